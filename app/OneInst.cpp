@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "common/Messages.h"
 #include "common/ProgramFolderLock.h"
@@ -23,6 +25,9 @@
 namespace {
 constexpr DWORD kAlreadyExists = 183;
 constexpr DWORD kInvalidHandle = 6;
+// How long a second start waits for the running copy to answer.
+constexpr int kAnswerTimeMs = 2000;
+constexpr auto kAnswerTime = std::chrono::milliseconds(kAnswerTimeMs);
 }  // namespace
 
 COneInst::~COneInst() {
@@ -75,24 +80,50 @@ int COneInst::LockFolder(int activate) {
     DispMessage(text.c_str(), MSG_ERROR);
     return 0;
   }
-  // The running copy wrote where it listens into the lock file; its
-  // runtime folder may differ from ours. The conversion wizard, converting
-  // into the folder, wrote its word instead: the books are not whole yet.
-  const std::string where = ProgramFolderLockWords(folder);
-  if (where == kConversionHoldsProgramFolder) {
+  // The running copy wrote where it listens and its process into the lock
+  // file; its runtime folder may differ from ours. The conversion wizard,
+  // converting into the folder, wrote its word instead: the books are not
+  // whole yet. A holder that has only just taken the lock writes its words
+  // a moment later.
+  std::string words = ProgramFolderLockWords(folder);
+  const auto waitUntil = std::chrono::steady_clock::now() + kAnswerTime;
+  while (words.empty() && std::chrono::steady_clock::now() < waitUntil) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    words = ProgramFolderLockWords(folder);
+  }
+  if (words == kConversionHoldsProgramFolder) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
                              ": start the program again once the conversion has ended";
     DispMessage(text.c_str(), MSG_WARNING);
     return 0;
   }
-  if (activate && !where.empty()) shell::AskRunningCopyAtToRaise(where, name_);
+  if (!activate) return 0;
+  const RunningCopyWords copy = ReadRunningCopyWords(words);
+  // A holder that never said where it listens cannot be asked; one that
+  // said so, but that it cannot listen, is refused without a word.
+  if (words.empty() ||
+      (!copy.listensAt.empty() && shell::AskRunningCopyAtToRaise(copy.listensAt, name_, kAnswerTimeMs) ==
+                                      shell::RaiseAnswer::kNoAnswer))
+    TellNotAnswering(copy.process);
   return 0;
+}
+
+void COneInst::TellNotAnswering(long process) const {
+  const std::string named = process > 0 ? " (process " + std::to_string(process) + ")" : std::string();
+  const std::string books = folder_.empty() ? std::string() : " on the books in " + folder_;
+  const std::string text = "Another copy of the program is running" + books + named +
+                           ", but it does not answer: it may be busy with a long task, or it may have stopped. "
+                           "Wait for it, then start the program again; if it still does not answer, end that "
+                           "copy" + named + " and start the program again";
+  DispMessage(text.c_str(), MSG_WARNING);
 }
 
 void COneInst::TellWhereWeListen() {
   if (!folderLock_) return;
-  // Without it a second copy is still refused, only not raising this one.
-  (void)folderLock_->Announce(shell::ListeningSocketPath());
+  // Without it a second copy is still refused, only not raising this one
+  // nor naming it.
+  (void)folderLock_->Announce(
+      RunningCopyWordsText(RunningCopyWords{shell::ListeningSocketPath(), static_cast<long>(::getpid())}));
 }
 
 std::string COneInst::FolderKey(const OwnedFolder& folder) {
@@ -122,7 +153,8 @@ int COneInst::Check(int activate) {
   if (error == kAlreadyExists || error == kInvalidHandle) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
-    if (activate) shell::AskRunningCopyToRaise(listenName, name_);
+    if (activate && shell::AskRunningCopyToRaise(listenName, name_, kAnswerTimeMs) == shell::RaiseAnswer::kNoAnswer)
+      TellNotAnswering(0);
     folderLock_.reset();
     return 0;
   }

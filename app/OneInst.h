@@ -1,6 +1,7 @@
 // The single running copy guard, one per program folder: a second start
 // on the same program folder raises the first copy's main window and ends
-// without a message; a copy of the program folder elsewhere (another
+// without a message, or, when that copy does not answer, ends saying so and
+// naming its process; a copy of the program folder elsewhere (another
 // installation) runs beside it.
 #pragma once
 
@@ -24,8 +25,8 @@ class COneInst {
   void SetFolder(const char* folder) { folder_ = folder ? folder : ""; }
   // 1 when no other copy runs on this program folder (this copy then
   // answers later starts); 0 when one does, after raising its main window
-  // when `activate` is set; 0 also when the program folder's lock cannot
-  // be taken, after saying so.
+  // when `activate` is set (or saying that it does not answer); 0 also
+  // when the program folder's lock cannot be taken, after saying so.
   int Check(int activate);
   // Enumeration callback: stops (0) at the first window whose title holds
   // the guard's name, keeping it in the guard.
@@ -39,8 +40,13 @@ class COneInst {
   // 0 when another copy holds the program folder's lock, or when the lock
   // cannot be taken (told to the user, naming the lock file).
   int LockFolder(int activate);
-  // Writes this copy's socket into the folder's lock file for later starts.
+  // Writes this copy's socket and process into the folder's lock file for
+  // later starts.
   void TellWhereWeListen();
+  // The running copy did not answer: the start ends saying so, naming its
+  // process (0: not known) and the books, so that the treasurer can wait
+  // for it or end it.
+  void TellNotAnswering(long process) const;
 
   std::string name_;
   std::string folder_;

@@ -15,7 +15,9 @@ class ClickSelectsField {
   // the focus came another way (Tab, the dialog's start) while that
   // selection stands: what is typed next replaces the value the field
   // holds (a full date field would refuse every key otherwise). Answers
-  // false for a later click, which is the edit's own, placing the caret.
+  // false for a later click, which is the edit's own, placing the caret,
+  // and for the second and third clicks of a run, which select the word
+  // and the line there.
   bool Click(CEdit& field);
 
  private:

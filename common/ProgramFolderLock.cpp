@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,28 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
 bool ProgramFolderHold::Announce(const std::string& words) const {
   if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
   return words.empty() || ::pwrite(fd_, words.data(), words.size(), 0) == static_cast<ssize_t>(words.size());
+}
+
+namespace {
+constexpr const char* kProcessLine = "\nprocess ";
+}  // namespace
+
+std::string RunningCopyWordsText(const RunningCopyWords& copy) {
+  return copy.process > 0 ? copy.listensAt + kProcessLine + std::to_string(copy.process) : copy.listensAt;
+}
+
+RunningCopyWords ReadRunningCopyWords(const std::string& words) {
+  RunningCopyWords copy{words, 0};
+  const std::size_t at = words.rfind(kProcessLine);
+  if (at == std::string::npos) return copy;
+  const std::string number = words.substr(at + std::strlen(kProcessLine));
+  // A process is named by a number of at most nine digits, nothing else.
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return copy;
+  const long process = std::stol(number);
+  if (process <= 0) return copy;
+  copy.listensAt = words.substr(0, at);
+  copy.process = process;
+  return copy;
 }
 
 std::string ProgramFolderLockWords(const std::string& folder) {

@@ -61,6 +61,17 @@ class ProgramFolderHold {
   std::string why_;
 };
 
+// What the running program writes into the lock file for a start it
+// refuses: where it listens for later starts and its process, as the
+// lines "<socket path>" and "process <id>". Words without the second line
+// (a program that wrote only where it listens) name no process.
+struct RunningCopyWords {
+  std::string listensAt;
+  long process = 0;  // 0: not named
+};
+std::string RunningCopyWordsText(const RunningCopyWords& copy);
+RunningCopyWords ReadRunningCopyWords(const std::string& words);
+
 // What the lock file of `folder` holds (empty when nothing can be read).
 std::string ProgramFolderLockWords(const std::string& folder);
 // The same for the program folder held open.

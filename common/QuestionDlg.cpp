@@ -115,8 +115,20 @@ void CQuestionDlg::SizeToQuestion(int visible) {
   for (int i = 0; i < lines.GetSize(); ++i) textW = std::max(textW, static_cast<int>(dc.GetTextExtent(lines[i]).cx));
   TEXTMETRIC tm{};
   dc.GetTextMetrics(&tm);
+  int textH = count * tm.tmHeight;
+  // A box never grows wider than the screen: a question whose lines would
+  // take more is wrapped at the room the screen leaves, as the text's own
+  // window wraps it, and the box grows taller instead.
+  RECT screen{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+  const int room = (screen.right - screen.left) - text.left - kMargin;
+  if (textW > room && room > 0) {
+    textW = room;
+    RECT wrapped{0, 0, textW, 0};
+    dc.DrawText(m_text, &wrapped, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    textH = std::max<int>(wrapped.bottom - wrapped.top, tm.tmHeight);
+  }
   dc.SelectObject(oldFont);
-  const int textH = count * tm.tmHeight;
 
   // The whole window: wide enough for the button row and for the text right
   // of the icon, tall enough for the text or the icon over the row.

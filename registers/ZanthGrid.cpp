@@ -348,21 +348,24 @@ BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CZanthGrid::PreTranslateMessage(MSG* msg) {
-  // Only the left button's press and release are looked at here: a key or
-  // a move of the mouse goes on without a look at the current cell.
-  if (msg->message != WM_LBUTTONDOWN && msg->message != WM_LBUTTONUP) return CGXGridWnd::PreTranslateMessage(msg);
+  // Only the left button's presses (a double click's too) and releases are
+  // looked at here: a key or a move of the mouse goes on without a look at
+  // the current cell.
+  const bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK;
+  if (!press && msg->message != WM_LBUTTONUP) return CGXGridWnd::PreTranslateMessage(msg);
   auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
   const bool onEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->GetSafeHwnd() != nullptr &&
                         msg->hwnd == editor->GetSafeHwnd();
   const bool toEditor = onEditor && editor->IsActive();
-  if (onEditor && msg->message == WM_LBUTTONDOWN) {
+  if (onEditor && press) {
     // A click that brings the focus back to the grid (from a button of the
     // dialog, a box) is a first click too, as into any field: the cell the
     // keys were in stays current, its editor shown but perhaps no longer
-    // editing.
+    // editing. The later clicks of a run (a double or triple click) are
+    // the editor's, which selects the word or the line.
     const HWND focus = ::GetFocus();
     const bool fromOutside = focus != m_hWnd && !::IsChild(m_hWnd, focus);
-    const BOOL first = !m_bClickedSinceMove || fromOutside;
+    const BOOL first = (!m_bClickedSinceMove || fromOutside) && msg->clicks <= 1;
     m_bClickedSinceMove = TRUE;
     int start = 0, end = 0;
     editor->GetSel(start, end);

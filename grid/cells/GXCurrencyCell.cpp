@@ -353,8 +353,7 @@ BOOL CGXCurrencyEdit::LButtonUp(UINT flags, CPoint point, UINT hit) {
         }
       }
       if (old != nullptr) dc.SelectObject(old);
-      Text().ClearSelection();
-      Text().SetCaret(caret);
+      SelectAsClicked(caret, m_pGrid->m_nPressClicks);
     }
   }
   CGXStatic::LButtonUp(flags, point, hit);

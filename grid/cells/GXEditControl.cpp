@@ -230,7 +230,8 @@ BOOL CGXEditControl::LButtonUp(UINT flags, CPoint point, UINT hit) {
     const int at = CalcCharFromPoint(point);
     if ((at >= 0 && (mode & 1) != 0) || (mode & 6) != 0) {
       if (m_bIsActive) {
-        if (at >= 0) SendMessage(EM_SETSEL, static_cast<WPARAM>(at), at);
+        // A press beside the edit window selects there what it would.
+        if (at >= 0) SelectAsClicked(at, m_pGrid->m_nPressClicks);
       } else {
         StartEditingAt(at);
       }

@@ -438,15 +438,27 @@ int CGXBCurrencyEdit::CharFromPoint(CPoint point) {
   return text.GetLength();
 }
 
+void CGXBCurrencyEdit::SelectAsClicked(int caret, int clicks) {
+  if (clicks >= 2) {
+    SetSel(0, -1);
+    return;
+  }
+  text_.ClearSelection();
+  SetCaretPos(caret, FALSE);
+}
+
 void CGXBCurrencyEdit::OnLButtonDown(UINT flags, CPoint point) {
   if (IsButtonCaptured()) return;
+  // Read before the focus moves, which may run a loop.
+  const int clicks = ::GetMessageClickCount();
   if (::GetFocus() != m_hWnd) {
     painting_ = FALSE;
     SetFocus();
     painting_ = TRUE;
   }
-  text_.ClearSelection();
-  SetCaretPos(CharFromPoint(point), FALSE);
+  SelectAsClicked(CharFromPoint(point), clicks);
+  // The whole amount selected leaves nothing to drag.
+  if (clicks >= 2) return;
   anchor_ = text_.GetCaret();
   mouseSelecting_ = TRUE;
   SetCapture();

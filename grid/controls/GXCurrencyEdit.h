@@ -37,6 +37,10 @@ class CGXBCurrencyEdit : public CGXBDropEdit {
   BOOL IsReadOnly() const;
   void SetReadOnly(BOOL on);
   BOOL SetSel(int start, int end);
+  // What `clicks` clicks in a row select, as on the desktop: one places the
+  // caret at `caret`; a double or triple click selects the whole amount,
+  // which is one word and one line.
+  void SelectAsClicked(int caret, int clicks);
   CString GetSelText() const { return text_.GetSelText(); }
   CString ReplaceSelection(const CString& text) const { return text_.ReplaceSelection(text); }
   BOOL SelectionCoversNumber(BOOL* beyond = nullptr) const { return text_.SelectionCoversNumber(beyond); }

@@ -1077,6 +1077,19 @@ class CGXGridCore {
   static constexpr UINT_PTR kAutoScrollTimer = 992;
   // Button flags of the press, pressed and last reported cell.
   UINT m_nButtonFlags = 0;
+  // The press's place in its run of clicks (GetMessageClickCount; 0 for a
+  // press the program made), for what the cell's control does at its
+  // release: a double or triple click selects what a click would not.
+  int m_nPressClicks = 0;
+  // What lay under the run's last press taken: its cell and the grid's
+  // layout then. A later press of the run that finds it changed (the grid
+  // moved its rows under the pointer) is taken by nobody, nor is any press
+  // of the run after it.
+  struct PressPlace {
+    ROWCOL row = 0, col = 0, top = 0, left = 0, rows = 0, cols = 0;
+    bool operator==(const PressPlace&) const = default;
+  } m_lastPressPlace;
+  BOOL m_bPressRunMoved = FALSE;
   ROWCOL m_nPressedRow = 0, m_nPressedCol = 0;
   ROWCOL m_nLastHitRow = 0, m_nLastHitCol = 0;
   BOOL m_bResizeTracking = FALSE;

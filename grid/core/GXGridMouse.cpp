@@ -46,6 +46,7 @@ BOOL CGXGridCore::BeginMouseDown(UINT flags, int x, int y, UINT otherButtons, in
   if (!m_bInitDone) return FALSE;
   m_bGridActive = TRUE;
   m_nButtonFlags = flags;
+  m_nPressClicks = ::GetMessageClickCount();
   if (HoldsCapture(*this) || (flags & otherButtons) != 0) {
     // Another button is down: the pressed action ends instead.
     Cancel(*this);
@@ -55,6 +56,19 @@ BOOL CGXGridCore::BeginMouseDown(UINT flags, int x, int y, UINT otherButtons, in
   if (m_pGridWnd != nullptr && m_pGridWnd->GetSafeHwnd() != nullptr) m_pGridWnd->UpdateWindow();
   row = col = 0;
   hit = HitTest(CPoint(x, y), &row, &col);
+  // The later presses of a run of clicks (a double or triple click) belong
+  // to the cell the run began on. Where the press before moved what lies
+  // under the pointer (the grid scrolled to show its cell, or a row went as
+  // it left one nobody typed into), they would fall on another row: they
+  // are taken by nobody instead.
+  const PressPlace place{row, col, GetTopRow(), GetLeftCol(), GetRowCount(), GetColCount()};
+  if (m_nPressClicks <= 1) {
+    m_bPressRunMoved = FALSE;
+  } else if (m_bPressRunMoved || !(place == m_lastPressPlace)) {
+    m_bPressRunMoved = TRUE;
+    return FALSE;
+  }
+  m_lastPressPlace = place;
   return TRUE;
 }
 

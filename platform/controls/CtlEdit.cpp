@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls/CtlCommon.h"
+#include "platform/controls/CtlEdit.h"
 #include "platform/controls/TextMouse.h"
 #include "platform/host/Host.h"
 #include "platform/window/Dispatch.h"
@@ -40,6 +41,8 @@ struct Edit {
   FontInfo fi;
   bool focus = false;
   bool tracking = false;
+  ClickUnit clickUnit = ClickUnit::kCaret;  // of the press a drag goes on from
+  TextSpan clickSpan;                       // the word or line it selected
   bool caretMade = false;
   std::vector<Line> lines{Line{}};
   bool wantV = false, wantH = false;  // bars asked for at creation
@@ -527,7 +530,8 @@ void typeChar(Edit* e, unsigned char ch) {
   if (!replaceSel(e, std::string(1, static_cast<char>(ch)), true, true) && IsWindow(hwnd)) MessageBeep(0);
 }
 
-void selectWordAt(Edit* e, int i) {
+// The word at `i` with the blanks after it (the blanks alone between words).
+TextSpan wordSpanAt(Edit* e, int i) {
   int n = static_cast<int>(e->text.size());
   int a = i, b = i;
   if (i < n && IsWordChar(e->text[i])) {
@@ -539,7 +543,12 @@ void selectWordAt(Edit* e, int i) {
     while (b < n && IsWordChar(e->text[b])) ++b;
   }
   while (b < n && e->text[b] == ' ') ++b;
-  setSel(e, a, b);
+  return TextSpan{a, b};
+}
+
+// The word or the line at `i`, as the press's unit asks.
+TextSpan unitSpanAt(Edit* e, ClickUnit unit, int i) {
+  return unit == ClickUnit::kLine ? LineSpanAt(e->text, i) : wordSpanAt(e, i);
 }
 
 void paint(Edit* e) {
@@ -754,14 +763,19 @@ LRESULT onChar(Edit* e, HWND hwnd, UINT, WPARAM wParam, LPARAM) {
   typeChar(e, static_cast<unsigned char>(wParam)); return 0;
 }
 
+void selectAsClicked(Edit* e, ClickUnit unit, int i, bool shift) {
+  e->typing = false;
+  SelectByPress(e, unit, i, shift, [e](ClickUnit u, int at) { return unitSpanAt(e, u, at); },
+                [e](int anchor, int caret) { setSel(e, anchor, caret); });
+}
+
 LRESULT onLButtonDown(Edit* e, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Read first: a focus change may run a loop that dispatches other presses.
+  const ClickUnit unit = UnitOfPress(msg);
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!g_edits.Get(hwnd)) return 0;
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  int i = charFromPos(e, p);
-  e->typing = false;
-  if (msg == WM_LBUTTONDBLCLK) selectWordAt(e, i);
-  else setSel(e, (wParam & MK_SHIFT) ? e->anchor : i, i);
+  selectAsClicked(e, unit, charFromPos(e, p), (wParam & MK_SHIFT) != 0);
   // A button released meanwhile (a dialog the focus change showed took
   // the release) drags nothing.
   if (GetAsyncKeyState(VK_LBUTTON) >= 0) return 0;
@@ -776,7 +790,8 @@ LRESULT onMouseMove(Edit* e, HWND, UINT, WPARAM, LPARAM lParam) {
     RECT f = formatRect(e);
     if (multi(e) && p.y < f.top) scrollLines(e, -1, 0);
     else if (multi(e) && p.y >= f.bottom) scrollLines(e, 1, 0);
-    setSel(e, e->anchor, charFromPos(e, p));
+    SelectByDrag(e, charFromPos(e, p), [e](ClickUnit u, int at) { return unitSpanAt(e, u, at); },
+                 [e](int anchor, int caret) { setSel(e, anchor, caret); });
   }
   return 0;
 }
@@ -1143,3 +1158,9 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 WNDPROC EditWindowProc() { return &editProc; }
+
+void SelectAsClicked(HWND edit, int at, int clicks) {
+  Edit* e = g_edits.Get(edit);
+  if (!e) return;
+  selectAsClicked(e, UnitOfClicks(clicks), std::clamp(at, 0, static_cast<int>(e->text.size())), false);
+}

@@ -56,4 +56,13 @@ class CEdit : public CWnd {
   DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
   CPoint PosFromChar(UINT index) const;
   int CharFromPos(CPoint pt) const;
+  // The layer's own: selects what `clicks` clicks in a row at character
+  // `at` select in the control (see SelectAsClicked below).
+  void SelectAsClicked(int at, int clicks) const;
 };
+
+// The layer's own: selects in the edit control `edit` what `clicks` clicks
+// in a row at character `at` select there, as presses in the control itself
+// would: one places the caret, two select the word, three (and more) the
+// whole line. For a cell that takes a press on its edit's behalf.
+void SelectAsClicked(HWND edit, int at, int clicks);

@@ -106,6 +106,8 @@ struct Rich {
   long lineWidth = 0;  // twips; 0 wraps at the window
   int scrollY = 0;
   bool focus = false, tracking = false, caretMade = false;
+  ClickUnit clickUnit = ClickUnit::kCaret;  // of the press a drag goes on from
+  TextSpan clickSpan;                       // the word or paragraph it selected
   bool swallowChar = false;  // the character of a Ctrl shortcut the window took
   int caretHeight = 0;
   std::vector<Line> lines;
@@ -464,13 +466,18 @@ int wordRight(const Rich* r, int i) {
   return i;
 }
 
-void selectWordAt(Rich* r, int i) {
+TextSpan wordSpanAt(const Rich* r, int i) {
   const std::string& s = r->text.Chars();
   const int n = r->text.Length();
   int a = i, b = i;
   while (a > 0 && isWord(s[static_cast<size_t>(a - 1)])) --a;
   while (b < n && isWord(s[static_cast<size_t>(b)])) ++b;
-  setSel(r, a, b);
+  return TextSpan{a, b};
+}
+
+// The word or the paragraph at `i`, as the press's unit asks.
+TextSpan unitSpanAt(const Rich* r, ClickUnit unit, int i) {
+  return unit == ClickUnit::kLine ? LineSpanAt(r->text.Chars(), i) : wordSpanAt(r, i);
 }
 
 int lineMove(const Rich* r, int pos, int delta) {
@@ -577,18 +584,23 @@ int charFromPoint(Rich* r, POINT p) {
 }
 
 LRESULT onLButtonDown(Rich* r, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Read first: a focus change may run a loop that dispatches other presses.
+  const ClickUnit unit = UnitOfPress(msg);
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!g_riches.Get(hwnd)) return 0;
-  const int i = charFromPoint(r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-  if (msg == WM_LBUTTONDBLCLK) selectWordAt(r, i);
-  else setSel(r, (wParam & MK_SHIFT) ? r->anchor : i, i);
+  SelectByPress(r, unit, charFromPoint(r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), (wParam & MK_SHIFT) != 0,
+                [r](ClickUnit u, int at) { return unitSpanAt(r, u, at); },
+                [r](int anchor, int caret) { setSel(r, anchor, caret); });
   SetCapture(hwnd);
   r->tracking = true;
   return 0;
 }
 
 LRESULT onMouseMove(Rich* r, HWND, UINT, WPARAM, LPARAM lParam) {
-  if (r->tracking) setSel(r, r->anchor, charFromPoint(r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+  if (r->tracking)
+    SelectByDrag(r, charFromPoint(r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
+                 [r](ClickUnit u, int at) { return unitSpanAt(r, u, at); },
+                 [r](int anchor, int caret) { setSel(r, anchor, caret); });
   return 0;
 }
 

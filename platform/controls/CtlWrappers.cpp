@@ -110,6 +110,8 @@ CPoint CEdit::PosFromChar(UINT index) const {
                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(r))));
 }
 
+void CEdit::SelectAsClicked(int at, int clicks) const { ::SelectAsClicked(m_hWnd, at, clicks); }
+
 int CEdit::CharFromPos(CPoint pt) const {
   return static_cast<int>(SendMessage(EM_CHARFROMPOS, 0, pointParam(pt)));
 }

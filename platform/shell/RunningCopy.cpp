@@ -204,20 +204,24 @@ void ServeSecondStarts() {
 
 std::string ListeningSocketPath() { return g_listen >= 0 ? g_socketPath : std::string(); }
 
-bool AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs) {
+RaiseAnswer AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs) {
   return AskRunningCopyAtToRaise(RuntimeFile(name, ".sock"), titlePart, timeoutMs);
 }
 
-bool AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs) {
+RaiseAnswer AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs) {
   sockaddr_un addr;
-  if (!PathAddress(socketPath, &addr) || titlePart.find('\n') != std::string::npos) return false;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (!PathAddress(socketPath, &addr) || titlePart.find('\n') != std::string::npos) return RaiseAnswer::kNoAnswer;
+  // Never waits to be let in: a copy that has stopped taking requests
+  // leaves them queued, and once its queue is full a waiting connect would
+  // never return.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return RaiseAnswer::kNoAnswer;
   std::string answer;
-  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                  WriteAll(fd, "RAISE " + titlePart + "\n") && ReadLine(fd, &answer, timeoutMs) && answer == "OK";
+  const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                        WriteAll(fd, "RAISE " + titlePart + "\n") && ReadLine(fd, &answer, timeoutMs);
   close(fd);
-  return ok;
+  if (!answered) return RaiseAnswer::kNoAnswer;
+  return answer == "OK" ? RaiseAnswer::kRaised : RaiseAnswer::kNoSuchWindow;
 }
 
 }  // namespace shell

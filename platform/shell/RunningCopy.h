@@ -1,6 +1,7 @@
 // The single running copy: the first start listens on a local socket of the
 // user's runtime folder; a second start (which finds the named mutex taken)
-// asks it over that socket to raise its main window and then ends.
+// asks it over that socket to raise its main window and then ends, and
+// learns whether it answered at all.
 #pragma once
 
 #include <string>
@@ -19,14 +20,21 @@ void StopListening();
 // within two seconds is dropped). Called by the timer.
 void ServeSecondStarts();
 
+// How the running copy answered a raise request.
+enum class RaiseAnswer {
+  kRaised,        // it found its window and brought it forward
+  kNoSuchWindow,  // it answered, but has no such window (yet)
+  kNoAnswer,      // nobody listens, takes the request or answers within the time
+};
+
 // The second start: asks the copy listening under `name` to raise its
-// top-level window whose title contains `titlePart`. True when that copy
-// found and raised it; false when none listens, none answers within
-// `timeoutMs` or it has no such window.
-bool AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs = 2000);
+// top-level window whose title contains `titlePart`, waiting at most
+// `timeoutMs` for its answer; never longer, whatever the copy does.
+RaiseAnswer AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs = 2000);
 // The same, asking the copy that listens on the socket file `socketPath`
 // (one whose runtime folder may differ from this copy's).
-bool AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs = 2000);
+RaiseAnswer AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart,
+                                    int timeoutMs = 2000);
 // The socket file this copy listens on; empty when it does not listen.
 std::string ListeningSocketPath();
 

@@ -81,6 +81,9 @@ void MouseDown(HWND hwnd, POINT client, int button = 0);  // 0 left, 1 right, 2 
 void MouseUp(HWND hwnd, POINT client, int button = 0);
 void Click(HWND hwnd, POINT client, int button = 0);
 void DoubleClick(HWND hwnd, POINT client);
+// Three clicks in a row at one place, as quick as a person's: on the
+// desktop a triple click, which takes the whole line.
+void TripleClick(HWND hwnd, POINT client);
 void Wheel(HWND hwnd, POINT client, int delta);
 // A click in the middle of the visible control `id` of `parent` (any depth),
 // wherever it lies: what is on top there takes it, a disabled control

@@ -248,6 +248,9 @@ void DoubleClick(HWND hwnd, POINT client) {
   Click(hwnd, client);
   Click(hwnd, client);
 }
+void TripleClick(HWND hwnd, POINT client) {
+  for (int i = 0; i < 3; ++i) Click(hwnd, client);
+}
 void Wheel(HWND hwnd, POINT client, int delta) { mouseEvent(platform::HostEvent::Wheel, hwnd, client, 0, delta); }
 
 namespace {
@@ -450,6 +453,7 @@ void ResetWindows() {
   }
   paintLog().clear();
   s.lastDownWnd = s.lastMouseWnd = nullptr;
+  s.clickRun = wnd::State::ClickRun{};
   s.cursor = nullptr;
   dialogRules().clear();
   CWnd::DeleteTempMap();

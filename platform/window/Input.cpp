@@ -31,7 +31,7 @@ WPARAM mouseKeys(const BYTE* keys) {
   return mk;
 }
 
-void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
+void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt, int clicks = 0) {
   MSG m;
   m.hwnd = hwnd;
   m.message = msg;
@@ -39,6 +39,7 @@ void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT p
   m.lParam = lParam;
   m.time = time;
   m.pt = pt;
+  m.clicks = clicks;
   S().queue.push_back(m);
 }
 
@@ -87,6 +88,8 @@ const UINT kButtonVk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 // to hold none.
 void dropMouseEvent(const platform::HostEvent& e, int button) {
   if (e.kind == platform::HostEvent::ButtonUp) S().keys[kButtonVk[button]] &= ~0x80;
+  // A press nothing took ends the run of clicks.
+  if (e.kind == platform::HostEvent::ButtonDown) S().clickRun = State::ClickRun{};
 }
 
 void wheelEvent(const platform::HostEvent& e, DWORD now, POINT screen) {
@@ -124,14 +127,20 @@ HWND routeFreeMouse(const platform::HostEvent& e, HWND top, POINT screen, UINT b
   return Get(target) ? target : nullptr;
 }
 
+// Whether a press at `screen` lies within the double-click distance of
+// `before`.
+bool nearPress(POINT screen, POINT before) {
+  return std::abs(screen.x - before.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(screen.y - before.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
 // The message of a press: a second press close in time and place is a
 // double click for classes that ask for them.
 UINT pressMessage(HWND target, UINT base, POINT screen, DWORD now) {
   State& s = S();
   DWORD dt = now - s.lastDownTime;
   bool dbl = s.lastDownWnd == target && s.lastDownMsg == base && dt <= GetDoubleClickTime() &&
-             std::abs(screen.x - s.lastDownPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-             std::abs(screen.y - s.lastDownPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+             nearPress(screen, s.lastDownPt);
   if (dbl && (target->classStyle & CS_DBLCLKS)) {
     s.lastDownWnd = nullptr;
     return base + 2;
@@ -143,16 +152,32 @@ UINT pressMessage(HWND target, UINT base, POINT screen, DWORD now) {
   return base;
 }
 
+// The press's place in its run of clicks: the run goes on while presses of
+// one button follow each other closely in time and place in one top-level
+// window, whichever of its windows each went to.
+int clickCount(HWND target, UINT base, POINT screen, DWORD now) {
+  State::ClickRun& run = S().clickRun;
+  const HWND top = Root(target);
+  const bool goesOn = run.count > 0 && run.top == top && run.base == base &&
+                      now - run.time <= GetDoubleClickTime() && nearPress(screen, run.pt);
+  run.count = goesOn ? run.count + 1 : 1;
+  run.top = top;
+  run.base = base;
+  run.time = now;
+  run.pt = screen;
+  return run.count;
+}
+
 // Queues the client message, or its non-client form outside the client area.
-void postMouse(HWND target, UINT msg, LRESULT hit, POINT screen, DWORD now) {
+void postMouse(HWND target, UINT msg, LRESULT hit, POINT screen, DWORD now, int clicks) {
   if (hit == HTCLIENT) {
     POINT c = screen;
     ScreenToClient(target, &c);
     post(target, msg, mouseKeys(S().asyncKeys), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)), now,
-         screen);
+         screen, clicks);
   } else {
     post(target, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
-         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), now, screen);
+         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), now, screen, clicks);
   }
 }
 
@@ -176,8 +201,9 @@ void mouseEvent(const platform::HostEvent& e, DWORD now) {
   HWND target = Get(s.capture) ? s.capture : routeFreeMouse(e, top, screen, base, &hit);
   if (!target) return dropMouseEvent(e, button);
   UINT msg = e.kind == K::ButtonDown ? pressMessage(target, base, screen, now) : base;
+  const int clicks = e.kind == K::ButtonDown ? clickCount(target, base, screen, now) : 0;
   s.lastMouseWnd = target;
-  postMouse(target, msg, hit, screen, now);
+  postMouse(target, msg, hit, screen, now, clicks);
 }
 
 }  // namespace

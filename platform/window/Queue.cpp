@@ -91,6 +91,7 @@ UINT RegisterWindowMessage(LPCSTR name) {
 }
 
 DWORD GetMessageTime() { return S().current.time; }
+int GetMessageClickCount() { return S().dispatchedClicks; }
 DWORD GetMessagePos() {
   const POINT& p = S().current.pt;
   return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
@@ -277,6 +278,29 @@ BOOL GetInputState() {
   return FALSE;
 }
 
+namespace {
+
+// A button's press, in or outside the client area.
+bool isPress(UINT m) {
+  const auto pressOf = [m](UINT first) { return m >= first && m < first + 9 && (m - first) % 3 != 1; };
+  return pressOf(WM_LBUTTONDOWN) || pressOf(WM_NCLBUTTONDOWN);
+}
+
+// A press's count holds while it is dispatched, also for what its handler
+// sends on; a press dispatched inside (a loop the handler runs) has its own.
+class ClicksDispatched {
+ public:
+  explicit ClicksDispatched(int clicks) : outer_(S().dispatchedClicks) { S().dispatchedClicks = clicks; }
+  ~ClicksDispatched() { S().dispatchedClicks = outer_; }
+  ClicksDispatched(const ClicksDispatched&) = delete;
+  ClicksDispatched& operator=(const ClicksDispatched&) = delete;
+
+ private:
+  int outer_;
+};
+
+}  // namespace
+
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
@@ -300,6 +324,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (Get(w) && w->beginPaints == before) ValidateRect(w, nullptr), w->internalPaint = false, w->ncPaint = false;
     return r;
   }
+  if (!isPress(msg->message)) return DispatchToProc(w, *msg);
+  ClicksDispatched clicks(msg->clicks);
   return DispatchToProc(w, *msg);
 }
 

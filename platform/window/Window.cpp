@@ -165,6 +165,7 @@ void ncDestroy(WindowImpl* w) {
   if (s.caret.owner == w) DestroyCaret();
   if (s.lastMouseWnd == w) s.lastMouseWnd = nullptr;
   if (s.lastDownWnd == w) s.lastDownWnd = nullptr;
+  if (s.clickRun.top == w) s.clickRun = State::ClickRun{};
   SendMessage(w, WM_NCDESTROY, 0, 0);
   // A top-level window's menu bar goes with it.
   if (IsTop(w) && w->menu) {

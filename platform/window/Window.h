@@ -56,6 +56,10 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   POINT pt{0, 0};
+  // The layer's own: a button press's place in its run of clicks (see
+  // GetMessageClickCount); 0 for every other message and for presses the
+  // program posts itself.
+  int clicks = 0;
 };
 using LPMSG = MSG*;
 
@@ -250,6 +254,14 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 UINT RegisterWindowMessage(LPCSTR name);  // 0xC000..0xFFFF, the same number per name
 DWORD GetMessageTime();
 DWORD GetMessagePos();
+// The layer's own, as the desktop counts clicks: while a button press is
+// dispatched (and in what its handler sends on), its place in a run of
+// presses of that button at one place, each within the double-click time
+// of the one before: 1 a click, 2 a double click, 3 a triple click and so
+// on. The run goes on across the windows of one top-level window, so a
+// press that shows a window under the pointer (a grid cell's editor) goes
+// on counting in it. 0 outside the dispatch of a press the user made.
+int GetMessageClickCount();
 BOOL InSendMessage();
 DWORD GetQueueStatus(UINT flags);
 BOOL GetInputState();

@@ -135,6 +135,16 @@ struct State {
   UINT lastDownMsg = 0;
   DWORD lastDownTime = 0;
   POINT lastDownPt{0, 0};
+  // The run of clicks the last press belongs to: its count, the top-level
+  // window it went to, its button's message, time and place.
+  struct ClickRun {
+    int count = 0;
+    HWND top = nullptr;
+    UINT base = 0;
+    DWORD time = 0;
+    POINT pt{0, 0};
+  } clickRun;
+  int dispatchedClicks = 0;  // GetMessageClickCount
   HWND lastMouseWnd = nullptr;
   bool altAlone = false;     // Alt is down and no other key or button went down since
   CWnd* creating = nullptr;  // C++ object to attach at the first message

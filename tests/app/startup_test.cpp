@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "common/LabelStocks.h"
+#include "common/ProgramFolderLock.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
 #include "support/HeldElsewhere.h"
@@ -198,6 +200,55 @@ class StartupTest : public testing::Test {
       std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
     }
     std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
+  }
+
+  // This process as the program's first copy on a new sample installation
+  // (null when it is not the first).
+  std::unique_ptr<COneInst> FirstCopy() {
+    MakeSample();
+    SetUnitType(0);
+    auto first = std::make_unique<COneInst>();
+    first->SetName(ProgramTitle);
+    first->SetFolder(home->path().c_str());
+    return first->Check(0) == 1 ? std::move(first) : nullptr;
+  }
+
+  // A second start of the program on the sample installation, in a process
+  // of its own (with another runtime folder when one is given), while this
+  // process, holding the first copy, answers its requests or not: what the
+  // start showed, one message a line, and "started" when it was not
+  // refused.
+  std::string SecondStart(bool answer, const std::string& runtime = "") {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(out[0]);
+      if (!runtime.empty()) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      const std::size_t before = automation::ModalLog().size();
+      automation::AlwaysAnswer("", "", IDOK);  // whatever it shows is logged and read below
+      CTornelApp app;
+      std::string said = app.InitInstance() || app.m_pMainWnd != nullptr ? "started\n" : "";
+      app.ExitInstance();
+      for (const std::string& m : Messages(before)) said += m + "\n";
+      (void)!::write(out[1], said.data(), said.size());
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    int status = -1;
+    for (int i = 0; i < 2000 && ::waitpid(child, &status, WNOHANG) != child; ++i) {
+      if (answer) shell::ServeSecondStarts();
+      ::usleep(10000);
+    }
+    if (!WIFEXITED(status)) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
+    std::string said;
+    char bytes[512];
+    for (ssize_t n; (n = ::read(out[0], bytes, sizeof bytes)) > 0;) said.append(bytes, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    return WIFEXITED(status) ? said : "the second start did not end";
   }
 
   std::string Title(CTornelApp& app) const {
@@ -451,41 +502,48 @@ TEST_F(StartupTest, ACopiedProgramFolderStartedElsewhereWritesNothingOutsideIt) 
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
+  const auto first = FirstCopy();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SecondStart(true), "") << "the first copy answered";
+}
+
+// A running copy that does not answer (hung, or stopped) is named to a
+// second start, which ends saying so rather than without a word.
+TEST_F(StartupTest, ASecondStartWhoseRunningCopyDoesNotAnswerSaysSoNamingIt) {
+  {
+    const auto first = FirstCopy();
+    ASSERT_NE(first, nullptr);
+    const std::string said = SecondStart(false);
+    EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() + " (process " +
+                        std::to_string(::getpid()) + "), but it does not answer"),
+              std::string::npos)
+        << said;
+  }
+  // A holder that never says where it listens (stopped before it could)
+  // is told of too, without a process to name.
   MakeSample();
   SetUnitType(0);
-  COneInst first;
-  first.SetName(ProgramTitle);
-  first.SetFolder(home->path().c_str());
-  ASSERT_EQ(first.Check(0), 1);
-  CTornelApp app;
-  EXPECT_FALSE(app.InitInstance());
-  EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(app.m_pMainWnd, nullptr);
-  app.ExitInstance();
+  ProgramFolderHold silent;
+  ASSERT_EQ(silent.Take(home->path(), true), ProgramFolderHold::Result::kHeld);
+  const std::string said = SecondStart(false);
+  EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() +
+                      ", but it does not answer"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntimeFolder) {
-  MakeSample();
-  SetUnitType(0);
   // The first copy holds the program folder and listens in its own runtime
   // folder; the second start has another one.
-  auto first = std::make_unique<COneInst>();
-  first->SetName(ProgramTitle);
-  first->SetFolder(home->path().c_str());
-  ASSERT_EQ(first->Check(0), 1);
+  auto first = FirstCopy();
+  ASSERT_NE(first, nullptr);
   const Home otherRuntime;
-  ::setenv("XDG_RUNTIME_DIR", otherRuntime.path().c_str(), 1);
-  {
-    CTornelApp app;
-    EXPECT_FALSE(app.InitInstance());
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
-    app.ExitInstance();
-  }
+  EXPECT_EQ(SecondStart(true, otherRuntime.path()), "");
   // The second start is another process: it still finds the first and asks
   // it to come forward.
   const pid_t child = ::fork();
   if (child == 0) {
+    ::setenv("XDG_RUNTIME_DIR", otherRuntime.path().c_str(), 1);
     COneInst second;
     second.SetName(ProgramTitle);
     second.SetFolder(home->path().c_str());

@@ -194,6 +194,36 @@ TEST_F(AmountEdit, LRecallsTheLastAmountOnlyOverAWholeSelection) {
   EXPECT_EQ(Text(), "42.50");
 }
 
+// Clicks in a row into an amount field, as on the desktop: the click that
+// gives it the focus selects the amount, a double click selects its word
+// (the amount is one) and a triple click its line, whether the clicks
+// enter the field or fall on it while it is being edited; what is typed
+// next replaces the amount.
+TEST_F(AmountEdit, ADoubleOrTripleClickSelectsTheAmountTypingReplaces) {
+  RECT r{};
+  GetClientRect(field, &r);
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  for (const bool entering : {true, false}) {
+    for (int clicks = entering ? 1 : 2; clicks <= 3; ++clicks) {
+      SCOPED_TRACE(std::to_string(clicks) + (entering ? " clicks entering" : " clicks in the field"));
+      Load("1500");
+      Leave();
+      if (!entering) {
+        automation::AdvanceClock(1000);
+        automation::Click(field, middle);
+        automation::PumpUntilIdle();
+        SendMessage(field, EM_SETSEL, 2, 2);  // the caret inside, as a click leaves it
+      }
+      automation::AdvanceClock(1000);
+      for (int i = 0; i < clicks; ++i) automation::Click(field, middle);
+      automation::PumpUntilIdle();
+      Type("25.00");
+      Leave();
+      EXPECT_EQ(Save(), "25.00");
+    }
+  }
+}
+
 TEST_F(AmountEdit, ChangeFlag) {
   const struct {
     const char* what;

@@ -178,6 +178,33 @@ TEST_F(QuestionDlgTest, SizesItselfSoThatEveryLineOfTheQuestionShows) {
   EXPECT_GE(wide.textHeight, wide.lineHeight);
 }
 
+// A question whose lines, wrapped at 200 characters, are wider than the
+// screen is wrapped at the room the screen leaves: the box fits the
+// screen, every line shows, and the box grows taller instead.
+TEST_F(QuestionDlgTest, AQuestionWiderThanTheScreenIsWrappedToIt) {
+  std::string wide = "Saving this deposit takes the reserve of";
+  for (int i = 0; wide.size() < 400; ++i) wide += " Anna Whitmore-Castellanos (710 Camp Reserve) to ($ 15.00)";
+  RECT screen{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+  Ask(wide.c_str(), ANSWER_YES, ANSWER_CANCEL, [&](HWND h) {
+    RECT wr, client;
+    GetWindowRect(h, &wr);
+    GetClientRect(h, &client);
+    const RECT t = RectIn(h, automation::FindById(h, IDC_QUESTION_TEXT));
+    EXPECT_LE(wr.right - wr.left, screen.right - screen.left) << "the box is no wider than the screen";
+    EXPECT_GE(wr.left, screen.left);
+    EXPECT_LE(wr.right, screen.right);
+    EXPECT_LE(t.right, client.right) << "the text keeps inside the box";
+    // Wrapped at the text's own width, the question fills its lines.
+    CClientDC dc(CWnd::FromHandle(h));
+    dc.SelectObject(CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0))));
+    RECT need{0, 0, t.right - t.left, 0};
+    dc.DrawText((wide + "?").c_str(), -1, &need, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_GE(t.bottom - t.top, need.bottom - need.top) << "every line shows";
+    EXPECT_GE(t.bottom - t.top, 3 * LineHeight(h));
+  });
+}
+
 // ---- Progress window ---------------------------------------------------------
 
 // The bar's pixels: where the fill ends, and the columns of the percentage

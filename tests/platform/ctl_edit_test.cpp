@@ -217,6 +217,72 @@ TEST_F(Edit, MouseSetsCaretDragsSelectionAndDoubleClickSelectsAWord) {
   EXPECT_EQ(LOWORD(SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(p.x, p.y))), 9);
 }
 
+// What clicks in a row select in every text control, as on the desktop:
+// one places the caret, two take the word, three (and a fourth) the whole
+// line it lies on, whatever wraps it on the screen; a drag held after them
+// goes on a word or a line at a time, and a jitter of the hand keeps what
+// they took. The combo box's field is an edit of its own.
+TEST_F(Edit, ClicksInARowSelectTheCaretTheWordOrTheLineAndADragGoesOnByThem) {
+  struct Case {
+    const char* name;
+    const char* cls;
+    DWORD style;
+    const char* text;
+    int at;  // the character clicked
+    std::pair<int, int> afterOne, afterTwo, afterThree;
+    std::pair<int, int> draggedToTheLastLine;  // after three
+  } cases[] = {
+      {"single-line edit", WC_EDIT, ES_AUTOHSCROLL, "hello big world", 7, {7, 7}, {6, 10}, {0, 15}, {0, 15}},
+      {"multi-line edit", WC_EDIT, ES_MULTILINE, "first line\r\nhello big world\r\nlast", 19, {19, 19}, {18, 22},
+       {12, 27}, {12, 33}},
+      {"combo box field", WC_COMBOBOX, CBS_DROPDOWN | CBS_AUTOHSCROLL, "hello big world", 7, {7, 7}, {6, 10}, {0, 15},
+       {0, 15}},
+      // A paragraph end counts as one character.
+      {"rich edit", RICHEDIT_CLASS, ES_MULTILINE, "first line\r\nhello big world\r\nlast", 18, {18, 18},
+       {17, 20}, {11, 26}, {11, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND made = make(c.cls, c.style | WS_BORDER, RECT{10, 10, 260, 90}, c.text);
+    HWND e = std::string(c.cls) == WC_COMBOBOX ? GetDlgItem(made, IDC_COMBOEDIT) : made;
+    ASSERT_NE(e, nullptr);
+    SetWindowText(e, c.text);
+    pump();
+    auto pos = [&](int i) {
+      const LRESULT r = SendMessage(e, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+      return POINT{static_cast<short>(LOWORD(r)), static_cast<short>(HIWORD(r)) + 3};
+    };
+    for (int clicks = 1; clicks <= 4; ++clicks) {
+      automation::AdvanceClock(1000);
+      for (int i = 0; i < clicks; ++i) {
+        automation::AdvanceClock(60);
+        automation::Click(e, pos(c.at));
+      }
+      pump();
+      EXPECT_EQ(sel(e), clicks == 1 ? c.afterOne : clicks == 2 ? c.afterTwo : c.afterThree) << clicks << " clicks";
+    }
+    // A triple click held and dragged: a pixel's jitter keeps the line, a
+    // drag to the last line takes it too.
+    automation::AdvanceClock(1000);
+    automation::Click(e, pos(c.at));
+    automation::AdvanceClock(60);
+    automation::Click(e, pos(c.at));
+    automation::AdvanceClock(60);
+    POINT held = pos(c.at);
+    automation::MouseDown(e, held);
+    held.x += 1;
+    automation::MouseMove(e, held);
+    pump();
+    EXPECT_EQ(sel(e), c.afterThree) << "a jitter";
+    const int last = static_cast<int>(std::strlen(c.text)) - 2;
+    automation::MouseMove(e, pos(last));
+    automation::MouseUp(e, pos(last));
+    pump();
+    EXPECT_EQ(sel(e), c.draggedToTheLastLine) << "dragged";
+    DestroyWindow(made);
+  }
+}
+
 // A click whose focus change shows a dialog (the field left checks its
 // value): the button is released while the dialog runs, so neither an edit
 // nor a button may keep the mouse afterwards, or the next click is lost.

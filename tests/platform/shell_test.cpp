@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "platform_support.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -425,8 +427,10 @@ TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {
   if (child == 0) {
     HANDLE h = CreateMutex(nullptr, FALSE, "KestrovaOneInst");
     const bool taken = h && GetLastError() == ERROR_ALREADY_EXISTS;
-    const bool raised = shell::AskRunningCopyToRaise("KestrovaOneInst", "Kestrova Treasurer");
-    const bool none = !shell::AskRunningCopyToRaise("KestrovaOneInst", "No such title", 300);
+    const bool raised = shell::AskRunningCopyToRaise("KestrovaOneInst", "Kestrova Treasurer") ==
+                        shell::RaiseAnswer::kRaised;
+    const bool none = shell::AskRunningCopyToRaise("KestrovaOneInst", "No such title", 300) ==
+                      shell::RaiseAnswer::kNoSuchWindow;
     _exit(taken && raised && none ? 0 : 1);
   }
   ASSERT_GT(child, 0);
@@ -442,10 +446,34 @@ TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {
   EXPECT_EQ(GetForegroundWindow(), main);
 
   shell::StopListening();
-  EXPECT_FALSE(shell::AskRunningCopyToRaise("KestrovaOneInst", "Kestrova", 200));
+  EXPECT_EQ(shell::AskRunningCopyToRaise("KestrovaOneInst", "Kestrova", 200), shell::RaiseAnswer::kNoAnswer);
   DestroyWindow(main);
   DestroyWindow(other);
   CloseHandle(guard);
+}
+
+// A running copy that has stopped taking requests (hung, or stopped by a
+// signal) does not answer, and however many starts ask it meanwhile, none
+// waits longer than its time: the requests it never takes fill its queue,
+// and a start that waited to be let in would never return.
+TEST_F(Shell, ARunningCopyThatTakesNoRequestDoesNotAnswerAndHoldsNoStart) {
+  ASSERT_TRUE(shell::ListenForSecondStarts("KestrovaHung", 0));  // nothing serves
+  const std::string socketPath = shell::ListeningSocketPath();
+  const pid_t child = fork();
+  if (child == 0) {
+    bool allUnanswered = true;
+    for (int i = 0; i < 12; ++i)
+      allUnanswered = shell::AskRunningCopyAtToRaise(socketPath, "Kestrova", 100) == shell::RaiseAnswer::kNoAnswer &&
+                      allUnanswered;
+    _exit(allUnanswered ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_TRUE(child_process::WaitForExit(child, std::chrono::seconds(20), &status))
+      << "a start waited on the copy that takes no request";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "every start found it not answering";
+  shell::StopListening();
 }
 
 // A request is one line "RAISE <title part>" of at most 1,024 bytes, its
@@ -511,7 +539,8 @@ TEST_F(Shell, ATricklingSecondStartNeverHoldsTheWindow) {
   // Another second start, while the first is still sending.
   std::thread quick([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    quickRaised = shell::AskRunningCopyAtToRaise(socketPath, "Kestrova Trickle", 300) && !sent;
+    quickRaised =
+        shell::AskRunningCopyAtToRaise(socketPath, "Kestrova Trickle", 300) == shell::RaiseAnswer::kRaised && !sent;
     quickDone = true;
   });
   auto slowest = std::chrono::steady_clock::duration::zero();

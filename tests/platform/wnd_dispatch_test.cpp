@@ -203,3 +203,80 @@ TEST_F(WndDispatch, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each press a window takes, with its place in the run of clicks.
+std::vector<std::string>& presses() {
+  static std::vector<std::string> p;
+  return p;
+}
+bool recordPress(HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+  if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN)
+    presses().push_back(nameOf(h) + (m == WM_LBUTTONDBLCLK ? ":dbl" : m == WM_RBUTTONDOWN ? ":right" : ":down") +
+                        std::to_string(GetMessageClickCount()));
+  return false;
+}
+
+TEST_F(WndDispatch, ClicksInARowCountOnAtOnePlaceAcrossTheWindowsOfOneTopLevelWindow) {
+  struct Press {
+    DWORD pauseMs;  // since the press before
+    int dx;         // from the first press's place
+    int button;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Press> run;
+    bool coverAfterFirst;  // the first click's release shows "v" under the pointer
+    bool otherTopLevel;    // the third press falls on another top-level window there
+    std::vector<std::string> want;
+  } cases[] = {
+      {"a triple click", {{0, 0, 0}, {80, 0, 0}, {80, 1, 0}}, false, false, {"w:down1", "w:dbl2", "w:down3"}},
+      {"on into a window the first click showed", {{0, 0, 0}, {80, 0, 0}, {80, 0, 0}}, true, false,
+       {"w:down1", "v:down2", "v:dbl3"}},
+      {"too slow", {{0, 0, 0}, {80, 0, 0}, {600, 0, 0}}, false, false, {"w:down1", "w:dbl2", "w:down1"}},
+      {"too far", {{0, 0, 0}, {80, 0, 0}, {80, 8, 0}}, false, false, {"w:down1", "w:dbl2", "w:down1"}},
+      {"another button between", {{0, 0, 0}, {80, 0, 1}, {80, 0, 0}}, false, false,
+       {"w:down1", "w:right1", "w:down1"}},
+      {"another top-level window", {{0, 0, 0}, {80, 0, 0}, {80, 0, 0}}, false, true,
+       {"w:down1", "w:dbl2", "p:down1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    automation::ResetWindows();
+    presses().clear();
+    HWND x = top("X");
+    // The first child lies on top: "v" covers "w" once shown.
+    HWND v = child(x, "v", RECT{10, 10, 110, 60}, 0, WS_CHILD);
+    HWND w = child(x, "w", RECT{10, 10, 110, 60});
+    HWND p = top("p", RECT{100, 100, 400, 300}, WS_POPUP);
+    for (HWND h : {w, v, p}) reactions()[h] = recordPress;
+    reactions()[w] = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT* r) {
+      if (m == WM_LBUTTONUP && c.coverAfterFirst) ShowWindow(v, SW_SHOW);
+      return recordPress(h, m, wp, lp, r);
+    };
+    automation::AdvanceClock(1000);
+    for (size_t i = 0; i < c.run.size(); ++i) {
+      const Press& press = c.run[i];
+      automation::AdvanceClock(press.pauseMs);
+      if (i == 2 && c.otherTopLevel) ShowWindow(p, SW_SHOWNA);
+      const HWND under = i == 2 && c.otherTopLevel ? p : IsWindowVisible(v) ? v : w;
+      const POINT at = under == p ? POINT{20 + press.dx, 20} : POINT{10 + press.dx, 10};
+      automation::Click(under, at, press.button);
+      automation::PumpUntilIdle();
+    }
+    EXPECT_EQ(presses(), c.want);
+    EXPECT_EQ(GetMessageClickCount(), 0) << "outside the dispatch of a press";
+  }
+  // A press the program sends or posts itself is no click of the user's.
+  HWND x = top("X2");
+  HWND w = child(x, "w2", RECT{10, 10, 110, 60});
+  reactions()[w] = recordPress;
+  presses().clear();
+  SendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  automation::PumpUntilIdle();
+  EXPECT_EQ(presses(), (std::vector<std::string>{"w2:down0", "w2:down0"}));
+}
+
+}  // namespace

@@ -243,9 +243,10 @@ void End(HWND h, Ending e, int applyId) {
   automation::PumpUntilIdle();
 }
 
-// Types `typed` over the whole of field `f` and leaves the keys in it; false
-// (nothing typed) when the field is not offered (hidden or greyed).
-bool TypeInto(HWND root, const Field& f, const std::string& typed) {
+// Types `typed` over the whole of field `f`, taken by a triple click, and
+// leaves the keys in it; false (nothing typed) when the field is not
+// offered (hidden or greyed). `boxes` is the step's log of the boxes shown.
+bool TypeInto(HWND root, const Field& f, const std::string& typed, const std::vector<std::string>& boxes) {
   HWND control = FindBelow(root, f.id);
   if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control)) return false;
   if (f.kind == Kind::kCheck) return ClickAt(GetParent(control), f.id);
@@ -266,10 +267,20 @@ bool TypeInto(HWND root, const Field& f, const std::string& typed) {
     automation::PumpUntilIdle();
     return chosen;
   }
-  SetFocus(control);
-  automation::PumpUntilIdle();
+  // A triple click takes the whole line the field holds, whatever it held
+  // and however the focus came; the keys replace it. A box that leaving
+  // the field before opened takes the clicks, which the treasurer then
+  // gives again.
+  RECT r{};
+  GetClientRect(control, &r);
+  for (int tries = 0; tries < 2; ++tries) {
+    const size_t shownBefore = boxes.size();
+    automation::AdvanceClock(1000);
+    automation::TripleClick(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    automation::PumpUntilIdle();
+    if (boxes.size() == shownBefore) break;
+  }
   if (GetFocus() != control) return false;
-  SendMessage(control, EM_SETSEL, 0, -1);
   if (typed.empty()) {
     automation::PressKey(VK_DELETE);
   } else {
@@ -940,7 +951,7 @@ class RecordModel {
               for (const Edit& e : step.shares) {
                 const Field& f = d.shareFields[e.field];
                 const std::string key = KeyOf(f);
-                if (key.empty() || !TypeInto(split, f, e.typed)) continue;
+                if (key.empty() || !TypeInto(split, f, e.typed, boxes)) continue;
                 any = true;
                 expected[key] = Settled(f, e.typed);
               }
@@ -981,7 +992,7 @@ class RecordModel {
           continue;
         }
         const std::string key = KeyOf(f);
-        if (key.empty() || !TypeInto(h, f, e.typed)) continue;
+        if (key.empty() || !TypeInto(h, f, e.typed, boxes)) continue;
         // Moving on leaves the field typed before.
         if (!lastField.empty() && lastField != key && d.left) d.left(lastField, expected, before);
         lastField = key;

@@ -128,12 +128,16 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
 // the kind of cell, so that what is typed next replaces it; so does the
 // first click into a cell Tab made current; a click inside a cell already
 // being edited places the caret and typing goes in there.
+// In the cell being edited, with the caret inside, a double click selects
+// the word and a triple click the whole line: what is typed next replaces
+// it too, and the next click then goes where it falls.
 TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
   struct Case {
     ROWCOL col;
     const char* held;
     const char* typed;
     const char* stored;
+    int clicks = 0;  // in the cell being edited, after the click into it
   };
   const Case cases[] = {
       {kColWithdrawal, "135.00", "99", "9900"},
@@ -144,18 +148,34 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
       {kColDescription, "Zither", "Yarn", "Yarn"},
       {kColSupport, "620", "520", "520"},
       {kColNotes, "old note", "new", "new"},
+      {kColWithdrawal, "1500.00", "25.00", "2500", 3},
+      {kColDeposit, "1500.00", "25.00", "2500", 2},
+      {kColDescription, "Petty Cash", "Cash Box", "Cash Box", 3},
+      {kColNotes, "Petty Cash", "Cash Box", "Cash Box", 3},
+      {kColDate, "12/01/08", "12/12/08", "12/12/08", 3},
+      {kColSupport, "620", "520", "520", 3},
   };
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.held);
+      SCOPED_TRACE(std::string(c.held) + ", " + std::to_string(c.clicks) + " clicks");
       const ROWCOL other = c.col == kColNotes ? kColDescription : kColNotes;
       TypeIntoCell(grid, row, c.col, c.held);
       ClickCell(grid, row, other);
       ClickCell(grid, row, c.col);
+      if (c.clicks > 0) {
+        ClickCell(grid, row, c.col);  // the caret inside
+        automation::AdvanceClock(600);
+        const CPoint at = grid->CalcCellRect(row, c.col).CenterPoint();
+        for (int i = 0; i < c.clicks; ++i) automation::Click(grid->GetSafeHwnd(), at);
+        automation::PumpUntilIdle();
+      }
       automation::TypeText(c.typed);
       automation::PumpUntilIdle();
       EXPECT_EQ(Shown(grid), c.typed);
       ClickCell(grid, row, other);
+      ROWCOL now = 0, col = 0;
+      grid->GetCurrentCell(now, col);
+      EXPECT_EQ(col, other) << "the click after went where it fell";
       EXPECT_EQ(Value(grid, row, c.col), c.stored);
     }
     // Entered by Tab, the first click keeps the account selected.

@@ -4,12 +4,13 @@
 // turns on the same transactions of register 101 (income, expense,
 // transfers, reserves, passbook splits, several support lines): every
 // column typed over what it holds, each cell entered by a click, by Tab
-// from the cell before it or by Shift+Tab from the cell after it (logged
-// as ^, ` and '), the Mon cell too, a reserve emptied by Delete or by
-// BackSpace, a support account typed over a line with
-// a reserve and a split, "Split" typed; the support and reserve fields of
-// the form and of its support splits chosen in their lists (v) or typed
-// into, entered the same three ways, a number by as many digits as name
+// from the cell before it, by Shift+Tab from the cell after it or by a
+// triple click into it (logged as ^, `, ' and 3), the Mon cell too, a
+// reserve emptied by Delete or by BackSpace, a support account typed over
+// a line with a reserve and a split, "Split" typed; every field of the
+// form, of its support splits and of the passbook split typed over what it
+// holds, entered the same four ways; the support and reserve fields chosen
+// in their lists (v) or typed into, a number by as many digits as name
 // it, none by Delete or BackSpace, "Split" and "New" too, the keys left by
 // Tab or for the next click or the save to take (~); saves by Save with the
 // keys still in the cell, by Enter, by leaving the row and by Tab past its last cell,
@@ -804,12 +805,28 @@ void TypeMonth(CZanthGrid* grid, ROWCOL row, char letter) {
 unsigned entries = 0;
 std::string* entryLog = nullptr;
 
+// Three clicks in a row at the middle of a cell.
+void TripleClickCell(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
+  grid->ScrollCellInView(row, col);
+  automation::PumpUntilIdle();
+  automation::AdvanceClock(600);
+  automation::TripleClick(grid->GetSafeHwnd(), grid->CalcCellRect(row, col).CenterPoint());
+  automation::PumpUntilIdle();
+}
+
 // Enters a cell as the treasurer does, a way drawn: a click, Tab from the
-// cell before it, or Shift+Tab from the cell after it (a click where the
-// keys cannot come from there). Whatever the cell holds is then selected.
+// cell before it, Shift+Tab from the cell after it (a click where the keys
+// cannot come from there), or a triple click, into the cell being edited or
+// from another (logged as ^, `, ' and 3). Whatever the cell holds is then
+// selected.
 void EnterCell(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
   entries = entries * 1103515245u + 12345u;
-  const unsigned how = (entries >> 16) % 3;
+  const unsigned how = (entries >> 16) % 4;
+  if (how == 3) {
+    if (entryLog) *entryLog += "3";
+    TripleClickCell(grid, row, col);
+    return;
+  }
   if (how != 0) {
     const bool back = how == 2;
     ROWCOL r = row, c = back ? col + 1 : col - 1;
@@ -867,6 +884,60 @@ void TypeReserve(CZanthGrid* grid, ROWCOL row, ROWCOL col, int reserve) {
   automation::PumpUntilIdle();
 }
 
+// The next draw of how a field is entered and typed into.
+unsigned DrawEntry() {
+  entries = entries * 1103515245u + 12345u;
+  return entries >> 16;
+}
+
+// Enters a dialog's field as the treasurer does, a way drawn: a click, Tab
+// from the tab stop before it, Shift+Tab from the one after it (a click
+// where the keys cannot come from there), or a triple click (logged as ^,
+// `, ' and 3); answers the way. Whatever it holds is then selected, but
+// after a click into a field of text, where the keys select it.
+char EnterField(HWND dlg, int id) {
+  HWND field = GetDlgItem(dlg, id);
+  const unsigned how = DrawEntry() % 4;
+  if (how == 3) {
+    if (entryLog) *entryLog += "3";
+    RECT r{};
+    GetClientRect(field, &r);
+    automation::AdvanceClock(600);
+    automation::TripleClick(field, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    automation::PumpUntilIdle();
+    return '3';
+  }
+  if (how != 0) {
+    const bool back = how == 2;
+    HWND from = GetNextDlgTabItem(dlg, field, back ? FALSE : TRUE);
+    if (from != nullptr && from != field) {
+      SetFocus(from);
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_TAB, back);
+      automation::PumpUntilIdle();
+      if (GetFocus() == field || IsChild(field, GetFocus())) {
+        if (entryLog) *entryLog += back ? "'" : "`";
+        return back ? '\'' : '`';
+      }
+    }
+  }
+  if (entryLog) *entryLog += "^";
+  ClickOn(dlg, id);
+  return '^';
+}
+
+// Types `text` over what the dialog's field `id` holds, entered a way
+// drawn; a click is followed by the keys that select the whole.
+void TypeField(HWND dlg, int id, const std::string& text) {
+  if (EnterField(dlg, id) == '^') {
+    automation::PressKey(VK_HOME, false, true);
+    automation::PressKey(VK_END, true, true);
+  }
+  if (text.empty()) automation::PressKey(VK_DELETE);
+  automation::TypeText(text);
+  automation::PumpUntilIdle();
+}
+
 // Types the shares `want` (member row -> part in the standard column of a
 // transaction on side `factor`) over what the open passbook split dialog
 // shows, leaving each field by the next, and closes it.
@@ -880,13 +951,7 @@ std::function<void(HWND)> FillShares(std::map<int, long> want, int factor, std::
         continue;
       }
       auto it = want.find(holder.member);
-      SetFocus(GetDlgItem(p, column + row));
-      automation::PumpUntilIdle();
-      automation::PressKey(VK_HOME, false, true);
-      automation::PressKey(VK_END, true, true);
-      if (it == want.end()) automation::PressKey(VK_DELETE);
-      else automation::TypeText(Money(it->second));
-      automation::PumpUntilIdle();
+      TypeField(p, column + row, it == want.end() ? std::string() : Money(it->second));
     }
     ClickOn(p, IDCANCEL);
   };
@@ -1528,37 +1593,6 @@ void ModelRun::FormStep(HWND h, const Step& s) {
   }
 }
 
-// The next draw of how a field is entered and typed into.
-unsigned DrawEntry() {
-  entries = entries * 1103515245u + 12345u;
-  return entries >> 16;
-}
-
-// Enters a dialog's field as the treasurer does, a way drawn: a click, Tab
-// from the tab stop before it, or Shift+Tab from the one after it (a click
-// where the keys cannot come from there). Whatever it holds is then
-// selected.
-void EnterField(HWND dlg, int id) {
-  HWND field = GetDlgItem(dlg, id);
-  const unsigned how = DrawEntry() % 3;
-  if (how != 0) {
-    const bool back = how == 2;
-    HWND from = GetNextDlgTabItem(dlg, field, back ? FALSE : TRUE);
-    if (from != nullptr && from != field) {
-      SetFocus(from);
-      automation::PumpUntilIdle();
-      automation::PressKey(VK_TAB, back);
-      automation::PumpUntilIdle();
-      if (GetFocus() == field || IsChild(field, GetFocus())) {
-        if (entryLog) *entryLog += back ? "'" : "`";
-        return;
-      }
-    }
-  }
-  if (entryLog) *entryLog += "^";
-  ClickOn(dlg, id);
-}
-
 // Takes an entry of one of the transaction screens' account lists (an
 // account's number, "Split", "New"; empty for none) as the treasurer does,
 // a way drawn: chosen in the dropped list, or typed into the field entered
@@ -1602,10 +1636,10 @@ std::function<void(HWND)> FormLines(std::vector<MLine> lines) {
   return [lines](HWND sp) {
     for (const MLine& l : lines) {
       ChooseAccount(sp, IDC_TRN_SUPPORT, l.account);
-      TypeIntoField(sp, IDC_TRN_AMOUNT, Money(l.amount));
+      TypeField(sp, IDC_TRN_AMOUNT, Money(l.amount));
       ClickOn(sp, IDC_TRN_REMARKS);
       if (AllowsReserve(l.account)) ChooseAccount(sp, IDC_TRN_RESERVE, l.reserve);
-      TypeIntoField(sp, IDC_TRN_REMARKS, l.notes);
+      TypeField(sp, IDC_TRN_REMARKS, l.notes);
       ClickOn(sp, IDC_TRN_POST);
     }
     ClickOn(sp, IDCANCEL);
@@ -1649,15 +1683,15 @@ void ModelRun::FormNew(HWND h, const Step& s) {
   MTrans m = DrawNew(s, "form " + std::to_string(id));
   const unsigned support = s.r[3] % 10;
   Say(" new " + std::to_string(id));
-  TypeIntoField(h, IDC_TRN_NUMBER, m.number);
-  TypeIntoField(h, IDC_TRN_DATE, DateText(m.date));
+  TypeField(h, IDC_TRN_NUMBER, m.number);
+  TypeField(h, IDC_TRN_DATE, DateText(m.date));
   if (s.r[4] % 100 < 20) {
     m.month = static_cast<int>(s.r[4] % 12);
     Choose(h, IDC_TRN_MONTH, kMonthNames[m.month]);
   }
-  TypeIntoField(h, IDC_TRN_DESCR, m.payee);
+  TypeField(h, IDC_TRN_DESCR, m.payee);
   Choose(h, IDC_TRN_TYPE, m.factor == 1 ? "Deposit" : "Withdrawal");
-  TypeIntoField(h, IDC_TRN_AMOUNT, Money(m.amount));
+  TypeField(h, IDC_TRN_AMOUNT, Money(m.amount));
   ClickOn(h, IDC_TRN_REMARKS);
   if (s.r[5] % 100 < 20) {
     m.cleared = 1;
@@ -1684,7 +1718,7 @@ void ModelRun::FormNew(HWND h, const Step& s) {
     }
   }
   Say(" " + Shown(m));
-  TypeIntoField(h, IDC_TRN_REMARKS, m.notes);
+  TypeField(h, IDC_TRN_REMARKS, m.notes);
   bool posted = false;
   if (FormFinish(h, s.r[9], &posted, [this](const std::string& t, int a) { Expect(t, a); },
                  [this](const std::string& t) { Say(t); }))
@@ -1710,13 +1744,13 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
     case 0:
       m.number = NewNumber();
       Say(" Num " + m.number);
-      TypeIntoField(h, IDC_TRN_NUMBER, m.number);
+      TypeField(h, IDC_TRN_NUMBER, m.number);
       break;
     case 1:
       m.date = Day(1 + static_cast<int>(s.r[2] % 360));
       m.month = MonthOf(m.date);
       Say(" Date " + m.date);
-      TypeIntoField(h, IDC_TRN_DATE, DateText(m.date));
+      TypeField(h, IDC_TRN_DATE, DateText(m.date));
       break;
     case 2:
       m.month = static_cast<int>(s.r[2] % 12);
@@ -1726,7 +1760,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
     case 3:
       m.payee = NewPayee();
       Say(" Description " + m.payee);
-      TypeIntoField(h, IDC_TRN_DESCR, m.payee);
+      TypeField(h, IDC_TRN_DESCR, m.payee);
       break;
     case 4:
       m.amount += 100 + static_cast<long>(s.r[2] % 4000);
@@ -1735,7 +1769,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
         Expect("sub-account share has changed", IDOK);
         automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
       }
-      TypeIntoField(h, IDC_TRN_AMOUNT, Money(m.amount));
+      TypeField(h, IDC_TRN_AMOUNT, Money(m.amount));
       // The passbook split the new amount asks for opens as the field is
       // left.
       if (!l0.shares.empty()) ClickOn(h, IDC_TRN_REMARKS);
@@ -1790,17 +1824,17 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
           ClickListRow(list, 0);
           ClickOn(sp, IDC_TRN_EDIT);
           if (second) {
-            TypeIntoField(sp, IDC_TRN_AMOUNT, Money(first.amount));
+            TypeField(sp, IDC_TRN_AMOUNT, Money(first.amount));
             ClickOn(sp, IDC_TRN_REMARKS);
           } else {
-            TypeIntoField(sp, IDC_TRN_REMARKS, first.notes);
+            TypeField(sp, IDC_TRN_REMARKS, first.notes);
           }
           ClickOn(sp, IDC_TRN_POST);
           if (second) {
             ChooseAccount(sp, IDC_TRN_SUPPORT, added.account);
-            TypeIntoField(sp, IDC_TRN_AMOUNT, Money(added.amount));
+            TypeField(sp, IDC_TRN_AMOUNT, Money(added.amount));
             ClickOn(sp, IDC_TRN_REMARKS);
-            TypeIntoField(sp, IDC_TRN_REMARKS, added.notes);
+            TypeField(sp, IDC_TRN_REMARKS, added.notes);
             ClickOn(sp, IDC_TRN_POST);
           }
           ClickOn(sp, IDCANCEL);
@@ -1858,10 +1892,10 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
         ClickListRow(GetDlgItem(sp, IDC_TRN_LIST), static_cast<int>(at));
         ClickOn(sp, IDC_TRN_EDIT);
         if (amount) {
-          TypeIntoField(sp, IDC_TRN_AMOUNT, Money(edited.amount));
+          TypeField(sp, IDC_TRN_AMOUNT, Money(edited.amount));
           ClickOn(sp, IDC_TRN_REMARKS);
         } else {
-          TypeIntoField(sp, IDC_TRN_REMARKS, edited.notes);
+          TypeField(sp, IDC_TRN_REMARKS, edited.notes);
         }
         ClickOn(sp, IDC_TRN_POST);
         ClickOn(sp, IDCANCEL);
@@ -1872,7 +1906,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
     default:
       m.notes = "remarks " + std::to_string(s.r[2] % 1000);
       Say(" Remarks '" + m.notes + "'");
-      TypeIntoField(h, IDC_TRN_REMARKS, m.notes);
+      TypeField(h, IDC_TRN_REMARKS, m.notes);
       break;
   }
   if (Failed()) return;

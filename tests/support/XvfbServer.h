@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace xvfb {
@@ -74,5 +75,12 @@ class Server {
   int readFd_ = -1;
   std::string display_;
 };
+
+// A server of the test's own: null where no Xvfb is installed (the test is
+// then skipped), one whose display() is empty where it did not start.
+inline std::unique_ptr<Server> StartIfInstalled() {
+  const std::string binary = Find();
+  return binary.empty() ? nullptr : std::make_unique<Server>(binary);
+}
 
 }  // namespace xvfb

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +148,36 @@ void InstallXErrorFilter() {
   }
 }
 
+// The connection to the X server is gone: the treasurer logged out, or the
+// server stopped. Nothing can be shown or answered any more, and Xlib's own
+// answer calls exit(), whose clean-up closes the SDL windows over the dead
+// connection and waits there for a reply that never comes: the program
+// would spin for ever, and every later start would find it still holding
+// the books. So the program ends here, at once, as a stop does: a change of
+// the books under way is either whole in its journal (the year's next open
+// writes it) or not begun in any file, nothing half written; the locks of
+// the program folder and the year go with the process, and what the
+// program still held in memory to write is on its way to the files (the
+// buffered writes flushed). Changes typed but not saved are not kept.
+[[noreturn]] int EndWithTheDisplay(void*) {
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr,
+               "%s: the connection to the display %s was lost; the program ends. Changes not saved were not kept.\n",
+               program_invocation_short_name, display ? display : "");
+  std::fflush(nullptr);
+  std::_Exit(kDisplayLostExitCode);
+}
+
+// Installed once SDL's video has started, over any handler it installed.
+void InstallDisplayLostEnd() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using IoHandler = int (*)(void*);
+  using SetIoHandler = IoHandler (*)(IoHandler);
+  if (auto set = reinterpret_cast<SetIoHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(EndWithTheDisplay);
+  dlclose(x11);
+}
+
 // The per-user session bus socket of a desktop session.
 bool SessionBusAtUsualPlace() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -194,6 +225,7 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
   const int started = Sdl().InitSubSystem(SDL_INIT_VIDEO);
   if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   if (started != 0) return nullptr;
+  if (std::getenv("DISPLAY")) InstallDisplayLostEnd();
   std::unique_ptr<SdlHost> host(new SdlHost);
   SDL_DisplayMode mode;
   if (Sdl().GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {

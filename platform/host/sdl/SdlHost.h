@@ -27,7 +27,9 @@ namespace platform {
 
 class SdlHost : public Host {
  public:
-  // Null when SDL cannot open the display.
+  // Null when SDL cannot open the display. On X, a connection lost later
+  // ends the program at once, with a line on stderr and the exit code
+  // kDisplayLostExitCode, as a stop does: nothing can be shown any more.
   static std::unique_ptr<SdlHost> Open();
   ~SdlHost() override;
 
@@ -118,6 +120,10 @@ class SdlHost : public Host {
   // free them.
   void retire(NativeWindow w);
 };
+
+// The exit code of a program that ended because the connection to its X
+// display was lost (see SdlHost::Open).
+inline constexpr int kDisplayLostExitCode = 3;
 
 // True when the command line (--headless) or the environment
 // (KESTROVA_HEADLESS=1) asks for the headless host.
