@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -38,10 +39,12 @@
 #include "app/MainFrame.h"
 #include "app/PrefBackground.h"
 #include "app/ReportCommands.h"
+#include "app/Rollover.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "app/YearJournal.h"
 #include "common/CommandIds.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
@@ -440,6 +443,73 @@ TEST(HandedInstallations, ASecondProgramFolderRunsBesideTheFirst) {
   EXPECT_EQ(again.exitCode, 1) << "a second copy on the first program folder ran:" << again.Shown();
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);
+}
+
+// A folder whose name holds a line break (one on a stick named
+// "fy2025\nFiscal Year = 2027\nData Folder = 2027") given to every place
+// that lists a folder in the configuration or writes it into a journal: the
+// program folder the start is given, a configuration that lists one, the
+// rollover's new year, a backup's folder, and a year's own folder listed
+// again by the restore. Each is refused, saying so; the configuration
+// stays as it was and no journal is left.
+TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
+  const std::string lines = "\nFiscal Year = 2027\nData Folder = 2027";
+  // A genuine year's own folder of 2025, as a drive away left it, under
+  // such a name.
+  static const Folder year2025;
+  static const bool made = [] {
+    InstallOptions o;
+    o.folder = year2025.path + "/home";
+    o.year = 2025;
+    return MakeInstallation(o);
+  }();
+  ASSERT_TRUE(made);
+  const struct {
+    const char* place;
+    std::function<void(const Installation&)> lay;  // in the parent, before the run
+    std::function<void(const Installation&)> run;  // in the child, after the start
+    bool startRefused;
+  } places[] = {
+      {"the program folder",
+       [&](const Installation& in) { fs::rename(in.home, in.root.path + "/kestrova" + lines); }, nullptr, true},
+      {"a folder the configuration lists",
+       [&](const Installation& in) {
+         std::ofstream(in.home + "/config4.sl", std::ios::app) << "Data Folder\t= 2025/" << in.outside << "/fy\r2025\r\n";
+       },
+       nullptr, true},
+      {"the rollover's new year",
+       nullptr, [&](const Installation& in) { DoRollover((in.outside + "/fy2027" + lines).c_str(), "Jan", 2027, 2027, 1, 0, 0); },
+       false},
+      {"a backup's folder", nullptr, [&](const Installation& in) { BackupData((in.outside + "/backup" + lines).c_str()); },
+       false},
+      {"a year's own folder listed again",
+       [&](const Installation& in) {
+         fs::copy(year2025.path + "/home/fy2025", in.outside + "/fy2025" + lines, fs::copy_options::recursive);
+       },
+       [&](const Installation& in) { ListYearFolderAgain("2025", in.outside + "/fy2025" + lines); }, false},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.place);
+    const Installation in;
+    const std::string config = ReadAll(in.home + "/config4.sl");
+    if (p.lay) p.lay(in);
+    const std::string home = p.startRefused && std::strcmp(p.place, "the program folder") == 0
+                                 ? in.root.path + "/kestrova" + lines
+                                 : in.home;
+    const std::string laid = ReadAll(home + "/config4.sl");
+    const handed::Ran ran = handed::RunLimited([&] {
+      CTornelApp app;
+      const bool started = Start(app, home);
+      if (started != !p.startRefused) ::_exit(3);
+      if (p.run) p.run(in);
+      std::fflush(nullptr);
+      ::_exit(0);
+    });
+    EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+    EXPECT_TRUE(ran.Told("holds a line break or another control character")) << ran.Shown();
+    EXPECT_EQ(ReadAll(home + "/config4.sl"), p.lay ? laid : config) << "the configuration changed";
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str()))) << "a journal was left";
+  }
 }
 
 // The year's record files the start reads and writes (the participants and reserves
