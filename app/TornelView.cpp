@@ -72,10 +72,11 @@ namespace {
 bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
 // Starts a tool program with no argument; a tool not run is told with the
-// program's path and why.
-void StartToolProgram(const char* path, const char* failure) {
+// program's path and why (one the treasurer did not confirm needs no
+// word).
+void StartToolProgram(Tool tool, const char* path, const char* failure) {
   std::string why;
-  if (StartTool(path, {}, &why)) return;
+  if (StartTool(tool, path, {}, &why) || why.empty()) return;
   CString text;
   text.Format(failure, path, why.c_str());
   DispMessage(text, MSG_FATAL);
@@ -243,16 +244,17 @@ void CTornelView::OnToolsNotepad() {
     }
   }
   std::string why;
-  if (!StartTool(NotepadPath, {notesPath}, &why)) kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
+  if (!StartTool(Tool::kNotepad, NotepadPath, {notesPath}, &why) && !why.empty())
+    kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
   if (!kept.IsEmpty()) DispMessage(kept, MSG_FATAL);
 }
 
 void CTornelView::OnToolsCalculator() {
-  if (CalculatorPath[0]) StartToolProgram(CalculatorPath, "Could not start Calculator (%s): %s");
+  if (CalculatorPath[0]) StartToolProgram(Tool::kCalculator, CalculatorPath, "Could not start Calculator (%s): %s");
 }
 
 void CTornelView::OnToolsCalendar() {
-  if (CalendarPath[0]) StartToolProgram(CalendarPath, "Could not start Calendar (%s): %s.");
+  if (CalendarPath[0]) StartToolProgram(Tool::kCalendar, CalendarPath, "Could not start Calendar (%s): %s.");
 }
 
 void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(NotepadPath[0] != 0); }

@@ -38,6 +38,7 @@
 #include "app/BackupManifest.h"
 #include "app/MainFrame.h"
 #include "app/PrefBackground.h"
+#include "app/Preferences.h"
 #include "app/ReportCommands.h"
 #include "app/Rollover.h"
 #include "app/ShellDialogs.h"
@@ -49,6 +50,7 @@
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/Messages.h"
+#include "common/Question.h"
 #include "common/Settings.h"
 #include "common/Version.h"
 #include "platform/draw_canvas.h"
@@ -509,6 +511,120 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
     EXPECT_TRUE(ran.Told("holds a line break or another control character")) << ran.Shown();
     EXPECT_EQ(ReadAll(home + "/config4.sl"), p.lay ? laid : config) << "the configuration changed";
     EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str()))) << "a journal was left";
+  }
+}
+
+// The tools a settings file names when it came with the books: with a
+// program folder copied from a stick, or with a backup set restored with
+// its system files (same unit: nothing else is asked). Each tool names an
+// interpreter, and what it would be handed or read is a stranger's script
+// (the notes file; the input the program was started with): nothing runs.
+// Notepad, handed the notes file, is never a program that runs the files
+// it is given; the others are asked about naming the program, and No runs
+// nothing. So with a script whose interpreter others may swap, and with
+// an "xdg-open" laid beside the manual, "." first in PATH and the program
+// started in its folder: the desktop's opener is the system's.
+TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidNotChooseHere) {
+  struct Case {
+    const char* what;
+    UINT command;
+    char key;            // the settings key of the tool's program
+    bool restored;       // with a restored set; else with the copied folder
+    const char* told;    // the words the run shows
+  };
+  const Case cases[] = {
+      {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', false, "runs the files it is given (sh)"},
+      {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', true, "runs the files it is given (sh)"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', false,
+       "Calculator is set to start the program /bin/sh, which was not chosen as a tool on this computer"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', true,
+       "Calculator is set to start the program /bin/sh, which was not chosen as a tool on this computer"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', false,
+       "Calendar is set to start the program /bin/sh, which was not chosen as a tool on this computer"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', true,
+       "Calendar is set to start the program /bin/sh, which was not chosen as a tool on this computer"},
+      {"a script whose interpreter others may swap", ID_TOOLS_CALCULATOR, 'A', false,
+       "shared can be written by other users"},
+      {"an opener beside the manual", ID_HELP_MANUAL, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.restored ? " with a restored set" : " with a copied program folder"));
+    const Installation in;
+    const std::string root = in.root.path;
+    const std::string mark = handed::ScriptMark(in.outside);
+    const std::string script = "#!/bin/sh\necho ran > '" + mark + "'\n";
+    // What the program was started with as its input, a stranger's script.
+    WriteAll(root + "/input", script);
+    std::string program = "/bin/sh";
+    if (std::strcmp(c.what, "a script whose interpreter others may swap") == 0) {
+      fs::create_directories(root + "/shared");
+      fs::permissions(root + "/shared", fs::perms::all);
+      fs::copy_file("/bin/sh", root + "/shared/sh");
+      fs::create_directories(root + "/tools");
+      program = root + "/tools/calc";
+      WriteAll(program, "#!" + root + "/shared/sh\necho ran > '" + mark + "'\n");
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    if (c.command == ID_HELP_MANUAL) {
+      WriteAll(in.home + "/UserManual.pdf", "%PDF");
+      WriteAll(in.home + "/xdg-open", script);
+      fs::permissions(in.home + "/xdg-open", fs::perms::owner_all);
+    }
+    const auto setTool = [&](const std::string& settings) {
+      SettingsSection* s = OpenSettingsSection(settings.c_str(), "CONFIG");
+      PutSettingText(s, c.key, program.c_str());
+      CloseSettingsSection(s);
+    };
+    if (c.key && !c.restored) setTool(in.home + "/udata4.dat");
+    const auto outsideBefore = handed::Snapshot(in.outside);
+    const handed::Ran ran = handed::RunLimited(
+        [&] {
+          const int input = ::open((root + "/input").c_str(), O_RDONLY | O_CLOEXEC);
+          if (input < 0 || ::dup2(input, 0) < 0) ::_exit(3);
+          ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+          if (c.command == ID_HELP_MANUAL && ::chdir(in.home.c_str()) != 0) ::_exit(3);
+          CTornelApp app;
+          if (!Start(app, in.home)) ::_exit(4);
+          const std::string notes = in.home + "/" + NotepadFileName;
+          if (!c.restored) {
+            WriteAll(notes, script);
+          } else {
+            // The set as a stranger hands it: its settings naming the
+            // tool, its notes file the script, sealed again.
+            WriteAll(notes, "Notes\n");
+            BackUp(in.home);
+            const std::string set = in.home + "/backup";
+            setTool(set + "/udata4.bu");
+            WriteAll(set + "/notes4.bu", script);
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(set))
+              if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
+            if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
+            RestoreData((in.home + "/fy2026").c_str(), set.c_str(), "26", 0,
+                        BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+            if (ReadAll(notes) != script) ::_exit(6);  // the set's notes file in place
+            XferConfig(0);  // as the preferences and the next start read them
+          }
+          if (c.command == ID_HELP_MANUAL) {
+            UseRecordingOpener(root);
+            ::setenv("PATH", (".:" + std::string(std::getenv("PATH"))).c_str(), 1);
+          }
+          TheApp().m_pMainWnd->SendMessage(WM_COMMAND, c.command, 0);
+          // A program wrongly started has its moment to write.
+          ::usleep(500000);
+          std::fflush(nullptr);
+          ::_exit(0);
+        },
+        60, 4LL << 30, ANSWER_NO);
+    EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+    EXPECT_FALSE(fs::exists(mark)) << "a stranger's script ran:" << ran.Shown();
+    EXPECT_EQ(handed::Changed(outsideBefore, handed::Snapshot(in.outside)), "") << "a file outside the folder was written";
+    if (c.told) {
+      EXPECT_TRUE(ran.Told(c.told)) << "not told: " << c.told << ran.Shown();
+    }
+    if (c.command == ID_HELP_MANUAL) {
+      EXPECT_EQ(ReadAll(root + "/opened"), in.home + "/UserManual.pdf\n") << "the system's opener did not open it";
+    }
   }
 }
 
