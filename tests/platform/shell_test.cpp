@@ -347,6 +347,9 @@ TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
   EXPECT_TRUE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_QUIT, 0));
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_CONTEXT, 32939), "file:///m/kestrova.html#context-32939");
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "file:///m/kestrova.html");
+  // Every byte but letters, digits, "-._~" and "/" as its escape.
+  EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
+            "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
 }
 
 TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
@@ -355,17 +358,21 @@ TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
   setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   const char* oldRes = std::getenv("KESTROVA_RES");
   const std::string keepRes = oldRes ? oldRes : "";
-  setenv("KESTROVA_RES", dir_.c_str(), 1);
-  fs::create_directories(dir_ / "manual");
-  std::ofstream(dir_ / "manual" / "kestrova.html") << "<html></html>";
+  // A resource folder whose name holds a blank, a "#" and a "%": each is
+  // written as its escape, so that the address is the manual's.
+  const fs::path res = dir_ / "res #1 50%";
+  setenv("KESTROVA_RES", res.c_str(), 1);
+  fs::create_directories(res / "manual");
+  std::ofstream(res / "manual" / "kestrova.html") << "<html></html>";
+  const std::string address = "file://" + dir_.string() + "/res%20%231%2050%25/manual/kestrova.html";
   EXPECT_TRUE(WinHelp(nullptr, "C:\\TROOP\\KESTROVA.HLP", HELP_CONTEXT, 32939));
-  EXPECT_EQ(WaitForFile(out), "file://" + (dir_ / "manual" / "kestrova.html").string() + "#context-32939\n");
+  EXPECT_EQ(WaitForFile(out), address + "#context-32939\n");
   // The application's help goes to the manual of its help file.
   fs::remove(out);
   CWinApp app("Kestrova");
   app.m_pszHelpFilePath = "kestrova.hlp";
   app.WinHelp(0, HELP_FINDER);
-  EXPECT_EQ(WaitForFile(out), "file://" + (dir_ / "manual" / "kestrova.html").string() + "\n");
+  EXPECT_EQ(WaitForFile(out), address + "\n");
   if (keepRes.empty()) unsetenv("KESTROVA_RES");
   else setenv("KESTROVA_RES", keepRes.c_str(), 1);
 }
