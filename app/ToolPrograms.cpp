@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
 
 #include "app/ConfirmedTools.h"
 #include "common/ConfigFile.h"
@@ -71,15 +71,21 @@ std::string ToolRefusal(Tool tool, const char* path) {
 
 bool StartTool(Tool tool, const char* path, const std::vector<std::string>& arguments, std::string* why) {
   const std::string program = path ? path : "";
+  // A refusal is no failed call: its box quotes no error of one.
+  const auto refused = [] {
+    errno = 0;
+    return false;
+  };
   // A program refused is told as such, never asked about.
-  if (*why = ToolRefusal(tool, path); !why->empty()) return false;
-  if (!ToolConfirmed(program) && !ConfirmedNow(tool, program)) return false;
+  if (*why = ToolRefusal(tool, path); !why->empty()) return refused();
+  if (!ToolConfirmed(program) && !ConfirmedNow(tool, program)) return refused();
   // Looked at again after the question, and run through that look.
   const int fd = shell::OpenProgramToRun(program, BooksFolders(), why, HandedTo(tool));
-  if (fd < 0) return false;
+  if (fd < 0) return refused();
   const int error = shell::StartOpenedProgram(fd, program, arguments);
   ::close(fd);
-  if (error != 0) *why = std::strerror(error);
+  if (error != 0) *why = "it could not be started";
+  errno = error;
   return error == 0;
 }
 

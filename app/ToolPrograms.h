@@ -28,8 +28,8 @@ std::string ToolRefusal(Tool tool, const char* path);
 // Starts `tool`, the program at `path`, with `arguments`, without waiting
 // for it: what was looked at is what runs. A program not confirmed on this
 // computer is asked about first, naming it. False, with `why`, when it is
-// refused or its start failed; false with `why` empty when the treasurer
-// did not confirm it.
+// refused (errno 0) or its start failed (errno the start's); false with
+// `why` empty when the treasurer did not confirm it.
 bool StartTool(Tool tool, const char* path, const std::vector<std::string>& arguments, std::string* why);
 
 // The program at `path` chosen as a tool by the treasurer here (on the

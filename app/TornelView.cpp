@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -77,8 +78,10 @@ bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile)
 void StartToolProgram(Tool tool, const char* path, const char* failure) {
   std::string why;
   if (StartTool(tool, path, {}, &why) || why.empty()) return;
+  const int error = errno;
   CString text;
   text.Format(failure, path, why.c_str());
+  errno = error;
   DispMessage(text, MSG_FATAL);
 }
 
@@ -233,19 +236,25 @@ void CTornelView::OnToolsNotepad() {
   const std::string notesPath = std::string(ProgramFolder) + "/" + NotepadFileName;
   const char* notes = notesPath.c_str();
   CString kept;
+  int keptError = 0;
   if (!IsRegularFile(notes)) {
     if (FILE* f = OpenPrivateFile(notes, "w")) {
       std::fprintf(f, "%25s*** %s Notes ***\n", " ", ProgramName);
       std::fclose(f);
     } else {
+      keptError = errno;
       char failed[MAX_PATH + 32];
       FormatErrorText(failed, ERR_OPEN, notes);
       kept = failed;
     }
   }
   std::string why;
-  if (!StartTool(Tool::kNotepad, NotepadPath, {notesPath}, &why) && !why.empty())
+  if (!StartTool(Tool::kNotepad, NotepadPath, {notesPath}, &why) && !why.empty()) {
+    keptError = errno;
     kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
+  }
+  // The box names the error of the step it tells of.
+  errno = keptError;
   if (!kept.IsEmpty()) DispMessage(kept, MSG_FATAL);
 }
 

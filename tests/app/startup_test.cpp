@@ -1599,11 +1599,13 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
   std::fclose(f);
   EXPECT_EQ(std::string(line), std::string(25, ' ') + "*** " + ProgramName + " Notes ***\n");
-  // A program that cannot start is reported.
+  // A program that cannot start is reported: a refusal, which quotes the
+  // error of no failed call.
   std::snprintf(NotepadPath, sizeof NotepadPath, "/nonexistent/editor");
   automation::ExpectMessageBox("Fatal Error", "Could not start NotePad (/nonexistent/editor)", IDOK);
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(automation::ModalLog().back().text.find("\n\n\""), std::string::npos) << automation::ModalLog().back().text;
   NotepadPath[0] = '\0';
   Quit(app);
 }
