@@ -48,10 +48,10 @@ shell::Handed HandedTo(Tool tool) { return tool == Tool::kNotepad ? shell::Hande
 bool ConfirmedNow(Tool tool, const std::string& program) {
   const std::string question =
       std::string(ToolName(tool)) + " is set to start the program " + program +
-      ", which was not chosen as a tool on this computer: the setting came with the program's files (a program "
-      "folder copied here, or a backup set restored with its system files). Answer No unless you chose that "
-      "program yourself; the Tools page of Options > Preferences sets another.\n\nStart " + program + " as " +
-      ToolName(tool);
+      ", which has not been confirmed as a tool on this computer: the setting may have come with the program's "
+      "files (a program folder copied here, or a backup set restored with its system files). Answer No unless you "
+      "chose that program yourself; the Tools page of Options > Preferences sets another.\n\nStart " + program +
+      " as " + ToolName(tool);
   if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
   if (const Outcome kept = ConfirmTool(program); !kept)
     kept.As(program + " is started, but it could not be kept as confirmed, so it is asked about again next time: " +

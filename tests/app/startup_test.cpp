@@ -1690,7 +1690,7 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceConfirmedHereAskedOnceNaming
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
   automation::ExpectMessageBox("Question",
                                "Calculator is set to start the program " + calc +
-                                   ", which was not chosen as a tool on this computer",
+                                   ", which has not been confirmed as a tool on this computer",
                                ANSWER_NO);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   ::usleep(300000);
