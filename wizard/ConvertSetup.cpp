@@ -219,8 +219,9 @@ int CConversion::ConvertUnitSettings() {
   if (Ok()) {
     settings.unitType = GetMainUnitType();
     if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
-    if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings))
-      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+    std::string why;
+    if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings, &why))
+      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name) + (why.empty() ? std::string() : ": " + why));
   }
   AddStatus("Unit Settings", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
