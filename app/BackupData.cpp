@@ -33,6 +33,7 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "platform/base/ControlCharacters.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/Integrity.h"
@@ -147,6 +148,12 @@ std::string YearBooksMissingText(const HeldYearFolder& year, const char* fiscalY
 // Whether the loaded year may be backed up into `folder`, made here when
 // missing; told when not. `backup` gets the folder opened, as picked.
 bool BackupFolderAccepted(const std::string& folder, OwnedFolder* backup) {
+  // The backup's journal names its folder, a setting a line.
+  if (HoldsControlCharacter(folder)) {
+    DispMessage(("The backup was not made: " + ControlCharacterRefusal("the backup folder", folder) + ".").c_str(),
+                MSG_WARNING);
+    return false;
+  }
   if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
     DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
     return false;

@@ -112,8 +112,9 @@ void CPrefGen::SetPassword() {
   unit.unitNumber = UnitNumber;
   unit.passwordHash = static_cast<const char*>(password.GetPassword());
   unit.prompt = static_cast<const char*>(password.GetPrompt());
-  if (!WriteUnitSettings(UnitSettingsPath(ProgramFolder), unit)) {
-    DispMessage("Saving the new password failed.  Old password is still in effect.", MSG_ERROR);
+  if (std::string why; !WriteUnitSettings(UnitSettingsPath(ProgramFolder), unit, &why)) {
+    DispMessage(("Saving the new password failed.  Old password is still in effect (" + why + ").").c_str(),
+                MSG_ERROR);
     return;
   }
   DataPassword = unit.passwordHash;

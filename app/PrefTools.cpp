@@ -17,14 +17,16 @@
 
 namespace {
 
-struct Tool {
+struct ToolField {
+  Tool tool;
   int editId, browseId;
   const char* name;   // the field's name in messages
   const char* title;  // the browse dialog's title
 };
-const Tool kTools[3] = {{IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, "Notepad", "Notes Tool"},
-                        {IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, "Calculator", "Calculator Tool"},
-                        {IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, "Calendar", "Calendar Tool"}};
+const ToolField kTools[3] = {
+    {Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, "Notepad", "Notes Tool"},
+    {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, "Calculator", "Calculator Tool"},
+    {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, "Calendar", "Calendar Tool"}};
 
 }  // namespace
 
@@ -38,6 +40,13 @@ void CPrefTool::LoadValues() {
 }
 
 void CPrefTool::StoreValues() {
+  // A path the treasurer typed or browsed to here is chosen on this
+  // computer; one the settings file brought and the page only showed is
+  // still to be confirmed at its first start.
+  const char* loaded[3] = {NotepadPath, CalculatorPath, CalendarPath};
+  const CString* values[3] = {&m_strNotepad, &m_strCalculator, &m_strCalendar};
+  for (int i = 0; i < 3; ++i)
+    if (std::strcmp(loaded[i], *values[i]) != 0) KeepToolChosenHere(*values[i]);
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", static_cast<const char*>(m_strNotepad));
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", static_cast<const char*>(m_strCalculator));
   std::snprintf(CalendarPath, sizeof CalendarPath, "%s", static_cast<const char*>(m_strCalendar));
@@ -56,7 +65,7 @@ bool CPrefTool::Check(CString& error) {
     }
     // A program that would not be run is told here, naming why.
     if (path[0]) {
-      if (const std::string why = ToolRefusal(path); !why.empty()) {
+      if (const std::string why = ToolRefusal(kTools[i].tool, path); !why.empty()) {
         error.Format("%s: %s is not run as a tool: %s", kTools[i].name, path, why.c_str());
         if (edit) edit->SetFocus();
         return false;
@@ -110,7 +119,7 @@ void CPrefTool::Browse(int editId, const char* title) {
 BOOL CPrefTool::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (DialogHelpCommand(wParam, DialogHelpContext(IDD_PREF_TOOLS))) return TRUE;
-  for (const Tool& tool : kTools) {
+  for (const ToolField& tool : kTools) {
     if (id == tool.browseId && code == BN_CLICKED) {
       Browse(tool.editId, tool.title);
       return TRUE;

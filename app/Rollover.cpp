@@ -28,6 +28,7 @@
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
+#include "platform/base/ControlCharacters.h"
 #include "store/DataFiles.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
@@ -540,6 +541,14 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   }
   RolloverRun run;
   run.folder = AbsoluteFolder(folder);
+  // The new year's folder goes into the journal and the configuration, a
+  // setting a line.
+  if (HoldsControlCharacter(run.folder)) {
+    DispMessage(("The rollover was not done: " + ControlCharacterRefusal("the new year's folder", run.folder) + ".")
+                    .c_str(),
+                MSG_WARNING);
+    return 0;
+  }
   run.oldFolder = CurrentYearNode->folder;
   std::snprintf(run.oldYY, sizeof run.oldYY, "%s", FiscalYearYY);
   std::snprintf(run.oldYear, sizeof run.oldYear, "%s", CurrentFiscalYear);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -72,12 +73,15 @@ namespace {
 bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
 // Starts a tool program with no argument; a tool not run is told with the
-// program's path and why.
-void StartToolProgram(const char* path, const char* failure) {
+// program's path and why (one the treasurer did not confirm needs no
+// word).
+void StartToolProgram(Tool tool, const char* path, const char* failure) {
   std::string why;
-  if (StartTool(path, {}, &why)) return;
+  if (StartTool(tool, path, {}, &why) || why.empty()) return;
+  const int error = errno;
   CString text;
   text.Format(failure, path, why.c_str());
+  errno = error;
   DispMessage(text, MSG_FATAL);
 }
 
@@ -232,27 +236,34 @@ void CTornelView::OnToolsNotepad() {
   const std::string notesPath = std::string(ProgramFolder) + "/" + NotepadFileName;
   const char* notes = notesPath.c_str();
   CString kept;
+  int keptError = 0;
   if (!IsRegularFile(notes)) {
     if (FILE* f = OpenPrivateFile(notes, "w")) {
       std::fprintf(f, "%25s*** %s Notes ***\n", " ", ProgramName);
       std::fclose(f);
     } else {
+      keptError = errno;
       char failed[MAX_PATH + 32];
       FormatErrorText(failed, ERR_OPEN, notes);
       kept = failed;
     }
   }
   std::string why;
-  if (!StartTool(NotepadPath, {notesPath}, &why)) kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
+  if (!StartTool(Tool::kNotepad, NotepadPath, {notesPath}, &why) && !why.empty()) {
+    keptError = errno;
+    kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
+  }
+  // The box names the error of the step it tells of.
+  errno = keptError;
   if (!kept.IsEmpty()) DispMessage(kept, MSG_FATAL);
 }
 
 void CTornelView::OnToolsCalculator() {
-  if (CalculatorPath[0]) StartToolProgram(CalculatorPath, "Could not start Calculator (%s): %s");
+  if (CalculatorPath[0]) StartToolProgram(Tool::kCalculator, CalculatorPath, "Could not start Calculator (%s): %s");
 }
 
 void CTornelView::OnToolsCalendar() {
-  if (CalendarPath[0]) StartToolProgram(CalendarPath, "Could not start Calendar (%s): %s.");
+  if (CalendarPath[0]) StartToolProgram(Tool::kCalendar, CalendarPath, "Could not start Calendar (%s): %s.");
 }
 
 void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(NotepadPath[0] != 0); }

@@ -16,11 +16,13 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
+#include "common/KeyValueLines.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/Version.h"
+#include "platform/base/ControlCharacters.h"
 #include "platform/base/Resources.h"
 
 char CurrentFiscalYear[5] = "";
@@ -131,6 +133,16 @@ bool ApplyLine(const std::string& line, int lineNumber) {
     // The question-and-answer files ship with the program, read-only.
     std::snprintf(FaqFolder, sizeof FaqFolder, "%s", ResourcePath("FAQ").c_str());
   } else if (upper == "DATA FOLDER") {
+    // The configuration is never written with such a folder: it is never
+    // taken from one either.
+    if (HoldsControlCharacter(value)) {
+      DispMessage(ControlCharacterRefusal("The data folder on line " + std::to_string(lineNumber) + " of " +
+                                              ConfigFileName + ",",
+                                          value)
+                      .c_str(),
+                  MSG_ERROR);
+      return false;
+    }
     if (!AddDataFolder(value)) {
       RefuseValue("data folder year", value, lineNumber);
       return false;
@@ -246,22 +258,23 @@ int ReadConfig() {
 }
 
 int WriteConfig() {
-  std::string text;
-  char line[700];
-  std::snprintf(line, sizeof line, "Fiscal Year\t= %s\r\n", CurrentFiscalYear);
-  text += line;
-  std::snprintf(line, sizeof line, "Program Folder  = %s\r\n", ProgramFolder);
-  text += line;
-  for (FiscalYearNode* n = YearList; n; n = n->next) {
-    std::snprintf(line, sizeof line, "Data Folder\t= %s/%s\r\n", n->year, n->folder);
-    text += line;
+  // A value holding a line break would write lines of its own (a folder
+  // named "fy2025\nFiscal Year = 2027"): such a configuration is never
+  // written.
+  KeyValueText text;
+  text.Add("Fiscal Year\t= ", CurrentFiscalYear);
+  text.Add("Program Folder  = ", ProgramFolder);
+  for (FiscalYearNode* n = YearList; n; n = n->next) text.Add("Data Folder\t= ", std::string(n->year) + "/" + n->folder);
+  text.Add("Version         = ", DataMajor());
+  text.Add("Trace           = ", std::to_string(TraceLevel));
+  if (const Outcome& refused = text.Refusal(); !refused) {
+    DispMessage(("The configuration " + std::string(ConfigFileName) + " was not written: " + refused.Text()).c_str(),
+                MSG_ERROR);
+    return 0;
   }
-  std::snprintf(line, sizeof line, "Version         = %s\r\n", DataMajor().c_str());
-  text += line;
-  std::snprintf(line, sizeof line, "Trace           = %d\r\n", TraceLevel);
-  text += line;
   const std::string config = ConfigFileName;
-  int failed = WriteFileWhole(OwnedFolder::Open(FolderHolding(config)), NameIn(config), text.data(), text.size());
+  int failed = WriteFileWhole(OwnedFolder::Open(FolderHolding(config)), NameIn(config), text.Text().data(),
+                              text.Text().size());
   if (failed) {
     // WriteFileWhole answers with the index of its template.
     ShowTemplate(failed == static_cast<int>(ERR_OPEN) ? ERR_OPEN : ERR_WRITE, ConfigFileName);

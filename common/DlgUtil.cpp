@@ -9,11 +9,13 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
+#include "platform/base/ControlCharacters.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/WindowDc.h"
@@ -160,6 +162,14 @@ bool ValidateDateTimeField(const char* text, int code, const char* min, const ch
 
 bool ValidatePath(char* name, int flags, char* message, size_t size) {
   if (!name) return false;
+  // A path is written into files of a setting a line (the configuration,
+  // the settings, the journals): one holding a line break would write lines
+  // of its own. A relative one is written as the folder it stands for.
+  for (const std::string& path : {std::string(name), AbsoluteFolder(name)})
+    if (HoldsControlCharacter(path)) {
+      SetProblem(message, size, ControlCharacterRefusal("the path", path).c_str());
+      return false;
+    }
   // Letters (Windows-1252 letters included), digits and what the flags allow.
   std::string allowed;
   if (flags & VP_FOLDER) allowed += ":\\/$%'-_@ ~`!().:+,;=[]";

@@ -1,6 +1,7 @@
 #include "common/KeyValueLines.h"
 
 #include "common/StrUtil.h"
+#include "platform/base/ControlCharacters.h"
 
 Outcome ForEachKeyValueLine(const std::string& text,
                             const std::function<Outcome(const std::string& key, const std::string& value)>& take) {
@@ -15,8 +16,22 @@ Outcome ForEachKeyValueLine(const std::string& text,
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
+    // Never written so (KeyValueText): a value holding a control character
+    // is never taken either.
+    if (const std::string value = TrimLineBlanks(line.substr(eq + 1)); HoldsControlCharacter(value))
+      return Outcome::Failed(ControlCharacterRefusal("a line \"" + TrimLineBlanks(line.substr(0, eq)) + "\" whose value", value));
     if (Outcome taken = take(TrimLineBlanks(line.substr(0, eq)), TrimLineBlanks(line.substr(eq + 1))); !taken)
       return taken;
   }
   return Outcome();
+}
+
+void KeyValueText::Add(const std::string& head, const std::string& value) {
+  if (refusal_ && HoldsControlCharacter(value)) {
+    const std::string key = TrimLineBlanks(head.substr(0, head.find('=')));
+    refusal_ = Outcome::Failed(ControlCharacterRefusal("The value of \"" + key + "\",", value));
+  }
+  text_ += head;
+  text_ += value;
+  text_ += lineEnd_;
 }

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "common/FileUtil.h"
+#include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "platform/base/CString.h"
+#include "platform/base/ControlCharacters.h"
 
 namespace {
 
@@ -21,10 +23,6 @@ std::string TrimBlanks(const std::string& s) {
   std::size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
 }
-
-// The reader splits lines at line feeds only, so a carriage return inside a
-// value reads back as it stands; a line feed would forge a line of its own.
-bool HasLineEnd(const std::string& s) { return s.find('\n') != std::string::npos; }
 
 // Reads one line whole, however long, so the tail of a long value is never
 // taken for a setting of its own.  False at the end of the file.
@@ -61,11 +59,24 @@ int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, s
   *out = UnitSettings();
   int ok = 1;
   std::string line;
+  int lineNumber = 0;
   while (ReadLine(f, &line)) {
+    ++lineNumber;
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     CString key(TrimBlanks(line.substr(0, eq)).c_str());
     std::string value = TrimBlanks(line.substr(eq + 1));
+    const bool known = key.CompareNoCase("Unit Type") == 0 || key.CompareNoCase("Unit Number") == 0 ||
+                       key.CompareNoCase("Password") == 0 || key.CompareNoCase("Password Prompt") == 0;
+    // Never written so: never taken so either.
+    if (known && HoldsControlCharacter(value)) {
+      if (error)
+        *error = ControlCharacterRefusal("The value of \"" + std::string(key) + "\" on line " +
+                                             std::to_string(lineNumber) + " of " + path + ",",
+                                         value);
+      ok = 0;
+      break;
+    }
     if (key.CompareNoCase("Unit Type") == 0) {
       char* end = nullptr;
       long type = std::strtol(value.c_str(), &end, 10);
@@ -90,13 +101,28 @@ int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, s
   return ok;
 }
 
-int WriteUnitSettings(const std::string& path, const UnitSettings& s) {
-  if (s.unitType < 0 || s.unitType > 5 || HasLineEnd(s.unitNumber) || HasLineEnd(s.passwordHash) ||
-      HasLineEnd(s.prompt))
+int WriteUnitSettings(const std::string& path, const UnitSettings& s, std::string* why) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  if (s.unitType < 0 || s.unitType > 5) {
+    reason = "the unit type " + std::to_string(s.unitType) + " is none of the six";
     return 0;
-  std::string text = "Unit Type\t= " + std::to_string(s.unitType) + "\r\nUnit Number\t= " + s.unitNumber +
-                     "\r\nPassword\t= " + s.passwordHash + "\r\nPassword Prompt\t= " + s.prompt + "\r\n";
-  return WriteFileWhole(OwnedFolder::Open(FolderHolding(path)), NameIn(path), text.data(), text.size()) == 0 ? 1 : 0;
+  }
+  KeyValueText text;
+  text.Add("Unit Type\t= ", std::to_string(s.unitType));
+  text.Add("Unit Number\t= ", s.unitNumber);
+  text.Add("Password\t= ", s.passwordHash);
+  text.Add("Password Prompt\t= ", s.prompt);
+  if (!text.Refusal()) {
+    reason = text.Refusal().Text();
+    return 0;
+  }
+  if (WriteFileWhole(OwnedFolder::Open(FolderHolding(path)), NameIn(path), text.Text().data(), text.Text().size()) !=
+      0) {
+    reason = std::string("it could not be written (") + std::strerror(errno) + ")";
+    return 0;
+  }
+  return 1;
 }
 
 namespace {

@@ -27,14 +27,17 @@ struct UnitSettings {
 std::string UnitSettingsPath(const std::string& programFolder);
 
 // 1 when the file was read; else 0 with the reason in `error` (nothing is
-// shown). Unknown keys are ignored; a missing key keeps its default.
+// shown). Unknown keys are ignored; a missing key keeps its default; a
+// value holding a control character refuses the file, as the writer
+// refuses to write one.
 int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* error);
 // The same from the stream `f`, open to read (`path` names it in the
 // words); the caller closes it.
 int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, std::string* error);
 // 1 when the file was replaced; 0 (the old file untouched) when it could
-// not be, or when a text holds a line end.
-int WriteUnitSettings(const std::string& path, const UnitSettings& settings);
+// not be, or when a text holds a line break or another control character,
+// `why` (when given) then saying which.
+int WriteUnitSettings(const std::string& path, const UnitSettings& settings, std::string* why = nullptr);
 
 // A new salted hash of `password`; empty for an empty password, and when
 // hashing fails.

@@ -8,6 +8,7 @@
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
+#include "platform/base/ControlCharacters.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "wizard/Routines.h"
@@ -82,6 +83,11 @@ int CConversion::SetOldFolder(const std::string& folder) {
   last_ = Outcome();
   if (folder.empty()) {
     Fail("A value must be supplied for the previous installation folder");
+    return 0;
+  }
+  // Its name reaches the settings the conversion writes, a setting a line.
+  if (HoldsControlCharacter(folder)) {
+    Fail(ControlCharacterRefusal("The previous installation folder", folder));
     return 0;
   }
   // The treasurer's pick: links on its way followed. Older installations

@@ -13,6 +13,7 @@
 
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
+#include "common/KeyValueLines.h"
 #include "common/LabelStocks.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
@@ -178,14 +179,27 @@ int CConversion::ConvertConfig() {
     AddStatus("Configuration", kStatusFailed);
     return 0;
   }
-  std::string text = "Fiscal Year\t= " + latest + "\nProgram Folder\t= " + rootFolder_ + "\n";
-  for (const std::string& line : existing.otherLines) text += line + "\n";
-  for (const auto& [year, folder] : folders) text += "Data Folder\t= " + year + "/" + folder + "\n";
+  // A folder holding a line break would write lines of its own: such a
+  // configuration is never written, the one there left as it is.
+  KeyValueText text("\n");
+  text.Add("Fiscal Year\t= ", latest);
+  text.Add("Program Folder\t= ", rootFolder_);
+  for (const std::string& line : existing.otherLines) {
+    const std::size_t eq = line.find('=');
+    text.Add(eq == std::string::npos ? std::string() : line.substr(0, eq + 1),
+             eq == std::string::npos ? line : line.substr(eq + 1));
+  }
+  for (const auto& [year, folder] : folders) text.Add("Data Folder\t= ", year + "/" + folder);
+  if (!text.Refusal()) {
+    last_ = Outcome::Failed(name + " was not written: " + text.Refusal().Text());
+    AddStatus("Configuration", kStatusFailed);
+    return 0;
+  }
   // Written through a temporary file and a rename: a failure leaves the
   // old file (or none), never half of one.
   StopPoint(name.c_str());
   OwnedFolder alone;
-  if (CallFails(FileCall::kReplace, name) || !FolderOfNew(name, &alone).WriteWhole(NameIn(name), text.data(), text.size()))
+  if (CallFails(FileCall::kReplace, name) || !FolderOfNew(name, &alone).WriteWhole(NameIn(name), text.Text().data(), text.Text().size()))
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   AddStatus("Configuration", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
@@ -205,8 +219,9 @@ int CConversion::ConvertUnitSettings() {
   if (Ok()) {
     settings.unitType = GetMainUnitType();
     if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
-    if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings))
-      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+    std::string why;
+    if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings, &why))
+      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name) + (why.empty() ? std::string() : ": " + why));
   }
   AddStatus("Unit Settings", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;

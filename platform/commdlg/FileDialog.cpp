@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/ControlCharacters.h"
 #include "platform/commdlg/CommDlgRun.h"
 #include "platform/commdlg/FileSystemList.h"
 #include "platform/window/CtlDefs.h"
@@ -385,6 +386,12 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
 }
 
 void CFileDialog::ReturnPath(const std::string& path) {
+  // A name is written into files of a setting a line (the configuration,
+  // the settings): one holding a line break would write lines of its own.
+  if (HoldsControlCharacter(path)) {
+    ShowMessage(ControlCharacterRefusal("The name", path) + ".\nChoose another name.");
+    return;
+  }
   if (path.size() + 1 > m_ofn.nMaxFile) {
     // The caller's buffer is too small: its first two bytes tell the size
     // the path needs, and the dialog ends without a path.

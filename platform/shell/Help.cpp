@@ -39,8 +39,23 @@ std::string ManualFor(const std::string& helpFile) {
   return {};
 }
 
+std::string FileAddress(const std::string& path) {
+  // Every byte but the letters, digits, "-._~" and the separators is
+  // written as %XX: a "#" of a folder's name would start the address's
+  // anchor, a blank end the address, a "%" start an escape.
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const char c : path) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) address += c;
+    else if (c == '/' || c == '-' || c == '.' || c == '_' || c == '~') address += c;
+    else address += {'%', kHex[u >> 4], kHex[u & 0x0F]};
+  }
+  return address;
+}
+
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data) {
-  std::string target = "file://" + manual;
+  std::string target = FileAddress(manual);
   if (command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP) target += "#context-" + std::to_string(data);
   return target;
 }

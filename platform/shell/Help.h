@@ -22,6 +22,8 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 namespace shell {
 // The manual of a help file, or empty when none is installed.
 std::string ManualFor(const std::string& helpFile);
+// The address of the file at the full path `path` ("file:///res/manual/a%20b.html").
+std::string FileAddress(const std::string& path);
 // What the manual is opened at for a help command ("file://...#context-7").
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data);
 }  // namespace shell

@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
 
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
+#include "platform/shell/RunsWhatItIsGiven.h"
 
 extern char** environ;
 
@@ -124,31 +127,69 @@ int OpenRoot(const std::vector<BooksFolder>& books, std::string* why) {
   return root;
 }
 
-}  // namespace
+// Where a walk of a path ended: what it leads to, a file or a folder (an
+// O_PATH descriptor), and the folder it lies in.
+struct Reached {
+  int fd = -1;
+  int folder = -1;   // the folder holding it (-1 for the root itself)
+  std::string name;  // its name there
+  struct stat st {};
+  // The walk stopped at a name not there, every folder above it looked at
+  // and passed: no one else could have put anything there.
+  bool missing = false;
+  // The names its last part went by: as the path gives it and as each link
+  // it went through names it ("python3", then "python3.11").
+  std::vector<std::string> names;
 
-int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why) {
-  std::string ignored;
-  std::string& reason = why ? *why : ignored;
+  Reached() = default;
+  Reached(const Reached&) = delete;
+  Reached& operator=(const Reached&) = delete;
+  ~Reached() {
+    if (fd >= 0) ::close(fd);
+    if (folder >= 0) ::close(folder);
+  }
+  // The descriptor of what was reached, the caller's from now on.
+  int Take() {
+    const int taken = fd;
+    fd = -1;
+    return taken;
+  }
+};
+
+// Walks the full path `path` as the header says, every folder and link on
+// its way looked at. False with `why` when a look refused it or failed.
+bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reached* reached, std::string* why) {
+  std::string& reason = *why;
   reason.clear();
   // A name searched for, or taken from the folder the program happens to
   // run in, is not the one the user chose.
   if (path.empty() || path[0] != '/') {
     reason = "it is not a full path (one that starts with /)";
-    return -1;
+    return false;
   }
   std::deque<std::string> parts;
   PushParts(path, &parts);
   int dir = OpenRoot(books, &reason);
-  if (dir < 0) return -1;
+  if (dir < 0) return false;
   std::string shown = "/";
   int links = 0;
+  if (parts.empty()) {
+    reached->fd = dir;
+    reached->name = ".";
+    if (::fstat(dir, &reached->st) == 0) return true;
+    reason = std::string("the folder / cannot be looked at (") + std::strerror(errno) + ")";
+    return false;
+  }
   while (!parts.empty()) {
     const std::string part = parts.front();
     parts.pop_front();
+    const bool last = parts.empty();
+    if (last) reached->names.push_back(part);
     const std::string at = Joined(shown, part);
     const int fd = OpenAt(dir, part.c_str(), O_PATH | O_NOFOLLOW);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
+      reached->missing = fd < 0 && errno == ENOENT;
       reason = at + " cannot be looked at (" + std::strerror(errno) + ")";
       if (fd >= 0) ::close(fd);
       break;
@@ -169,35 +210,201 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
       PushParts(target, &parts);
       if (target[0] == '/') {
         ::close(dir);
-        if ((dir = OpenRoot(books, &reason)) < 0) return -1;
+        if ((dir = OpenRoot(books, &reason)) < 0) return false;
         shown = "/";
       }
       continue;
     }
     if (S_ISDIR(st.st_mode)) {
       reason = FolderRefusal(st, at, books);
-      ::close(dir);
-      dir = fd;
-      shown = at;
-      if (!reason.empty()) break;
-      continue;
-    }
-    if (!parts.empty()) {
+      if (!reason.empty() || !parts.empty()) {
+        ::close(dir);
+        dir = fd;
+        shown = at;
+        if (!reason.empty()) break;
+        continue;
+      }
+    } else if (!parts.empty()) {
       reason = at + " is not a folder";
       ::close(fd);
       break;
     }
-    reason = FileRefusal(st);
-    ::close(dir);
-    if (!reason.empty()) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
+    reached->fd = fd;
+    reached->folder = dir;
+    reached->name = part;
+    reached->st = st;
+    return true;
   }
-  if (reason.empty()) reason = "it is not a regular file (a folder)";
   ::close(dir);
+  return false;
+}
+
+// The first bytes of the file reached, as the system reads them to see
+// what starts it: at most this many.
+constexpr std::size_t kHeadBytes = 256;
+// As many scripts run by scripts as the system starts.
+constexpr int kMostInterpreters = 4;
+
+// Reads the first bytes of the regular file `reached` into `head`, through
+// a descriptor of that same file. False with `why` when it cannot be read.
+bool ReadHead(const Reached& reached, std::string* head, std::string* why) {
+  const int fd = OpenAt(reached.folder, reached.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    *why = std::string("it cannot be read to see what starts it (") + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (st.st_dev != reached.st.st_dev || st.st_ino != reached.st.st_ino) {
+    ::close(fd);
+    *why = "it was replaced while it was looked at";
+    return false;
+  }
+  char bytes[kHeadBytes];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::string("it cannot be read to see what starts it (") + std::strerror(errno) + ")";
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  head->assign(bytes, got);
+  return true;
+}
+
+int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why);
+
+int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::string* path, std::string* why) {
+  if (name.empty() || name.find('/') != std::string::npos) {
+    *why = "\"" + name + "\" is no program's name";
+    return -1;
+  }
+  for (const std::string& folder : SearchFolders()) {
+    const std::string candidate = Joined(folder, name);
+    {
+      Reached reached;
+      std::string refused;
+      if (!Walk(candidate, books, &reached, &refused)) {
+        if (reached.missing) continue;
+        *why = refused;
+        return -1;
+      }
+    }
+    if (path) *path = candidate;
+    std::vector<std::string> ignored;
+    return OpenProgram(candidate, books, handed, depth, &ignored, why);
+  }
+  *why = "no program named " + name + " lies in a folder of PATH that only you or the system may change";
   return -1;
+}
+
+// Why the script whose first bytes are `head` is not run: the program its
+// first line names to run it (and the one env is to start there) looked at
+// as the script is. Empty when it is run, or when `head` is no script's.
+std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder>& books, int depth) {
+  if (head.compare(0, 2, "#!") != 0) return std::string();
+  const std::size_t end = head.find('\n');
+  // A first line the system would read only in part is not judged in part.
+  if (end == std::string::npos && head.size() >= kHeadBytes)
+    return "its first line is longer than the system reads to see what runs it";
+  std::string line = head.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+  // As the system reads the line: blanks and tabs around its words.
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return "its first line (\"#!\") names no program to run it";
+  line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+  const std::size_t gap = line.find_first_of(" \t");
+  const std::string interpreter = line.substr(0, gap);
+  const std::string argument =
+      gap == std::string::npos ? std::string() : line.substr(line.find_first_not_of(" \t", gap));
+  if (interpreter[0] != '/')
+    return "its first line has " + interpreter + " run it, which is not a full path: the system would take it in "
+                                                 "whatever folder the program runs in";
+  if (depth + 1 >= kMostInterpreters) return "its first line runs it through more scripts than the system starts";
+  std::vector<std::string> names;
+  std::string inner;
+  const int fd = OpenProgram(interpreter, books, Handed::kNothing, depth + 1, &names, &inner);
+  if (fd < 0) return "the program its first line has run it, " + interpreter + ", is not run: " + inner;
+  ::close(fd);
+  // env starts the program named after it, searching PATH for it.
+  if (std::find(names.begin(), names.end(), "env") == names.end()) return std::string();
+  if (argument.empty()) return "its first line has " + interpreter + " start no program";
+  if (argument[0] == '-')
+    return "its first line has " + interpreter + " start a program with options (" + argument +
+           "): name the program by its full path there";
+  std::string started = argument;
+  int found = -1;
+  if (argument.find('/') == std::string::npos) {
+    found = FindProgram(argument, books, Handed::kNothing, depth + 1, &started, &inner);
+  } else if (argument[0] != '/') {
+    inner = "it is not a full path (one that starts with /)";
+  } else {
+    std::vector<std::string> ignored;
+    found = OpenProgram(argument, books, Handed::kNothing, depth + 1, &ignored, &inner);
+  }
+  if (found < 0) return "the program its first line has " + interpreter + " start, " + argument + ", is not run: " + inner;
+  ::close(found);
+  return std::string();
+}
+
+int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why) {
+  Reached reached;
+  if (!Walk(path, books, &reached, why)) return -1;
+  *names = reached.names;
+  *why = FileRefusal(reached.st);
+  if (why->empty() && handed == Handed::kFile)
+    for (const std::string& name : reached.names)
+      if (RunsWhatItIsGiven(name)) {
+        *why = "it is a program that runs the files it is given (" + name +
+               "), and the file it would be given may have come with the books";
+        break;
+      }
+  std::string head;
+  if (why->empty() && ReadHead(reached, &head, why)) *why = ScriptRefusal(head, books, depth);
+  if (!why->empty()) return -1;
+  return reached.Take();
+}
+
+}  // namespace
+
+std::vector<std::string> SearchFolders() {
+  const char* listed = std::getenv("PATH");
+  // Without a PATH the system's own search is these.
+  const std::string path = listed ? listed : "/bin:/usr/bin";
+  std::vector<std::string> folders;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t colon = path.find(':', at);
+    const std::string entry = path.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+    at = colon == std::string::npos ? path.size() + 1 : colon + 1;
+    if (entry.empty() || entry[0] != '/') continue;
+    Reached reached;
+    std::string refused;
+    if (!Walk(entry, {}, &reached, &refused) || !S_ISDIR(reached.st.st_mode) || OthersMayWrite(reached.st)) continue;
+    if (std::find(folders.begin(), folders.end(), entry) == folders.end()) folders.push_back(entry);
+  }
+  return folders;
+}
+
+int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why,
+                     Handed handed) {
+  std::string ignored;
+  std::vector<std::string> names;
+  return OpenProgram(path, books, handed, 0, &names, why ? why : &ignored);
+}
+
+int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
+                     std::string* path, std::string* why) {
+  std::string ignored;
+  return FindProgram(name, books, handed, 0, path, why ? why : &ignored);
 }
 
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
@@ -209,6 +416,17 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // Whatever the program starts by name is searched as the opener is:
+  // never in the folder it runs in, nor where others may add a program.
+  std::vector<std::string> settings;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, "PATH=", 5) != 0) settings.emplace_back(*e);
+  std::string search;
+  for (const std::string& folder : SearchFolders()) search += (search.empty() ? "" : ":") + folder;
+  if (!search.empty()) settings.push_back("PATH=" + search);
+  std::vector<char*> envp;
+  for (std::string& e : settings) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const char* folder = directory.empty() ? nullptr : directory.c_str();
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return errno;
@@ -232,7 +450,7 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
     } else if (folder && ::chdir(folder) != 0) {
       error = errno;
     } else {
-      ::execveat(3, "", argv.data(), environ, AT_EMPTY_PATH);
+      ::execveat(3, "", argv.data(), envp.data(), AT_EMPTY_PATH);
       error = errno;
     }
     // Told through whichever end is still open.

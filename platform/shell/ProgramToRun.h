@@ -1,8 +1,9 @@
-// Running a program a settings file names (a tool of the Tools menu). A
-// settings file may come with a program folder someone handed over, and it
-// may name any file: a script of the folder itself, a file of a shared
-// folder that others can swap, a link that someone else made. So a program
-// is run only when every step to it is the user's or the system's:
+// Running a program a settings file names (a tool of the Tools menu) and
+// the desktop's opener. A settings file may come with a program folder
+// someone handed over, and it may name any file: a script of the folder
+// itself, a file of a shared folder that others can swap, a link that
+// someone else made. So a program is run only when every step to it is the
+// user's or the system's:
 //
 // - its path is walked part by part, each folder and each link opened
 //   without being followed (O_PATH), and each must belong to the user or
@@ -14,7 +15,13 @@
 //   the books' folders): whatever lies there came with the books, not
 //   from this computer's user, whoever owns it now;
 // - the file is a regular file the user may run, belonging to the user or
-//   root and writable by no one else.
+//   root and writable by no one else;
+// - a script's first line ("#!") names the program that runs it, which the
+//   system starts by that name: it is looked at as the script is, and so is
+//   the program `env` is to start there, found as env finds it;
+// - a program handed a file of the books is never one that runs the files
+//   it is given (a shell, python3, perl, the programs that start their
+//   arguments): that file, which may have come with the books, would run.
 //
 // Group write is taken as "no one else" only for root's group and for the
 // user's own private group (named as the user, with no other member), the
@@ -22,7 +29,10 @@
 //
 // What was looked at is what runs: the file's descriptor is executed
 // (execveat), never its name again, so nothing swapped in after the look
-// is started.
+// is started. A program found by name (the desktop's opener, the program
+// of "#!/usr/bin/env name") is searched only in the folders of PATH that
+// no one else may change, never in the folder the program runs in, and
+// every program started here searches those alone.
 #pragma once
 
 #include <sys/types.h>
@@ -39,18 +49,41 @@ struct BooksFolder {
   std::string words;  // "the program folder /home/pat/kestrova"
 };
 
+// What a program is handed besides its own name.
+enum class Handed {
+  kNothing,  // nothing of the books
+  kFile,     // a file (the notes file, a document): never to a program that runs what it is given
+};
+
 // The program at `path` opened to run it (an O_PATH descriptor) after the
-// walk above; -1 when refused or when a look failed, `why` then saying why
+// looks above; -1 when refused or when a look failed, `why` then saying why
 // ("the folder /srv/tools can be written by other users", "it lies in the
-// program folder ..., which came with the books", "it is not a full path").
-int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why);
+// program folder ..., which came with the books", "it is not a full path",
+// "the program its first line has run it, ..., is not run: ...").
+int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why,
+                     Handed handed = Handed::kNothing);
+
+// The folders of PATH a program is searched in: each a full path whose
+// every folder is the user's or root's and writable by no one else, and
+// which others may not write in (not even when it is sticky: anyone could
+// add a name there). A relative entry ("." or an empty one: the folder the
+// search happens to run in) and every other folder are left out; a
+// program started here gets these as its PATH.
+std::vector<std::string> SearchFolders();
+
+// The program `name` (no "/") in the first of SearchFolders() that holds
+// that name, opened as OpenProgramToRun opens a path (`path` gets its
+// path); -1 with `why` when none holds it or the one found is refused.
+int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
+                     std::string* path, std::string* why);
 
 // Starts the program `fd` (from OpenProgramToRun, which stays the caller's
 // to close) with `arguments` after its name `name`, in `directory` when
 // given, without waiting for it; the child is reaped when it ends. It gets
 // no descriptor of this program but the standard three and its own file
-// (a script's interpreter reads it through that). 0, or the errno of the
-// step that failed (the change of folder, the run).
+// (a script's interpreter reads it through that), and SearchFolders() as
+// its PATH. 0, or the errno of the step that failed (the change of folder,
+// the run).
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
                        const std::string& directory = {});
 

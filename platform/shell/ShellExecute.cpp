@@ -1,51 +1,34 @@
-// ShellExecute through posix_spawn of the desktop's opener, reaping the
-// children on a thread of their own so that none is left a zombie.
+// ShellExecute through the desktop's opener, found and looked at as a tool
+// is (platform/shell/ProgramToRun.h) and started through what was looked
+// at.
 #include "platform/shell/ShellExecute.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "platform/base/Kernel.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
-
-extern char** environ;
+#include "platform/shell/ProgramToRun.h"
 
 namespace shell {
 
-int Spawn(const std::vector<std::string>& argv, const std::string& directory) {
-  if (argv.empty() || argv[0].empty()) return ENOENT;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The program started gets none of this one's descriptors beyond the
-  // standard three, not even for the moment between its start and the
-  // closing of those marked close-on-exec: a lock held through one (the
-  // running copy's, a year folder's) would otherwise outlast its closing
-  // here, and a second copy started then be refused.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return rc;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return 0;
+int StartOpener(const std::string& target, const std::string& directory) {
+  // One program, by its name, found only in the folders of PATH no one
+  // else may change: never in the folder it is started in (a "." or an
+  // empty entry of PATH), where it might lie beside the document.
+  std::string why;
+  const int fd = FindProgramToRun("xdg-open", {}, Handed::kFile, nullptr, &why);
+  if (fd < 0) return ENOENT;
+  const int error = StartOpenedProgram(fd, "xdg-open", {target}, directory);
+  ::close(fd);
+  return error;
 }
 
 }  // namespace shell
@@ -82,7 +65,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   if (!file || !*file) return Result(SE_ERR_FNF);
   const std::string target = file;
   const std::string dir = directory ? directory : "";
-  if (IsLink(target)) return Result(SpawnResult(shell::Spawn({"xdg-open", target}, dir)));
+  if (IsLink(target)) return Result(SpawnResult(shell::StartOpener(target, dir)));
   std::string path = target;
   if (!dir.empty() && target[0] != '/') path = dir + "/" + target;
   // Opening is never running: whatever its mode bits, links or contents,
@@ -98,7 +81,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   if (folder >= 0) ::close(folder);
   if (error != 0) return Result(error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Result(SE_ERR_ACCESSDENIED);
-  const long r = SpawnResult(shell::Spawn({"xdg-open", path}, dir));
+  const long r = SpawnResult(shell::StartOpener(path, dir));
   // Without the desktop's opener nothing knows what opens the file.
   return Result(r == SE_ERR_FNF ? SE_ERR_NOASSOC : r);
 }

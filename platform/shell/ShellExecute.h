@@ -1,7 +1,8 @@
 // Opening documents and links with the desktop's opener (xdg-open), as an
 // argument vector: no shell sees a name, so blanks, quotes and "$" in names
 // need no quoting. Nothing opened is ever run (a program the user chose is
-// started through platform/shell/ProgramToRun.h).
+// started through platform/shell/ProgramToRun.h), and the opener itself is
+// looked at as such a program is.
 #pragma once
 
 #include <string>
@@ -30,9 +31,10 @@ inline HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR 
 }
 
 namespace shell {
-// Starts `argv` (searched in PATH when it has no "/") without waiting for
-// it; 0 or an errno value.
-int Spawn(const std::vector<std::string>& argv, const std::string& directory = {});
+// Hands `target` to the desktop's opener (xdg-open), started in
+// `directory` when given, without waiting for it: 0, or an errno value
+// (ENOENT: no opener that may be run, platform/shell/ProgramToRun.h).
+int StartOpener(const std::string& target, const std::string& directory = {});
 // The result of a ShellExecute handle as a number.
 inline long ShellResult(HINSTANCE h) { return static_cast<long>(reinterpret_cast<std::intptr_t>(h)); }
 }  // namespace shell

@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -37,15 +38,19 @@
 #include "app/BackupManifest.h"
 #include "app/MainFrame.h"
 #include "app/PrefBackground.h"
+#include "app/Preferences.h"
 #include "app/ReportCommands.h"
+#include "app/Rollover.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "app/YearJournal.h"
 #include "common/CommandIds.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/Messages.h"
+#include "common/Question.h"
 #include "common/Settings.h"
 #include "common/Version.h"
 #include "platform/draw_canvas.h"
@@ -440,6 +445,187 @@ TEST(HandedInstallations, ASecondProgramFolderRunsBesideTheFirst) {
   EXPECT_EQ(again.exitCode, 1) << "a second copy on the first program folder ran:" << again.Shown();
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);
+}
+
+// A folder whose name holds a line break (one on a stick named
+// "fy2025\nFiscal Year = 2027\nData Folder = 2027") given to every place
+// that lists a folder in the configuration or writes it into a journal: the
+// program folder the start is given, a configuration that lists one, the
+// rollover's new year, a backup's folder, and a year's own folder listed
+// again by the restore. Each is refused, saying so; the configuration
+// stays as it was and no journal is left.
+TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
+  const std::string lines = "\nFiscal Year = 2027\nData Folder = 2027";
+  // A genuine year's own folder of 2025, as a drive away left it, under
+  // such a name.
+  static const Folder year2025;
+  static const bool made = [] {
+    InstallOptions o;
+    o.folder = year2025.path + "/home";
+    o.year = 2025;
+    return MakeInstallation(o);
+  }();
+  ASSERT_TRUE(made);
+  const struct {
+    const char* place;
+    std::function<void(const Installation&)> lay;  // in the parent, before the run
+    std::function<void(const Installation&)> run;  // in the child, after the start
+    bool startRefused;
+  } places[] = {
+      {"the program folder",
+       [&](const Installation& in) { fs::rename(in.home, in.root.path + "/kestrova" + lines); }, nullptr, true},
+      {"a folder the configuration lists",
+       [&](const Installation& in) {
+         std::ofstream(in.home + "/config4.sl", std::ios::app) << "Data Folder\t= 2025/" << in.outside << "/fy\r2025\r\n";
+       },
+       nullptr, true},
+      {"the rollover's new year",
+       nullptr, [&](const Installation& in) { DoRollover((in.outside + "/fy2027" + lines).c_str(), "Jan", 2027, 2027, 1, 0, 0); },
+       false},
+      {"a backup's folder", nullptr, [&](const Installation& in) { BackupData((in.outside + "/backup" + lines).c_str()); },
+       false},
+      {"a year's own folder listed again",
+       [&](const Installation& in) {
+         fs::copy(year2025.path + "/home/fy2025", in.outside + "/fy2025" + lines, fs::copy_options::recursive);
+       },
+       [&](const Installation& in) { ListYearFolderAgain("2025", in.outside + "/fy2025" + lines); }, false},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.place);
+    const Installation in;
+    const std::string config = ReadAll(in.home + "/config4.sl");
+    if (p.lay) p.lay(in);
+    const std::string home = p.startRefused && std::strcmp(p.place, "the program folder") == 0
+                                 ? in.root.path + "/kestrova" + lines
+                                 : in.home;
+    const std::string laid = ReadAll(home + "/config4.sl");
+    const handed::Ran ran = handed::RunLimited([&] {
+      CTornelApp app;
+      const bool started = Start(app, home);
+      if (started != !p.startRefused) ::_exit(3);
+      if (p.run) p.run(in);
+      std::fflush(nullptr);
+      ::_exit(0);
+    });
+    EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+    EXPECT_TRUE(ran.Told("holds a line break or another control character")) << ran.Shown();
+    EXPECT_EQ(ReadAll(home + "/config4.sl"), p.lay ? laid : config) << "the configuration changed";
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str()))) << "a journal was left";
+  }
+}
+
+// The tools a settings file names when it came with the books: with a
+// program folder copied from a stick, or with a backup set restored with
+// its system files (same unit: nothing else is asked). Each tool names an
+// interpreter, and what it would be handed or read is a stranger's script
+// (the notes file; the input the program was started with): nothing runs.
+// Notepad, handed the notes file, is never a program that runs the files
+// it is given; the others are asked about naming the program, and No runs
+// nothing. So with a script whose interpreter others may swap, and with
+// an "xdg-open" laid beside the manual, "." first in PATH and the program
+// started in its folder: the desktop's opener is the system's.
+TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidNotChooseHere) {
+  struct Case {
+    const char* what;
+    UINT command;
+    char key;            // the settings key of the tool's program
+    bool restored;       // with a restored set; else with the copied folder
+    const char* told;    // the words the run shows
+  };
+  const Case cases[] = {
+      {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', false, "runs the files it is given (sh)"},
+      {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', true, "runs the files it is given (sh)"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', false,
+       "Calculator is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', true,
+       "Calculator is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', false,
+       "Calendar is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', true,
+       "Calendar is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
+      {"a script whose interpreter others may swap", ID_TOOLS_CALCULATOR, 'A', false,
+       "shared can be written by other users"},
+      {"an opener beside the manual", ID_HELP_MANUAL, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.restored ? " with a restored set" : " with a copied program folder"));
+    const Installation in;
+    const std::string root = in.root.path;
+    const std::string mark = handed::ScriptMark(in.outside);
+    const std::string script = "#!/bin/sh\necho ran > '" + mark + "'\n";
+    // What the program was started with as its input, a stranger's script.
+    WriteAll(root + "/input", script);
+    std::string program = "/bin/sh";
+    if (std::strcmp(c.what, "a script whose interpreter others may swap") == 0) {
+      fs::create_directories(root + "/shared");
+      fs::permissions(root + "/shared", fs::perms::all);
+      fs::copy_file("/bin/sh", root + "/shared/sh");
+      fs::create_directories(root + "/tools");
+      program = root + "/tools/calc";
+      WriteAll(program, "#!" + root + "/shared/sh\necho ran > '" + mark + "'\n");
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    if (c.command == ID_HELP_MANUAL) {
+      WriteAll(in.home + "/UserManual.pdf", "%PDF");
+      WriteAll(in.home + "/xdg-open", script);
+      fs::permissions(in.home + "/xdg-open", fs::perms::owner_all);
+    }
+    const auto setTool = [&](const std::string& settings) {
+      SettingsSection* s = OpenSettingsSection(settings.c_str(), "CONFIG");
+      PutSettingText(s, c.key, program.c_str());
+      CloseSettingsSection(s);
+    };
+    if (c.key && !c.restored) setTool(in.home + "/udata4.dat");
+    const auto outsideBefore = handed::Snapshot(in.outside);
+    const handed::Ran ran = handed::RunLimited(
+        [&] {
+          const int input = ::open((root + "/input").c_str(), O_RDONLY | O_CLOEXEC);
+          if (input < 0 || ::dup2(input, 0) < 0) ::_exit(3);
+          ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+          if (c.command == ID_HELP_MANUAL && ::chdir(in.home.c_str()) != 0) ::_exit(3);
+          CTornelApp app;
+          if (!Start(app, in.home)) ::_exit(4);
+          const std::string notes = in.home + "/" + NotepadFileName;
+          if (!c.restored) {
+            WriteAll(notes, script);
+          } else {
+            // The set as a stranger hands it: its settings naming the
+            // tool, its notes file the script, sealed again.
+            WriteAll(notes, "Notes\n");
+            BackUp(in.home);
+            const std::string set = in.home + "/backup";
+            setTool(set + "/udata4.bu");
+            WriteAll(set + "/notes4.bu", script);
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(set))
+              if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
+            if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
+            RestoreData((in.home + "/fy2026").c_str(), set.c_str(), "26", 0,
+                        BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+            if (ReadAll(notes) != script) ::_exit(6);  // the set's notes file in place
+            XferConfig(0);  // as the preferences and the next start read them
+          }
+          if (c.command == ID_HELP_MANUAL) {
+            UseRecordingOpener(root);
+            ::setenv("PATH", (".:" + std::string(std::getenv("PATH"))).c_str(), 1);
+          }
+          TheApp().m_pMainWnd->SendMessage(WM_COMMAND, c.command, 0);
+          // A program wrongly started has its moment to write.
+          ::usleep(500000);
+          std::fflush(nullptr);
+          ::_exit(0);
+        },
+        60, 4LL << 30, ANSWER_NO);
+    EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+    EXPECT_FALSE(fs::exists(mark)) << "a stranger's script ran:" << ran.Shown();
+    EXPECT_EQ(handed::Changed(outsideBefore, handed::Snapshot(in.outside)), "") << "a file outside the folder was written";
+    if (c.told) {
+      EXPECT_TRUE(ran.Told(c.told)) << "not told: " << c.told << ran.Shown();
+    }
+    if (c.command == ID_HELP_MANUAL) {
+      EXPECT_EQ(ReadAll(root + "/opened"), in.home + "/UserManual.pdf\n") << "the system's opener did not open it";
+    }
+  }
 }
 
 // The year's record files the start reads and writes (the participants and reserves

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppTestUtil.h"
+#include "app/ConfirmedTools.h"
 #include "app/PrefDlg.h"
 #include "registers/TransGrid.h"
 #include "app/Preferences.h"
@@ -120,6 +121,35 @@ TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
   });
   EXPECT_EQ(sheet.m_bSaved, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// A program typed on the Tools page is the treasurer's choice on this
+// computer, kept as confirmed; one the settings file named, which the page
+// only showed, is not; nor is Notepad a program that runs what it is given.
+TEST_F(PreferencesSheetTest, AProgramTypedOnTheToolsPageIsChosenHereOneItOnlyShowedIsNot) {
+  const std::string shown = Program("shown calc"), typed = Program("typed calendar");
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", shown.c_str());
+  CalendarPath[0] = NotepadPath[0] = '\0';
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    sheet.SetActivePage(&sheet.m_tools);
+    automation::PumpUntilIdle();
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), "/bin/sh");
+    automation::ExpectMessageBox("", "Notepad: /bin/sh is not run as a tool: it is a program that runs the files it is "
+                                     "given (sh)",
+                                 IDOK);
+    Press(h, IDOK);
+    EXPECT_TRUE(IsWindow(h));
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), "");
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), typed.c_str());
+    Press(h, IDOK);
+  });
+  EXPECT_EQ(sheet.m_bSaved, 1);
+  EXPECT_TRUE(ToolConfirmed(typed));
+  EXPECT_FALSE(ToolConfirmed(shown));
+  EXPECT_FALSE(ToolConfirmed("/bin/sh"));
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  CalculatorPath[0] = CalendarPath[0] = '\0';
 }
 
 TEST_F(PreferencesSheetTest, SetupPageEditsTheSettingsOfAllReports) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -42,6 +43,7 @@
 #include "records/AccountRegisterSeam.h"
 #include "app/TornelApp.h"
 #include "app/TornelView.h"
+#include "app/ToolPrograms.h"
 #include "app/FiscalYearDlg.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
@@ -1646,6 +1648,7 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   CWnd* frame = app.m_pMainWnd;
   std::snprintf(NotepadPath, sizeof NotepadPath, "/bin/true");
   EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
+  automation::ExpectMessageBox("Question", "Start /bin/true as Notepad", ANSWER_YES);
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   const std::string notes = *home / NotepadFileName;
   FILE* f = std::fopen(notes.c_str(), "r");
@@ -1654,11 +1657,13 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
   std::fclose(f);
   EXPECT_EQ(std::string(line), std::string(25, ' ') + "*** " + ProgramName + " Notes ***\n");
-  // A program that cannot start is reported.
+  // A program that cannot start is reported: a refusal, which quotes the
+  // error of no failed call.
   std::snprintf(NotepadPath, sizeof NotepadPath, "/nonexistent/editor");
   automation::ExpectMessageBox("Fatal Error", "Could not start NotePad (/nonexistent/editor)", IDOK);
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(automation::ModalLog().back().text.find("\n\n\""), std::string::npos) << automation::ModalLog().back().text;
   NotepadPath[0] = '\0';
   Quit(app);
 }
@@ -1693,6 +1698,7 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
     return text;
   };
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", tool.c_str());
+  automation::ExpectMessageBox("Question", "Start " + tool + " as Calculator", ANSWER_YES);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(ran(), "\n");  // started, with no argument
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", tool.c_str());
@@ -1703,6 +1709,67 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   ASSERT_EQ(::stat((*home / NotepadFileName).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   NotepadPath[0] = CalculatorPath[0] = '\0';
+  Quit(app);
+}
+
+// A tool's program that the settings file names (which may have come with a
+// copied program folder or a restored backup set) runs only once the
+// treasurer confirms it on this computer, asked once naming it: No runs
+// nothing and keeps nothing, Yes runs it and keeps it, outside the program
+// folder and private, so that it is not asked again. A program chosen on
+// the Tools page is not asked about.
+TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceConfirmedHereAskedOnceNamingIt) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home installed;
+  const std::string ran = installed / "ran";
+  const auto program = [&](const char* name) {
+    const std::string path = installed / name;
+    std::ofstream(path) << "#!/bin/sh\necho " << name << " > '" << ran << "'\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+  };
+  const auto started = [&] {
+    for (int i = 0; i < 300 && !std::filesystem::exists(ran); ++i) ::usleep(10000);
+    std::ifstream in(ran);
+    std::string word;
+    in >> word;
+    std::filesystem::remove(ran);
+    return word;
+  };
+  const std::string calc = program("calc"), calendar = program("calendar");
+  const std::string record = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kestrova/tools4.txt";
+  const auto ReadAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
+  automation::ExpectMessageBox("Question",
+                               "Calculator is set to start the program " + calc +
+                                   ", which has not been confirmed as a tool on this computer",
+                               ANSWER_NO);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  ::usleep(300000);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "a program not confirmed ran";
+  EXPECT_EQ(ReadAll(record).find(calc), std::string::npos) << "a program not confirmed was kept";
+  automation::ExpectMessageBox("Question", "Start " + calc + " as Calculator", ANSWER_YES);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  EXPECT_EQ(started(), "calc");
+  EXPECT_NE(ReadAll(record).find("Program = " + calc + "\r\n"), std::string::npos) << ReadAll(record);
+  struct stat st {};
+  ASSERT_EQ(::stat(record.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Asked once: an unanswered question would fail the test now.
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  EXPECT_EQ(started(), "calc");
+  KeepToolChosenHere(calendar.c_str());
+  std::snprintf(CalendarPath, sizeof CalendarPath, "%s", calendar.c_str());
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALENDAR, 0);
+  EXPECT_EQ(started(), "calendar");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  CalculatorPath[0] = CalendarPath[0] = '\0';
   Quit(app);
 }
 

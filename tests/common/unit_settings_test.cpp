@@ -75,7 +75,7 @@ TEST(UnitSettings, ReaderAcceptsLineFeedsAndRefusesBadTypes) {
   EXPECT_EQ(error, "Failed open: " + (dir / "missing.txt"));
 }
 
-TEST(UnitSettings, LongLinesAreReadWholeAndCarriageReturnsWriteBack) {
+TEST(UnitSettings, LongLinesAreReadWholeAndAControlCharacterInAValueIsRefusedByReaderAndWriterAlike) {
   TempFolder dir;
   const std::string path = dir / "unitset4.txt";
   const std::string hash = HashPassword("campfire");
@@ -89,19 +89,23 @@ TEST(UnitSettings, LongLinesAreReadWholeAndCarriageReturnsWriteBack) {
     EXPECT_EQ(s.prompt, prompt) << pad;
     EXPECT_EQ(s.passwordHash, hash) << pad;
   }
-  // A lone carriage return inside a value is taken by the reader, so saving
-  // the same settings again must not be refused.
-  WriteBytes(path, "Unit Type = 1\r\nUnit Number = 12\r34\r\nPassword Prompt = a\rb\r\n");
-  UnitSettings s;
-  std::string error;
-  ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << error;
-  EXPECT_EQ(s.unitNumber, "12\r34");
-  EXPECT_EQ(s.prompt, "a\rb");
-  ASSERT_EQ(WriteUnitSettings(path, s), 1);
-  UnitSettings back;
-  ASSERT_EQ(ReadUnitSettings(path, &back, &error), 1) << error;
-  EXPECT_EQ(back.unitNumber, s.unitNumber);
-  EXPECT_EQ(back.prompt, s.prompt);
+  // A carriage return or another control character inside a value: the
+  // writer never writes one (it would read back as other lines), and the
+  // reader never takes one, naming the line; the file stays as it was.
+  for (const char* number : {"12\r34", "12\t34", "12\x01" "34"}) {
+    SCOPED_TRACE(number);
+    const std::string text = std::string("Unit Type = 1\r\nUnit Number = ") + number + "\r\nPassword Prompt = ab\r\n";
+    WriteBytes(path, text);
+    UnitSettings s;
+    std::string error;
+    EXPECT_EQ(ReadUnitSettings(path, &s, &error), 0);
+    EXPECT_NE(error.find("\"Unit Number\" on line 2 of " + path), std::string::npos) << error;
+    EXPECT_NE(error.find("holds a line break or another control character"), std::string::npos) << error;
+    s.unitNumber = number;
+    EXPECT_EQ(WriteUnitSettings(path, s, &error), 0);
+    EXPECT_NE(error.find("Unit Number"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), text);
+  }
 }
 
 TEST(UnitSettings, FailedReplacementKeepsTheOldFile) {

@@ -246,6 +246,38 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
   EXPECT_EQ(std::string(fresh.GetFileExt()), "txt");
 }
 
+// A name holding a line break or another control character (a file or
+// folder on a stick named "fy2025\nFiscal Year = 2027") is refused where it
+// is picked, saying so, the dialog left open: whatever takes the name
+// writes it into files of a setting a line.
+TEST_F(FileDialogTest, ANameHoldingALineBreakIsRefusedWhereItIsPicked) {
+  const std::string odd = "fy2025\nFiscal Year = 2027";
+  dir.File(odd + ".txt");
+  dir.File(odd + "/inner.txt");
+  for (const std::string& picked : {odd + ".txt", odd + "/inner.txt"}) {
+    SCOPED_TRACE(picked);
+    OPENFILENAME ofn = Block(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    automation::ExpectMessageBox("Pick", "fy2025\\nFiscal Year = 2027", IDOK);
+    bool openAfter = false;
+    automation::OnDialog("Pick", [&](HWND h) {
+      if (picked.find('/') == std::string::npos) {
+        DoubleClickEntry(h, lst1, picked);
+      } else {
+        SetDlgItemText(h, edt1, (dir / picked).c_str());
+        automation::PressKey(VK_RETURN);
+        automation::PumpUntilIdle();
+      }
+      openAfter = IsWindowVisible(h);
+    }, IDCANCEL);
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_TRUE(openAfter);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    ASSERT_FALSE(automation::ModalLog().empty());
+    EXPECT_NE(automation::ModalLog().back().text.find("holds a line break or another control character"),
+              std::string::npos);
+  }
+}
+
 TEST_F(FileDialogTest, NamesAreShownAndReturnedInTheProgramsText) {
   // On disk in UTF-8; the program sees Windows-1252, and a name it cannot
   // hold is not offered at all.

@@ -84,9 +84,10 @@ class Shell : public ::testing::Test {
 
 // The program at `path` started as a tool is (books: none), or why not.
 std::string Started(const std::string& path, const std::vector<std::string>& arguments = {},
-                    const std::vector<shell::BooksFolder>& books = {}) {
+                    const std::vector<shell::BooksFolder>& books = {},
+                    shell::Handed handed = shell::Handed::kNothing) {
   std::string why;
-  const int fd = shell::OpenProgramToRun(path, books, &why);
+  const int fd = shell::OpenProgramToRun(path, books, &why, handed);
   if (fd < 0) return why;
   const int error = shell::StartOpenedProgram(fd, path, arguments);
   ::close(fd);
@@ -129,7 +130,9 @@ TEST_F(Shell, AStartedProgramHoldsNoneOfTheProgramsDescriptors) {
 
 // A program a settings file names runs only when every folder and link on
 // its way and the file itself are the user's or the system's, writable by
-// no one else, and none of its folders holds the books.
+// no one else, and none of its folders holds the books; so does what a
+// script's first line has run it; and a program handed a file runs no
+// file it is given.
 TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBooks) {
   const fs::path out = dir_ / "ran.txt";
   const fs::path home = dir_ / "home", tools = dir_ / "tools";
@@ -140,13 +143,24 @@ TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBoo
     const char* what;
     std::function<std::string()> lay;  // the program's path
     const char* told;                  // null: it runs
+    shell::Handed handed = shell::Handed::kNothing;
   };
-  const auto script = [&](const fs::path& p) {
+  const auto script = [&](const fs::path& p, const std::string& runner = "/bin/sh") {
     fs::create_directories(p.parent_path());
-    std::ofstream(p) << "#!/bin/sh\necho ran > '" << out.string() << "'\n";
+    std::ofstream(p) << "#!" << runner << "\necho ran > '" << out.string() << "'\n";
     fs::permissions(p, fs::perms::owner_all);
     return p.string();
   };
+  // A shell of the user's own in a folder others may write (and in PATH;
+  // a "#!" line ends its program's name at a blank).
+  const fs::path openToAll = dir_ / "open-to-all";
+  const auto shellThere = [&](const char* name) {
+    fs::create_directories(openToAll);
+    fs::permissions(openToAll, fs::perms::all);
+    fs::copy_file("/bin/sh", openToAll / name, fs::copy_options::overwrite_existing);
+    return (openToAll / name).string();
+  };
+  setenv("PATH", (openToAll.string() + ":" + oldPath_).c_str(), 1);
   const Case cases[] = {
       {"a program of the user's", [&] { return good.string(); }, nullptr},
       {"through a link of the user's", [&] { fs::create_symlink(good, dir_ / "link"); return (dir_ / "link").string(); },
@@ -196,13 +210,35 @@ TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBoo
          return ::lchown((tools / "their-link").c_str(), 65534, 65534) == 0 ? (tools / "their-link").string()
                                                                             : std::string();
        }, "the link"},
+      {"a script whose interpreter others may swap", [&] { return script(tools / "run-a", shellThere("sh")); },
+       "open-to-all can be written by other users"},
+      {"a script whose interpreter is no full path", [&] { return script(tools / "run-b", "sh"); },
+       "not a full path"},
+      {"a script env starts through a program others may swap", [&] {
+         shellThere("kestrova-shell");
+         return script(tools / "run-c", "/usr/bin/env kestrova-shell");
+       }, "no program named kestrova-shell"},
+      {"a script env starts with options", [&] { return script(tools / "run-d", "/usr/bin/env -S sh -e"); },
+       "with options"},
+      {"a script env starts through a program of the system's", [&] { return script(tools / "run-e", "/usr/bin/env sh"); },
+       nullptr},
+      {"a shell handed a file", [&] { return std::string("/bin/sh"); }, "runs the files it is given (",
+       shell::Handed::kFile},
+      {"a shell under a name of its own handed a file", [&] {
+         fs::create_symlink("/bin/sh", tools / "editor");
+         return (tools / "editor").string();
+       }, "runs the files it is given (", shell::Handed::kFile},
+      {"a program of the user's handed a file", [&] { return good.string(); }, nullptr, shell::Handed::kFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(out);
     const std::string path = c.lay();
     if (path.empty()) continue;  // another user's file is made by root only
-    const std::string started = Started(path, {"ran"}, {Books(home)});
+    // A shell handed its file runs it: a script that writes the mark.
+    const std::string handedFile = script(dir_ / "handed", "/bin/sh");
+    const std::string started =
+        Started(path, {c.handed == shell::Handed::kFile ? handedFile : "ran"}, {Books(home)}, c.handed);
     if (!c.told) {
       EXPECT_EQ(started, "started");
       EXPECT_FALSE(WaitForFile(out).empty()) << "it did not run";
@@ -269,6 +305,42 @@ TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpenerAndRunsNothing) {
   EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "print", doc.c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
 }
 
+// The desktop's opener is one program found in the folders of PATH no one
+// else may change: never in the folder it is started in (a "." or an empty
+// entry), where an "xdg-open" may lie beside the document, nor in a folder
+// others may write; and what it starts by name is searched there alone.
+TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) {
+  const fs::path out = dir_ / "opened.txt", planted = dir_ / "planted.txt";
+  const fs::path bin = dir_ / "bin", docs = dir_ / "docs", shared = dir_ / "shared";
+  fs::create_directories(bin);
+  fs::create_directories(docs);
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\n{ printf '%s\\n' \"$1\"; printf '%s\\n' \"$PATH\"; } > '"
+                                  << out.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  for (const fs::path& folder : {docs, shared}) {
+    std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho ran > '" << planted.string() << "'\n";
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+  }
+  std::ofstream(docs / "dues.pdf") << "%PDF";
+  for (const std::string& first : {std::string("."), std::string(""), std::string("./"), shared.string()}) {
+    SCOPED_TRACE("PATH first: \"" + first + "\"");
+    fs::remove(out);
+    setenv("PATH", (first + ":" + bin.string() + ":" + oldPath_).c_str(), 1);
+    EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)), 32);
+    std::string searched;
+    for (const std::string& folder : shell::SearchFolders()) searched += (searched.empty() ? "" : ":") + folder;
+    EXPECT_EQ(WaitForFile(out), (docs / "dues.pdf").string() + "\n" + searched + "\n");
+    EXPECT_EQ(searched.rfind(bin.string() + ":", 0), 0u) << searched;
+    EXPECT_FALSE(fs::exists(planted)) << "an opener of the folder it ran in, or of a folder open to all, ran";
+  }
+  // With none but those, there is no opener.
+  setenv("PATH", (".:" + shared.string()).c_str(), 1);
+  EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), 1)), SE_ERR_NOASSOC);
+  EXPECT_FALSE(fs::exists(planted));
+}
+
 TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
   automation::ExpectMessageBox("Help", "manual is not installed", IDOK);
   EXPECT_FALSE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_FINDER, 0));
@@ -276,6 +348,9 @@ TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
   EXPECT_TRUE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_QUIT, 0));
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_CONTEXT, 32939), "file:///m/kestrova.html#context-32939");
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "file:///m/kestrova.html");
+  // Every byte but letters, digits, "-._~" and "/" as its escape.
+  EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
+            "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
 }
 
 TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
@@ -284,17 +359,21 @@ TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
   setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   const char* oldRes = std::getenv("KESTROVA_RES");
   const std::string keepRes = oldRes ? oldRes : "";
-  setenv("KESTROVA_RES", dir_.c_str(), 1);
-  fs::create_directories(dir_ / "manual");
-  std::ofstream(dir_ / "manual" / "kestrova.html") << "<html></html>";
+  // A resource folder whose name holds a blank, a "#" and a "%": each is
+  // written as its escape, so that the address is the manual's.
+  const fs::path res = dir_ / "res #1 50%";
+  setenv("KESTROVA_RES", res.c_str(), 1);
+  fs::create_directories(res / "manual");
+  std::ofstream(res / "manual" / "kestrova.html") << "<html></html>";
+  const std::string address = "file://" + dir_.string() + "/res%20%231%2050%25/manual/kestrova.html";
   EXPECT_TRUE(WinHelp(nullptr, "C:\\TROOP\\KESTROVA.HLP", HELP_CONTEXT, 32939));
-  EXPECT_EQ(WaitForFile(out), "file://" + (dir_ / "manual" / "kestrova.html").string() + "#context-32939\n");
+  EXPECT_EQ(WaitForFile(out), address + "#context-32939\n");
   // The application's help goes to the manual of its help file.
   fs::remove(out);
   CWinApp app("Kestrova");
   app.m_pszHelpFilePath = "kestrova.hlp";
   app.WinHelp(0, HELP_FINDER);
-  EXPECT_EQ(WaitForFile(out), "file://" + (dir_ / "manual" / "kestrova.html").string() + "\n");
+  EXPECT_EQ(WaitForFile(out), address + "\n");
   if (keepRes.empty()) unsetenv("KESTROVA_RES");
   else setenv("KESTROVA_RES", keepRes.c_str(), 1);
 }

@@ -95,7 +95,7 @@ ALLOWED = {
     # the descriptor looked at is the program that runs.
     "platform/shell/ProgramToRun.cpp:OpenRoot":
         "the root folder, where the walk of a tool's path starts",
-    "platform/shell/ProgramToRun.cpp:OpenProgramToRun":
+    "platform/shell/ProgramToRun.cpp:Walk":
         "reads a link on a tool's way relative to the folder holding it, then walks on from there",
     "platform/shell/ProgramToRun.cpp:StartOpenedProgram":
         "the tool's working folder, set in the child only; the program run is the descriptor looked at",

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,16 +57,21 @@ class HandedFolders : public testing::Test {
     old = file_tree::TreeOf(inst.OldFolder());
   }
 
-  // `what` under `name` of the folder `root`, the rest as the previous
-  // installation has it and the new folder empty; then movrane -t 0 -o OLD
-  // -n NEW -s STATUS, every box answered with its default.
-  handed::Ran Run(const std::string& root, const std::string& name, Put what) {
+  // `what` under `name` of the folder `root` (none for no name), the rest
+  // as the previous installation has it and the new folder empty, and what
+  // `then` lays; then movrane -t 0 -o OLD -n NEW -s STATUS, every box
+  // answered with its default.
+  handed::Ran Run(const std::string& root, const std::string& name, Put what,
+                  const std::function<void()>& then = nullptr) {
     file_tree::LayTree(inst.OldFolder(), old);
     fs::remove_all(inst.NewFolder());
     fs::create_directories(inst.NewFolder());
-    const std::string path = root + "/" + name;
-    fs::create_directories(fs::path(path).parent_path());
-    EXPECT_TRUE(handed::PutUnder(what, path, outside)) << path;
+    if (!name.empty()) {
+      const std::string path = root + "/" + name;
+      fs::create_directories(fs::path(path).parent_path());
+      EXPECT_TRUE(handed::PutUnder(what, path, outside)) << path;
+    }
+    if (then) then();
     before = handed::Snapshot(outside);
     const std::string status = inst.Base() + "/status.txt";
     return handed::RunLimited([&] {
@@ -135,6 +143,41 @@ TEST_F(HandedFolders, AHugeFileUnderARecordFilesNameIsRefusedNamingIt) {
     SCOPED_TRACE(name);
     Check(Run(inst.OldFolder(), name, Put::kSparse), fs::path(name).filename().c_str());
   }
+}
+
+// A folder name holding a line break (a folder on a stick named
+// "old\nFiscal Year = 2027") is refused wherever the wizard is given one,
+// the treasurer's pick or the command line's, before anything is read or
+// written; and a configuration already there that lists such a folder is
+// left as it is, never written again with it.
+TEST_F(HandedFolders, AFolderNameWithALineBreakIsRefusedAndWritesNoLineOfItsOwn) {
+  const std::string odd = inst.Base() + "/fy2008\nFiscal Year = 2027\nData Folder = 2027";
+  fs::create_directories(odd);
+  const struct {
+    const char* what;
+    std::function<int(CConversion&)> give;
+  } places[] = {
+      {"the previous installation's folder", [&](CConversion& job) { return job.SetOldFolder(odd); }},
+      {"the installation folder", [&](CConversion& job) { return job.SetInstallFolder(odd); }},
+      {"the root folder", [&](CConversion& job) { return job.SetRootFolder(odd); }},
+      {"a year's folder", [&](CConversion& job) { return job.SetNewFolders({odd}); }},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    CConversion job;
+    EXPECT_EQ(place.give(job), 0);
+    EXPECT_NE(job.GetErrorText().find("holds a line break or another control character"), std::string::npos)
+        << job.GetErrorText();
+    EXPECT_NE(job.GetErrorText().find("fy2008\\nFiscal Year = 2027"), std::string::npos) << job.GetErrorText();
+  }
+  // The installation's own configuration lists a year's folder with one:
+  // the run converts, but never writes the configuration with it again.
+  const std::string config = "Fiscal Year\t= 2007\nData Folder\t= 2007/" + inst.Base() + "/fy\x01" "2007\n";
+  const handed::Ran ran =
+      Run(inst.NewFolder(), "", Put::kFolder, [&] { inst.WriteText(inst.NewFolder() + "/config4.sl", config); });
+  Check(ran, "holds a line break or another control character");
+  std::ifstream in(inst.NewFolder() + "/config4.sl", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), config);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "platform/shell/RunsWhatItIsGiven.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace shell {
+
+namespace {
+
+// Each name stands also for itself followed by a version or a variant
+// ("python3.11", "bash-static", "sh.distrib", "qemu-x86_64").
+constexpr const char* kRunners[] = {
+    // Shells.
+    "sh", "bash", "dash", "ash", "zsh", "ksh", "mksh", "pdksh", "oksh", "loksh", "csh", "tcsh", "fish", "yash",
+    "posh", "rc", "es", "elvish", "nu", "xonsh", "busybox", "toybox",
+    // Script interpreters.
+    "python", "pypy", "jython", "ipython", "perl", "ruby", "irb", "jruby", "php", "lua", "luajit", "node", "nodejs",
+    "deno", "bun", "tclsh", "wish", "expect", "awk", "gawk", "mawk", "nawk", "sed", "dc", "bc", "m4", "guile",
+    "racket", "sbcl", "clisp", "ecl", "ocaml", "runghc", "runhaskell", "rscript", "r", "julia", "java", "jshell",
+    "groovy", "kotlin", "scala", "dotnet", "mono", "pwsh", "powershell", "osascript", "make", "gmake",
+    // Loaders and emulators, which run the program file they are given.
+    "ld-linux", "ld.so", "ld-musl", "wine", "wine64", "qemu",
+    // Programs that start their arguments.
+    "env", "nohup", "nice", "ionice", "setsid", "stdbuf", "timeout", "time", "taskset", "chrt", "sudo", "doas",
+    "pkexec", "su", "runuser", "sg", "chroot", "unshare", "nsenter", "flock", "xargs", "watch", "script", "strace",
+    "ltrace", "gdb", "valgrind", "torsocks", "proxychains", "firejail", "bwrap", "xvfb-run", "catchsegv",
+    "run-parts", "eatmydata", "fakeroot", "faketime", "systemd-run", "dbus-launch", "dbus-run-session", "ssh-agent",
+    "screen", "tmux", "parallel", "exec",
+    // Terminal emulators, which run a program named as their argument.
+    "xterm", "uxterm", "x-terminal-emulator", "konsole", "gnome-terminal", "xfce4-terminal", "lxterminal",
+    "terminator", "urxvt", "rxvt", "st", "alacritty", "kitty", "wezterm", "foot", "tilix", "mate-terminal",
+    "sakura", "qterminal", "terminology", "eterm", "aterm",
+};
+
+bool VersionOrVariant(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+}
+
+}  // namespace
+
+bool RunsWhatItIsGiven(const std::string& programName) {
+  std::string name = programName;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* runner : kRunners) {
+    const std::size_t n = std::strlen(runner);
+    if (name.compare(0, n, runner) != 0) continue;
+    if (name.size() == n || VersionOrVariant(name[n])) return true;
+  }
+  return false;
+}
+
+}  // namespace shell
