@@ -483,20 +483,31 @@ Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fis
 }
 
 // Whether the restore goes on over a set of another unit than this
-// installation's (as its copy of the unit settings names it): told, naming
-// that unit, and asked first. A set whose unit is not known is not asked of.
+// installation's (as its copy of the unit settings names it), or over one
+// that does not say which unit it is of (no copy of the unit settings, or
+// one that cannot be read): told, naming the units, and asked first.
 bool AnotherUnitAgreed(const std::string& restoreFolder, const BackupSetUnit& unit, const OwnedFolder& program,
                        const char* year, int flags) {
   // This installation's unit as its own stored unit settings name it now.
   const BackupSetUnit own = UnitSettingsIn(program, NameIn(UnitSettingsPath(program.Path())));
-  if (!unit.known || !own.known || (unit.type == own.type && unit.number == own.number)) return true;
-  const std::string theirs = UnitNameOf(unit.type, unit.number), ours = UnitNameOf(own.type, own.number);
-  std::string text = "The backup in folder " + restoreFolder + " is of " + theirs + ", not of " + ours +
-                     ", whose books these are. Restoring it replaces fiscal year " + year + "'s books with " + theirs +
-                     "'s";
-  if (flags & BACKUP_PROGRAM_FILES)
-    text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with " +
-            theirs + "'s";
+  if (unit.known && (!own.known || (unit.type == own.type && unit.number == own.number))) return true;
+  const std::string ours = own.known ? UnitNameOf(own.type, own.number) : std::string("this installation's unit");
+  std::string text;
+  if (unit.known) {
+    const std::string theirs = UnitNameOf(unit.type, unit.number);
+    text = "The backup in folder " + restoreFolder + " is of " + theirs + ", not of " + ours +
+           ", whose books these are. Restoring it replaces fiscal year " + year + "'s books with " + theirs + "'s";
+    if (flags & BACKUP_PROGRAM_FILES)
+      text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with " +
+              theirs + "'s";
+  } else {
+    text = "The backup in folder " + restoreFolder + " does not say which unit it is of: it holds no copy of the "
+           "unit settings that can be read. Restoring it replaces fiscal year " + std::string(year) + "'s books of " +
+           ours + " with the books it holds, whichever unit's those are";
+    if (flags & BACKUP_PROGRAM_FILES)
+      text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with "
+              "its copy of them";
+  }
   text += ".\n\nDo you want to restore it";
   return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
 }

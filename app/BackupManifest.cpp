@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/YearNaming.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
@@ -175,25 +176,6 @@ const YearFileKind* RecordFileKind(const std::string& name, const std::string& y
   return nullptr;
 }
 
-// The start and end years the unit file's text dates its fiscal year in
-// ("Fiscal Date = MMYYYY": the first month, 0 for January, and the start
-// year); false when it gives none that reads.
-bool FiscalYearsOf(const std::string& text, int* startYear, int* endYear, int* firstMonth) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (strcasecmp(TrimLineBlanks(line.substr(0, eq)).c_str(), "Fiscal Date") != 0) continue;
-    return FiscalDateOf(TrimLineBlanks(line.substr(eq + 1)), firstMonth, startYear, endYear) && *firstMonth <= 11;
-  }
-  return false;
-}
-
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
@@ -201,19 +183,21 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", 
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
                           const std::string& where, bool* dated) {
   *dated = false;
-  std::string text, why;
-  int start = 0, end = 0, month = 0;
-  if (!ReadRegularFile(folder, unitFile, YearFileMostBytes(*YearFileOfPath(UnitPath)), &text, &why) ||
-      !FiscalYearsOf(text, &start, &end, &month))
-    return Outcome();
+  // Read by the reader the open uses: the date taken here is the one the
+  // open gives the year.
+  UnitFileLines lines;
+  if (!ReadUnitFileIn(folder, unitFile, &lines, nullptr) || !GivesFiscalYear(lines)) return Outcome();
   *dated = true;
-  const int number = std::atoi(year);
-  if (number == start || number == end) return Outcome();
+  const int start = lines.startYear, end = lines.endYear, month = lines.firstMonth;
+  const YearNaming naming = InstallationYearNaming();
+  if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
   const int lastMonth = month == 0 ? 11 : month - 1;
   char dates[64];
   std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
-  return Outcome::Failed(where + " holds the books of fiscal year " + std::to_string(start) + ", not of fiscal year " +
-                         year + ": its unit file " + unitFile + " dates them " + dates);
+  std::string text = where + " holds the books of fiscal year " + std::to_string(FiscalYearNumber(naming, start, end)) +
+                     ", not of fiscal year " + year + ": its unit file " + unitFile + " dates them " + dates;
+  if (start != end && naming != YearNaming::kNotKnown) text += ", and " + YearNamingWords(naming);
+  return Outcome::Failed(text);
 }
 
 long long BackupSetFileMostBytes(const std::string& name, const std::string& yy) {
