@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <limits>
+#include <utility>
 
 #include <algorithm>
 #include <array>
@@ -176,6 +177,28 @@ const YearFileKind* RecordFileKind(const std::string& name, const std::string& y
   return nullptr;
 }
 
+// The first two files of the manifest (in its order) whose names differ
+// only in case, or a pair of equal indices when there are none. The names
+// are sorted once, letters folded, so that a manifest of many names is
+// checked in a moment rather than every name against every other.
+std::pair<std::size_t, std::size_t> NamesTwiceInCase(const BackupManifest& manifest) {
+  const std::vector<BackupSetFile>& files = manifest.files;
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto folded = [&](std::size_t a, std::size_t b) {
+    const int c = strcasecmp(files[a].name.c_str(), files[b].name.c_str());
+    return c != 0 ? c < 0 : a < b;
+  };
+  std::sort(order.begin(), order.end(), folded);
+  std::pair<std::size_t, std::size_t> first{0, 0};
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (strcasecmp(files[order[k - 1]].name.c_str(), files[order[k]].name.c_str()) != 0) continue;
+    // The pair the manifest meets first: the later name of it the earliest.
+    if (first.first == first.second || order[k] < first.second) first = {order[k - 1], order[k]};
+  }
+  return first;
+}
+
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
@@ -247,11 +270,10 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
   if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
     return Outcome::Failed(where + " has a damaged manifest: " + parsed.Text());
   if (manifest->year != year) return Outcome::Failed(where + " holds fiscal year " + manifest->year + ", not " + year);
-  for (std::size_t i = 0; i < manifest->files.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      if (strcasecmp(manifest->files[i].name.c_str(), manifest->files[j].name.c_str()) == 0)
-        return Outcome::Failed(where + " holds two files whose names differ only in case, " + manifest->files[j].name +
-                               " and " + manifest->files[i].name + ": a year's folder takes one of them");
+  if (const std::pair<std::size_t, std::size_t> twice = NamesTwiceInCase(*manifest); twice.first != twice.second)
+    return Outcome::Failed(where + " holds two files whose names differ only in case, " +
+                           manifest->files[twice.first].name + " and " + manifest->files[twice.second].name +
+                           ": a year's folder takes one of them");
   const std::string yy = std::string(year).substr(2);
   // Every file bounded as the open bounds it, before a byte of any is read:
   // neither the manifest nor the folder may give one more.
