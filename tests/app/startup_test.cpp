@@ -1159,6 +1159,27 @@ TEST_F(StartupTest, FileOpenOfAYearMovedAwayIsToldInTheStartsWords) {
   Quit(again);
 }
 
+// Unit settings an earlier version's stopped copy kept aside
+// ("unitset4.txt.old~", nothing under their own name) are put back by the
+// start's tidy before the start reads them: the start goes on with the
+// unit's own settings.
+TEST_F(StartupTest, TheUnitSettingsAreReadAsTheStartsTidyLeavesThem) {
+  MakeSample(1);
+  const std::string settings = UnitSettingsPath(home->path());
+  const std::string own = ReadBytes(settings);
+  std::filesystem::rename(settings, settings + ".old~");
+  automation::ClearResponder();
+  automation::AlwaysAnswer("", "", IDOK);
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  EXPECT_STREQ(UnitName, "Pack 42");
+  EXPECT_EQ(ReadBytes(settings), own);
+  EXPECT_FALSE(std::filesystem::exists(settings + ".old~"));
+  EXPECT_TRUE(YearLoaded());
+  Quit(app);
+}
+
 // Whole books are never answered with a restore, which would put an older
 // set over them: a year another copy of the program has open is told so
 // (close that copy), one whose files belong to another user is told whose
