@@ -153,7 +153,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
   // disk pulled since is told once, in the start's words, and the window
   // runs on without the year.
   if (nCode == CN_COMMAND && pHandlerInfo == nullptr && YearLoaded() &&
-      (NeedsLoadedYear(nID) || nID == ID_FILE_OPEN_YEAR) && !LoadedYearStillThere()) {
+      (NeedsLoadedYear(nID) || nID == ID_FILE_OPEN_YEAR) && !LoadedYearStillThere(nID == ID_FILE_OPEN_YEAR)) {
     // File > Open goes on from the window without a year.
     if (nID != ID_FILE_OPEN_YEAR) return TRUE;
   }

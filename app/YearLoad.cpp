@@ -60,9 +60,15 @@ std::string YearFolderUnreachableText(const char* year, const char* folder) {
   return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
 }
 
-bool LoadedYearStillThere() {
+bool LoadedYearStillThere(bool openFollows) {
   if (!YearLoaded()) return true;
-  const Outcome there = HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
+  // Before File > Open the year is said to be closed, and opened again from
+  // the list that follows, never sent to the very command chosen.
+  const Outcome there =
+      openFollows ? HeldYearFolderStillThere(
+                        "Fiscal year " + std::string(CurrentFiscalYear) + " was closed because its folder changed",
+                        ReopenBy::kTheListThatFollows)
+                  : HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
   if (there) return true;
   // Said once, as the start says it: the year is no longer the program's,
   // which runs on without one (File > Open opens it again once its folder

@@ -41,8 +41,10 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
 // removed, a disk pulled or unmounted, a link in its place), the treasurer
 // is told in the start's words, once: the year's files close and the
 // program runs on without a year, the commands that need one disabled.
-// True without a year loaded.
-bool LoadedYearStillThere();
+// True without a year loaded. `openFollows` (File > Open asks): the words
+// say the year was closed because its folder changed, and that it opens
+// again from the list that follows.
+bool LoadedYearStillThere(bool openFollows = false);
 
 // Closes every file of the loaded year the program keeps open: its tables,
 // its schedules and its reserves.

@@ -1180,6 +1180,58 @@ TEST_F(StartupTest, TheUnitSettingsAreReadAsTheStartsTidyLeavesThem) {
   Quit(app);
 }
 
+// File > Open after the loaded year's folder changed says the year was
+// closed because of it, and that it opens again from the list that follows:
+// never sends the treasurer to File > Open, the very command chosen. The
+// list then offers the year.
+TEST_F(StartupTest, FileOpenAfterTheYearsFolderChangedSaysTheYearWasClosedAndListsIt) {
+  const struct {
+    const char* how;
+    std::function<void(const Home& dir)> change;
+    std::function<std::string(const Home& dir)> said;  // after the lead
+  } ways[] = {
+      {"moved away", [](const Home& d) { std::filesystem::rename(d / "fy2026", d / "fy2026.away"); },
+       [](const Home& d) {
+         return d / "fy2026 is not there: it was moved, and the folder the year was opened from is now " +
+                d / "fy2026.away. Put it back under its name, then choose it in the list that follows";
+       }},
+      {"replaced by a copy",
+       [](const Home& d) {
+         std::filesystem::copy(d / "fy2026", d / "copy", std::filesystem::copy_options::recursive);
+         std::filesystem::rename(d / "fy2026", d / "fy2026.old");
+         std::filesystem::rename(d / "copy", d / "fy2026");
+       },
+       [](const Home& d) {
+         return d / "fy2026 is not the folder the year was opened from: it was moved or replaced since";
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    CTornelApp app;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+    way.change(*home);
+    const std::size_t from = automation::ModalLog().size();
+    automation::AlwaysAnswer("", "", IDOK);
+    int offered = -1;
+    automation::OnDialog("Fiscal Year Selection", [&](HWND d) {
+      offered = static_cast<int>(SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
+      Press(d, IDCANCEL);
+    }, IDCANCEL);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+    automation::PumpUntilIdle();
+    const std::vector<std::string> shown = Messages(from);
+    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].find("Error: Fiscal year 2026 was closed because its folder changed: its folder " +
+                            way.said(*home)),
+              0u)
+        << shown[0];
+    EXPECT_EQ(shown[0].find("File > Open"), std::string::npos) << shown[0];
+    EXPECT_EQ(offered, 1);
+    EXPECT_FALSE(YearLoaded());
+    Quit(app);
+  }
+}
+
 // Whole books are never answered with a restore, which would put an older
 // set over them: a year another copy of the program has open is told so
 // (close that copy), one whose files belong to another user is told whose
