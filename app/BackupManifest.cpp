@@ -204,7 +204,7 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", 
 }  // namespace
 
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated) {
+                          const std::string& where, bool* dated, std::string* datesText) {
   *dated = false;
   // Read by the reader the open uses: the date taken here is the one the
   // open gives the year.
@@ -212,11 +212,12 @@ Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile
   if (!ReadUnitFileIn(folder, unitFile, &lines, nullptr) || !GivesFiscalYear(lines)) return Outcome();
   *dated = true;
   const int start = lines.startYear, end = lines.endYear, month = lines.firstMonth;
-  const YearNaming naming = InstallationYearNaming();
-  if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
   const int lastMonth = month == 0 ? 11 : month - 1;
   char dates[64];
   std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
+  if (datesText) *datesText = dates;
+  const YearNaming naming = InstallationYearNaming();
+  if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
   std::string text = where + " holds the books of fiscal year " + std::to_string(FiscalYearNumber(naming, start, end)) +
                      ", not of fiscal year " + year + ": its unit file " + unitFile + " dates them " + dates;
   if (start != end && naming != YearNaming::kNotKnown) text += ", and " + YearNamingWords(naming);
@@ -335,6 +336,12 @@ BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name)
   unit.number = settings.unitNumber;
   return unit;
 }
+
+BackupSetUnit InstallationUnit(const OwnedFolder& program) {
+  return UnitSettingsIn(program, NameIn(UnitSettingsPath(program.Path())));
+}
+
+bool SameUnit(const BackupSetUnit& a, const BackupSetUnit& b) { return a.type == b.type && a.number == b.number; }
 
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
                        BackupManifest* manifest, BackupSetUnit* unit) {

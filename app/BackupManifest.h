@@ -72,8 +72,10 @@ struct BackupSetUnit {
 // (app/YearNaming.h). Failed, naming both years and its dates, after
 // `where` ("The backup in folder ..."), when it dates them in another; done
 // when it does, or gives no date the open would take (`dated` false then).
+// `dates`, when given, gets the months it dates them in ("Sep 2024 to Aug
+// 2025") when it dates them at all.
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated);
+                          const std::string& where, bool* dated, std::string* dates = nullptr);
 
 // The words for a folder the treasurer picked to restore from that cannot
 // be read (`look`): one that belongs to another user is told as that
@@ -84,6 +86,11 @@ std::string UnreadableSetFolderText(const std::string& folder, const Look& look)
 // The unit the stored unit settings `name` in the open folder `folder`
 // name (not known when they cannot be read).
 BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name);
+// This installation's unit, as the stored unit settings of the open
+// program folder `program` name it now.
+BackupSetUnit InstallationUnit(const OwnedFolder& program);
+// Whether two units known are the same unit.
+bool SameUnit(const BackupSetUnit& a, const BackupSetUnit& b);
 
 // The most bytes the file `name` of a set of fiscal year `yy` may hold:
 // what the program's open of it takes (a year's record file its table's

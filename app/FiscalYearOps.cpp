@@ -363,7 +363,14 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
 void RunFiscalYearCommand(int mode, CWnd* parent) {
   // Without a year loaded, File/Open offers every listed year.
   if (YearCount < (mode == 0 && !YearLoaded() ? 1 : 2)) {
-    DispMessage("The current year is the only one available", MSG_WARNING);
+    // Without a year loaded, why the current one is not, and what brings
+    // it back (its folder moved: File > Restore lists it where it lies).
+    std::string text = "The current year is the only one available";
+    if (!YearLoaded() && CurrentYearNode)
+      if (const std::string why = YearFolderUnreachableText(CurrentYearNode->year, CurrentYearNode->folder);
+          !why.empty())
+        text += ". " + why;
+    DispMessage(text.c_str(), MSG_WARNING);
     return;
   }
   CFiscalYearDlg dlg(parent);

@@ -47,14 +47,23 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 
 }  // namespace
 
+// How a listed year whose folder was moved (onto a stick, say) is listed
+// again where it lies, through the program.
+const char* const kMovedFolderWay =
+    "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
+
 std::string YearFolderUnreachableText(const char* year, const char* folder) {
   Look look;
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
-    case FolderLook::kMissing: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look);
+    case FolderLook::kMissing:
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look) + ". " +
+             kMovedFolderWay;
     case FolderLook::kNoFolder:
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
-    case FolderLook::kEmpty: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look);
+    case FolderLook::kEmpty:
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + ". " +
+             kMovedFolderWay;
     case FolderLook::kUnreadable: break;
   }
   return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
@@ -150,7 +159,8 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
     case FolderLook::kMissing:
     case FolderLook::kEmpty:
       return "No fiscal year is loaded. " + std::string(kMountFirst) + " and open fiscal year " + year +
-             " with File > Open; else File > Restore brings it back from a backup" + others;
+             " with File > Open; if its folder was moved elsewhere, File > Restore given the folder where it lies now "
+             "lists the year there; else File > Restore brings it back from a backup" + others;
     case FolderLook::kReadable:
     case FolderLook::kNoFolder: break;
   }

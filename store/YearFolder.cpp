@@ -127,7 +127,9 @@ Outcome LockOpened(OwnedFolder folder, const std::string& path, LockedFolder* ta
   if (::fstat(folder.Descriptor(), &st) != 0)
     return Outcome::FailedCall("The fiscal year folder " + path + " cannot be looked at");
   if (const LockedFolder* own = OwnLockOf(st.st_dev, st.st_ino)) {
-    taken->folder = own->folder.Again();
+    // Named as it is opened now: a folder moved since this program locked
+    // it is reached under its new path.
+    taken->folder = own->folder.AgainAs(path);
     if (!taken->folder.IsOpen())
       return Outcome::Failed("The fiscal year folder " + path + " cannot be held", taken->folder.Opened().error);
   } else {
