@@ -1072,10 +1072,13 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
 }
 
 // The year's folder gone while the program runs (a drive pulled, the
-// folder moved away): the next use of the books says what the start says,
-// once, and the window runs on without the year; Exit then neither checks
-// nor backs up books it cannot reach. Exit as the first step after the
-// folder went says it once too, and skips both.
+// folder moved away or replaced by a copy): the next use of the books says
+// what the start says, once, and the window runs on without the year; Exit
+// then neither checks nor backs up books it cannot reach. Exit as the first
+// step after the folder went says it once too, and skips both. File > Open
+// as the first step says the year was closed because its folder changed,
+// and that it opens again from the list that follows, never sending the
+// treasurer to the command just chosen; the list then offers the year.
 TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWords) {
   const std::string start = "Fiscal year 2026 cannot be opened: its folder ";
   const struct {
@@ -1100,10 +1103,26 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
          return d / "fy2026 is not there. It may have been removed. If the year lies on a disk that is not "
                     "mounted, mount it first";
        }},
+      {"replaced by a copy of itself",
+       [](const Home& d) {
+         std::filesystem::copy(d / "fy2026", d / "copy", std::filesystem::copy_options::recursive);
+         std::filesystem::rename(d / "fy2026", d / "fy2026.old");
+         std::filesystem::rename(d / "copy", d / "fy2026");
+       },
+       [](const Home& d) {
+         std::filesystem::remove_all(d / "fy2026");
+         std::filesystem::rename(d / "fy2026.old", d / "fy2026");
+       },
+       [](const Home& d) {
+         return d / "fy2026 is not the folder the year was opened from: it was moved or replaced since";
+       }},
   };
+  enum class First { kUse, kExit, kFileOpen };
   for (const auto& way : ways) {
-    for (const bool useFirst : {true, false}) {
-      SCOPED_TRACE(std::string(way.how) + (useFirst ? ", a use, then Exit" : ", Exit at once"));
+    for (const First first : {First::kUse, First::kExit, First::kFileOpen}) {
+      SCOPED_TRACE(std::string(way.how) + (first == First::kUse    ? ", a use, then Exit"
+                                           : first == First::kExit ? ", Exit at once"
+                                                                   : ", File > Open, then Exit"));
       CTornelApp app;
       ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
       ASSERT_TRUE(YearLoaded());
@@ -1111,12 +1130,23 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       const std::size_t from = automation::ModalLog().size();
       automation::AlwaysAnswer("", "", IDOK);
       CWnd* frame = app.m_pMainWnd;
-      if (useFirst) {
+      if (first == First::kUse) {
         for (const UINT use : {ID_EDIT_SCHEDULES, ID_REPORT_ROSTER, ID_FILE_BACKUP, ID_EDIT_SCHEDULES})
           frame->SendMessage(WM_COMMAND, use, 0);
         automation::PumpUntilIdle();
         EXPECT_FALSE(YearLoaded());
         EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+      }
+      int offered = -1;
+      if (first == First::kFileOpen) {
+        automation::OnDialog("Fiscal Year Selection", [&](HWND d) {
+          offered = static_cast<int>(SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
+          Press(d, IDCANCEL);
+        }, IDCANCEL);
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+        automation::PumpUntilIdle();
+        EXPECT_FALSE(YearLoaded());
+        EXPECT_EQ(offered, 1);
       }
       // Closing with the check and the backup set to run always.
       IntegrityCheckMode = 0;
@@ -1124,10 +1154,20 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       Close(app);
       const std::vector<std::string> shown = Messages(from);
       ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-      EXPECT_EQ(shown[0].find("Error: " + start + way.said(*home)), 0u) << shown[0];
+      const std::string lead = first == First::kFileOpen
+                                   ? "Fiscal year 2026 was closed because its folder changed: its folder "
+                                   : start;
+      EXPECT_EQ(shown[0].find("Error: " + lead + way.said(*home)), 0u) << shown[0];
+      if (first == First::kFileOpen) {
+        EXPECT_EQ(shown[0].find("File > Open"), std::string::npos) << shown[0];
+      }
       // Neither the check's progress nor the backup's dialog came.
       const auto& log = automation::ModalLog();
-      for (std::size_t i = from; i < log.size(); ++i) EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+      for (std::size_t i = from; i < log.size(); ++i) {
+        if (log[i].caption != "Fiscal Year Selection") {
+          EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+        }
+      }
       way.back(*home);
       EXPECT_TRUE(YearLoaded());
     }
@@ -1159,58 +1199,6 @@ TEST_F(StartupTest, FileOpenOfAYearMovedAwayIsToldInTheStartsWords) {
   EXPECT_TRUE(YearLoaded());
   EXPECT_STREQ(CurrentFiscalYear, "2026");
   Quit(again);
-}
-
-// File > Open after the loaded year's folder changed says the year was
-// closed because of it, and that it opens again from the list that follows:
-// never sends the treasurer to File > Open, the very command chosen. The
-// list then offers the year.
-TEST_F(StartupTest, FileOpenAfterTheYearsFolderChangedSaysTheYearWasClosedAndListsIt) {
-  const struct {
-    const char* how;
-    std::function<void(const Home& dir)> change;
-    std::function<std::string(const Home& dir)> said;  // after the lead
-  } ways[] = {
-      {"moved away", [](const Home& d) { std::filesystem::rename(d / "fy2026", d / "fy2026.away"); },
-       [](const Home& d) {
-         return d / "fy2026 is not there: it was moved, and the folder the year was opened from is now " +
-                d / "fy2026.away. Put it back under its name, then choose it in the list that follows";
-       }},
-      {"replaced by a copy",
-       [](const Home& d) {
-         std::filesystem::copy(d / "fy2026", d / "copy", std::filesystem::copy_options::recursive);
-         std::filesystem::rename(d / "fy2026", d / "fy2026.old");
-         std::filesystem::rename(d / "copy", d / "fy2026");
-       },
-       [](const Home& d) {
-         return d / "fy2026 is not the folder the year was opened from: it was moved or replaced since";
-       }},
-  };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.how);
-    CTornelApp app;
-    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
-    way.change(*home);
-    const std::size_t from = automation::ModalLog().size();
-    automation::AlwaysAnswer("", "", IDOK);
-    int offered = -1;
-    automation::OnDialog("Fiscal Year Selection", [&](HWND d) {
-      offered = static_cast<int>(SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
-      Press(d, IDCANCEL);
-    }, IDCANCEL);
-    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
-    automation::PumpUntilIdle();
-    const std::vector<std::string> shown = Messages(from);
-    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-    EXPECT_EQ(shown[0].find("Error: Fiscal year 2026 was closed because its folder changed: its folder " +
-                            way.said(*home)),
-              0u)
-        << shown[0];
-    EXPECT_EQ(shown[0].find("File > Open"), std::string::npos) << shown[0];
-    EXPECT_EQ(offered, 1);
-    EXPECT_FALSE(YearLoaded());
-    Quit(app);
-  }
 }
 
 // Unit settings an earlier version's stopped copy kept aside
