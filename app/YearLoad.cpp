@@ -52,18 +52,17 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 const char* const kMovedFolderWay =
     "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
 
-std::string YearFolderUnreachableText(const char* year, const char* folder) {
+std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay) {
   Look look;
+  const std::string way = movedWay ? std::string(". ") + kMovedFolderWay : std::string();
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
     case FolderLook::kMissing:
-      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look) + ". " +
-             kMovedFolderWay;
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look) + way;
     case FolderLook::kNoFolder:
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
     case FolderLook::kEmpty:
-      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + ". " +
-             kMovedFolderWay;
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + way;
     case FolderLook::kUnreadable: break;
   }
   return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);

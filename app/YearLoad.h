@@ -11,9 +11,10 @@ struct FiscalYearNode;
 
 // Why fiscal year `year` cannot be opened from `folder`: the folder is not
 // there or holds none of the year's files (removed, or on a disk that is
-// not mounted: mount it first), is no folder, or cannot be read. Empty
+// not mounted: mount it first; with `movedWay`, moved elsewhere: how File >
+// Restore lists it where it lies), is no folder, or cannot be read. Empty
 // when it is a folder the open may read.
-std::string YearFolderUnreachableText(const char* year, const char* folder);
+std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay = true);
 
 // Opens `node`'s year as the loaded one, its tables made anew: the current
 // year's globals name it and the window's title shows it. With

@@ -36,9 +36,10 @@
 namespace {
 
 // Why the list's entry for `node` gives no books now (its folder not there,
-// empty, a link, unreadable: the start's words), or empty when it does.
+// empty, a link, unreadable: the start's words, but the way to list it
+// elsewhere, which is being taken), or empty when it does.
 std::string ListedFolderUnreachable(const FiscalYearNode* node) {
-  return node ? YearFolderUnreachableText(node->year, node->folder) : std::string();
+  return node ? YearFolderUnreachableText(node->year, node->folder, false) : std::string();
 }
 
 // The unit a year's folder is of, as what lies with it says: the stored
