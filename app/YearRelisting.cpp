@@ -191,6 +191,10 @@ OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, 
   CloseLoadedYearFiles();
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
   if (!whole) return tell("its books in " + folder + " do not open or do not pass the data integrity check");
+  // The folder checked is the one listed: its path still leads to it.
+  if (!held.StillAt())
+    return tell(folder + " was moved or replaced while its books were checked; nothing was listed. Give the folder "
+                "to File > Restore again");
   // The list's entry as it stands at the write: one that gives its books
   // again (its drive back) is kept.
   listed = FindYearNode(year, 0, &YearList);

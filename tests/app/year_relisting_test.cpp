@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestUtil.h"
@@ -319,6 +320,37 @@ TEST_F(YearRelistingTest, AYearsOwnFolderIsOfferedOrRefusedAsWhatItIs) {
   }
   ::umount2(drive.c_str(), MNT_DETACH);
   ::chown(next.c_str(), 0, 0);
+}
+
+// The folder replaced by a copy of itself while its books are checked is
+// not listed: the list names only the folder that opened and passed the
+// check.
+TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListed) {
+  // The swap comes with the check's first step shown.
+  struct SwapAtFirstStep : ProgressPresenter {
+    std::function<void()> swap;
+    bool Create() override { return true; }
+    void SetCaption(const char*) override {
+      if (swap) std::exchange(swap, nullptr)();
+    }
+    void DrawBar(int, int, int) override {}
+    int Destroy() override { return 0; }
+  } window;
+  window.swap = [&] {
+    fs::copy(next, next + ".copy", fs::copy_options::recursive);
+    fs::rename(next, next + ".checked");
+    fs::rename(next + ".copy", next);
+  };
+  SetProgressPresenter(&window);
+  const std::string told = RestoreFrom(next, ANSWER_YES);
+  SetProgressPresenter(nullptr);
+  EXPECT_FALSE(window.swap) << "the check showed no step";
+  EXPECT_NE(told.find("Fiscal year 2009 was not listed again: " + next + " was moved or replaced while its books were "
+                      "checked"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_EQ(FileBytes(ConfigFileName).find("2009"), std::string::npos);
 }
 
 // A restore of 2009 stopped at each of its steps, then 2009's drive taken
