@@ -73,25 +73,6 @@ std::string RestoredText(const char* year, const std::string& folder, bool liste
 // lies now, and the list was left as it was.
 std::string RestoredMovedText(const char* year, const std::string& folder);
 
-// Lists fiscal year `year`, which the list does not name, again where its
-// books lie, in its own folder `folder` (a year taken off the list while
-// its drive was away): the folder held from its first look on, a half-done
-// operation there settled, its own unit file dating the books within that
-// year, its records opening and passing the data integrity check; then the
-// configuration names it there. Nothing of the books is copied or
-// replaced. Told either way; true when listed.
-bool ListYearFolderAgain(const char* year, const std::string& folder);
-
-// What File > Restore makes of a folder given for a year the list does not
-// name that is no backup set (no list of its files) but holds that year's
-// books as a year's own folder does, and is no listed year's folder: it is
-// asked whether the year is to be listed again where its books lie, and on
-// Yes so listed (ListYearFolderAgain). kNone: no such folder or year,
-// nothing asked (the restore's own check speaks); kDeclined: asked, No;
-// kDone: asked, Yes, and told how it went.
-enum class OwnFolderOffer { kNone, kDeclined, kDone };
-OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder);
-
 // Opens the loaded year again; when it does not open, no table stays half
 // loaded: the files are closed and the program quits with code 1 after
 // `failureText` (when given) and "No database loaded... shutting

@@ -16,6 +16,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "app/TornelApp.h"
@@ -36,7 +37,6 @@
 #include "platform/base/ControlCharacters.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
-#include "store/Integrity.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
@@ -490,20 +490,31 @@ Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fis
 }
 
 // Whether the restore goes on over a set of another unit than this
-// installation's (as its copy of the unit settings names it): told, naming
-// that unit, and asked first. A set whose unit is not known is not asked of.
+// installation's (as its copy of the unit settings names it), or over one
+// that does not say which unit it is of (no copy of the unit settings, or
+// one that cannot be read): told, naming the units, and asked first.
 bool AnotherUnitAgreed(const std::string& restoreFolder, const BackupSetUnit& unit, const OwnedFolder& program,
                        const char* year, int flags) {
   // This installation's unit as its own stored unit settings name it now.
-  const BackupSetUnit own = UnitSettingsIn(program, NameIn(UnitSettingsPath(program.Path())));
-  if (!unit.known || !own.known || (unit.type == own.type && unit.number == own.number)) return true;
-  const std::string theirs = UnitNameOf(unit.type, unit.number), ours = UnitNameOf(own.type, own.number);
-  std::string text = "The backup in folder " + restoreFolder + " is of " + theirs + ", not of " + ours +
-                     ", whose books these are. Restoring it replaces fiscal year " + year + "'s books with " + theirs +
-                     "'s";
-  if (flags & BACKUP_PROGRAM_FILES)
-    text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with " +
-            theirs + "'s";
+  const BackupSetUnit own = InstallationUnit(program);
+  if (unit.known && (!own.known || SameUnit(unit, own))) return true;
+  const std::string ours = own.known ? UnitNameOf(own.type, own.number) : std::string("this installation's unit");
+  std::string text;
+  if (unit.known) {
+    const std::string theirs = UnitNameOf(unit.type, unit.number);
+    text = "The backup in folder " + restoreFolder + " is of " + theirs + ", not of " + ours +
+           ", whose books these are. Restoring it replaces fiscal year " + year + "'s books with " + theirs + "'s";
+    if (flags & BACKUP_PROGRAM_FILES)
+      text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with " +
+              theirs + "'s";
+  } else {
+    text = "The backup in folder " + restoreFolder + " does not say which unit it is of: it holds no copy of the "
+           "unit settings that can be read. Restoring it replaces fiscal year " + std::string(year) + "'s books of " +
+           ours + " with the books it holds, whichever unit's those are";
+    if (flags & BACKUP_PROGRAM_FILES)
+      text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with "
+              "its copy of them";
+  }
   text += ".\n\nDo you want to restore it";
   return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
 }
@@ -536,10 +547,11 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   std::snprintf(year, sizeof year, "%d", ExpandYear(std::atoi(yy)));
   const std::string pattern = Pattern(yy);
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
-  // A year the list does not name, given its own folder (which may be the
-  // folder a new year of it would get): listed again where its books lie,
-  // asked first; nothing is restored from it.
-  if (newYear && OfferToListOwnFolder(year, restoreFolder) != OwnFolderOffer::kNone) return;
+  // A year's own folder given, no set (the list does not name the year, or
+  // names it where its books are not now; for a year not listed it may be
+  // the folder a new year of it would get): listed again where its books
+  // lie, asked first; nothing is restored from it.
+  if (OfferToListOwnFolder(year, restoreFolder) != OwnFolderOffer::kNone) return;
   if (SameFolderPath(dataFolder, restoreFolder)) {
     DispMessage("Restore Path:  May not be the same as the original data path", MSG_WARNING);
     return;
@@ -618,88 +630,6 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     return;
   }
   FinishRestoreAndTell(journal, folders, year, listedBefore);
-}
-
-bool ListYearFolderAgain(const char* year, const std::string& folder) {
-  const std::string refused = "Fiscal year " + std::string(year) + " was not listed again";
-  const auto tell = [&](const std::string& why, int error = 0) {
-    Outcome::Failed(refused + ": " + why, error).Show(error ? MSG_FATAL : MSG_WARNING);
-    return false;
-  };
-  if (FindYearNode(year, 0, &YearList)) return tell("it is in the list already");
-  if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
-    waiting.Show(MSG_WARNING);
-    return false;
-  }
-  // The year's own folder, opened once and held from its first look to the
-  // configuration's write: no other copy changes its books meanwhile.
-  HeldYearFolder held = HeldYearFolder::Open(folder, year + 2);
-  if (!held.IsOpen())
-    return tell(held.Opened().NotThere() ? "its folder " + folder + " is not there"
-                                         : LookText(folder, held.Opened()) + ". " + LookMendSentence(held.Opened()));
-  if (const Outcome taken = held.Hold(); !taken) return tell(taken.Text(), taken.Error() == EWOULDBLOCK ? 0 : taken.Error());
-  std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(held, &told); !whole) return tell(whole.Text());
-  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-  // Its own unit file dates the books within that year.
-  std::vector<OwnedFolder::Entry> entries;
-  (void)held.Owner().List(&entries);
-  const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), year + 2));
-  bool dated = false;
-  if (const Outcome ofYear = UnitFileDatesYear(held.Owner(), unitFile, year, "The folder " + folder, &dated); !ofYear)
-    return tell(ofYear.Text());
-  if (!dated) return tell("its unit file " + held.Owner().PathOf(unitFile) + " gives no fiscal year that reads");
-  // Its records open and pass the data integrity check, as the year it is
-  // listed as; the loaded year comes back after.
-  const bool yearWasLoaded = YearLoaded();
-  CloseLoadedYearFiles();
-  bool whole = held.StillAt() && OpenDatabase(folder.c_str(), year + 2, yearWasLoaded ? 0 : 1);
-  if (whole) whole = CheckDataIntegrity(0) == 1;
-  CloseLoadedYearFiles();
-  if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return false;
-  if (!whole) return tell("its books in " + folder + " do not open or do not pass the data integrity check");
-  FiscalYearNode* node = FindYearNode(year, 1, &YearList);
-  if (!node || folder.size() >= sizeof node->folder) return tell("Could not add the fiscal year to the list");
-  std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
-  SortYearList();
-  StopPoint(ConfigFileName);
-  if (ReadWriteConfig(1) != 1) {
-    RemoveYearNode(year);
-    SortYearList();
-    return tell("the configuration could not be written");
-  }
-  DispMessage(("Fiscal year " + std::string(year) + " is listed again, where its books lie: " + folder +
-               ". Nothing of them was copied or replaced. Open it with File > Open")
-                  .c_str(),
-              MSG_INFORMATION);
-  if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
-  return true;
-}
-
-OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder) {
-  if (std::strlen(year) != 4 || FindYearNode(year, 0, &YearList)) return OwnFolderOffer::kNone;
-  for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (SameFolderPath(node->folder, folder)) return OwnFolderOffer::kNone;
-  // The folder the treasurer gave, opened once for both looks.
-  const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
-  std::vector<OwnedFolder::Entry> entries;
-  if (picked.List(&entries).answer != LookAnswer::kFolder) return OwnFolderOffer::kNone;
-  if (!picked.LookAt(YearFolder::NameAsListed(entries, BackupManifestName()), LookFor::kFile).NotThere())
-    return OwnFolderOffer::kNone;
-  if (!picked.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year + 2)), LookFor::kFile).There())
-    return OwnFolderOffer::kNone;
-  // Only a year's own folder as a year's books stand when no operation was
-  // stopped part-way in it is offered: one with an operation's journal,
-  // working folder or books set aside is that operation's, which its own
-  // run, or the next start, settles.
-  if (HalfDoneOperationLeft(YearFolder(&picked, year + 2))) return OwnFolderOffer::kNone;
-  const std::string question = folder + " holds the books of fiscal year " + year +
-                               " as a year's own folder does, not a backup set. Fiscal year " + year +
-                               " is not in the list.\n\nDo you want it listed again where its books lie, in " +
-                               folder + " (nothing of them is copied or replaced)";
-  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDeclined;
-  ListYearFolderAgain(year, folder);
-  return OwnFolderOffer::kDone;
 }
 
 void XferBackup(int save, char* folder) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/YearRelisting.h"
 #include "app/BackupManifest.h"
 #include "app/YearLoad.h"
 #include "common/DialogHelp.h"
@@ -252,6 +253,14 @@ void CRestoreDlg::OnOK() {
     ::SetFocus(edit);
     return;
   }
+  // A year's own folder, no backup set (a year taken off the list while its
+  // drive was away, a listed year's folder moved, one where an operation
+  // stopped part-way): offered to be listed where it lies. Nothing is
+  // copied or replaced; told either way.
+  if (OfferToListOwnFolder(year, AbsoluteFolder(folder)) == OwnFolderOffer::kDone) {
+    EndDialog(IDCANCEL);
+    return;
+  }
   const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));
   if (!accounts.Known()) {
     Warn(("Restore Path:  " + UnreadableSetFolderText(folder, accounts)).c_str());
@@ -269,13 +278,6 @@ void CRestoreDlg::OnOK() {
   // box left open on the folder: the restore would refuse it after the box
   // closed.
   if (const std::string refused = RefusedRestoreFolder(folder, year); !refused.empty()) {
-    // A year the list does not name, whose own folder this is (taken off the
-    // list while its drive was away): listed again where its books lie,
-    // asked first. Nothing is copied or replaced.
-    if (!node && OfferToListOwnFolder(year, AbsoluteFolder(folder)) == OwnFolderOffer::kDone) {
-      EndDialog(IDCANCEL);
-      return;
-    }
     Warn(refused.c_str());
     ::SetFocus(edit);
     return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <limits>
+#include <utility>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/YearNaming.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
@@ -175,23 +177,26 @@ const YearFileKind* RecordFileKind(const std::string& name, const std::string& y
   return nullptr;
 }
 
-// The start and end years the unit file's text dates its fiscal year in
-// ("Fiscal Date = MMYYYY": the first month, 0 for January, and the start
-// year); false when it gives none that reads.
-bool FiscalYearsOf(const std::string& text, int* startYear, int* endYear, int* firstMonth) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (strcasecmp(TrimLineBlanks(line.substr(0, eq)).c_str(), "Fiscal Date") != 0) continue;
-    return FiscalDateOf(TrimLineBlanks(line.substr(eq + 1)), firstMonth, startYear, endYear) && *firstMonth <= 11;
+// The first two files of the manifest (in its order) whose names differ
+// only in case, or a pair of equal indices when there are none. The names
+// are sorted once, letters folded, so that a manifest of many names is
+// checked in a moment rather than every name against every other.
+std::pair<std::size_t, std::size_t> NamesTwiceInCase(const BackupManifest& manifest) {
+  const std::vector<BackupSetFile>& files = manifest.files;
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto folded = [&](std::size_t a, std::size_t b) {
+    const int c = strcasecmp(files[a].name.c_str(), files[b].name.c_str());
+    return c != 0 ? c < 0 : a < b;
+  };
+  std::sort(order.begin(), order.end(), folded);
+  std::pair<std::size_t, std::size_t> first{0, 0};
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (strcasecmp(files[order[k - 1]].name.c_str(), files[order[k]].name.c_str()) != 0) continue;
+    // The pair the manifest meets first: the later name of it the earliest.
+    if (first.first == first.second || order[k] < first.second) first = {order[k - 1], order[k]};
   }
-  return false;
+  return first;
 }
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -199,21 +204,24 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", 
 }  // namespace
 
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated) {
+                          const std::string& where, bool* dated, std::string* datesText) {
   *dated = false;
-  std::string text, why;
-  int start = 0, end = 0, month = 0;
-  if (!ReadRegularFile(folder, unitFile, YearFileMostBytes(*YearFileOfPath(UnitPath)), &text, &why) ||
-      !FiscalYearsOf(text, &start, &end, &month))
-    return Outcome();
+  // Read by the reader the open uses: the date taken here is the one the
+  // open gives the year.
+  UnitFileLines lines;
+  if (!ReadUnitFileIn(folder, unitFile, &lines, nullptr) || !GivesFiscalYear(lines)) return Outcome();
   *dated = true;
-  const int number = std::atoi(year);
-  if (number == start || number == end) return Outcome();
+  const int start = lines.startYear, end = lines.endYear, month = lines.firstMonth;
   const int lastMonth = month == 0 ? 11 : month - 1;
   char dates[64];
   std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
-  return Outcome::Failed(where + " holds the books of fiscal year " + std::to_string(start) + ", not of fiscal year " +
-                         year + ": its unit file " + unitFile + " dates them " + dates);
+  if (datesText) *datesText = dates;
+  const YearNaming naming = InstallationYearNaming();
+  if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
+  std::string text = where + " holds the books of fiscal year " + std::to_string(FiscalYearNumber(naming, start, end)) +
+                     ", not of fiscal year " + year + ": its unit file " + unitFile + " dates them " + dates;
+  if (start != end && naming != YearNaming::kNotKnown) text += ", and " + YearNamingWords(naming);
+  return Outcome::Failed(text);
 }
 
 long long BackupSetFileMostBytes(const std::string& name, const std::string& yy) {
@@ -263,11 +271,10 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
   if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
     return Outcome::Failed(where + " has a damaged manifest: " + parsed.Text());
   if (manifest->year != year) return Outcome::Failed(where + " holds fiscal year " + manifest->year + ", not " + year);
-  for (std::size_t i = 0; i < manifest->files.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      if (strcasecmp(manifest->files[i].name.c_str(), manifest->files[j].name.c_str()) == 0)
-        return Outcome::Failed(where + " holds two files whose names differ only in case, " + manifest->files[j].name +
-                               " and " + manifest->files[i].name + ": a year's folder takes one of them");
+  if (const std::pair<std::size_t, std::size_t> twice = NamesTwiceInCase(*manifest); twice.first != twice.second)
+    return Outcome::Failed(where + " holds two files whose names differ only in case, " +
+                           manifest->files[twice.first].name + " and " + manifest->files[twice.second].name +
+                           ": a year's folder takes one of them");
   const std::string yy = std::string(year).substr(2);
   // Every file bounded as the open bounds it, before a byte of any is read:
   // neither the manifest nor the folder may give one more.
@@ -329,6 +336,12 @@ BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name)
   unit.number = settings.unitNumber;
   return unit;
 }
+
+BackupSetUnit InstallationUnit(const OwnedFolder& program) {
+  return UnitSettingsIn(program, NameIn(UnitSettingsPath(program.Path())));
+}
+
+bool SameUnit(const BackupSetUnit& a, const BackupSetUnit& b) { return a.type == b.type && a.number == b.number; }
 
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
                        BackupManifest* manifest, BackupSetUnit* unit) {

@@ -67,12 +67,15 @@ struct BackupSetUnit {
 };
 
 // Whether the unit file `unitFile` of a year's books in the open folder
-// `folder` dates them within fiscal year `year` (their fiscal year starts
-// or ends in it). Failed, naming both years and its dates, after `where`
-// ("The backup in folder ..."), when it dates them in another; done when it
-// does, or gives no date that reads (`dated` false then).
+// `folder`, read as the open reads a year's (store/UnitInfo.h), dates them
+// as fiscal year `year` in the installation's own naming of its years
+// (app/YearNaming.h). Failed, naming both years and its dates, after
+// `where` ("The backup in folder ..."), when it dates them in another; done
+// when it does, or gives no date the open would take (`dated` false then).
+// `dates`, when given, gets the months it dates them in ("Sep 2024 to Aug
+// 2025") when it dates them at all.
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated);
+                          const std::string& where, bool* dated, std::string* dates = nullptr);
 
 // The words for a folder the treasurer picked to restore from that cannot
 // be read (`look`): one that belongs to another user is told as that
@@ -83,6 +86,11 @@ std::string UnreadableSetFolderText(const std::string& folder, const Look& look)
 // The unit the stored unit settings `name` in the open folder `folder`
 // name (not known when they cannot be read).
 BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name);
+// This installation's unit, as the stored unit settings of the open
+// program folder `program` name it now.
+BackupSetUnit InstallationUnit(const OwnedFolder& program);
+// Whether two units known are the same unit.
+bool SameUnit(const BackupSetUnit& a, const BackupSetUnit& b);
 
 // The most bytes the file `name` of a set of fiscal year `yy` may hold:
 // what the program's open of it takes (a year's record file its table's
@@ -98,8 +106,8 @@ long long BackupSetFileMostBytes(const std::string& name, const std::string& yy)
 // (`pattern`: the data-format major number and the two-digit year), with
 // no two names that differ only in case (the year's folder would get both,
 // and the program open one of them), and whose own unit file dates the
-// books within that year (its fiscal year starts or ends in it): one that
-// dates them in another is refused naming both. `unit` (when given) gets
+// books as that year (UnitFileDatesYear): one that dates them in another
+// is refused naming both. `unit` (when given) gets
 // the unit the set's copy of the unit settings names. Failed with a
 // message for the user naming what is wrong. The form taking a path opens
 // the folder once, as picked.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/DialogHelp.h"
 #include "common/UnitIcon.h"
@@ -90,9 +91,16 @@ void CFiscalYearDlg::OnOK() {
     return;
   }
   m_pNode = chosen;
-  std::snprintf(message, sizeof message, "%sDo you really want to %s FY%s",
-                m_nMode == 1 ? "Deleting a fiscal year is irreversible.\n\n" : "", m_szAction, chosen->year + 2);
-  switch (AskQuestion(message, ANSWER_NO, ANSWER_CANCEL)) {
+  // A deletion asks as the year's folder looks: its files gone for good,
+  // or, for a folder not there, only its entry in the list.
+  std::string question;
+  if (m_nMode == 1) {
+    question = DeletionQuestion(chosen, &m_agreed);
+  } else {
+    std::snprintf(message, sizeof message, "Do you really want to %s FY%s", m_szAction, chosen->year + 2);
+    question = message;
+  }
+  switch (AskQuestion(question.c_str(), ANSWER_NO, ANSWER_CANCEL)) {
     case ANSWER_YES:
       EndDialog(IDOK);
       break;

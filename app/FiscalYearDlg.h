@@ -2,9 +2,16 @@
 // two operations on the chosen year.
 #pragma once
 
+#include <string>
+
 #include "common/ConfigFile.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/Dialog.h"
+
+// What the treasurer agreed to when asked before a deletion: the year's
+// files removed for good, or (its folder not there, or reached through a
+// link) the year only taken off the list.
+enum class DeletionAgreed { kWhole, kListOnly };
 
 class CFiscalYearDlg : public CDialog {
  public:
@@ -14,6 +21,7 @@ class CFiscalYearDlg : public CDialog {
   FiscalYearNode* m_pNode = nullptr;      // in: the current node; on IDOK: the chosen one
   char m_szAction[8] = "";
   char m_szYear[8] = "";
+  DeletionAgreed m_agreed = DeletionAgreed::kWhole;  // on IDOK in mode 1: what the question asked
   CString m_strLabel, m_strCombo;
 
  protected:
@@ -34,12 +42,20 @@ class CFiscalYearDlg : public CDialog {
 // loaded again; -1: neither opens and the program is asked to quit.
 int SwitchFiscalYear(FiscalYearNode* node);
 
+// The question asked before `node`'s year is deleted, as its folder looks
+// now (`asks` gets which): that its files go for good, or, for a folder not
+// there or reached through a link, that it only leaves the list (and how
+// its folder lists it again once back).
+std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks);
+
 // Erases a year that is not the loaded one: its record files, account-group
 // files and the backup copies of the program files in its folder, then the
 // folder when empty, and drops it from the list and the configuration.
 // When a file cannot be removed, every such file is named and the year
-// stays known. 1 when the year was dropped.
-int DeleteFiscalYear(FiscalYearNode* node);
+// stays known. 1 when the year was dropped. `agreed`: what the treasurer
+// agreed to before (DeletionQuestion); when the folder no longer looks so,
+// the question for what it is now is asked first.
+int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed = DeletionAgreed::kWhole);
 
 // What File/Open (mode 0) and File/Delete (mode 1) do.
 void RunFiscalYearCommand(int mode, CWnd* parent);

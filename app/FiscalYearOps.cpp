@@ -268,30 +268,45 @@ std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
                  "brings " + fy + " back too";
 }
 
-// Asked before a year whose folder is not there, or is reached through a
-// link, leaves the list: bringing the folder back does not list it again
-// by itself.
-bool ListOnlyAgreed(const FiscalYearNode* node, const Look& folder) {
+// Whether the deletion of a year whose folder looks as `folder` only
+// takes it off the list: its folder is not there, or is reached through a
+// link.
+bool OnlyLeavesTheList(const Look& folder) { return folder.NotThere() || folder.answer == LookAnswer::kNotItsKind; }
+
+// The question before `node`'s year goes as its folder `folder` looks: off
+// the list only, bringing the folder back not listing it again by itself;
+// or its files removed for good.
+std::string DeletionQuestionFor(const FiscalYearNode* node, const Look& folder) {
   const std::string fy = "FY" + std::string(node->year + 2);
-  const std::string text = ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";
-  return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
+  if (OnlyLeavesTheList(folder)) return ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";
+  return "Deleting a fiscal year is irreversible.\n\nDo you really want to delete " + fy;
 }
 
 }  // namespace
 
-int DeleteFiscalYear(FiscalYearNode* node) {
+std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks) {
+  const Look folder = HeldYearFolder::Open(node->folder, node->year + 2).Opened();
+  *asks = OnlyLeavesTheList(folder) ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole;
+  return DeletionQuestionFor(node, folder);
+}
+
+int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
   // The year's folder opened once, as its owner opens it, and held from
   // its first look to the last removal: one that is not there, or reached
-  // through a link, only leaves the list, asked first; one that cannot be
-  // looked at is refused (ReadyToDelete).
+  // through a link, only leaves the list; one that cannot be looked at is
+  // refused (ReadyToDelete). What was agreed to holds only while the folder
+  // still looks as it did when asked: else the question for what it is now
+  // is asked.
   OperationFolders folders;
   folders.program = OwnedFolder::Open(ProgramFolder);
   folders.year = HeldYearFolder::Open(node->folder, node->year + 2);
   const Look folder = folders.year.Opened();
-  const bool listOnly = folder.NotThere() || folder.answer == LookAnswer::kNotItsKind;
-  if (listOnly && !ListOnlyAgreed(node, folder)) return 0;
+  const bool listOnly = OnlyLeavesTheList(folder);
+  if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole) &&
+      AskQuestion(DeletionQuestionFor(node, folder).c_str(), ANSWER_NO, 0) != ANSWER_YES)
+    return 0;
   const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
   YearJournal journal;
   journal.listOnly = listOnly;
@@ -348,7 +363,14 @@ int DeleteFiscalYear(FiscalYearNode* node) {
 void RunFiscalYearCommand(int mode, CWnd* parent) {
   // Without a year loaded, File/Open offers every listed year.
   if (YearCount < (mode == 0 && !YearLoaded() ? 1 : 2)) {
-    DispMessage("The current year is the only one available", MSG_WARNING);
+    // Without a year loaded, why the current one is not, and what brings
+    // it back (its folder moved: File > Restore lists it where it lies).
+    std::string text = "The current year is the only one available";
+    if (!YearLoaded() && CurrentYearNode)
+      if (const std::string why = YearFolderUnreachableText(CurrentYearNode->year, CurrentYearNode->folder);
+          !why.empty())
+        text += ". " + why;
+    DispMessage(text.c_str(), MSG_WARNING);
     return;
   }
   CFiscalYearDlg dlg(parent);
@@ -356,5 +378,5 @@ void RunFiscalYearCommand(int mode, CWnd* parent) {
   dlg.m_pNode = CurrentYearNode;
   if (dlg.DoModal() != IDOK) return;
   if (mode == 0) SwitchFiscalYear(dlg.m_pNode);
-  else DeleteFiscalYear(dlg.m_pNode);
+  else DeleteFiscalYear(dlg.m_pNode, dlg.m_agreed);
 }

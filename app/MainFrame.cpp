@@ -147,15 +147,17 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     }
     if (nCode == CN_COMMAND) return TRUE;
   }
-  // Every use of the year's books, and File > Open (which goes back to the
-  // loaded year when the other does not open), first finds its folder
-  // still where the program opened it: a folder moved, removed or on a
-  // disk pulled since is told once, in the start's words, and the window
-  // runs on without the year.
-  if (nCode == CN_COMMAND && pHandlerInfo == nullptr && YearLoaded() &&
-      (NeedsLoadedYear(nID) || nID == ID_FILE_OPEN_YEAR) && !LoadedYearStillThere()) {
-    // File > Open goes on from the window without a year.
-    if (nID != ID_FILE_OPEN_YEAR) return TRUE;
+  // Every use of the year's books, and the commands on the list of years
+  // (File > Open, which goes back to the loaded year when the other does
+  // not open; File > Delete and File > Restore, which offer what the list
+  // holds now), first finds its folder still where the program opened it:
+  // a folder moved, removed or on a disk pulled since is told once, in the
+  // start's words, and the window runs on without the year.
+  const bool onTheList = nID == ID_FILE_OPEN_YEAR || nID == ID_FILE_DELETE_YEAR || nID == ID_FILE_RESTORE;
+  if (nCode == CN_COMMAND && pHandlerInfo == nullptr && YearLoaded() && (NeedsLoadedYear(nID) || onTheList) &&
+      !LoadedYearStillThere(nID == ID_FILE_OPEN_YEAR)) {
+    // Those go on from the window without a year.
+    if (!onTheList) return TRUE;
   }
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
@@ -185,11 +186,12 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
   }
-  // A year the list does not name whose own folder this is (its drive
-  // away when it was taken off the list): asked whether it is to be
-  // listed again where its books lie, rather than replaced by a new year;
-  // on Yes it is, and nothing is rolled over.
-  if (OfferToListOwnFolder(run.newYearText, run.folder) == OwnFolderOffer::kDone) return false;
+  // A year's own folder (its drive away when it was taken off the list, a
+  // listed year's folder moved, one where an operation stopped part-way,
+  // settled first): asked whether the year is to be listed again where its
+  // books lie, rather than replaced by a new year; on Yes it is, and
+  // nothing is rolled over.
+  if (OfferToListOwnFolder(run.newYearText, run.folder, OfferFrom::kRollover) == OwnFolderOffer::kDone) return false;
   // The new year's folder opened once: a folder that cannot be looked at,
   // or is reached through a link, is never taken for one that is not
   // there: refused before anything.

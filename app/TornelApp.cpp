@@ -166,24 +166,27 @@ int InitFileNames() {
   BuildProgramFile(MailLabelFileName, sizeof MailLabelFileName, LabelsFile, major);
   MailLabelStore.SetFileName(MailLabelFileName);
 
+  // The program's own scratch folder, or words why the one found is not.
+  if (const std::string refused = TakeTempFolder(ProgramFolder); !refused.empty())
+    DispMessage(refused.c_str(), MSG_WARNING);
+
+  if (std::strncmp(TodayDate, DisplayYear, 4) > 0) std::snprintf(DisplayYear, sizeof DisplayYear, "%.4s", TodayDate);
+  return 1;
+}
+
+int TakeUnitSettings(bool tell) {
   UnitSettings unit;
   std::string error;
   if (!ReadUnitSettings(UnitSettingsPath(ProgramFolder), &unit, &error)) {
-    DispMessage(error.c_str(), MSG_ERROR);
+    if (tell) DispMessage(error.c_str(), MSG_ERROR);
     return 0;
   }
   UnitType = unit.unitType;
   std::snprintf(UnitNumber, sizeof UnitNumber, "%s", unit.unitNumber.c_str());
   DataPassword = unit.passwordHash;
   PasswordPrompt = unit.prompt.empty() ? "Password:" : unit.prompt;
-
-  // The program's own scratch folder, or words why the one found is not.
-  if (const std::string refused = TakeTempFolder(ProgramFolder); !refused.empty())
-    DispMessage(refused.c_str(), MSG_WARNING);
-
   SetUnitType(UnitType);
   std::snprintf(UnitName, sizeof UnitName, "%s %s", UnitNoun, UnitNumber);
-  if (std::strncmp(TodayDate, DisplayYear, 4) > 0) std::snprintf(DisplayYear, sizeof DisplayYear, "%.4s", TodayDate);
   return 1;
 }
 
@@ -293,6 +296,10 @@ void FreeDataTables() {
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
+  // A copy already running on this program folder is raised by its
+  // window's title, which names its unit: the unit settings as they read
+  // now give it (quietly; the start reads them for good after its tidy).
+  (void)TakeUnitSettings(false);
   COneInst& guard = m_oneInst;
   guard.SetName(ProgramTitle);
   guard.SetFolder(ProgramFolder);
@@ -306,6 +313,9 @@ BOOL CTornelApp::InitInstance() {
   // may do it.
   RecoverYearOperations();
   RecoverSetAsideYears();
+  // The unit settings as the tidy left them: one a stopped copy kept aside
+  // is back under its name, and a restore's is in place.
+  if (!TakeUnitSettings(true)) return FALSE;
   XferConfig(0);
 
   int splash = 1;

@@ -51,5 +51,9 @@ class CTornelApp : public CWinApp {
 CTornelApp& TheApp();
 
 int InitFileNames();
+// The program folder's stored unit settings taken: the unit's type and
+// number, the data password and its prompt, the unit's words and the
+// program's title. 1 when they read; else 0, told when `tell`.
+int TakeUnitSettings(bool tell);
 int OpenDataFiles();
 void FreeDataTables();

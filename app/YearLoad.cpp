@@ -47,22 +47,36 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 
 }  // namespace
 
-std::string YearFolderUnreachableText(const char* year, const char* folder) {
+// How a listed year whose folder was moved (onto a stick, say) is listed
+// again where it lies, through the program.
+const char* const kMovedFolderWay =
+    "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
+
+std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay) {
   Look look;
+  const std::string way = movedWay ? std::string(". ") + kMovedFolderWay : std::string();
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
-    case FolderLook::kMissing: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look);
+    case FolderLook::kMissing:
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look) + way;
     case FolderLook::kNoFolder:
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
-    case FolderLook::kEmpty: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look);
+    case FolderLook::kEmpty:
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + way;
     case FolderLook::kUnreadable: break;
   }
   return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
 }
 
-bool LoadedYearStillThere() {
+bool LoadedYearStillThere(bool openFollows) {
   if (!YearLoaded()) return true;
-  const Outcome there = HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
+  // Before File > Open the year is said to be closed, and opened again from
+  // the list that follows, never sent to the very command chosen.
+  const Outcome there =
+      openFollows ? HeldYearFolderStillThere(
+                        "Fiscal year " + std::string(CurrentFiscalYear) + " was closed because its folder changed",
+                        ReopenBy::kTheListThatFollows)
+                  : HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
   if (there) return true;
   // Said once, as the start says it: the year is no longer the program's,
   // which runs on without one (File > Open opens it again once its folder
@@ -144,7 +158,8 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
     case FolderLook::kMissing:
     case FolderLook::kEmpty:
       return "No fiscal year is loaded. " + std::string(kMountFirst) + " and open fiscal year " + year +
-             " with File > Open; else File > Restore brings it back from a backup" + others;
+             " with File > Open; if its folder was moved elsewhere, File > Restore given the folder where it lies now "
+             "lists the year there; else File > Restore brings it back from a backup" + others;
     case FolderLook::kReadable:
     case FolderLook::kNoFolder: break;
   }

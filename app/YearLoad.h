@@ -11,9 +11,10 @@ struct FiscalYearNode;
 
 // Why fiscal year `year` cannot be opened from `folder`: the folder is not
 // there or holds none of the year's files (removed, or on a disk that is
-// not mounted: mount it first), is no folder, or cannot be read. Empty
+// not mounted: mount it first; with `movedWay`, moved elsewhere: how File >
+// Restore lists it where it lies), is no folder, or cannot be read. Empty
 // when it is a folder the open may read.
-std::string YearFolderUnreachableText(const char* year, const char* folder);
+std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay = true);
 
 // Opens `node`'s year as the loaded one, its tables made anew: the current
 // year's globals name it and the window's title shows it. With
@@ -41,8 +42,10 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
 // removed, a disk pulled or unmounted, a link in its place), the treasurer
 // is told in the start's words, once: the year's files close and the
 // program runs on without a year, the commands that need one disabled.
-// True without a year loaded.
-bool LoadedYearStillThere();
+// True without a year loaded. `openFollows` (File > Open asks): the words
+// say the year was closed because its folder changed, and that it opens
+// again from the list that follows.
+bool LoadedYearStillThere(bool openFollows = false);
 
 // Closes every file of the loaded year the program keeps open: its tables,
 // its schedules and its reserves.

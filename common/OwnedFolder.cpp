@@ -535,6 +535,12 @@ OwnedFolder OwnedFolder::Again() const {
   return OwnedFolder(path_, fd, opened_);
 }
 
+OwnedFolder OwnedFolder::AgainAs(const std::string& path) const {
+  OwnedFolder again = Again();
+  again.path_ = path;
+  return again;
+}
+
 int OwnedFolder::CannotChange() const {
   if (fd_ < 0) return NotOpen(opened_) ? 0 : errno;
   if (const int error = Refused(path_ + "/"); error != 0) return error;

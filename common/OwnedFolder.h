@@ -234,6 +234,9 @@ class OwnedFolder {
   // an owner of its own. A folder not open gives one not open alike; a
   // duplicate that fails gives kCannotLook ("fcntl" and its errno).
   OwnedFolder Again() const;
+  // The same, named `path`: the path that leads to the folder now (one that
+  // was opened again under another name since it moved).
+  OwnedFolder AgainAs(const std::string& path) const;
   // Open's folder and answers, the whole of an absolute path opened in one
   // call and taken only when the system finds the folder it reached under
   // that very path (no link on the way): for an owner opened at every open

@@ -93,31 +93,35 @@ bool ValidFiscalStart(int firstMonth, int startYear) {
   return firstMonth >= 0 && firstMonth <= 11 && startYear >= 0 && endYear <= 9999;
 }
 
-// One "key = value" line of the unit file taken into the unit's values.
-// False when its value is refused (a fiscal date that is not six digits).
-bool TakeUnitSetting(const std::string& key, const std::string& value, int* addresses) {
+// One "key = value" line of the unit file taken into `lines`. False when
+// its value is refused (a fiscal date that is not six digits).
+bool TakeUnitSetting(const std::string& key, const std::string& value, int* addresses, UnitFileLines* lines) {
   auto is = [&key](const char* k) { return CompareNoCase(key.c_str(), k) == 0; };
   if (is("Address")) {
-    if (*addresses == 0) Fill(UnitAddress1, 27, value);
-    else if (*addresses == 1) Fill(UnitAddress2, 27, value);
+    if (*addresses == 0) lines->address1 = value;
+    else if (*addresses == 1) lines->address2 = value;
     ++*addresses;
   } else if (is("City")) {
-    Fill(UnitCity, 18, value);
+    lines->city = value;
   } else if (is("State")) {
-    Fill(UnitState, 3, value);
+    lines->state = value;
   } else if (is("Zip")) {
-    Fill(UnitZip, 11, value);
+    lines->zip = value;
   } else if (is("Info1")) {
-    Fill(UnitInfo1, 32, value);
+    lines->info1 = value;
   } else if (is("Info2")) {
-    Fill(UnitInfo2, 32, value);
+    lines->info2 = value;
   } else if (is("Info3")) {
-    Fill(UnitInfo3, 32, value);
+    lines->info3 = value;
   } else if (is("Fiscal Date")) {
     // A month past December is taken as read here, and refused with the
-    // year's dates (SetFiscalYearDates).
-    if (!FiscalDateOf(value, &FiscalFirstMonth, &FiscalStartYear, &FiscalEndYear)) return false;
-    FiscalLastMonth = FiscalFirstMonth == 0 ? 11 : FiscalFirstMonth - 1;
+    // year's dates (FiscalYearDatesOf).
+    int month = 0, start = 0, end = 0;
+    if (!FiscalDateOf(value, &month, &start, &end)) return false;
+    lines->dated = true;
+    lines->firstMonth = month;
+    lines->startYear = start;
+    lines->endYear = end;
   }
   return true;
 }
@@ -125,32 +129,16 @@ bool TakeUnitSetting(const std::string& key, const std::string& value, int* addr
 // The year's first and last days from the month and year read; 0, said,
 // when they make no date.
 int SetFiscalYearDates() {
-  char start[32];
-  std::snprintf(start, sizeof start, "%4.4d%2.2d01", FiscalStartYear, FiscalFirstMonth + 1);
-  // A valid start date reads back unchanged through the date engine.
-  char check[32];
-  FormatDate(start, DF_YYYYMMDD, DF_YYYYMMDD, check);
-  bool valid = std::strlen(start) == 8 && ValidFiscalStart(FiscalFirstMonth, FiscalStartYear) &&
-               std::strcmp(start, check) == 0;
-  if (!valid) {
+  char start[9], end[9];
+  if (!FiscalYearDatesOf(FiscalFirstMonth, FiscalStartYear, start, end)) {
     char text[256];
-    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s", start);
+    std::snprintf(text, sizeof text, "Invalid fiscal year start: %4.4d%2.2d01", FiscalStartYear, FiscalFirstMonth + 1);
     DispMessage(text, MSG_ERROR);
     FiscalStartDate[0] = FiscalEndDate[0] = 0;
     return 0;
   }
   std::memcpy(FiscalStartDate, start, 9);
-  // Twelve months on, one day back (a January start: its own year's last
-  // day, which the next year's first may not be written for).
-  if (FiscalFirstMonth == 0) {
-    char end[16];  // the year is four digits (checked above)
-    std::snprintf(end, sizeof end, "%4.4d1231", FiscalStartYear);
-    std::memcpy(FiscalEndDate, end, 9);
-  } else {
-    char next[32];  // room for any two ints, though the year is four digits
-    std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
-    AddToDate(next, 0, 0, -1, FiscalEndDate);
-  }
+  std::memcpy(FiscalEndDate, end, 9);
   SetMonthMacros(FiscalFirstMonth);
   return 1;
 }
@@ -203,45 +191,42 @@ int ReadUnitInfo() {
     DispMessage(errno != 0 ? text : (std::string(text) + ": " + why).c_str(), MSG_FAILURE);
     return 0;
   }
+  UnitFileLines lines;
+  const bool read = ReadUnitFileLines(f, &lines);
+  std::fclose(f);
   FiscalStartDate[0] = FiscalEndDate[0] = 0;
-  UnitAddress1[0] = UnitAddress2[0] = UnitCity[0] = UnitState[0] = UnitZip[0] = 0;
   // A file without information lines must not inherit those of the year
   // loaded before (the next save would write them into this year).
-  UnitInfo1[0] = UnitInfo2[0] = UnitInfo3[0] = 0;
-  FiscalFirstMonth = FiscalStartYear = -2;
-  int addresses = 0;
-  int lineNumber = 0;
-  std::string badFiscalDate;
-  int badLine = 0;
-  // A line is one setting, whatever its length: a long address read in
-  // pieces would make its tail a setting of its own.
-  std::string line;
-  while (ReadTextLine(f, line)) {
-    ++lineNumber;
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    line = TrimBlanks(line);
-    if (line.empty()) continue;
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = TrimBlanks(line.substr(0, eq));
-    std::string value = TrimBlanks(line.substr(eq + 1));
-    if (!TakeUnitSetting(key, value, &addresses)) {
-      badFiscalDate = value.substr(0, 60);
-      badLine = lineNumber;
-    }
+  Fill(UnitAddress1, sizeof UnitAddress1, lines.address1);
+  Fill(UnitAddress2, sizeof UnitAddress2, lines.address2);
+  Fill(UnitCity, sizeof UnitCity, lines.city);
+  Fill(UnitState, sizeof UnitState, lines.state);
+  Fill(UnitZip, sizeof UnitZip, lines.zip);
+  Fill(UnitInfo1, sizeof UnitInfo1, lines.info1);
+  Fill(UnitInfo2, sizeof UnitInfo2, lines.info2);
+  Fill(UnitInfo3, sizeof UnitInfo3, lines.info3);
+  FiscalFirstMonth = lines.firstMonth;
+  FiscalStartYear = lines.startYear;
+  if (lines.dated) {
+    FiscalEndYear = lines.endYear;
+    FiscalLastMonth = FiscalFirstMonth == 0 ? 11 : FiscalFirstMonth - 1;
   }
-  bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError) {
+  if (!read) {
     ShowStoreError(ERR_READ, UnitPath, MSG_FAILURE);
     return 0;
   }
-  if (badLine != 0) {
-    char text[MAX_PATH + 160];
-    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s (line %d of %s)", badFiscalDate.c_str(), badLine,
+  char text[MAX_PATH + 160];
+  if (lines.badLine != 0) {
+    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s (line %d of %s)", lines.badValue.c_str(),
+                  lines.badLine, UnitPath);
+    DispMessage(text, MSG_ERROR);
+    return 0;
+  }
+  // No start read is said as such, never as a date made of unset values.
+  if (!lines.dated) {
+    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s gives none (it has no \"Fiscal Date\" line)",
                   UnitPath);
     DispMessage(text, MSG_ERROR);
-    FiscalStartDate[0] = FiscalEndDate[0] = 0;
     return 0;
   }
   return SetFiscalYearDates();
@@ -325,4 +310,77 @@ bool FiscalDateOf(const std::string& value, int* firstMonth, int* startYear, int
   *startYear = std::atoi(value.substr(2, 4).c_str());
   *endYear = *firstMonth == 0 ? *startYear : *startYear + 1;
   return true;
+}
+
+bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines) {
+  *lines = UnitFileLines{};
+  int addresses = 0;
+  int lineNumber = 0;
+  // A line is one setting, whatever its length: a long address read in
+  // pieces would make its tail a setting of its own.
+  std::string line;
+  while (ReadTextLine(f, line)) {
+    ++lineNumber;
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    line = TrimBlanks(line);
+    if (line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = TrimBlanks(line.substr(0, eq));
+    const std::string value = TrimBlanks(line.substr(eq + 1));
+    if (!TakeUnitSetting(key, value, &addresses, lines)) {
+      lines->badValue = value.substr(0, 60);
+      lines->badLine = lineNumber;
+    }
+  }
+  return std::ferror(f) == 0;
+}
+
+bool FiscalYearDatesOf(int firstMonth, int startYear, char (&start)[9], char (&end)[9]) {
+  start[0] = end[0] = 0;
+  if (!ValidFiscalStart(firstMonth, startYear)) return false;
+  char text[32];
+  std::snprintf(text, sizeof text, "%4.4d%2.2d01", startYear, firstMonth + 1);
+  // A valid start date reads back unchanged through the date engine.
+  char check[32];
+  FormatDate(text, DF_YYYYMMDD, DF_YYYYMMDD, check);
+  if (std::strlen(text) != 8 || std::strcmp(text, check) != 0) return false;
+  std::memcpy(start, text, 9);
+  // Twelve months on, one day back (a January start: its own year's last
+  // day, which the next year's first may not be written for).
+  if (firstMonth == 0) {
+    char last[16];  // the year is four digits (checked above)
+    std::snprintf(last, sizeof last, "%4.4d1231", startYear);
+    std::memcpy(end, last, 9);
+  } else {
+    char next[32];  // room for any two ints, though the year is four digits
+    std::snprintf(next, sizeof next, "%4.4d%2.2d01", startYear + 1, firstMonth + 1);
+    AddToDate(next, 0, 0, -1, end);
+  }
+  return true;
+}
+
+bool ReadUnitFileIn(const OwnedFolder& folder, const std::string& name, UnitFileLines* lines, std::string* why) {
+  *lines = UnitFileLines{};
+  std::string text, reason;
+  if (!ReadRegularFile(folder, name, YearFileMostBytes(*YearFileOfPath(UnitPath)), &text, &reason)) {
+    if (why) *why = reason;
+    return false;
+  }
+  // An empty file has no lines to read.
+  if (text.empty()) return true;
+  std::FILE* f = ::fmemopen(text.data(), text.size(), "r");
+  if (f == nullptr) {
+    if (why) *why = std::strerror(errno);
+    return false;
+  }
+  const bool read = ReadUnitFileLines(f, lines);
+  std::fclose(f);
+  if (!read && why) *why = "a read failed";
+  return read;
+}
+
+bool GivesFiscalYear(const UnitFileLines& lines) {
+  char start[9], end[9];
+  return lines.dated && lines.badLine == 0 && FiscalYearDatesOf(lines.firstMonth, lines.startYear, start, end);
 }

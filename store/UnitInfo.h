@@ -2,7 +2,10 @@
 // free information lines and the start of the fiscal year.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+class OwnedFolder;
 
 // The unit's display name ("Troop 123"): formed by the application shell
 // from the unit type's word and the stored unit number; the first line of
@@ -25,6 +28,38 @@ int ReadWriteUnitInfo(int mode);
 // Reads the loaded year's unit file again (its dialog does, on every
 // opening); when that fails (after its message) the values read before stay.
 int ReReadUnitInfo();
+
+// What the lines of a unit file give, each read as the open of a year
+// reads it (one reader for the open and for every look at a unit file that
+// came from elsewhere: a backup set's, a year's folder given to be listed):
+// the first two "Address" lines, the other values as the last line of
+// their key gives them, and the fiscal year's start as the last "Fiscal
+// Date" line gives it. A "Fiscal Date" value that is not six digits
+// refuses the file (`badLine`, the last such line, and its value).
+struct UnitFileLines {
+  std::string address1, address2, city, state, zip, info1, info2, info3;
+  bool dated = false;  // a "Fiscal Date" line of six digits was read
+  int firstMonth = -2, startYear = -2, endYear = -2;
+  int badLine = 0;
+  std::string badValue;  // its first 60 characters
+};
+// Reads every line of the open unit file `f` into `lines`. False when a
+// read failed (the stream's error set).
+bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines);
+// The same of the unit file `name` in the open folder `folder` (a year's
+// folder or a backup set handed over), read only as a regular file within
+// what the unit's lines ever take. False, `why` saying why, when it cannot
+// be read.
+bool ReadUnitFileIn(const OwnedFolder& folder, const std::string& name, UnitFileLines* lines, std::string* why);
+// Whether the open would date a year by `lines`: a "Fiscal Date" read, none
+// refused, and a start that makes the year's dates (FiscalYearDatesOf).
+bool GivesFiscalYear(const UnitFileLines& lines);
+
+// The fiscal year's first and last days ("yyyymmdd") of a year starting
+// in month `firstMonth` (0 for January) of `startYear`, as the open dates
+// the loaded year: false when they make no date (a month past December, a
+// year that would end past 9999, a start before year 0).
+bool FiscalYearDatesOf(int firstMonth, int startYear, char (&start)[9], char (&end)[9]);
 
 // The value of the unit file's "Fiscal Date" line ("MMYYYY": two digits of
 // the first month, 0 for January, four of the start year) read into

@@ -127,7 +127,9 @@ Outcome LockOpened(OwnedFolder folder, const std::string& path, LockedFolder* ta
   if (::fstat(folder.Descriptor(), &st) != 0)
     return Outcome::FailedCall("The fiscal year folder " + path + " cannot be looked at");
   if (const LockedFolder* own = OwnLockOf(st.st_dev, st.st_ino)) {
-    taken->folder = own->folder.Again();
+    // Named as it is opened now: a folder moved since this program locked
+    // it is reached under its new path.
+    taken->folder = own->folder.AgainAs(path);
     if (!taken->folder.IsOpen())
       return Outcome::Failed("The fiscal year folder " + path + " cannot be held", taken->folder.Opened().error);
   } else {
@@ -453,7 +455,7 @@ namespace {
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
 Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::string& yy, const OwnedFolder& opened,
-                   std::string lead = std::string()) {
+                   std::string lead = std::string(), ReopenBy reopen = ReopenBy::kFileOpen) {
   struct stat st {};
   const int error = LookAtHeldPath(path, &st);
   if (error == 0 && st.st_dev == dev && st.st_ino == ino) return Outcome();
@@ -478,14 +480,14 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
             : look.answer == LookAnswer::kCannotLook ? YearFolderReach::kUnreadable
                                                       : YearFolderReach::kNotTheOneOpened;
   }
-  return Outcome::Failed(YearFolderReachText(lead, path, reach, look, now), error != 0 ? error : ESTALE);
+  return Outcome::Failed(YearFolderReachText(lead, path, reach, look, now, reopen), error != 0 ? error : ESTALE);
 }
 
 }  // namespace
 
-Outcome HeldYearFolderStillThere(const std::string& lead) {
+Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
   if (!held.lock.folder.IsOpen()) return Outcome();
-  return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
+  return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead, reopen);
 }
 
 Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
@@ -504,7 +506,8 @@ Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
 }
 
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
-                                const Look& look, const std::string& now) {
+                                const Look& look, const std::string& now, ReopenBy reopen) {
+  const bool listFollows = reopen == ReopenBy::kTheListThatFollows;
   static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
   const std::string itsFolder = lead + ": its folder " + folder;
   const std::string where =
@@ -514,7 +517,8 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       // Moved, where the system can tell: put back, it opens again.
       if (!now.empty())
         return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
-               ". Put it back under its name, then open the year again (File > Open)";
+               ". Put it back under its name, then " +
+               (listFollows ? "choose it in the list that follows" : "open the year again (File > Open)");
       return itsFolder + " is not there. It may have been removed. " + kMountFirst;
     case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
     case YearFolderReach::kNotItsKind:
@@ -529,7 +533,8 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
   }
   return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "
                      "its place, say). Nothing was written." +
-         where + " Open the year again (File > Open) to work on the books under that name";
+         where + (listFollows ? " Choose it in the list that follows" : " Open the year again (File > Open)") +
+         " to work on the books under that name";
 }
 
 struct YearFolderLockBefore::Saved {

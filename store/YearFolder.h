@@ -173,9 +173,12 @@ enum class YearFolderReach {
 // folder opened lies now, when known): the start, the open and every later
 // use and change of the books say it in these words. Each says what
 // mends it (mount the disk first, put the folder itself in place of a
-// link, give it back its permissions, open the year again).
+// link, give it back its permissions, open the year again: by File > Open,
+// or, for File > Open itself, by choosing it in the list that follows).
+enum class ReopenBy { kFileOpen, kTheListThatFollows };
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
-                                const Look& look, const std::string& now = std::string());
+                                const Look& look, const std::string& now = std::string(),
+                                ReopenBy reopen = ReopenBy::kFileOpen);
 
 // The open year's folder, as the program holds it from the year's open to
 // the next open: opened once, by descriptor, no part of its path through a
@@ -215,9 +218,9 @@ const OwnedFolder* HeldFolderAt(const std::string& folder);
 // is held); failed, with the words for the treasurer (YearFolderReachText:
 // the folder is not there, is not the one opened, or is reached through a
 // link, and what to do), when it does not, led by `lead` (by default "The
-// books were not changed in fiscal year 2026"). One openat2, one fstat and
-// one close.
-Outcome HeldYearFolderStillThere(const std::string& lead = std::string());
+// books were not changed in fiscal year 2026"; `reopen`: how the words say
+// to open the year again). One openat2, one fstat and one close.
+Outcome HeldYearFolderStillThere(const std::string& lead = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
 // The same for the folder this program holds at `folder` (the open year's,
 // or one a YearFolderHold keeps: balancing's previous year); done when it
 // holds none there. `use` says what asks, for the words' lead: a change

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/TornelApp.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/Dates.h"
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
@@ -479,6 +481,81 @@ TEST_F(BackupRestoreTest, RestoringAnUnknownYearMakesItsFolderAndAddsItToTheList
   EXPECT_NE(ReadBytes(ConfigFileName).find("fy2007"), std::string::npos);
 }
 
+// A set's unit file is read as the open reads it (two "Fiscal Date" lines:
+// the last holds), its year is the one asked in this installation's own
+// naming of a year over two calendar years, and a set that does not say
+// which unit it is of is asked about.
+TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
+  const std::string own = ReadBytes(fixture::FilePath(year, "unit"));
+  const auto dated = [](std::string unit, const std::string& lines) {
+    const std::size_t date = unit.find("Fiscal Date = 002008\r\n");
+    EXPECT_NE(date, std::string::npos) << unit;
+    return unit.replace(date, 22, lines);
+  };
+  const struct {
+    const char* what;
+    const char* yearDate;  // the loaded year's own "Fiscal Date" (its naming)
+    const char* setDates;  // the set's unit file's "Fiscal Date" lines
+    bool dropUnitCopy;     // the set's copy of the unit settings left out
+    const char* told;      // in the one box shown (the question, or the refusal)
+    const char* startDate;  // the year as the open dates it after; null: not restored
+  } rows[] = {
+      {"another year's date after the year's own", "002008",
+       "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
+       "holds the books of fiscal year 2009, not of fiscal year 2008", nullptr},
+      {"the year's own date after another's", "002008", "Fiscal Date = 002007\r\nFiscal Date = 002008\r\n", false,
+       nullptr, "20080101"},
+      {"the next September year, years named by their end", "082007", "Fiscal Date = 082008\r\n", false,
+       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Sep 2008 "
+       "to Aug 2009, and this installation names a fiscal year by the year it ends in",
+       nullptr},
+      {"the September year before, years named by their start", "082008", "Fiscal Date = 082007\r\n", false,
+       "holds the books of fiscal year 2007, not of fiscal year 2008: its unit file unit408.dat dates them Sep 2007 "
+       "to Aug 2008, and this installation names a fiscal year by the year it starts in",
+       nullptr},
+      {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
+      {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
+       "does not say which unit it is of", nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CloseDataFiles();
+    WriteBytes(fixture::FilePath(year, "unit"), dated(own, std::string("Fiscal Date = ") + r.yearDate + "\r\n"));
+    ASSERT_EQ(year.Reopen(), 1);
+    fs::remove_all(backup);
+    messages.clear();
+    BackupData(backup.c_str());
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    WriteBytes(backup + "/unit408.dat", dated(own, r.setDates));
+    if (r.dropUnitCopy) fs::remove(backup + "/unitset4.bu");
+    ResealBackup();
+    CloseDataFiles();
+    const Snapshot before = Take(year.folder());
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        messages.push_back(info.text);
+        asked.push_back(info.text);
+        return static_cast<int>(ANSWER_NO);
+      }
+      if (info.kind != "messagebox") return 0;
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+    if (r.startDate) {
+      EXPECT_EQ(Problems(), std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(fixture::FilePath(year, "unit")), ReadBytes(backup + "/unit408.dat"));
+      EXPECT_STREQ(FiscalStartDate, r.startDate);
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(r.told), std::string::npos) << messages[0];
+      EXPECT_EQ(asked.size(), r.dropUnitCopy ? 1u : 0u);
+      EXPECT_EQ(Take(year.folder()), before);
+    }
+  }
+}
+
 TEST_F(BackupRestoreTest, AYearThatDoesNotOpenAgainAfterABackupIsNeverLeftHalfLoaded) {
   // The year's unit file goes while the backup runs.
   SetCopyStepGate([&](const char*) {
@@ -628,6 +705,31 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
 }
 
 }  // namespace
+
+// A manifest as large as the check reads (a megabyte, 38,834 names) is
+// checked for two names that differ only in case in a moment, not by
+// comparing every name with every other; the pair is named as the manifest
+// gives it.
+TEST_F(BackupRestoreTest, AManifestOfManyNamesIsCheckedForNamesTwiceInAMoment) {
+  std::string text = "Fiscal Year = 2008\r\n";
+  constexpr int kNames = 38834;
+  for (int i = 0; i < kNames; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "File = 0 00000000 %c%05d\r\n", i == kNames - 1 ? 'N' : 'n', i == kNames - 1 ? 7 : i);
+    text += line;
+  }
+  ASSERT_LT(text.size(), 1u << 20);
+  fs::create_directories(backup);
+  WriteBytes(backup + "/manifest4.bu", text);
+  BackupManifest manifest;
+  const std::clock_t began = std::clock();
+  const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
+  const double seconds = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
+  EXPECT_NE(checked.Text().find("holds two files whose names differ only in case, n00007 and N00007"),
+            std::string::npos)
+      << checked.Text();
+  EXPECT_LT(seconds, 1.0) << "of processor time";
+}
 
 TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadingThem) {
   BackupData(backup.c_str());

@@ -573,6 +573,58 @@ TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {
   }
 }
 
+// File > Delete asks what the deletion will do as the year's folder looks:
+// a year whose folder is not there is asked only whether it leaves the
+// list (its books stay where they are), never first told that its deletion
+// is irreversible. What was agreed to holds only while the folder still
+// looks as it did when asked: else the question for what it is now comes.
+TEST_F(FiscalYearTest, TheDeletionAsksWhatItWillDoAsTheYearsFolderLooks) {
+  const std::string folder09 = fy.home() + "/fy2009", away = fy.home() + "/away2009";
+  const char* const kWhole = "Deleting a fiscal year is irreversible.\n\nDo you really want to delete FY09";
+  const char* const kListOnly = "is not there now (removed, moved, or on a drive not connected), so nothing of it can "
+                                "be removed: its books there stay as they are. Once they are back there, File > "
+                                "Restore given that folder lists FY09 again where they lie";
+  const struct {
+    const char* what;
+    bool awayWhenAsked, awayAtDeletion;
+    std::vector<const char*> asked;  // the questions, in order
+  } rows[] = {
+      {"its folder there", false, false, {kWhole}},
+      {"its folder not there", true, true, {kListOnly}},
+      {"its folder gone after the question", false, true, {kWhole, kListOnly}},
+      {"its folder back after the question", true, false, {kListOnly, kWhole}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(away);
+    if (!FindYearNode("2009", 0, &YearList)) {
+      fs::remove_all(folder09);
+      AddYear("2009");
+    }
+    if (r.awayWhenAsked) fs::rename(folder09, away);
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption != "Question") return info.kind == "messagebox" ? IDOK : 0;
+      asked.push_back(info.text);
+      // Between the dialog's question and the deletion, the drive comes
+      // and goes.
+      if (asked.size() == 1 && r.awayWhenAsked != r.awayAtDeletion)
+        r.awayAtDeletion ? fs::rename(folder09, away) : fs::rename(away, folder09);
+      return static_cast<int>(ANSWER_YES);
+    });
+    automation::OnDialog("Fiscal Year Selection", [&](HWND h) { Press(h, IDOK); }, IDABORT);
+    RunFiscalYearCommand(1, nullptr);
+    ASSERT_EQ(asked.size(), r.asked.size()) << JoinedBoxTexts(asked);
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_NE(asked[i].find(r.asked[i]), std::string::npos) << asked[i];
+    EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+    // Books whose folder was not there at the deletion stay whole there.
+    if (r.awayAtDeletion) {
+      EXPECT_TRUE(fs::exists(away + "/acct409.dat"));
+    }
+    automation::ClearResponder();
+  }
+}
+
 TEST_F(FiscalYearTest, WithOneYearThereIsNothingToChoose) {
   RemoveYearNode("2007");
   RemoveYearNode("2009");

@@ -1051,8 +1051,10 @@ std::map<UINT, bool> MenuStates(CWnd* frame) {
 const char* const kRestoreBrings = "Information: No fiscal year is loaded. File > Restore brings fiscal year 2026 "
                                    "back from a backup; File > Open opens another listed year.";
 const char* const kMountFirst = "Information: No fiscal year is loaded. If the year lies on a disk that is not "
-                                "mounted, mount it first and open fiscal year 2026 with File > Open; else File > "
-                                "Restore brings it back from a backup; File > Open opens another listed year.";
+                                "mounted, mount it first and open fiscal year 2026 with File > Open; if its folder "
+                                "was moved elsewhere, File > Restore given the folder where it lies now lists the "
+                                "year there; else File > Restore brings it back from a backup; File > Open opens "
+                                "another listed year.";
 
 // A start whose current year cannot be opened, with no other year listed,
 // says which year and why, and runs its main window without a year, which
@@ -1130,10 +1132,13 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
 }
 
 // The year's folder gone while the program runs (a drive pulled, the
-// folder moved away): the next use of the books says what the start says,
-// once, and the window runs on without the year; Exit then neither checks
-// nor backs up books it cannot reach. Exit as the first step after the
-// folder went says it once too, and skips both.
+// folder moved away or replaced by a copy): the next use of the books says
+// what the start says, once, and the window runs on without the year; Exit
+// then neither checks nor backs up books it cannot reach. Exit as the first
+// step after the folder went says it once too, and skips both. File > Open
+// as the first step says the year was closed because its folder changed,
+// and that it opens again from the list that follows, never sending the
+// treasurer to the command just chosen; the list then offers the year.
 TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWords) {
   const std::string start = "Fiscal year 2026 cannot be opened: its folder ";
   const struct {
@@ -1158,10 +1163,26 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
          return d / "fy2026 is not there. It may have been removed. If the year lies on a disk that is not "
                     "mounted, mount it first";
        }},
+      {"replaced by a copy of itself",
+       [](const Home& d) {
+         std::filesystem::copy(d / "fy2026", d / "copy", std::filesystem::copy_options::recursive);
+         std::filesystem::rename(d / "fy2026", d / "fy2026.old");
+         std::filesystem::rename(d / "copy", d / "fy2026");
+       },
+       [](const Home& d) {
+         std::filesystem::remove_all(d / "fy2026");
+         std::filesystem::rename(d / "fy2026.old", d / "fy2026");
+       },
+       [](const Home& d) {
+         return d / "fy2026 is not the folder the year was opened from: it was moved or replaced since";
+       }},
   };
+  enum class First { kUse, kExit, kFileOpen };
   for (const auto& way : ways) {
-    for (const bool useFirst : {true, false}) {
-      SCOPED_TRACE(std::string(way.how) + (useFirst ? ", a use, then Exit" : ", Exit at once"));
+    for (const First first : {First::kUse, First::kExit, First::kFileOpen}) {
+      SCOPED_TRACE(std::string(way.how) + (first == First::kUse    ? ", a use, then Exit"
+                                           : first == First::kExit ? ", Exit at once"
+                                                                   : ", File > Open, then Exit"));
       CTornelApp app;
       ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
       ASSERT_TRUE(YearLoaded());
@@ -1169,12 +1190,23 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       const std::size_t from = automation::ModalLog().size();
       automation::AlwaysAnswer("", "", IDOK);
       CWnd* frame = app.m_pMainWnd;
-      if (useFirst) {
+      if (first == First::kUse) {
         for (const UINT use : {ID_EDIT_SCHEDULES, ID_REPORT_ROSTER, ID_FILE_BACKUP, ID_EDIT_SCHEDULES})
           frame->SendMessage(WM_COMMAND, use, 0);
         automation::PumpUntilIdle();
         EXPECT_FALSE(YearLoaded());
         EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+      }
+      int offered = -1;
+      if (first == First::kFileOpen) {
+        automation::OnDialog("Fiscal Year Selection", [&](HWND d) {
+          offered = static_cast<int>(SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
+          Press(d, IDCANCEL);
+        }, IDCANCEL);
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+        automation::PumpUntilIdle();
+        EXPECT_FALSE(YearLoaded());
+        EXPECT_EQ(offered, 1);
       }
       // Closing with the check and the backup set to run always.
       IntegrityCheckMode = 0;
@@ -1182,10 +1214,20 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       Close(app);
       const std::vector<std::string> shown = Messages(from);
       ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-      EXPECT_EQ(shown[0].find("Error: " + start + way.said(*home)), 0u) << shown[0];
+      const std::string lead = first == First::kFileOpen
+                                   ? "Fiscal year 2026 was closed because its folder changed: its folder "
+                                   : start;
+      EXPECT_EQ(shown[0].find("Error: " + lead + way.said(*home)), 0u) << shown[0];
+      if (first == First::kFileOpen) {
+        EXPECT_EQ(shown[0].find("File > Open"), std::string::npos) << shown[0];
+      }
       // Neither the check's progress nor the backup's dialog came.
       const auto& log = automation::ModalLog();
-      for (std::size_t i = from; i < log.size(); ++i) EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+      for (std::size_t i = from; i < log.size(); ++i) {
+        if (log[i].caption != "Fiscal Year Selection") {
+          EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+        }
+      }
       way.back(*home);
       EXPECT_TRUE(YearLoaded());
     }
@@ -1217,6 +1259,117 @@ TEST_F(StartupTest, FileOpenOfAYearMovedAwayIsToldInTheStartsWords) {
   EXPECT_TRUE(YearLoaded());
   EXPECT_STREQ(CurrentFiscalYear, "2026");
   Quit(again);
+}
+
+// Unit settings an earlier version's stopped copy kept aside
+// ("unitset4.txt.old~", nothing under their own name) are put back by the
+// start's tidy before the start reads them: the start goes on with the
+// unit's own settings.
+TEST_F(StartupTest, TheUnitSettingsAreReadAsTheStartsTidyLeavesThem) {
+  MakeSample(1);
+  const std::string settings = UnitSettingsPath(home->path());
+  const std::string own = ReadBytes(settings);
+  std::filesystem::rename(settings, settings + ".old~");
+  automation::ClearResponder();
+  automation::AlwaysAnswer("", "", IDOK);
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  EXPECT_STREQ(UnitName, "Pack 42");
+  EXPECT_EQ(ReadBytes(settings), own);
+  EXPECT_FALSE(std::filesystem::exists(settings + ".old~"));
+  EXPECT_TRUE(YearLoaded());
+  Quit(app);
+}
+
+// The only year's folder moved elsewhere (onto a stick), while the program
+// was not running or while it runs: the start and File > Delete name the
+// way through the program, and File > Restore given the folder where it
+// lies now lists the year there and opens it. Nothing of the configuration
+// is edited by hand, nothing of the books copied.
+TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram) {
+  const char* const way = "If it was moved elsewhere, give the folder where it lies now to File > Restore, which "
+                          "lists the year there";
+  const struct {
+    const char* how;
+    bool whileRunning;  // else before the start
+    bool deleteFirst;   // File > Delete before File > Restore
+  } ways[] = {{"moved before the start", false, true},
+              {"moved while the program runs, File > Delete first", true, true},
+              {"moved while the program runs, File > Restore first", true, false}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    const bool whileRunning = w.whileRunning;
+    WireProgram();
+    TheShellDialogs() = ShellDialogs{};
+    MakeSample();
+    // The installation's making left its year held here, as no start does.
+    std::filesystem::create_directories(*home / "parked");
+    ASSERT_TRUE(LockYearFolder(*home / "parked"));
+    const std::string stick = *home / "stick", moved = stick + "/fy2026";
+    std::filesystem::create_directories(stick);
+    const auto move = [&] { std::filesystem::rename(*home / "fy2026", moved); };
+    if (!whileRunning) move();
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+    automation::PumpUntilIdle();
+    CWnd* frame = app.m_pMainWnd;
+    if (whileRunning) {
+      ASSERT_TRUE(YearLoaded());
+      move();
+    } else {
+      EXPECT_NE(testing::PrintToString(Messages()).find(way), std::string::npos) << testing::PrintToString(Messages());
+    }
+    const file_tree::Tree books = file_tree::TreeOf(moved);
+    // File > Delete (and File > Restore) find the loaded year's folder gone
+    // first; File > Delete says the way.
+    std::size_t from = automation::ModalLog().size();
+    if (w.deleteFirst) {
+      frame->SendMessage(WM_COMMAND, ID_FILE_DELETE_YEAR, 0);
+      automation::PumpUntilIdle();
+      ASSERT_FALSE(YearLoaded());
+      ASSERT_EQ(Messages(from).size(), whileRunning ? 2u : 1u) << testing::PrintToString(Messages(from));
+      EXPECT_NE(
+          Messages(from).back().find("The current year is the only one available. Fiscal year 2026 cannot be opened"),
+          std::string::npos)
+          << Messages(from).back();
+      EXPECT_NE(Messages(from).back().find(way), std::string::npos) << Messages(from).back();
+    }
+
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    from = automation::ModalLog().size();
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked.push_back(info.text);
+        return static_cast<int>(ANSWER_YES);
+      }
+      return info.kind == "messagebox" ? IDOK : 0;
+    });
+    automation::OnDialog("Restore", [&](HWND d) {
+      EXPECT_EQ(FieldText(d, IDC_RESTORE_YEAR), "2026");
+      SetField(d, IDC_RESTORE_FOLDER, moved);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);
+    automation::PumpUntilIdle();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Fiscal year 2026 is listed in " + (*home / "fy2026") + ", but it cannot be opened there now"),
+              std::string::npos)
+        << asked[0];
+    const std::string told = testing::PrintToString(Messages(from));
+    EXPECT_NE(told.find("Fiscal year 2026 is listed again, where its books lie: " + moved), std::string::npos) << told;
+    ASSERT_TRUE(YearLoaded()) << told;
+    EXPECT_EQ(std::string(AcctPath), moved + "/acct426.dat");
+    EXPECT_NE(ReadBytes(*home / "config4.sl").find("Data Folder\t= 2026/" + moved + "\r\n"), std::string::npos);
+    EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(moved)), std::vector<std::string>{});
+    Quit(app);
+    ClearCommands();
+    SetAmountCalculatorOpener(nullptr);
+  }
 }
 
 // Whole books are never answered with a restore, which would put an older

@@ -1,13 +1,19 @@
 // The unit information file of a year: read, and when it reads, written and
-// read back to the same fiscal dates.
+// read back to the same fiscal dates. A set's check of the same file (a
+// backup set's, a year's folder given to be listed) takes the date the
+// open gives the year, and only a file the open takes.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/BackupManifest.h"
+#include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearFolder.h"
 
 namespace fuzz {
 
@@ -16,11 +22,29 @@ void UnitFile(const std::uint8_t* data, std::size_t size) {
   std::string path = WorkFolder() + "/unit408.dat";
   std::snprintf(UnitPath, sizeof UnitPath, "%s", path.c_str());
   WriteWhole(path, data, size);
+  // The open reads the unit file only in the year's folder it holds.
+  FuzzCheck(static_cast<bool>(LockYearFolder(WorkFolder(), "08")), "the year's folder is held");
   ReachedReader();
-  if (ReadWriteUnitInfo(0) != 1) {
+  const int opened = ReadWriteUnitInfo(0);
+  // The check of a set holding this file, asked for the year the open
+  // dates it as (no year listed: named by its start), and for the year
+  // before it.
+  FreeYearList();
+  const OwnedFolder folder = OwnedFolder::Open(WorkFolder());
+  char asked[16];
+  std::snprintf(asked, sizeof asked, "%d", opened == 1 ? FiscalStartYear : 2008);
+  bool dated = false;
+  const Outcome check = UnitFileDatesYear(folder, "unit408.dat", asked, "The set", &dated);
+  FuzzCheck(dated == (opened == 1), "the set's check dates the books exactly when the open takes the file");
+  if (opened != 1) {
+    FuzzCheck(static_cast<bool>(check), "a file that dates nothing refuses no set by its date");
     FuzzCheck(FiscalStartDate[0] == 0 && FiscalEndDate[0] == 0, "a refused file leaves no fiscal dates");
     return;
   }
+  FuzzCheck(static_cast<bool>(check), "the set's check takes the year the open dates");
+  std::snprintf(asked, sizeof asked, "%d", FiscalStartYear - 1);
+  FuzzCheck(!UnitFileDatesYear(folder, "unit408.dat", asked, "The set", &dated),
+            "the set's check refuses the year before the one the open dates");
   FuzzCheck(std::strlen(FiscalStartDate) == 8 && std::strlen(FiscalEndDate) == 8, "fiscal dates of eight digits");
   FuzzCheck(std::strcmp(FiscalStartDate, FiscalEndDate) < 0, "the year ends after it starts");
   std::string start = FiscalStartDate, end = FiscalEndDate;

@@ -311,7 +311,10 @@ TEST(UnitInfo, FiscalDates) {
   FILE* f = std::fopen(UnitPath, "w");
   std::fputs("City = X\n", f);
   std::fclose(f);
-  automation::ExpectMessageBox("Error", "Invalid fiscal year start: -0002-0101", IDOK);
+  // No start at all is said as such, never as a date of unset values.
+  automation::ExpectMessageBox(
+      "Error", std::string("Invalid fiscal year start: ") + UnitPath + " gives none (it has no \"Fiscal Date\" line)",
+      IDOK);
   EXPECT_EQ(ReadWriteUnitInfo(0), 0);
   EXPECT_STREQ(FiscalStartDate, "");
 }
