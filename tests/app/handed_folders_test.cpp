@@ -45,6 +45,7 @@
 #include "app/Startup.h"
 #include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "app/YearRelisting.h"
 #include "app/YearJournal.h"
 #include "common/CommandIds.h"
 #include "common/ConfigFile.h"
@@ -488,7 +489,7 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
        [&](const Installation& in) {
          fs::copy(year2025.path + "/home/fy2025", in.outside + "/fy2025" + lines, fs::copy_options::recursive);
        },
-       [&](const Installation& in) { ListYearFolderAgain("2025", in.outside + "/fy2025" + lines); }, false},
+       [&](const Installation& in) { OfferToListOwnFolder("2025", in.outside + "/fy2025" + lines); }, false},
   };
   for (const auto& p : places) {
     SCOPED_TRACE(p.place);
