@@ -215,8 +215,9 @@ const OwnedFolder* HeldFolderAt(const std::string& folder);
 // is held); failed, with the words for the treasurer (YearFolderReachText:
 // the folder is not there, is not the one opened, or is reached through a
 // link, and what to do), when it does not, led by `lead` (by default "The
-// books were not changed in fiscal year 2026"). One openat2, one fstat and
-// one close.
+// books were not changed in fiscal year 2026"). One open with no link on
+// its way (platform/base/NoLinkOpen.h: one openat2, or part by part where
+// the kernel has none), one fstat and one close.
 Outcome HeldYearFolderStillThere(const std::string& lead = std::string());
 // The same for the folder this program holds at `folder` (the open year's,
 // or one a YearFolderHold keeps: balancing's previous year); done when it

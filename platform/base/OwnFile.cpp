@@ -1,35 +1,28 @@
 #include "platform/base/OwnFile.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/NoLinkOpen.h"
+
 namespace {
 
 constexpr int kLooked = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // The folder of `path` (relative to `dir`) opened with no symbolic link on
-// any part of it (openat2, RESOLVE_NO_SYMLINKS): a folder above the name
-// swapped for a link leads nowhere else. `dir` itself (not to be closed)
-// when `path` is a bare name; -1 with errno set (ELOOP: a link on the way).
+// any part of it: a folder above the name swapped for a link leads nowhere
+// else. `dir` itself (not to be closed) when `path` is a bare name; -1 with
+// errno set (ELOOP: a link on the way).
 int OpenFolderOnTheWay(int dir, const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return dir;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct open_how how {};
-  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  int fd;
-  do fd = static_cast<int>(::syscall(SYS_openat2, dir, folder.c_str(), &how, sizeof how));
-  while (fd < 0 && errno == EINTR);
-  return fd;
+  return OpenWithNoLink(dir, slash == 0 ? "/" : path.substr(0, slash), O_PATH | O_DIRECTORY);
 }
 
 // Opens `path` in `dir` (the flags given without O_TRUNC, which waits for

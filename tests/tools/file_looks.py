@@ -62,6 +62,12 @@ ALLOWED = {
     # in it never through a link, then looked at as opened.
     "platform/base/OwnFile.cpp:OpenOwnFile":
         "the folder of a path opened relative to the working folder with no link on any part of its way",
+    "platform/base/NoLinkOpen.cpp:OpenOne":
+        "opens one part of a path in the folder opened before it, never through a link",
+    "platform/base/NoLinkOpen.cpp:IsLink":
+        "asks whether the part that did not open is a link, in the folder opened before it, to say so",
+    "platform/base/NoLinkOpen.cpp:OpenPartByPart":
+        "the root folder, where an absolute path's walk starts, a part at a time with no link",
     "platform/base/OwnFile.cpp:OpenAndLook":
         "the name opened in the folder already opened, never through a link, looked at as opened",
     "platform/base/OwnFile.cpp:OpenPickedFolder":
