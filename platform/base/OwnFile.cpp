@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/base/NoLinkOpen.h"
+#include "platform/base/SingleName.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ std::string NameOfPath(const std::string& path) {
 }
 
 int OpenPrivateFolderIn(int dir, const std::string& name) {
+  if (NotSingleNames({name})) return -1;
   if (::mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST) return -1;
   int fd;
   do fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -164,6 +166,7 @@ int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
 }
 
 bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made) {
+  if (NotSingleNames({name})) return false;
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (st.st_dev != made.st_dev || st.st_ino != made.st_ino) {
@@ -191,6 +194,10 @@ int OpenPickedFile(const std::string& path, int flags, std::string* why) {
 }
 
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why) {
+  if (NotSingleNames({name})) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
   return OpenAndLook(dir, name, flags, why);
 }
 

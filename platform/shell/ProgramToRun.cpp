@@ -12,6 +12,8 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
@@ -107,6 +109,32 @@ void PushParts(const std::string& path, std::deque<std::string>* parts) {
   parts->insert(parts->begin(), added.begin(), added.end());
 }
 
+// The folders a walk went down through, each held open, so that a ".."
+// goes back up to the very folder it came from (at the root, the root).
+class FoldersAbove {
+ public:
+  FoldersAbove() = default;
+  FoldersAbove(const FoldersAbove&) = delete;
+  FoldersAbove& operator=(const FoldersAbove&) = delete;
+  ~FoldersAbove() { Clear(); }
+  void Push(int fd, const std::string& shown) { folders_.emplace_back(fd, shown); }
+  // The folder above taken back into `fd` and `shown` (false at the root).
+  bool Pop(int* fd, std::string* shown) {
+    if (folders_.empty()) return false;
+    *fd = folders_.back().first;
+    *shown = folders_.back().second;
+    folders_.pop_back();
+    return true;
+  }
+  void Clear() {
+    for (const auto& folder : folders_) ::close(folder.first);
+    folders_.clear();
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> folders_;
+};
+
 // The root folder opened and looked at as every folder on the way is.
 int OpenRoot(const std::vector<BooksFolder>& books, std::string* why) {
   const int root = OpenAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
@@ -141,10 +169,19 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
   int dir = OpenRoot(books, &reason);
   if (dir < 0) return -1;
   std::string shown = "/";
+  FoldersAbove above;
   int links = 0;
   while (!parts.empty()) {
     const std::string part = parts.front();
     parts.pop_front();
+    if (part == "..") {
+      int up = -1;
+      if (above.Pop(&up, &shown)) {
+        ::close(dir);
+        dir = up;
+      }
+      continue;
+    }
     const std::string at = Joined(shown, part);
     const int fd = OpenAt(dir, part.c_str(), O_PATH | O_NOFOLLOW);
     struct stat st {};
@@ -169,6 +206,7 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
       PushParts(target, &parts);
       if (target[0] == '/') {
         ::close(dir);
+        above.Clear();
         if ((dir = OpenRoot(books, &reason)) < 0) return -1;
         shown = "/";
       }
@@ -176,7 +214,7 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
     }
     if (S_ISDIR(st.st_mode)) {
       reason = FolderRefusal(st, at, books);
-      ::close(dir);
+      above.Push(dir, shown);
       dir = fd;
       shown = at;
       if (!reason.empty()) break;
