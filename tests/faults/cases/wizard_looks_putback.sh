@@ -18,9 +18,12 @@ bad=""
 for f in EIO EACCES ELOOP ENOENT ENOENT:1; do
   e=${f%%:*}; times=""; [ "$f" != "$e" ] && times=${f#*:}
   rm -rf "$R"; cp -a "$W/pristine" "$R"
-  run env LD_PRELOAD="$FSHIM:$LF" STOPSHIM_ROOT="$Y" STOPSHIM_N="$N" STOPSHIM_ERRNO=EIO LOOKFAIL_ON=".kept" \
-    LOOKFAIL_ERRNO="$e" LOOKFAIL_TIMES="$times" LOOKFAIL_OPEN=1 "$WIZ2" convert "$OLD" "$NEW" >"$W/conv.$f" 2>&1
+  run env LD_PRELOAD="$FSHIM:$LF" STOPSHIM_ROOT="$Y" STOPSHIM_N="$N" STOPSHIM_ERRNO=EIO STOPSHIM_LOG="$W/calls.$f" \
+    LOOKFAIL_ON=".kept" LOOKFAIL_ERRNO="$e" LOOKFAIL_TIMES="$times" LOOKFAIL_OPEN=1 "$WIZ2" convert "$OLD" "$NEW" \
+    >"$W/conv.$f" 2>&1
+  grep -aq '^FAIL ' "$W/calls.$f" || die "[$f] the write of the new transactions file did not fail"
   nf=$(grep -ac '^LOOKFAIL' "$W/conv.$f")
+  [ "$nf" -gt 0 ] || die "[$f] no look at a book set aside failed"
   res=$(grep -a '^CONVERT' "$W/conv.$f" | cut -c1-40)
   after=$(ls "$Y" | grep -c '\.dat$'); aside=$(ls "$Y" | grep -c '\.kept$')
   start=$(run "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')

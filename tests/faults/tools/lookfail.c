@@ -1,9 +1,12 @@
 // lookfail.so: an LD_PRELOAD shim that makes the looks at a name fail, as on a disk whose folder entries cannot
-// be read, or a folder above that cannot be searched: every stat, lstat, fstatat, statx and access (and, with
-// LOOKFAIL_OPEN=1, every open for reading) of a path holding $LOOKFAIL_ON fails with $LOOKFAIL_ERRNO (EIO,
-// EACCES, ELOOP, ENOENT or a number; default EIO). A look relative to an open folder is matched by its name.
+// be read, or a folder above that cannot be searched: every stat, lstat, fstatat, statx, access and open of the
+// name without opening the file (O_PATH, the look the program makes before it opens a file) of a path holding
+// $LOOKFAIL_ON (and, with LOOKFAIL_OPEN=1, every open for reading too) fails with $LOOKFAIL_ERRNO (EIO, EACCES,
+// ELOOP, ENOENT or a number; default EIO). A look relative to an open folder is matched by its name.
 // With LOOKFAIL_TIMES=N only the first N such looks fail (once: 1); else every one. Each failure is logged on
-// stderr as "LOOKFAIL call path". Only the program's own calls through the C library's entry points are seen.
+// stderr as "LOOKFAIL call path", and appended as a line to $READFAIL_LOG when set (the runner gives each case one
+// and counts what was injected: a case whose look failed nowhere tested nothing). Only the program's own calls
+// through the C library's entry points are seen.
 // Build: gcc -O2 -shared -fPIC -o lookfail.so lookfail.c -ldl
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -14,9 +17,24 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 static int failed;
+
+// A failure appended to $READFAIL_LOG through the raw calls (no open of this shim's own seen).
+static void logged(const char* call, const char* path) {
+  const char* log = getenv("READFAIL_LOG");
+  if (!log || !*log) return;
+  char line[4300];
+  int n = snprintf(line, sizeof line, "%d LOOKFAIL %s %s\n", (int)getpid(), call, path);
+  if (n < 0) return;
+  if (n >= (int)sizeof line) n = (int)sizeof line - 1;
+  long fd = syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  syscall(SYS_write, fd, line, n);
+  syscall(SYS_close, fd);
+}
 
 static int error_wanted(void) {
   const char* e = getenv("LOOKFAIL_ERRNO");
@@ -35,6 +53,7 @@ static int fails(const char* call, const char* path) {
   if (times && *times && atoi(times) > 0 && failed >= atoi(times)) return 0;
   ++failed;
   fprintf(stderr, "LOOKFAIL %s %s\n", call, path);
+  logged(call, path);
   errno = error_wanted();
   return 1;
 }
@@ -79,10 +98,10 @@ int faccessat(int d, const char* p, int m, int f) {
   return fails("faccessat", p) ? -1 : next(d, p, m, f);
 }
 
-// An open for reading, when asked: the look a reader makes by opening.
+// An open of the name alone (O_PATH) is a look; an open for reading too, when asked.
 static int read_open_fails(const char* call, const char* p, int flags) {
   const char* o = getenv("LOOKFAIL_OPEN");
-  return o && *o == '1' && (flags & O_ACCMODE) == O_RDONLY && fails(call, p);
+  return ((flags & O_PATH) || (o && *o == '1' && (flags & O_ACCMODE) == O_RDONLY)) && fails(call, p);
 }
 static mode_t mode_of(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0; }
 int open(const char* p, int f, ...) {
