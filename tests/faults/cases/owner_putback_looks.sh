@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The start's put-back of books the wizard set aside, with its looks at names failing. The wizard converts FY2008
-# again over the treasurer's books (Yes; two postings made since the first conversion) and is stopped just after its
-# set-aside (common.sh's aside_step, + 1). From that state, each variant:
-# (a) the next start (pwrdrv start) runs with the looks at every "*.kept" name failing, the
-#     first of them only ("once") or all ("always"), with EIO, EACCES, ELOOP or ENOENT (a look saying "not there" of
-#     a name that is there);
+# The start's put-back of books the wizard set aside, with its looks at what the year's folder holds failing. The
+# wizard converts FY2008 again over the treasurer's books (Yes; two postings made since the first conversion) and
+# is stopped just after its set-aside (common.sh's aside_step, + 1). From that state, each variant:
+# (a) the next start (pwrdrv start) runs with the listings of the year's folder failing (the start finds the
+#     "*.kept" books and the run mark in one listing, and looks at none of their names), the first of them only
+#     ("once") or all ("always"), with EIO, EACCES, ELOOP or ENOENT (a folder said "not there" that is there);
 # (b) the year's journal removed first (books an earlier version's stopped conversion left set aside beside its run
-#     mark, no journal), the looks at the run mark "movrane*.run" failing the same ways.
-# Then a plain start and verify. The looks fail through tests/faults/tools/lookfail.c (each stat, lstat, fstatat,
-# statx, access and O_PATH open of a name holding the string); a variant in which no look failed is "not run".
+#     mark, no journal), the listings failing the same ways.
+# Then a plain start and verify. The listings fail through tests/faults/tools/lookfail.c (LOOKFAIL_LIST); a variant
+# in which none failed is "not run".
 # Whole when, in every variant: the record files are byte for byte the books as before the conversion (with the
 # postings), nothing is left set aside, and FY2008 opens clean; never "Failed open" for a file the start removed.
 # shellcheck source=../common.sh
@@ -43,19 +43,19 @@ for v in a b; do
   for how in once always; do
     for e in EIO EACCES ELOOP ENOENT; do
       rm -rf "$R"; cp -a "$W/stopped" "$R"
-      on=.kept
-      if [ $v = b ]; then rm -f "$Y/$jn"; on=$mark; fi
+      if [ $v = b ]; then rm -f "$Y/$jn"; fi
       times=; [ $how = once ] && times=1
-      s1=$(run env LD_PRELOAD="$LF" LOOKFAIL_ON="$on" LOOKFAIL_ERRNO=$e ${times:+LOOKFAIL_TIMES=$times} "$DRV" start 2>&1)
+      s1=$(run env LD_PRELOAD="$LF" LOOKFAIL_ON="/$yf" LOOKFAIL_LIST=1 LOOKFAIL_ERRNO=$e ${times:+LOOKFAIL_TIMES=$times} \
+        "$DRV" start 2>&1)
       failedLooks=$(echo "$s1" | grep -ac '^LOOKFAIL')
-      [ "$failedLooks" -gt 0 ] || die "[$v $how $e] no look at a name holding $on failed"
+      [ "$failedLooks" -gt 0 ] || die "[$v $how $e] no listing of $yf failed"
       boxes1=$(echo "$s1" | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
       s2=$(run "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
       run "$DRV" verify >"$W/verify.out" 2>&1
       runs=$((runs + 1))
       now=$(sum "$Y"/*.dat); n=$(ndat "$Y"); k=$(ls "$Y" | grep -c '\.kept$')
       st=mixed; [ "$now" = "$before" ] && st="as before"
-      echo "[$v $how $e] $failedLooks looks failed; first start: ${boxes1:0:300}"
+      echo "[$v $how $e] $failedLooks listings failed; first start: ${boxes1:0:300}"
       echo "    then: ${s2:0:200}; books $st ($n record files), set aside $k; $(yearline "$W/verify.out" "$year")"
       [ "$now" = "$before" ] || bad="$bad [$v $how $e: books $st, $n of $n0 record files]"
       [ "$k" = 0 ] || bad="$bad [$v $how $e: $k files left set aside]"
@@ -63,6 +63,6 @@ for v in a b; do
     done
   done
 done
-echo "$runs starts with looks failing"
+echo "$runs starts with listings failing"
 [ -z "$bad" ] || lost "${bad:0:900}"
 whole

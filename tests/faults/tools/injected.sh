@@ -13,13 +13,15 @@ injected() {
 injected_since() {
   [ "$(injected)" -gt "$1" ] || die "no failure injected: $2"
 }
-# whole, for every case: "not run" when the case preloads a read or look shim and none of them injected a
-# failure, or counts the calls it holds a program at (pause.so's PAUSE_COUNT) and no count file it made names
+# whole, for every case: "not run" when the case preloads a read or look shim (a case that only names one, or
+# makes its fault otherwise, is not asked) and none of them injected a failure, or counts the calls it holds a program at (pause.so's PAUSE_COUNT) and no count file it made names
 # one; else the verdict "whole".
 whole() {
   local code
   code=$(grep -v '^[[:space:]]*#' "$0" 2>/dev/null)  # the case's own script, its comments aside
-  if grep -qE 'readfail|lookfail|READFAIL_ON|LOOKFAIL_(ON|END)' <<<"$code" && [ "$(injected)" = 0 ]; then
+  # A shim preloaded, not only named: LD_PRELOAD="...$RF..." or naming readfail/lookfail.
+  if grep -qE 'LD_PRELOAD=("[^"]*|[^[:space:]]*)(\$\{?(RF|LF)[A-Za-z0-9_]*|readfail|lookfail)' <<<"$code" &&
+    [ "$(injected)" = 0 ]; then
     die "its read or look shim injected no failure (nothing in READFAIL_LOG)"
   fi
   if grep -q 'PAUSE_COUNT' <<<"$code" &&

@@ -7,8 +7,13 @@
 // stderr as "LOOKFAIL call path", and appended as a line to $READFAIL_LOG when set (the runner gives each case one
 // and counts what was injected: a case whose look failed nowhere tested nothing). Only the program's own calls
 // through the C library's entry points are seen.
+// With LOOKFAIL_LIST=1 the looks at names are left alone and the listings of a folder whose path holds
+// $LOOKFAIL_ON fail instead (opendir, and fdopendir of a descriptor of such a folder): the look the program makes
+// at what a folder holds, one listing for every name in it. With LOOKFAIL_AFTER=FILE nothing fails until FILE holds
+// a line beginning "FAIL " (failshim.so's log of the call it failed): the looks after that failure alone.
 // Build: gcc -O2 -shared -fPIC -o lookfail.so lookfail.c -ldl
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -45,10 +50,27 @@ static int error_wanted(void) {
   return atoi(e) > 0 ? atoi(e) : EIO;
 }
 
-// Whether the look of `call` at `path` is to fail (errno set then).
-static int fails(const char* call, const char* path) {
+// Whether the file `name` holds a line beginning "FAIL " (read through the raw calls).
+static int failure_logged(const char* name) {
+  long fd = syscall(SYS_openat, AT_FDCWD, name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  static char text[1 << 20];
+  long n = 0, got;
+  while (n < (long)sizeof text - 1 && (got = syscall(SYS_read, fd, text + n, sizeof text - 1 - n)) > 0) n += got;
+  syscall(SYS_close, fd);
+  text[n] = '\0';
+  return strncmp(text, "FAIL ", 5) == 0 || strstr(text, "\nFAIL ") != NULL;
+}
+
+// Whether the look of `call` at `path` is to fail (errno set then): a listing (`listing`) only with
+// LOOKFAIL_LIST=1, a look at a name only without it.
+static int fails_as(const char* call, const char* path, int listing) {
+  const char* list = getenv("LOOKFAIL_LIST");
+  if (listing != (list && *list == '1')) return 0;
   const char* on = getenv("LOOKFAIL_ON");
   if (!on || !*on || !path || !strstr(path, on)) return 0;
+  const char* after = getenv("LOOKFAIL_AFTER");
+  if (after && *after && !failure_logged(after)) return 0;
   const char* times = getenv("LOOKFAIL_TIMES");
   if (times && *times && atoi(times) > 0 && failed >= atoi(times)) return 0;
   ++failed;
@@ -57,6 +79,7 @@ static int fails(const char* call, const char* path) {
   errno = error_wanted();
   return 1;
 }
+static int fails(const char* call, const char* path) { return fails_as(call, path, 0); }
 
 #define NEXT(fn) static __typeof__(&fn) next; if (!next) next = (__typeof__(&fn))dlsym(RTLD_NEXT, #fn)
 
@@ -123,4 +146,18 @@ int openat64(int d, const char* p, int f, ...) {
   NEXT(openat64);
   va_list ap; va_start(ap, f); mode_t m = mode_of(f, ap); va_end(ap);
   return read_open_fails("openat", p, f) ? -1 : next(d, p, f, m);
+}
+
+// The listings of a folder, with LOOKFAIL_LIST=1: by its path, or by the path its descriptor leads to.
+DIR* opendir(const char* p) {
+  NEXT(opendir);
+  return fails_as("opendir", p, 1) ? NULL : next(p);
+}
+DIR* fdopendir(int fd) {
+  NEXT(fdopendir);
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, path, sizeof path - 1);
+  path[n > 0 ? n : 0] = '\0';
+  return n > 0 && fails_as("fdopendir", path, 1) ? NULL : next(fd);
 }
