@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/StopPoint.h"
+#include "platform/base/SingleName.h"
 
 namespace filecalls {
 namespace {
@@ -62,6 +63,7 @@ bool Close(int fd, const std::string& path) {
 }
 
 bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, bool folder) {
+  if (NotSingleNames({name})) return false;
   StopPoint(shown.c_str());
   if (Refused(folder ? Call::RemoveFolder : Call::Unlink, shown)) return false;
   return ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
@@ -69,6 +71,7 @@ bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, 
 
 bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
                   bool replace) {
+  if (NotSingleNames({from, to})) return false;
   StopPoint(shown.c_str());
   if (Refused(Call::Rename, shown)) return false;
   if (replace) return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
@@ -86,21 +89,25 @@ bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::st
 }
 
 bool RenameIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
+  if (NotSingleNames({from, to})) return false;
   if (Refused(Call::Rename, shown)) return false;
   return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
 }
 
 bool LinkIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
+  if (NotSingleNames({from, to})) return false;
   if (Refused(Call::Link, shown)) return false;
   return ::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0;
 }
 
 bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mode_t mode) {
+  if (NotSingleNames({name})) return false;
   if (Refused(Call::MakeFolder, shown)) return false;
   return ::mkdirat(dir, name.c_str(), mode) == 0;
 }
 
 int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode) {
+  if (NotSingleNames({name})) return -1;
   if (Refused(Call::Open, shown)) return -1;
   int fd;
   do fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);

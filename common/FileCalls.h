@@ -30,7 +30,9 @@ bool Close(int fd, const std::string& path);
 
 // The changes of the open folder `dir` (a folder opened once and used
 // relative to itself, so that no symbolic link put in its place later is
-// followed), each failing as the hook says. `shown` is the full path the
+// followed), each failing as the hook says. Each name is one name in its
+// folder: anything else is refused before the stop point, the hook and
+// the call (false or -1, errno EINVAL; platform/base/SingleName.h). `shown` is the full path the
 // change acts on, for the hook and the stop point.
 //
 // unlink(2) of `name` in it (`folder`: the name is an empty folder's) as a

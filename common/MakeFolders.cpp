@@ -14,6 +14,7 @@ Look MakeFolders(const std::string& pathText, bool picked, OwnedFolder* made, st
   // look above it tells what stands in its way).
   std::vector<std::string> missing;  // innermost first
   OwnedFolder at;
+  int ups = 0;
   for (std::string where = path;;) {
     at = picked ? OwnedFolder::OpenPicked(where) : OwnedFolder::Open(where);
     const Look& opened = at.Opened();
@@ -26,7 +27,7 @@ Look MakeFolders(const std::string& pathText, bool picked, OwnedFolder* made, st
       }
       break;
     }
-    missing.push_back(NameIn(where));
+    NoteMissingFolder(where, &ups, &missing);
     where = above;
   }
   // Each missing folder made in the one above it, flushed into it (so that

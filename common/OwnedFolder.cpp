@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "platform/base/RegularOpen.h"
+#include "platform/base/SingleName.h"
 
 namespace {
 
@@ -125,6 +128,18 @@ Look WhyNotOpened(int dir, const std::string& above, const std::string& name, co
   return Failed("open", error, last ? std::string() : shown);
 }
 
+// The part `name` of a path walked from the open folder `dir`: the folder
+// of that name in it, or, for "..", the folder above it, which is no name
+// in it (and which the calls in a folder refuse): the walk goes up the way
+// the system goes, through no link.
+int UpOrDown(int dir, const std::string& name, int flags) {
+  if (name != "..") return OpenAt(dir, name.c_str(), flags);
+  int fd;
+  do fd = ::openat(dir, "..", flags | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
 void SetLookFailureHook(LookFailureHook hook) { Hook() = std::move(hook); }
@@ -180,7 +195,7 @@ OwnedFolder OwnedFolder::Open(const std::string& pathText) {
     int fd = -1;
     int error = Refused(shown);
     if (error == 0) {
-      fd = OpenAt(dir, parts[i].c_str(), (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW);
+      fd = UpOrDown(dir, parts[i], (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW);
       if (fd < 0) error = errno;
     }
     if (fd < 0) {
@@ -228,6 +243,7 @@ Look OwnedFolder::LookAt(const std::string& name, LookFor expected) const {
 
 Look OwnedFolder::LookAt(const std::string& name, LookFor expected, struct stat* st) const {
   *st = {};
+  if (NotSingleNames({name})) return Failed("fstatat", errno);
   if (fd_ < 0) return opened_;
   const std::string shown = PathOf(name);
   int error = Refused(shown);
@@ -280,6 +296,7 @@ Look OwnedFolder::List(std::vector<Entry>* entries) const {
 
 OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   const std::string shown = PathOf(name);
+  if (NotSingleNames({name})) return OwnedFolder(shown, -1, Failed("open", errno));
   if (fd_ < 0) return OwnedFolder(shown, -1, opened_);
   // As every open of a folder: a name said not there that the folder lists
   // is no answer.
@@ -313,11 +330,18 @@ bool NotOpen(const Look& opened) {
   return false;
 }
 
+// Whether a call with `names` may be made in the folder open as `fd`
+// (`opened` its open's answer): false, errno set, for a name that is no
+// single name in it, or a folder not open (failed as its open was).
+bool MayAsk(int fd, const Look& opened, std::initializer_list<std::string_view> names) {
+  if (NotSingleNames(names)) return false;
+  return fd >= 0 || NotOpen(opened);
+}
+
 }  // namespace
 
 int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct stat* st) const {
-  if (fd_ < 0) {
-    NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name})) {
     if (why) *why = std::strerror(errno);
     return -1;
   }
@@ -326,16 +350,13 @@ int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct st
 }
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
-  if (fd_ < 0) {
-    NotOpen(opened_);
-    return -1;
-  }
+  if (!MayAsk(fd_, opened_, {name})) return -1;
   return filecalls::OpenIn(fd_, name, PathOf(name), flags, mode);
 }
 
 bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
   if (removed) *removed = false;
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name})) return false;
   errno = 0;
   if (!filecalls::UnlinkInAtStop(fd_, name, PathOf(name))) {
     // unlink(2) of a folder says EISDIR on Linux, EPERM elsewhere.
@@ -350,7 +371,7 @@ bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
 }
 
 bool OwnedFolder::RemoveFolder(const std::string& name) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name})) return false;
   return filecalls::UnlinkInAtStop(fd_, name, PathOf(name), true);
 }
 
@@ -360,23 +381,23 @@ bool OwnedFolder::Rename(const std::string& from, const std::string& to, bool re
 
 bool OwnedFolder::MoveTo(const std::string& name, const OwnedFolder& to, const std::string& toName,
                          bool replace) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name, toName})) return false;
   if (to.fd_ < 0) return NotOpen(to.opened_);
   return filecalls::RenameAtStop(fd_, name, to.fd_, toName, to.PathOf(toName), replace);
 }
 
 bool OwnedFolder::RemovePlain(const std::string& name) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name})) return false;
   return ::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 bool OwnedFolder::RenamePlain(const std::string& from, const std::string& to) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {from, to})) return false;
   return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
 }
 
 bool OwnedFolder::MakeFolder(const std::string& name) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {name})) return false;
   const std::string shown = PathOf(name);
   StopPoint(shown.c_str());
   return filecalls::MakeFolderIn(fd_, name, shown);
@@ -392,8 +413,8 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
                           const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                           std::string* why) const {
   why->clear();
-  if (fd_ < 0) {
-    const int error = NotOpenError(opened_);
+  if (!MayAsk(fd_, opened_, {name})) {
+    const int error = errno;
     *why = std::strerror(error);
     return error;
   }
@@ -401,10 +422,7 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
 }
 
 int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const {
-  if (fd_ < 0) {
-    NotOpen(opened_);
-    return -1;
-  }
+  if (!MayAsk(fd_, opened_, {name})) return -1;
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761ull;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -427,7 +445,7 @@ int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const
 }
 
 bool OwnedFolder::Replace(const std::string& copy, const std::string& name) const {
-  if (fd_ < 0) return NotOpen(opened_);
+  if (!MayAsk(fd_, opened_, {copy, name})) return false;
   // What stands under the name, looked at as any look is: a look that does
   // not answer is never taken for "no old file" (the rename would replace
   // whatever is there with nothing kept of it), and a folder is never
@@ -552,12 +570,12 @@ OwnedFolder MakeFolders(const std::string& pathText, bool picked) {
   std::vector<std::string> missing;  // innermost first
   std::string at = path;
   OwnedFolder reached;
+  int ups = 0;
   for (;;) {
     reached = picked ? OwnedFolder::OpenPicked(at) : OwnedFolder::Open(at);
     if (reached.IsOpen() || !reached.Opened().NotThere()) break;
-    const std::string name = NameIn(at);
-    if (name.empty() || at == "/" || at == ".") break;
-    missing.push_back(name);
+    if (NameIn(at).empty() || at == "/" || at == ".") break;
+    NoteMissingFolder(at, &ups, &missing);
     at = FolderHolding(at);
   }
   if (!reached.IsOpen()) return OwnedFolder(path, -1, reached.Opened());
@@ -580,6 +598,16 @@ std::string FolderHolding(const std::string& path) {
 std::string NameIn(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void NoteMissingFolder(const std::string& path, int* ups, std::vector<std::string>* missing) {
+  const std::string name = NameIn(path);
+  if (name == "..") {
+    ++*ups;
+  } else if (!name.empty() && name != ".") {
+    if (*ups > 0) --*ups;
+    else missing->push_back(name);
+  }
 }
 
 Look LookAtPicked(const std::string& path, LookFor expected) {

@@ -16,6 +16,11 @@
 // or a pipe). Only the first two are ever acted on; the others keep
 // everything as it is and wait, told with LookText and LookMend.
 //
+// Every member that takes a name in the folder takes one name of it, never
+// a path: a name that is empty, "." or "..", or holds a "/" is refused
+// before any call is made with it (platform/base/SingleName.h): a look
+// answers kCannotLook with EINVAL, the rest false or -1 with errno EINVAL.
+//
 // Nothing outside the owners looks at a path or changes one by path (the
 // source test tests/tools/file_looks_test.py reads every program source
 // for such calls): code that only reads a file looks at it before it
@@ -106,7 +111,8 @@ class OwnedFolder {
   OwnedFolder& operator=(const OwnedFolder&) = delete;
 
   // Opens the folder at `path` once, each part of the path relative to the
-  // one above it and none through a symbolic link. Opened() says how it
+  // one above it and none through a symbolic link ("..", going up the way
+  // it came, as the system goes up). Opened() says how it
   // went: kFolder (open), kNotThere (it, or a folder above it, is not
   // there), kCannotLook (a folder above it cannot be searched, or it
   // cannot be read: `where` names the one that blocks), kNotItsKind (it, or
@@ -267,6 +273,11 @@ OwnedFolder MakeFolders(const std::string& path, bool picked);
 // root) and the last name of it, as written (no look).
 std::string FolderHolding(const std::string& path);
 std::string NameIn(const std::string& path);
+// The last name of `path` added to the folders missing below the nearest
+// one there (`missing`, innermost first), as a walk up the path meets them:
+// "" and "." name no folder of their own, and each ".." (`ups` counts those
+// met) undoes the missing folder before it, which, missing, is no link.
+void NoteMissingFolder(const std::string& path, int* ups, std::vector<std::string>* missing);
 
 // A regular file `name` of the open folder `folder` read whole, as
 // ReadRegularFile (common/RegularFile.h) reads one: opened relative to the

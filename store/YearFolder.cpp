@@ -2,10 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <strings.h>
@@ -21,6 +19,7 @@
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "platform/base/ExclusiveLock.h"
+#include "platform/base/NoLinkOpen.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/Integrity.h"
@@ -152,28 +151,14 @@ Outcome OpenAndLock(const std::string& path, const std::string& yy, LockedFolder
   return LockOpened(std::move(folder), path, taken);
 }
 
-// The held year's folder at its path, looked at through no link in one
-// call (openat2 with RESOLVE_NO_SYMLINKS): 0 with `st` filled, else the
-// errno (ELOOP: a link on its way).
+// The held year's folder at its path, looked at through no link
+// (OpenWithNoLink): 0 with `st` filled, else the errno (ELOOP: a link on
+// its way).
 int LookAtHeldPath(const std::string& path, struct stat* st) {
-  struct open_how how {};
-  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  long fd;
-  do fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == ENOSYS) {
-    // A kernel without it: the owner's open, part by part.
-    const OwnedFolder open = OwnedFolder::Open(path);
-    if (!open.IsOpen())
-      return open.Opened().NotThere() ? ENOENT
-             : open.Opened().answer == LookAnswer::kNotItsKind ? ELOOP
-                                                                : open.Opened().error;
-    return ::fstat(open.Descriptor(), st) == 0 ? 0 : errno;
-  }
+  const int fd = OpenWithNoLink(AT_FDCWD, path, O_PATH | O_DIRECTORY);
   if (fd < 0) return errno;
-  const int error = ::fstat(static_cast<int>(fd), st) == 0 ? 0 : errno;
-  ::close(static_cast<int>(fd));
+  const int error = ::fstat(fd, st) == 0 ? 0 : errno;
+  ::close(fd);
   return error;
 }
 

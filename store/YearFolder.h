@@ -219,7 +219,9 @@ const OwnedFolder* HeldFolderAt(const std::string& folder);
 // the folder is not there, is not the one opened, or is reached through a
 // link, and what to do), when it does not, led by `lead` (by default "The
 // books were not changed in fiscal year 2026"; `reopen`: how the words say
-// to open the year again). One openat2, one fstat and one close.
+// to open the year again). One open with no link on its way
+// (platform/base/NoLinkOpen.h: one openat2, or part by part where the
+// kernel has none), one fstat and one close.
 Outcome HeldYearFolderStillThere(const std::string& lead = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
 // The same for the folder this program holds at `folder` (the open year's,
 // or one a YearFolderHold keeps: balancing's previous year); done when it

@@ -1,35 +1,29 @@
 #include "platform/base/OwnFile.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/NoLinkOpen.h"
+#include "platform/base/SingleName.h"
+
 namespace {
 
 constexpr int kLooked = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // The folder of `path` (relative to `dir`) opened with no symbolic link on
-// any part of it (openat2, RESOLVE_NO_SYMLINKS): a folder above the name
-// swapped for a link leads nowhere else. `dir` itself (not to be closed)
-// when `path` is a bare name; -1 with errno set (ELOOP: a link on the way).
+// any part of it: a folder above the name swapped for a link leads nowhere
+// else. `dir` itself (not to be closed) when `path` is a bare name; -1 with
+// errno set (ELOOP: a link on the way).
 int OpenFolderOnTheWay(int dir, const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return dir;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct open_how how {};
-  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  int fd;
-  do fd = static_cast<int>(::syscall(SYS_openat2, dir, folder.c_str(), &how, sizeof how));
-  while (fd < 0 && errno == EINTR);
-  return fd;
+  return OpenWithNoLink(dir, slash == 0 ? "/" : path.substr(0, slash), O_PATH | O_DIRECTORY);
 }
 
 // Opens `path` in `dir` (the flags given without O_TRUNC, which waits for
@@ -137,6 +131,7 @@ std::string NameOfPath(const std::string& path) {
 }
 
 int OpenPrivateFolderIn(int dir, const std::string& name) {
+  if (NotSingleNames({name})) return -1;
   if (::mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST) return -1;
   int fd;
   do fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -171,6 +166,7 @@ int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
 }
 
 bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made) {
+  if (NotSingleNames({name})) return false;
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (st.st_dev != made.st_dev || st.st_ino != made.st_ino) {
@@ -198,6 +194,10 @@ int OpenPickedFile(const std::string& path, int flags, std::string* why) {
 }
 
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why) {
+  if (NotSingleNames({name})) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
   return OpenAndLook(dir, name, flags, why);
 }
 

@@ -27,7 +27,9 @@
 // has a second name (a hard link), the same file as another one", or the
 // system's words), errno the failed call's, 0 for a refusal.
 int OpenOwnFile(const std::string& path, int flags, std::string* why);
-// The same for the name `name` in the open folder `dir`.
+// The same for the name `name` in the open folder `dir`: one name of it,
+// anything else refused (-1, errno EINVAL; platform/base/SingleName.h), as
+// by every call below that takes a name in a folder.
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why);
 // The same for a file the treasurer picked (a report saved, an export, a
 // PDF printed): its folder is opened as the treasurer sees it, links on

@@ -8,12 +8,24 @@
 #include <cstring>
 
 #include "platform/base/OwnFile.h"
+#include "platform/base/SingleName.h"
 
 int OpenAt(int dir, const char* name, int flags) {
+  if (dir != AT_FDCWD && NotSingleNames({name})) return -1;
   int fd;
   do fd = ::openat(dir, name, flags | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+int OpenAt(int dir, const std::string& name, int flags) {
+  // A NUL byte would cut the name short: what is opened would not be what
+  // was named.
+  if (name.find('\0') != std::string::npos) {
+    errno = kNotSingleName;
+    return -1;
+  }
+  return OpenAt(dir, name.c_str(), flags);
 }
 
 namespace {
@@ -28,7 +40,7 @@ int OpenLooked(int looked, int dir, const std::string& name, bool follow) {
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", looked);
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
   int fd = OpenAt(AT_FDCWD, self, flags);
-  if (fd < 0 && errno == ENOENT) fd = OpenAt(dir, name.c_str(), flags | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0 && errno == ENOENT) fd = OpenAt(dir, name, flags | (follow ? 0 : O_NOFOLLOW));
   return fd;
 }
 
@@ -39,7 +51,7 @@ int OpenRegularToRead(int dir, const std::string& name, bool follow, const Regul
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
-  const int looked = OpenAt(dir, name.c_str(), O_PATH | (follow ? 0 : O_NOFOLLOW));
+  const int looked = OpenAt(dir, name, O_PATH | (follow ? 0 : O_NOFOLLOW));
   if (looked < 0) {
     const int error = errno;
     reason = std::strerror(error);
@@ -85,7 +97,7 @@ int OpenRegularToRead(int dir, const std::string& name, bool follow, const Regul
 }
 
 bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st) {
-  const int looked = OpenAt(dir, name.c_str(), O_PATH | (follow ? 0 : O_NOFOLLOW));
+  const int looked = OpenAt(dir, name, O_PATH | (follow ? 0 : O_NOFOLLOW));
   if (looked < 0) return false;
   const bool seen = ::fstat(looked, st) == 0;
   const int error = errno;

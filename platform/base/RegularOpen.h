@@ -17,8 +17,12 @@
 // openat(2) of `name` in the open folder `dir` (AT_FDCWD: `name` is a
 // path), close-on-exec, made again when a signal broke it off: the open
 // under the looks and reads here, and under every open relative to a
-// folder held.
+// folder held. In a folder `name` is one name of it: anything else is
+// refused (-1, errno EINVAL; platform/base/SingleName.h).
 int OpenAt(int dir, const char* name, int flags);
+// The same for a name held as a string, refused (EINVAL) when a NUL byte
+// in it would cut it short.
+int OpenAt(int dir, const std::string& name, int flags);
 
 // What a reader makes of the file it looked at: its words why the file is
 // not read (setting `*error` to what stands in the way, 0 for a refusal of

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
@@ -110,6 +112,32 @@ void PushParts(const std::string& path, std::deque<std::string>* parts) {
   parts->insert(parts->begin(), added.begin(), added.end());
 }
 
+// The folders a walk went down through, each held open, so that a ".."
+// goes back up to the very folder it came from (at the root, the root).
+class FoldersAbove {
+ public:
+  FoldersAbove() = default;
+  FoldersAbove(const FoldersAbove&) = delete;
+  FoldersAbove& operator=(const FoldersAbove&) = delete;
+  ~FoldersAbove() { Clear(); }
+  void Push(int fd, const std::string& shown) { folders_.emplace_back(fd, shown); }
+  // The folder above taken back into `fd` and `shown` (false at the root).
+  bool Pop(int* fd, std::string* shown) {
+    if (folders_.empty()) return false;
+    *fd = folders_.back().first;
+    *shown = folders_.back().second;
+    folders_.pop_back();
+    return true;
+  }
+  void Clear() {
+    for (const auto& folder : folders_) ::close(folder.first);
+    folders_.clear();
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> folders_;
+};
+
 // The root folder opened and looked at as every folder on the way is.
 int OpenRoot(const std::vector<BooksFolder>& books, std::string* why) {
   const int root = OpenAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
@@ -172,6 +200,7 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
   int dir = OpenRoot(books, &reason);
   if (dir < 0) return false;
   std::string shown = "/";
+  FoldersAbove above;
   int links = 0;
   if (parts.empty()) {
     reached->fd = dir;
@@ -183,6 +212,24 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
   while (!parts.empty()) {
     const std::string part = parts.front();
     parts.pop_front();
+    if (part == "..") {
+      int up = -1;
+      if (above.Pop(&up, &shown)) {
+        ::close(dir);
+        dir = up;
+      }
+      // A path that ends going up reaches the folder it went up to.
+      if (parts.empty()) {
+        if (::fstat(dir, &reached->st) == 0) {
+          reached->fd = dir;
+          reached->name = ".";
+          return true;
+        }
+        reason = "the folder " + shown + " cannot be looked at (" + std::strerror(errno) + ")";
+        break;
+      }
+      continue;
+    }
     const bool last = parts.empty();
     if (last) reached->names.push_back(part);
     const std::string at = Joined(shown, part);
@@ -210,6 +257,7 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
       PushParts(target, &parts);
       if (target[0] == '/') {
         ::close(dir);
+        above.Clear();
         if ((dir = OpenRoot(books, &reason)) < 0) return false;
         shown = "/";
       }
@@ -218,7 +266,7 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
     if (S_ISDIR(st.st_mode)) {
       reason = FolderRefusal(st, at, books);
       if (!reason.empty() || !parts.empty()) {
-        ::close(dir);
+        above.Push(dir, shown);
         dir = fd;
         shown = at;
         if (!reason.empty()) break;

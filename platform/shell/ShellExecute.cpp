@@ -77,7 +77,10 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   struct stat st {};
   const int folder = OpenPickedFolder(path);
   const std::string name = NameOfPath(path);
-  const int error = folder < 0 || !LookInFolder(folder, name.empty() ? "." : name, true, &st) ? errno : 0;
+  const int error = folder < 0                              ? errno
+                    : name.empty()                           ? (::fstat(folder, &st) == 0 ? 0 : errno)
+                    : !LookInFolder(folder, name, true, &st) ? errno
+                                                             : 0;
   if (folder >= 0) ::close(folder);
   if (error != 0) return Result(error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Result(SE_ERR_ACCESSDENIED);

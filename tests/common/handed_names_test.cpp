@@ -27,6 +27,7 @@
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "common/UnitSettings.h"
+#include "platform/base/NoLinkOpen.h"
 #include "platform/base/OwnFile.h"
 #include "platform/testing/Automation.h"
 #include "support/HandedFolder.h"
@@ -106,6 +107,24 @@ class HandedNames : public testing::Test {
   mode_t saved_ = 0;
 };
 
+// The kernels a write may meet: the folder on a file's way is opened with
+// no link on it by openat2 where there is one, part by part where the
+// kernel has none or a container's filter refuses it.
+const struct Kernel {
+  const char* what;
+  int openat2Fails;  // the errno openat2 fails with (0: it is made)
+} kKernels[] = {{"with openat2", 0}, {"without openat2", ENOSYS}, {"openat2 refused by a filter", EPERM}};
+
+// The kernel `k` for the scope of a case.
+class OnKernel {
+ public:
+  explicit OnKernel(const Kernel& k) : trace_(__FILE__, __LINE__, k.what) { SetNoLinkOpenFailure(k.openat2Fails); }
+  ~OnKernel() { SetNoLinkOpenFailure(0); }
+
+ private:
+  testing::ScopedTrace trace_;
+};
+
 // Every way the program writes a file in place.
 struct Writer {
   const char* name;
@@ -148,8 +167,8 @@ const std::vector<Writer>& Writers() {
   return writers;
 }
 
-// Each writer over each thing under its name, in a child with a time
-// limit: only nothing or a regular file of the user's with one name is
+// Each writer over each thing under its name, on each kernel (openat2 or
+// none), in a child with a time limit: only nothing or a regular file of the user's with one name is
 // written (made private), nothing outside changes, and the rest is refused
 // with words saying what stands there.
 TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName) {
@@ -172,28 +191,31 @@ TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName)
       {Stands::kOtherUsers, false, "another user"},
   };
   int n = 0;
-  for (const auto& w : writers) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(w.name) + " over " + Named(c.stands));
-      const std::string name = "file" + std::to_string(n++);
-      if (!Lay(c.stands, name)) continue;
-      const std::string path = dir / ("folder/" + name);
-      const handed::Ran ran = handed::RunLimited(
-          [&] {
-            std::string why;
-            const bool written = w.write(path, &why);
-            const bool said = !w.words || why.find(c.why) != std::string::npos;
-            ::_exit(written == c.written && (c.written || said) ? 0 : 1);
-          },
-          10);
-      EXPECT_FALSE(ran.hung) << "the write waits for ever";
-      EXPECT_EQ(ran.exitCode, 0) << "written or refused other than expected";
-      EXPECT_TRUE(OutsideUntouched());
-      struct stat st {};
-      if (c.written) {
-        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_mode & 0777, 0600u) << "the books' files are the user's alone";
+  for (const Kernel& kernel : kKernels) {
+    const OnKernel on(kernel);
+    for (const auto& w : writers) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(w.name) + " over " + Named(c.stands));
+        const std::string name = "file" + std::to_string(n++);
+        if (!Lay(c.stands, name)) continue;
+        const std::string path = dir / ("folder/" + name);
+        const handed::Ran ran = handed::RunLimited(
+            [&] {
+              std::string why;
+              const bool written = w.write(path, &why);
+              const bool said = !w.words || why.find(c.why) != std::string::npos;
+              ::_exit(written == c.written && (c.written || said) ? 0 : 1);
+            },
+            10);
+        EXPECT_FALSE(ran.hung) << "the write waits for ever";
+        EXPECT_EQ(ran.exitCode, 0) << "written or refused other than expected";
+        EXPECT_TRUE(OutsideUntouched());
+        struct stat st {};
+        if (c.written) {
+          ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+          EXPECT_TRUE(S_ISREG(st.st_mode));
+          EXPECT_EQ(st.st_mode & 0777, 0600u) << "the books' files are the user's alone";
+        }
       }
     }
   }
@@ -212,7 +234,7 @@ TEST_F(HandedNames, ARefusedFileIsNeverEmptiedFirst) {
 // A link anywhere on the way to the name, not only under it, refuses the
 // write: a folder above swapped for a link (to a folder outside, or to
 // the very folder it stood for) leads no write through it, and the words
-// say a folder on the way is the link.
+// say a folder on the way is the link, on each kernel alike.
 TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
   ASSERT_TRUE(Lay(Stands::kNothing, "unused"));  // the file outside
   automation::AlwaysAnswer("", "is not used: a folder on its way is a symbolic link", IDOK);  // the settings store's
@@ -226,16 +248,19 @@ TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
       {"the folder holding it a link to a folder outside", dir / "folder/away/made"},
       {"a folder two above it a link to the folder itself", dir / "same/real/made"},
   };
-  for (const Writer& w : Writers()) {
-    for (const auto& way : ways) {
-      SCOPED_TRACE(std::string(w.name) + ", " + way.what);
-      std::string why;
-      EXPECT_FALSE(w.write(way.path, &why));
-      if (w.words) {
-        EXPECT_NE(why.find("a folder on its way is a symbolic link"), std::string::npos) << why;
+  for (const Kernel& kernel : kKernels) {
+    const OnKernel on(kernel);
+    for (const Writer& w : Writers()) {
+      for (const auto& way : ways) {
+        SCOPED_TRACE(std::string(w.name) + ", " + way.what);
+        std::string why;
+        EXPECT_FALSE(w.write(way.path, &why));
+        if (w.words) {
+          EXPECT_NE(why.find("a folder on its way is a symbolic link"), std::string::npos) << why;
+        }
+        EXPECT_TRUE(OutsideUntouched());
+        EXPECT_FALSE(fs::exists(dir / "folder/real/made"));
       }
-      EXPECT_TRUE(OutsideUntouched());
-      EXPECT_FALSE(fs::exists(dir / "folder/real/made"));
     }
   }
 }

@@ -3,18 +3,26 @@
 // nor for what the program never makes), every change relative to the
 // folder it opened.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CommonTestUtil.h"
+#include "common/FileCalls.h"
+#include "common/MakeFolders.h"
 #include "common/OwnedFolder.h"
+#include "common/RegularFile.h"
+#include "platform/base/OwnFile.h"
+#include "platform/base/RegularOpen.h"
 
 namespace fs = std::filesystem;
 
@@ -269,6 +277,156 @@ TEST(OwnedFolder, AListingThatFailedNamesNothing) {
     EXPECT_EQ(listed.answer, A::kCannotLook) << error;
     EXPECT_TRUE(entries.empty());
     EXPECT_NE(LookText(folder.Path(), listed).find("cannot be read"), std::string::npos);
+  }
+}
+
+// What a tree holds, by relative path: a file's bytes, a link's target,
+// "/" for a folder.
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string at = fs::relative(e.path(), root).string();
+    tree[at] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+               : e.is_directory() ? "/"
+                                  : ReadBytes(e.path());
+  }
+  return tree;
+}
+
+// Every call that takes a name in a folder held takes one name of it: a
+// path (absolute, through a link in the folder, up and out of it), "", "."
+// or ".." is refused before anything is made of it (EINVAL), whichever
+// layer is asked: the owner's members, the seam below them, the opens and
+// writers of the platform layer. Nothing in the folder or outside it
+// changes, and nothing outside is read.
+TEST(OwnedFolder, EveryCallInAFolderRefusesANameThatIsNotOneOfIt) {
+  TempFolder home;
+  for (const char* made : {"folder", "outside"}) fs::create_directories(home / made);
+  Write(home / "folder/mine", "ours");
+  Write(home / "outside/victim", "theirs");
+  fs::create_directory_symlink(home / "outside", home / "folder/away");
+  const OwnedFolder folder = OwnedFolder::Open(home / "folder");
+  ASSERT_TRUE(folder.IsOpen());
+  const int dir = folder.Descriptor();
+  const std::string abs = home / "outside/victim";
+  const std::vector<std::string> names = {"", ".", "..", "away/victim", "../outside/victim", abs, "mine/",
+                                          std::string("mine\0away", 9)};
+  const auto regular = [](const struct stat&, int*) { return std::string(); };
+  const auto ignore = [](const unsigned char*, std::size_t) {};
+  struct stat st {};
+  ASSERT_EQ(::stat(abs.c_str(), &st), 0);
+  // Each call given `name`: whether it was refused as no single name
+  // (failed, errno EINVAL). A call given a C string is never given a NUL
+  // byte; a prefix of names made new ("<prefix>XXXXXX") is refused when it
+  // would make a path.
+  enum Takes { kName, kCString, kPrefix };
+  const struct {
+    const char* call;
+    std::function<bool(const std::string& name)> refused;
+    Takes takes = kName;
+  } calls[] = {
+      {"LookAt", [&](const std::string& n) { const Look l = folder.LookAt(n, LookFor::kFile);
+                                              return l.answer == A::kCannotLook && l.error == EINVAL; }},
+      {"Sub", [&](const std::string& n) { const OwnedFolder f = folder.Sub(n);
+                                          return !f.IsOpen() && f.Opened().error == EINVAL; }},
+      {"OpenToRead", [&](const std::string& n) { return folder.OpenToRead(n) < 0 && errno == EINVAL; }},
+      {"OpenFile", [&](const std::string& n) { return folder.OpenFile(n, O_RDWR | O_CREAT) < 0 && errno == EINVAL; }},
+      {"ReadFile", [&](const std::string& n) { std::string why;
+                                               return folder.ReadFile(n, 1 << 20, regular, ignore, &why) == EINVAL; }},
+      {"MakeTemporary", [&](const std::string& n) { std::string made;
+                                                    return folder.MakeTemporary(n, &made) < 0 && errno == EINVAL; }},
+      {"WriteWhole", [&](const std::string& n) { return !folder.WriteWhole(n, "x", 1) && errno == EINVAL; }},
+      {"Replace, the copy", [&](const std::string& n) { return !folder.Replace(n, "mine") && errno == EINVAL; }},
+      {"Replace, the name", [&](const std::string& n) { return !folder.Replace("mine", n) && errno == EINVAL; }},
+      {"Remove", [&](const std::string& n) { return !folder.Remove(n) && errno == EINVAL; }},
+      {"RemoveFolder", [&](const std::string& n) { return !folder.RemoveFolder(n) && errno == EINVAL; }},
+      {"Rename, from", [&](const std::string& n) { return !folder.Rename(n, "taken") && errno == EINVAL; }},
+      {"Rename, to", [&](const std::string& n) { return !folder.Rename("mine", n) && errno == EINVAL; }},
+      {"MoveTo", [&](const std::string& n) { return !folder.MoveTo("mine", folder, n) && errno == EINVAL; }},
+      {"RemovePlain", [&](const std::string& n) { return !folder.RemovePlain(n) && errno == EINVAL; }},
+      {"RenamePlain", [&](const std::string& n) { return !folder.RenamePlain("mine", n) && errno == EINVAL; }},
+      {"MakeFolder", [&](const std::string& n) { return !folder.MakeFolder(n) && errno == EINVAL; }},
+      {"ReadRegularFile", [&](const std::string& n) { std::string text, why;
+                                                      return !ReadRegularFile(folder, n, 1 << 20, &text, &why) &&
+                                                             errno == EINVAL; }},
+      {"filecalls::OpenIn", [&](const std::string& n) { return filecalls::OpenIn(dir, n, n, O_RDWR | O_CREAT) < 0 &&
+                                                               errno == EINVAL; }},
+      {"filecalls::UnlinkInAtStop", [&](const std::string& n) { return !filecalls::UnlinkInAtStop(dir, n, n) &&
+                                                                       errno == EINVAL; }},
+      {"filecalls::RenameAtStop", [&](const std::string& n) { return !filecalls::RenameAtStop(dir, "mine", dir, n, n, true) &&
+                                                                     errno == EINVAL; }},
+      {"filecalls::RenameIn", [&](const std::string& n) { return !filecalls::RenameIn(dir, n, dir, "taken", n) &&
+                                                                 errno == EINVAL; }},
+      {"filecalls::LinkIn", [&](const std::string& n) { return !filecalls::LinkIn(dir, n, dir, "taken", n) &&
+                                                               errno == EINVAL; }},
+      {"filecalls::MakeFolderIn", [&](const std::string& n) { return !filecalls::MakeFolderIn(dir, n, n) &&
+                                                                     errno == EINVAL; }},
+      {"OpenAt", [&](const std::string& n) { return OpenAt(dir, n.c_str(), O_RDONLY) < 0 && errno == EINVAL; },
+       kCString},
+      {"OpenAt of a string", [&](const std::string& n) { return OpenAt(dir, n, O_RDONLY) < 0 && errno == EINVAL; }},
+      {"OpenRegularToRead", [&](const std::string& n) { std::string why;
+                                                        return OpenRegularToRead(dir, n, true, nullptr, &why) < 0 &&
+                                                               errno == EINVAL; }},
+      {"LookInFolder", [&](const std::string& n) { struct stat seen {};
+                                                   return !LookInFolder(dir, n, false, &seen) && errno == EINVAL; }},
+      {"OpenOwnFileIn", [&](const std::string& n) { return OpenOwnFileIn(dir, n, O_RDWR | O_CREAT, nullptr) < 0 &&
+                                                           errno == EINVAL; }},
+      {"MakeOwnFileIn", [&](const std::string& n) { std::string made;
+                                                    return MakeOwnFileIn(dir, n, &made) < 0 && errno == EINVAL; },
+       kPrefix},
+      {"OpenPrivateFolderIn", [&](const std::string& n) { return OpenPrivateFolderIn(dir, n) < 0 && errno == EINVAL; }},
+      {"RemoveOwnFileIn", [&](const std::string& n) { return !RemoveOwnFileIn(dir, n, st) && errno == EINVAL; }},
+  };
+  const auto before = TreeOf(home.path());
+  for (const auto& call : calls) {
+    for (const std::string& name : names) {
+      if ((call.takes == kCString && name.find('\0') != std::string::npos) ||
+          (call.takes == kPrefix && name.find('/') == std::string::npos))
+        continue;
+      SCOPED_TRACE(std::string(call.call) + " given \"" + name + "\"");
+      EXPECT_TRUE(call.refused(name)) << std::strerror(errno);
+      EXPECT_TRUE(TreeOf(home.path()) == before);
+    }
+  }
+}
+
+// A path that goes up and down again ("..", ".") names the folder it leads
+// to: opened there through no link (the way up is no name in a folder,
+// which the calls in a folder refuse), and made there with only the
+// folders it names, by both makers.
+TEST(OwnedFolder, APathThatGoesUpAndDownAgainIsTheFolderItLeadsTo) {
+  TempFolder home;
+  fs::create_directories(home / "a/b");
+  const auto same = [](const OwnedFolder& f, const fs::path& p) {
+    struct stat held {}, there {};
+    return f.IsOpen() && ::fstat(f.Descriptor(), &held) == 0 && ::stat(p.c_str(), &there) == 0 &&
+           held.st_ino == there.st_ino;
+  };
+  const struct {
+    std::string path;
+    fs::path is;
+  } opened[] = {{home / "a/../a/b", home / "a/b"}, {home / "a/./b/..", home / "a"}, {home / "a/b/../..", home.path()}};
+  for (const auto& o : opened) {
+    SCOPED_TRACE(o.path);
+    EXPECT_TRUE(same(OwnedFolder::Open(o.path), o.is));
+    EXPECT_TRUE(same(OwnedFolder::OpenWhole(o.path), o.is));
+  }
+  const struct {
+    const char* path;  // under home
+    const char* made;  // the folder it names
+    const char* none;  // a folder it passes that is not made
+  } made[] = {{"a/c/../d", "a/d", "a/c"}, {"a/./e/./f", "a/e/f", "a/."}, {"g/h/../../i", "i", "g"}};
+  for (const bool picked : {false, true}) {
+    for (const auto& m : made) {
+      SCOPED_TRACE(std::string(m.path) + (picked ? ", picked" : ""));
+      EXPECT_TRUE(same(MakeFolders(home / m.path, picked), home / m.made));
+      fs::remove_all(home / m.made);
+      OwnedFolder folder;
+      EXPECT_EQ(MakeFolders(home / m.path, picked, &folder, nullptr).answer, LookAnswer::kFolder);
+      EXPECT_TRUE(same(folder, home / m.made));
+      EXPECT_TRUE(std::string(m.none) == "a/." || !fs::exists(home / m.none));
+      fs::remove_all(home / m.made);
+    }
   }
 }
 

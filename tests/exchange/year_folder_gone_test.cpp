@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ImportTest.h"
+#include "platform/base/NoLinkOpen.h"
 #include "store/AccountStore.h"
 #include "store/AcctGroup.h"
 #include "store/FileTree.h"
@@ -274,6 +275,60 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
       EXPECT_TRUE(BooksIn(books) == opened) << testing::PrintToString(file_tree::Differing(BooksIn(books), opened));
       CloseDataFiles();
       if (disk >= 0) ::close(disk);
+    }
+  }
+  ASSERT_EQ(year_->Reopen(), 1);
+}
+
+// Without openat2 (a kernel or a container without it, or a filter that
+// refuses it) the look before each change goes part by part: every kind of
+// change is made while the folder stays, and each way the folder stops
+// being the one opened still refuses a change, told as it is with openat2.
+TEST_F(YearFolderGoneTest, WithoutOpenat2EveryChangeIsMadeAndEveryWayAwayStillRefused) {
+  struct Reset {
+    ~Reset() { SetNoLinkOpenFailure(0); }
+  } reset;
+  // Members for the import to bring.
+  folder_.Current(true, "COMMON\r\n", {sibling::Person(0, "Lee", "Dana", "Hawks")}, {});
+  int n = 0;
+  for (const int openat2Fails : {ENOSYS, EPERM}) {
+    SetNoLinkOpenFailure(openat2Fails);
+    SCOPED_TRACE(std::string("openat2 failing with ") + std::strerror(openat2Fails));
+    for (const Change& change : kChanges) {
+      SCOPED_TRACE(change.what);
+      const std::string base = home_ + "/case" + std::to_string(n++), folder = base + "/fy2008";
+      fs::create_directories(base);
+      ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+      std::vector<std::string> shown;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        shown.push_back(info.text);
+        return info.text.find("Import complete.") == 0 ? ANSWER_NO : IDYES;
+      });
+      EXPECT_TRUE(change.make(folder_.Path(), shown)) << testing::PrintToString(shown);
+      automation::ClearResponder();
+      for (const std::string& text : shown) EXPECT_EQ(text.find("were not changed"), std::string::npos) << text;
+      CloseDataFiles();
+    }
+    for (const Way& way : kWays) {
+      if (way.disk) continue;  // the same look as a folder moved; the sweep above mounts one
+      SCOPED_TRACE(std::string("a posting, the year's folder ") + way.what);
+      const std::string base = home_ + "/case" + std::to_string(n++);
+      const std::string folder = base + "/fy2008";
+      fs::create_directories(base);
+      ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+      const std::string books = way.go(folder, base, -1);
+      const file_tree::Tree everywhere = file_tree::TreeOf(base);
+      std::vector<std::string> shown;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        shown.push_back(info.text);
+        return IDOK;
+      });
+      EXPECT_FALSE(kChanges[0].make(folder_.Path(), shown));
+      automation::ClearResponder();
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_NE(shown[0].find(way.said), std::string::npos) << shown[0];
+      EXPECT_TRUE(file_tree::TreeOf(base) == everywhere);
+      CloseDataFiles();
     }
   }
   ASSERT_EQ(year_->Reopen(), 1);

@@ -165,6 +165,16 @@ TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBoo
       {"a program of the user's", [&] { return good.string(); }, nullptr},
       {"through a link of the user's", [&] { fs::create_symlink(good, dir_ / "link"); return (dir_ / "link").string(); },
        nullptr},
+      {"through a link that goes up and down again (..)", [&] {
+         fs::create_symlink("../tools/calc", tools / "again");
+         return (tools / "again").string();
+       }, nullptr},
+      {"by a path that goes up and down again", [&] { return (tools / ".." / "tools" / "calc").string(); }, nullptr},
+      {"through a link that goes up into the program folder", [&] {
+         script(home / "calendar.exe");
+         fs::create_symlink("../home/calendar.exe", tools / "up");
+         return (tools / "up").string();
+       }, "came with the books"},
       {"in a sticky folder open to all", [&] {
          fs::create_directories(dir_ / "sticky");
          fs::permissions(dir_ / "sticky", fs::perms::all | fs::perms::sticky_bit);
@@ -280,6 +290,11 @@ TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpenerAndRunsNothing) {
   fs::remove(out);
   EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, nullptr, "https://example.org/a b", nullptr, nullptr, 1)), 32);
   EXPECT_EQ(WaitForFile(out), "https://example.org/a b\n");
+  // A folder, named with the "/" that ends it: shown as the folder it is.
+  fs::remove(out);
+  const std::string folder = dir_.string() + "/";
+  EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", folder.c_str(), nullptr, nullptr, 1)), 32);
+  EXPECT_EQ(WaitForFile(out), folder + "\n");
 
   // A document that is a script marked to run (as every file copied from a
   // stick is), named as given or relative to a folder, with parameters:

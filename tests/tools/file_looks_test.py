@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks tests/tools/file_looks.py on a small tree: every kind of look at a
-path or change by path is named by file, line and function, however the
-name is reached (qualified or not, through a namespace alias, a using, a
-function pointer), platform/ included; what only looks like one (a comment,
-a string, a member, a name the file declares for itself, the algorithm
-std::remove, a look at what was opened) is not; the owners, tests/ and
-bench/ are not read; an allowed file:function pair passes, and one that
-allows nothing is named.
+"""Checks tests/tools/file_looks.py on a small tree: every kind of call that
+reaches something by path is named by file, line and the definition it is
+in, however the name is reached (qualified or not, through a namespace
+alias, a using, a function pointer, the raw system call, a name bound by a
+string, a macro that pastes or strings it), platform/ included; what only
+looks like one (a comment, a string, a member, a name the file declares for
+itself, the algorithm std::remove, std::bind, a look at what was opened, one
+name given in a folder) is not; the owners, tests/ and bench/ are not read;
+an allowed definition passes while an overload of it and a lambda in it are
+named, and an entry that allows nothing is named.
 
   python3 tests/tools/file_looks_test.py tests/tools/file_looks.py
 """
@@ -74,6 +76,43 @@ NAMED = [
     ("  const Look look = LookAt(path, LookFor::kFile);", "LookAt"),
     ("  RemoveOwnFile(path);", "RemoveOwnFile"),
     ("  WriteFileAtomic(path.c_str(), bytes, size);", "WriteFileAtomic"),
+    # The raw system call, its numbers, and AT_FDCWD spelled as its number.
+    ("  ::syscall(SYS_unlinkat, -100, path, 0);", "::syscall(SYS_unlinkat, ...)"),
+    ("  syscall(SYS_unlinkat, dir, name, 0);", "SYS_unlinkat"),
+    ("  syscall(__NR_renameat2, dir, a, dir, b, 0);", "__NR_renameat2"),
+    ("  const long n = syscall(number, dir, name);", "syscall(number, ...)"),
+    ("  Later(unlinkat_fn, -100, name);", "AT_FDCWD spelled -100"),
+    # A path given where one name in a folder held belongs: the owners'
+    # members and the calls in a folder.
+    ('  const int fd = OpenAt(folder, "/etc/passwd", O_RDONLY);', "OpenAt given a path"),
+    ('  year.Remove("away/acct426.dat");', "Remove given a path"),
+    ("  owner->LookAt(JoinPath(sub, name), LookFor::kFile);", "LookAt given a path"),
+    ('  folder.Rename(name, "../elsewhere/" + name);', "Rename given a path"),
+    ('  folder.WriteWhole(folder.PathOf(name), bytes, size);', "WriteWhole given a path"),
+    ('  OpenOwnFileIn(dir, "..", O_RDWR, &why);', "OpenOwnFileIn given a path"),
+    ('  filecalls::UnlinkInAtStop(dir, ".", shown);', "filecalls::UnlinkInAtStop given a path"),
+    # A program run by its name or path, and a child's working folder.
+    ('  posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);', "posix_spawnp"),
+    ('  posix_spawn_file_actions_addchdir_np(&actions, folder);', "posix_spawn_file_actions_addchdir_np"),
+    ('  execvp("sh", argv);', "execvp"),
+    ("  ::execve(tool, argv, environ);", "::execve"),
+    ('  std::system("rm -rf x");', "std::system"),
+    ('  FILE* p = popen(command, "r");', "popen"),
+    # A socket by path: its address, and the calls given one.
+    ("  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);", "sun_path"),
+    ("  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);", "bind"),
+    ("  ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);", "::connect"),
+    ("  sendto(fd, data, size, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);", "sendto"),
+    # The libraries' calls by path, and a call bound by its name.
+    ("  cairo_surface_write_to_png(surface, path.c_str());", "cairo_surface_write_to_png"),
+    ("  cairo_surface_t* pdf = cairo_pdf_surface_create(path, 612, 792);", "cairo_pdf_surface_create"),
+    ("  FT_New_Face(library, path.c_str(), 0, &face);", "FT_New_Face"),
+    ("  FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path));", "FcConfigAppFontAddFile"),
+    ('  SDL_RWFromFile(path, "rb");', "SDL_RWFromFile"),
+    ("  void* lib = ::dlopen(path.c_str(), RTLD_NOW);", "::dlopen"),
+    ('  const auto remove = dlsym(lib, "unlink");', "dlsym: the call"),
+    ("  const auto any = dlsym(lib, name);", "dlsym: a call bound by a name the check cannot read"),
+    ('  Bind(lib, "cupsPrintFile2", &printFile);', '"cupsPrintFile2"'),
 ]
 
 # Lines of app/calls.cpp (inside Calls, after the named ones) that are no
@@ -95,6 +134,11 @@ NOT_NAMED = [
     "  const std::filesystem::path p = std::filesystem::path(path).filename();",
     "  bool remove = false; if (remove) return;",
     "  const auto open = [&] { return 1; }; open();",
+    "  // syscall(SYS_unlinkat, -100, path) and bind(fd, addr) in a comment",
+    "  const auto call = std::bind(&Run, 1); x.connect(y); link.sun_family = AF_UNIX;",
+    '  folder.Remove(name); folder.Replace(copy, name); year.LookAt("acct426.dat", LookFor::kFile);',
+    '  text.Replace(separator, "."); const int fd = OpenAt(folder, name.c_str(), O_RDONLY);',
+    '  const auto hash = dlsym(lib, "crypt_r"); const int n = a - 100;',
 ]
 
 # A file that opens std::filesystem with `using`: the names it brings in
@@ -107,6 +151,59 @@ USING = [
     "  remove_all(p);",
     "}",
 ]
+
+# Macros that make a name by pasting or by making a string of it: each name
+# made is checked where the macro is given what it makes it of (its line in
+# this file, and the name), directly, through another macro, or as an
+# X-macro's list.
+MACROS = [
+    "#define AT_CALL(name) name##nk",
+    "#define PASTE(a, b) a##b",
+    "#define THROUGH(x) PASTE(u, x)",
+    "#define BIND(name) table.name = dlsym(lib, \"SDL_\" #name);",
+    "#define CALLS(X) \\",
+    "  X(Init) \\",
+    "  X(RWFromFile)",
+    "void Made(int dir, const char* path) {",
+    "  AT_CALL(unli)(path);",
+    "  THROUGH(nlink)(path);",
+    "  CALLS(BIND)",
+    "  PASTE(Get, Value)();",
+    "  PASTE(un, path[0])(path);",
+    "}",
+]
+MACROS_NAMED = [
+    (4, "dlsym: a call bound by a name the check cannot read"),
+    (9, "unlink (made by the macro AT_CALL)"),
+    (10, "unlink (made by the macro PASTE)"),
+    (7, "SDL_RWFromFile (made by the macro BIND)"),
+    (13, "a name made by the macro PASTE of what the check cannot read"),
+]
+
+# The allowed list names a definition by its whole signature: an overload
+# of it, a lambda in it, or a function of the same name elsewhere is not it.
+ALLOWED_FILE = [
+    "int Allowed(const char* p) { return ::open(p, O_RDONLY); }",
+    "int Allowed(const std::string& p) { return ::open(p.c_str(), O_RDONLY); }",
+    "int Other(const char* p) { return ::open(p, O_RDONLY); }",
+    "int Around(const char* p) {",
+    "  const auto inner = [&] { return ::unlink(p); };",
+    "  return ::open(p, O_WRONLY) + inner();",
+    "}",
+    "namespace elsewhere {",
+    "int Allowed(const char* p) { return ::open(p, O_RDONLY); }",
+    "}",
+]
+ALLOWED = {"app/allowed.cpp:int Allowed(const char* p)": "why it may",
+           "app/allowed.cpp:int Around(const char* p)": "why it may",
+           "app/gone.cpp:int Gone()": "allows nothing"}
+ALLOWED_NAMED = [
+    (2, "::open in int Allowed(const std::string& p):"),
+    (3, "::open in int Other(const char* p):"),
+    (5, "::unlink in int Around(const char* p) > [&]:"),
+    (9, "::open in namespace elsewhere > int Allowed(const char* p):"),
+]
+ALLOWED_PASSED = [1, 6]
 
 # The platform layer is read too: the framework's file by path, a file
 # dialog's looks, the shell's look at what it runs.
@@ -125,10 +222,10 @@ PLATFORM = {
                                "}"],
 }
 PLATFORM_NAMED = [
-    "platform/base/File.cpp:2: CFile::GetStatus in Status:",
-    "platform/commdlg/Dialog.cpp:3: ::stat in Writable:",
-    "platform/commdlg/Dialog.cpp:3: ::access in Writable:",
-    "platform/shell/Run.cpp:3: stat in Run:",
+    "platform/base/File.cpp:2: CFile::GetStatus in void Status(const char* name, CFileStatus& status):",
+    "platform/commdlg/Dialog.cpp:3: ::stat in bool Writable(const std::string& path):",
+    "platform/commdlg/Dialog.cpp:3: ::access in bool Writable(const std::string& path):",
+    "platform/shell/Run.cpp:3: stat in int Run(const std::string& path):",
 ]
 
 
@@ -145,8 +242,8 @@ def main():
         body = head + [line for line, _ in NAMED] + NOT_NAMED + ["}"]
         lay("app/calls.cpp", body)
         lay("app/using.cpp", USING)
-        lay("app/allowed.cpp", ["int Allowed(const char* p) { return ::open(p, O_RDONLY); }",
-                                "int Other(const char* p) { return ::open(p, O_RDONLY); }"])
+        lay("app/allowed.cpp", ALLOWED_FILE)
+        lay("app/macros.cpp", MACROS)
         lay("common/declares.h", ["bool NameExists(const std::string& path);", "long GetFileSize(const char* path);"])
         for path, lines in PLATFORM.items():
             lay(path, lines)
@@ -154,28 +251,31 @@ def main():
             lay(owner, ["void Owner() { ::unlink(\"x\"); ::lstat(\"y\", nullptr); }"])
         lay("tests/app/a_test.cpp", ["void T() { std::filesystem::remove_all(\"x\"); }"])
         lay("bench/b.cpp", ["void B() { ::unlink(\"x\"); }"])
-        allowed = {"app/allowed.cpp:Allowed": "why it may", "app/gone.cpp:Gone": "allows nothing"}
-        faults = looks.check(root, allowed=allowed)
+        faults = looks.check(root, allowed=ALLOWED)
 
     failed = []
     first = len(head) + 1
     for number, (line, call) in enumerate(NAMED, start=first):
-        want = f"app/calls.cpp:{number}: {call} in Calls:"
-        if not any(f.startswith(want) for f in faults):
+        want = f"app/calls.cpp:{number}: {call}"
+        if not any(f.startswith(want) and " in void Calls(): " in f for f in faults):
             failed.append(f"not named: {want} ({line.strip()})")
     for number, line in enumerate(NOT_NAMED, start=first + len(NAMED)):
         if any(f.startswith(f"app/calls.cpp:{number}:") for f in faults):
             failed.append(f"named, though no look at a path nor change by one: {line.strip()}")
     for want in ["app/using.cpp:3: std::filesystem::is_directory in file scope:",
-                 "app/using.cpp:5: std::filesystem::remove_all in Used:"] + PLATFORM_NAMED:
+                 "app/using.cpp:5: std::filesystem::remove_all in void Used(const path& p):"] + PLATFORM_NAMED + \
+            [f"app/macros.cpp:{number}: {what}" for number, what in MACROS_NAMED] + \
+            [f"app/allowed.cpp:{number}: {what}" for number, what in ALLOWED_NAMED]:
         if not any(f.startswith(want) for f in faults):
             failed.append(f"not named: {want}")
-    if not any(f.startswith("app/allowed.cpp:2: ::open in Other:") for f in faults):
-        failed.append("not named: the call beside an allowed one")
-    if any(f.startswith("app/allowed.cpp:1:") for f in faults):
-        failed.append("named, though allowed: app/allowed.cpp:Allowed")
-    if not any(f.startswith("app/gone.cpp:Gone: allowed, but") for f in faults):
-        failed.append("not named: an allowed pair that allows nothing")
+    for number in range(1, len(MACROS) + 1):
+        if number not in [n for n, _ in MACROS_NAMED] and any(f.startswith(f"app/macros.cpp:{number}:") for f in faults):
+            failed.append(f"named, though it makes no name by path: {MACROS[number - 1].strip()}")
+    for number in ALLOWED_PASSED:
+        if any(f.startswith(f"app/allowed.cpp:{number}:") for f in faults):
+            failed.append(f"named, though allowed: {ALLOWED_FILE[number - 1].strip()}")
+    if not any(f.startswith("app/gone.cpp:int Gone(): allowed, but") for f in faults):
+        failed.append("not named: an allowed definition that allows nothing")
     for quiet in ["common/declares.h", "tests/", "bench/"] + sorted(looks.OWNERS):
         if any(f.startswith(quiet) for f in faults):
             failed.append(f"named, though out of scope, an owner or a declaration: {quiet}")
@@ -184,8 +284,8 @@ def main():
     if failed:
         print("\n".join(["faults found:"] + faults))
         return 1
-    print(f"file_looks_test: {len(NAMED) + len(PLATFORM_NAMED) + 2} calls named, {len(NOT_NAMED)} other lines "
-          f"passed by")
+    print(f"file_looks_test: {len(NAMED) + len(PLATFORM_NAMED) + len(MACROS_NAMED) + len(ALLOWED_NAMED) + 2} calls "
+          f"named, {len(NOT_NAMED)} other lines passed by")
     return 0
 
 

@@ -22,8 +22,7 @@ apid=$!; echo $apid >>"$YF_PIDS"
 waitfor "$W/a.out" && for _ in $(seq 1 300); do grep -aq '^POST1' "$W/a.out" && break; sleep 0.1; done
 grep -aq '^POST1 result=1' "$W/a.out" || die "A's first posting did not come ($(cat "$W/a.out" | tr '\n' '|'))"
 [ -f "$A/fy2026/post426.jnl" ] || die "A keeps no journal in fy2026 after its first posting"
-mv "$A/fy2026" "$A/fy2026.old"
-cp -a "$A/fy2026.old" "$A/fy2026"
+{ mv "$A/fy2026" "$A/fy2026.old" && cp -a "$A/fy2026.old" "$A/fy2026"; } || die "fy2026 could not be replaced by a copy"
 old0=$(sum "$A"/fy2026.old/*.dat)
 KESTROVA_HOME=$B timeout 120 "$DRV" postwait "$W/bgoes" >"$W/b.out" 2>&1 &
 bpid=$!; echo $bpid >>"$YF_PIDS"

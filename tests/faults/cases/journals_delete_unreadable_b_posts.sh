@@ -2,7 +2,7 @@
 # A deletion over a year's journal it cannot read, with a second program folder posting.
 # A (home: 2025 current, 2026 at home/fy2026) and B (home2, its current year A's fy2026). B's restore of 2026 (from
 # a set made before two postings) is killed at the first rename out of its working folder (fy2026's journal says
-# "Commit"). A deletes 2026 with that journal failing its reads (readfail_at, EIO); when the deletion goes on, it is
+# "Commit"). A deletes 2026 with that journal failing its reads (readfail.so, EIO); when the deletion goes on, it is
 # killed at the step after its configuration write (2026 left out of A's list). B starts and posts twice; A
 # starts; B starts again.
 # Whole: B's postings reported done are in 2026's transactions after every start, and 2026 opens clean in B. A's
@@ -10,11 +10,11 @@
 # LOST: a posting B reported done gone, or 2026 no longer opening in B.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/injected.sh"
 A=$W/home; B=$W/home2; export KESTROVA_HOME=$A
-# The year's journal is read through its folder's descriptor: the shim of this tree's tools matches it so.
-RF=$W/readfail_at.so
-gcc -O2 -shared -fPIC -o "$RF" "$(dirname "$KESTROVA_RES")/tests/faults/tools/readfail_at.c" -ldl 2>"$W/rf.log" ||
-  die "readfail_at.c does not build: $(head -3 "$W/rf.log")"
+# The year's journal is opened through its folder's descriptor and read through its reopen: the runner's
+# readfail.so follows both.
+RF=$YF_BIN/readfail.so; [ -f "$RF" ] || die "no readfail.so"
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 run "$DRV" rollover "$A/fy2026" 2026 >/dev/null 2>&1
 run "$DRV" backup "$W/bk26" >/dev/null 2>&1
@@ -35,13 +35,18 @@ echo "B's restore killed at step $N; fy2026's journal: ${st:-none}"
 cp -a "$A" "$W/home.mid"
 # A's deletion with fy2026's journal unreadable, once whole to find its configuration write, then killed after it.
 pre=(env LD_PRELOAD="$RF $SHIM" READFAIL_ON="fy2026/yearop426.jnl" READFAIL_MODE=read PWRSHIM_ROOT="$W/")
+k=$(injected)
 run "${pre[@]}" PWRSHIM_LOG="$W/del.trace" "$DRV" delete 2026 >"$W/del.out" 2>&1
-grep -aq READFAIL "$W/del.out" || die "no read of fy2026's journal failed"
+injected_since "$k" "no read of fy2026's journal failed in A's deletion"
 Nd=$(pytrace "$W/del.trace" "([r['step'] for r in t if 'config4.sl' in r['p1']] or [0])[-1] + 1" 2>/dev/null)
 if [ "${Nd:-1}" -gt 1 ]; then
   rm -rf "${A:?}"; cp -a "$W/home.mid" "$A"
+  k=$(injected)
   run "${pre[@]}" PWRSHIM_LOG="$W/del2.trace" PWRSHIM_STOP=$Nd "$DRV" delete 2026 >"$W/del.out" 2>&1
-  echo "A's deletion of 2026 went on over the unreadable journal: killed at step $Nd (exit $?)"
+  rc=$?
+  echo "A's deletion of 2026 went on over the unreadable journal: killed at step $Nd (exit $rc)"
+  [ "$rc" = 137 ] || die "A's deletion was not killed at step $Nd"
+  injected_since "$k" "no read of fy2026's journal failed in A's killed deletion"
 fi
 echo "A's deletion: $(grep -aE 'result=|^BOX' "$W/del.out" | cut -c1-300 | tr '\n' '|')"
 echo "  2026 listed in A: $(grep -ac '^Data Folder.*= *2026/' "$A/config4.sl"); fy2026: $(ndat "$A/fy2026") record files, journal: $(grep -a '^State' "$A/fy2026/yearop426.jnl" 2>/dev/null | tr -d '\r')"

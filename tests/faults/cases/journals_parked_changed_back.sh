@@ -4,7 +4,7 @@
 # when the journal was kept aside).
 # A (2025 current) rolls over into fy2026, killed at the first step on config4.sl after the moving-in mark (the
 # year's journal at "Commit": the rollover took effect there; the configuration not written: 2026 not listed).
-# A starts with fy2026's journal failing its reads (readfail_at, EIO): the rollover's journal is kept aside. With the
+# A starts with fy2026's journal failing its reads (readfail.so, EIO): the rollover's journal is kept aside. With the
 # read still failing, A rolls over 2025 into fy2026b, posts twice into that 2026, switches back to 2025 and
 # deletes 2026. The read mended, A starts twice.
 # Whole: after the starts 2025 is the current year and 2026 is listed nowhere (the treasurer's last decision);
@@ -12,11 +12,11 @@
 # fy2026 or makes it current.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/injected.sh"
 A=$W/home; export KESTROVA_HOME=$A
-# The year's journal is read through its folder's descriptor: the shim of this tree's tools matches it so.
-RF=$W/readfail_at.so
-gcc -O2 -shared -fPIC -o "$RF" "$(dirname "$KESTROVA_RES")/tests/faults/tools/readfail_at.c" -ldl 2>"$W/rf.log" ||
-  die "readfail_at.c does not build: $(head -3 "$W/rf.log")"
+# The year's journal is opened through its folder's descriptor and read through its reopen: the runner's
+# readfail.so follows both.
+RF=$YF_BIN/readfail.so; [ -f "$RF" ] || die "no readfail.so"
 pre=(env LD_PRELOAD="$RF" READFAIL_ON="fy2026/yearop426.jnl" READFAIL_MODE=read)
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 cp -a "$A" "$W/home.0"
@@ -27,7 +27,9 @@ N=$(pytrace "$W/full.trace" "(lambda m: [r['step'] for r in t if r['step']>m and
 run env LD_PRELOAD="$SHIM" PWRSHIM_ROOT="$W/" PWRSHIM_LOG="$W/stop.trace" PWRSHIM_STOP=$N "$DRV" rollover "$A/fy2026" 2026 >/dev/null 2>&1
 [ $? = 137 ] || die "the rollover was not stopped"
 echo "rollover into fy2026 killed at step $N: year's journal $(grep -a '^State' "$A/fy2026/yearop426.jnl" | tr -d '\r'); config: $(grep -a '^Fiscal Year' "$A/config4.sl" | tr -d '\r')"
+k=$(injected)
 s0=$(run "${pre[@]}" "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-220 | tr '\n' '|')
+injected_since "$k" "no read of fy2026's journal failed in A's start"
 echo "A starts (fy2026's journal unreadable): $s0"
 ls "$A"/yearop4.*.jnl >/dev/null 2>&1 || die "nothing kept aside: $(ls "$A" | grep yearop | tr '\n' ' ')"
 echo "  kept aside: $(grep -aE '^(Operation|State|Current|Listed)' "$A"/yearop4.*.jnl | tr -d '\r' | tr '\n' ' ')"

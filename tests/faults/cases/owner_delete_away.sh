@@ -16,7 +16,7 @@ run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 run "$DRV" rollover "$A/drive/fy2026" 2026 >/dev/null 2>&1; run "$DRV" switch 2025 >/dev/null 2>&1
 listed26 || die "no 2026 listed"
 books=$(sum "$A"/drive/fy2026/*.dat)
-mv "$A/drive" "$A/drive.away"
+mv "$A/drive" "$A/drive.away" || die "the drive could not be taken away"
 no=$(YEARDRV_ANSWER=no run "$DRV" delete 2026 2>&1 | out)
 l1=no; listed26 && l1=yes; j1=no; [ -e "$A/yearop4.jnl" ] && j1=yes
 yes=$(run "$DRV" delete 2026 2>&1 | out)

@@ -15,7 +15,7 @@ Y=$(grep -a 'Data Folder' "$A/config4.sl" | tr -d '\r' | grep '2025/' | sed 's/.
 [ -d "$Y" ] || die "no folder for 2025 ($Y)"
 bad=""
 for name in undo425.jnl post425.jnl; do
-  mkdir "$Y/$name"
+  mkdir "$Y/$name" || die "no folder could be made under $name"
   s1=$(run "$DRV" start 2>&1 | out); s2=$(run "$DRV" start 2>&1 | out)
   p1=$(run "$DRV" post 2>&1); pb=$(echo "$p1" | out); pr=$(echo "$p1" | grep -aE '^POST' | tail -1)
   rmdir "$Y/$name"

@@ -22,7 +22,7 @@ KESTROVA_HOME=$B run "$DRV" rollover "$B/fy2026" 2026 >/dev/null 2>&1
 KESTROVA_HOME=$B run "$DRV" post >/dev/null 2>&1
 [ "$(ndat "$B/fy2026")" -gt 0 ] || die "no 2026 in B"
 theirs=$(sum "$B"/fy2026/*.dat); names=$(ls -A "$B/fy2026" | tr '\n' ' ')
-mv "$A/fy2026" "$A/fy2026.moved"; ln -s "$B/fy2026" "$A/fy2026"
+{ mv "$A/fy2026" "$A/fy2026.moved" && ln -s "$B/fy2026" "$A/fy2026"; } || die "A's fy2026 could not be swapped for the link"
 out() { grep -a '^BOX' | tr '\n' '|'; }
 s1=$(run "$DRV" start 2>&1 | out)
 r=$(run "$DRV" restore "$W/backup26" 2026 1 2>&1)

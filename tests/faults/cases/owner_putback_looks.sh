@@ -1,56 +1,21 @@
 #!/usr/bin/env bash
-# The start's put-back of books the wizard set aside, with its looks at names failing. The wizard converts FY2008
-# again over the treasurer's books (Yes; two postings made since the first conversion) and is stopped just after its
-# set-aside (common.sh's aside_step, + 1). From that state, each variant:
-# (a) the next start (pwrdrv start) runs with the looks (lstat, stat, fstatat) at every "*.kept" name failing, the
-#     first of them only ("once") or all ("always"), with EIO, EACCES, ELOOP or ENOENT (a look saying "not there" of
-#     a name that is there);
+# The start's put-back of books the wizard set aside, with its looks at what the year's folder holds failing. The
+# wizard converts FY2008 again over the treasurer's books (Yes; two postings made since the first conversion) and
+# is stopped just after its set-aside (common.sh's aside_step, + 1). From that state, each variant:
+# (a) the next start (pwrdrv start) runs with the listings of the year's folder failing (the start finds the
+#     "*.kept" books and the run mark in one listing, and looks at none of their names), the first of them only
+#     ("once") or all ("always"), with EIO, EACCES, ELOOP or ENOENT (a folder said "not there" that is there);
 # (b) the year's journal removed first (books an earlier version's stopped conversion left set aside beside its run
-#     mark, no journal), the looks at the run mark "movrane*.run" failing the same ways.
-# Then a plain start and verify. The looks fail through a small LD_PRELOAD shim this case builds (lookfail.so).
+#     mark, no journal), the listings failing the same ways.
+# Then a plain start and verify. The listings fail through tests/faults/tools/lookfail.c (LOOKFAIL_LIST); a variant
+# in which none failed is "not run".
 # Whole when, in every variant: the record files are byte for byte the books as before the conversion (with the
 # postings), nothing is left set aside, and FY2008 opens clean; never "Failed open" for a file the start removed.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
-cat >"$W/lookfail.c" <<'EOF'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-/* Fails the looks at a name that ends with LOOKFAIL_ON (its last part), with LOOKFAIL_ERRNO, the first only when
-   LOOKFAIL_ONCE is set; each failure logged "LOOKFAIL <path>" on stderr. */
-static int fails(const char* path) {
-  static int done = 0;
-  const char* on = getenv("LOOKFAIL_ON");
-  if (!on || !*on || !path) return 0;
-  const char* last = strrchr(path, '/');
-  last = last ? last + 1 : path;
-  size_t n = strlen(last), m = strlen(on);
-  if (n < m || strcmp(last + n - m, on) != 0) return 0;
-  if (getenv("LOOKFAIL_ONCE") && done) return 0;
-  done = 1;
-  const char* e = getenv("LOOKFAIL_ERRNO");
-  errno = !e ? EIO : !strcmp(e, "EACCES") ? EACCES : !strcmp(e, "ELOOP") ? ELOOP : !strcmp(e, "ENOENT") ? ENOENT : EIO;
-  int saved = errno;
-  fprintf(stderr, "LOOKFAIL %s\n", path);
-  errno = saved;
-  return 1;
-}
-#define NEXT(name) static __typeof__(&name) next_##name; if (!next_##name) next_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
-int lstat(const char* p, struct stat* s) { NEXT(lstat); return fails(p) ? -1 : next_lstat(p, s); }
-int lstat64(const char* p, struct stat64* s) { NEXT(lstat64); return fails(p) ? -1 : next_lstat64(p, s); }
-int stat(const char* p, struct stat* s) { NEXT(stat); return fails(p) ? -1 : next_stat(p, s); }
-int stat64(const char* p, struct stat64* s) { NEXT(stat64); return fails(p) ? -1 : next_stat64(p, s); }
-int fstatat(int d, const char* p, struct stat* s, int f) { NEXT(fstatat); return fails(p) ? -1 : next_fstatat(d, p, s, f); }
-int fstatat64(int d, const char* p, struct stat64* s, int f) { NEXT(fstatat64); return fails(p) ? -1 : next_fstatat64(d, p, s, f); }
-EOF
-gcc -shared -fPIC -O1 -o "$W/lookfail.so" "$W/lookfail.c" -ldl 2>"$W/lookfail.err" || die "cannot build the look shim: $(head -3 "$W/lookfail.err")"
-LF=$W/lookfail.so
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/injected.sh"
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/wizard.sh"
+lookfail_so
 R=$W/c; mkdir -p "$R"
 eval "$(run "$WIZ" make "$R" 2>/dev/null | awk '$1 == "OLD" || $1 == "NEW" {print $1"="$2}')"
 [ -n "${OLD:-}" ] && [ -n "${NEW:-}" ] || die "wizdrv made no old installation"
@@ -78,18 +43,19 @@ for v in a b; do
   for how in once always; do
     for e in EIO EACCES ELOOP ENOENT; do
       rm -rf "$R"; cp -a "$W/stopped" "$R"
-      on=.kept
-      if [ $v = b ]; then rm -f "$Y/$jn"; on=$mark; fi
-      once=; [ $how = once ] && once=1
-      s1=$(run env LD_PRELOAD="$LF" LOOKFAIL_ON="$on" LOOKFAIL_ERRNO=$e ${once:+LOOKFAIL_ONCE=1} "$DRV" start 2>&1)
+      if [ $v = b ]; then rm -f "$Y/$jn"; fi
+      times=; [ $how = once ] && times=1
+      s1=$(run env LD_PRELOAD="$LF" LOOKFAIL_ON="/$yf" LOOKFAIL_LIST=1 LOOKFAIL_ERRNO=$e ${times:+LOOKFAIL_TIMES=$times} \
+        "$DRV" start 2>&1)
       failedLooks=$(echo "$s1" | grep -ac '^LOOKFAIL')
+      [ "$failedLooks" -gt 0 ] || die "[$v $how $e] no listing of $yf failed"
       boxes1=$(echo "$s1" | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
       s2=$(run "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
       run "$DRV" verify >"$W/verify.out" 2>&1
       runs=$((runs + 1))
       now=$(sum "$Y"/*.dat); n=$(ndat "$Y"); k=$(ls "$Y" | grep -c '\.kept$')
       st=mixed; [ "$now" = "$before" ] && st="as before"
-      echo "[$v $how $e] $failedLooks looks failed; first start: ${boxes1:0:300}"
+      echo "[$v $how $e] $failedLooks listings failed; first start: ${boxes1:0:300}"
       echo "    then: ${s2:0:200}; books $st ($n record files), set aside $k; $(yearline "$W/verify.out" "$year")"
       [ "$now" = "$before" ] || bad="$bad [$v $how $e: books $st, $n of $n0 record files]"
       [ "$k" = 0 ] || bad="$bad [$v $how $e: $k files left set aside]"
@@ -97,6 +63,6 @@ for v in a b; do
     done
   done
 done
-echo "$runs starts with looks failing"
+echo "$runs starts with listings failing"
 [ -z "$bad" ] || lost "${bad:0:900}"
 whole

@@ -12,9 +12,8 @@
 # it ended; 2026 opens clean.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
-PAUSE=$W/pause_at.so
-gcc -O2 -shared -fPIC -o "$PAUSE" "$(dirname "$KESTROVA_RES")/tests/faults/tools/pause_at.c" -ldl 2>"$W/pa.log" ||
-  die "pause_at.c does not build: $(head -3 "$W/pa.log")"
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/injected.sh"
+[ -f "$PAUSE" ] || die "no pause.so"
 A=$W/home; Y=$A/fy2026
 mkdir -p "$W/rt"; chmod 700 "$W/rt"
 export KESTROVA_HOME=$A XDG_RUNTIME_DIR=$W/rt
@@ -39,7 +38,7 @@ for hold in work commit moves; do
   (env PAUSE_ON="$on" PAUSE_KIND="$kind" PAUSE_FILE="$W/go" LD_PRELOAD="$PAUSE" timeout 120 "$DRV" restore "$W/bk26" 2026 0 >"$W/r.out" 2>&1; touch "$W/r.ended") &
   rp=$!; echo "$rp" >>"$YF_PIDS"
   if ! waitfor "$W/go.reached" "$W/r.ended"; then
-    touch "$W/go"; wait "$rp"; echo "[$hold] the restore never reached its hold ($on, $kind)"; continue
+    touch "$W/go"; wait "$rp"; die "[$hold] the restore never reached its hold ($on, $kind)"
   fi
   held=$((held + 1))
   mv "$Y" "$Y.away"; cp -a "$W/home.start/fy2026" "$Y"; cp -a "$Y" "$W/put"
@@ -69,7 +68,6 @@ for hold in work commit moves; do
   echo "  $(yearline "$W/verify.out" 2026)"
   clean_year "$W/verify.out" 2026 || bad="$bad [$hold] 2026 not clean: $(yearline "$W/verify.out" 2026);"
 done
-[ "$held" -gt 0 ] || die "the restore reached none of its holds"
 echo "holds reached: $held of 3"
 [ -z "$bad" ] || lost "$bad"
 whole

@@ -11,9 +11,8 @@
 # (ROLLOVER result=1) only with the folder moved aside rolled over and said so.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
-PAUSE=$W/pause_at.so
-gcc -O2 -shared -fPIC -o "$PAUSE" "$(dirname "$KESTROVA_RES")/tests/faults/tools/pause_at.c" -ldl 2>"$W/pa.log" ||
-  die "pause_at.c does not build: $(head -3 "$W/pa.log")"
+. "$(dirname "$KESTROVA_RES")/tests/faults/tools/injected.sh"
+[ -f "$PAUSE" ] || die "no pause.so"
 A=$W/home; Y=$A/fy2026
 mkdir -p "$W/rt"; chmod 700 "$W/rt"
 export KESTROVA_HOME=$A XDG_RUNTIME_DIR=$W/rt
@@ -40,7 +39,7 @@ for hold in work mark moves commit; do
   (env PAUSE_ON="$on" PAUSE_KIND="$kind" PAUSE_SKIP=$skip PAUSE_FILE="$W/go" LD_PRELOAD="$PAUSE" timeout 120 "$DRV" rollover "$Y" 2026 >"$W/r.out" 2>&1; touch "$W/r.ended") &
   rp=$!; echo "$rp" >>"$YF_PIDS"
   if ! waitfor "$W/go.reached" "$W/r.ended"; then
-    touch "$W/go"; wait "$rp"; echo "[$hold] the rollover never reached its hold ($on, $kind)"; continue
+    touch "$W/go"; wait "$rp"; die "[$hold] the rollover never reached its hold ($on, $kind)"
   fi
   held=$((held + 1))
   mv "$Y" "$Y.away"; cp -a "$W/home.start/fy2026" "$Y"; cp -a "$Y" "$W/put"
@@ -67,7 +66,6 @@ for hold in work mark moves commit; do
     clean_year "$W/verify.out" $year || bad="$bad [$hold] $year not clean: $(yearline "$W/verify.out" $year);"
   done
 done
-[ "$held" -gt 0 ] || die "the rollover reached none of its holds"
 echo "holds reached: $held of 4"
 [ -z "$bad" ] || lost "$bad"
 whole

@@ -19,7 +19,7 @@ mkdir -p "$A/years"; own
 R "$DRV" rollover "$A/years/fy2026" 2026 >/dev/null 2>&1; R "$DRV" switch 2025 >/dev/null 2>&1
 listed26 || die "no 2026 listed at years/fy2026 after a whole rollover"
 books=$(sum "$A"/years/fy2026/*.dat); names=$(ls -A "$A/years/fy2026" | tr '\n' ' ')
-chmod 000 "$A/years"
+chmod 000 "$A/years" || die "years/ could not be made unsearchable"
 ro=$(R "$DRV" rollover "$A/years/fy2026" 2026 2>&1); rb=$(echo "$ro" | out); rr=$(echo "$ro" | grep -aE '^ROLLOVER' | tail -1)
 jr=no; [ -e "$A/yearop4.jnl" ] && jr=yes
 op=$(R "$DRV" switch 2026 2>&1 | out)

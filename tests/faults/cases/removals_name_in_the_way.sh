@@ -42,7 +42,7 @@ for op in restore rollover delete; do
         folder) mkdir "$p" && echo x >"$p/inside" ;;
         link) ln -s "$W/elsewhere.txt" "$p" ;;
         second) cp "$W/elsewhere.txt" "$W/elsewhere.$n" && ln "$W/elsewhere.$n" "$p" ;;
-      esac
+      esac || die "[$v] nothing could be laid under $name"
       case $op in
         restore) run "$DRV" restore "$W/bk26" 2026 0 >"$W/op.out" 2>&1 ;;
         rollover) run "$DRV" rollover "$A/fy2026" 2026 >"$W/op.out" 2>&1; run "$DRV" switch 2025 >>"$W/op.out" 2>&1 ;;

@@ -21,8 +21,8 @@ for v in g f r; do
   run "$DRV" switch 2025 >/dev/null 2>&1
   [ "$(ndat "$where")" -gt 0 ] || die "[$v] no 2026 made in $where"
   case $v in
-    g) mv "$where" "$W/away" ;;
-    f) mkdir "$where/integrity.chk" ;;
+    g) mv "$where" "$W/away" || die "[$v] 2026's folder could not be taken away" ;;
+    f) mkdir "$where/integrity.chk" || die "[$v] no folder could be made under integrity.chk" ;;
     r) mount -o remount,ro "$W/ro" || die "cannot remount $W/ro read-only" ;;
   esac
   head -c 300 /dev/urandom >"$A/yearop4.jnl"

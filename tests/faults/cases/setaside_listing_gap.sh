@@ -3,7 +3,7 @@
 # reads what a year's folder holds in one listing and looks at no such name when none is there, so that case cannot
 # reach its hold. This one holds tornel at the same stage by another call: its first open of the year's
 # transactions file, which its start makes once it holds the year's folder and has settled what a stopped
-# conversion may have left there (the folder's owner reaches it through the folder's descriptor: pause_at sees it). Otherwise the same: the wizard then converts FY2008 over the books (Yes) and is
+# conversion may have left there (the folder's owner reaches it through the folder's descriptor: the runner's pause.so sees it). Otherwise the same: the wizard then converts FY2008 over the books (Yes) and is
 # held when it opens the new transactions file (the books set aside, some files converted); tornel goes on; then
 # the wizard goes on. (If the wizard ends without reaching its hold point, e.g. refused because tornel holds the
 # year, tornel is let go and the files decide.)
@@ -13,9 +13,7 @@
 . "$(dirname "$0")/../common.sh"
 # The year's files are looked at and opened through its folder's descriptor: the shim of this tree's tools sees
 # those calls too.
-PAUSE=$W/pause_at.so
-gcc -O2 -shared -fPIC -o "$PAUSE" "$(dirname "$KESTROVA_RES")/tests/faults/tools/pause_at.c" -ldl 2>"$W/pa.log" ||
-  die "pause_at.c does not build: $(head -3 "$W/pa.log")"
+[ -f "$PAUSE" ] || die "no pause.so"
 R=$W/c; mkdir -p "$R" "$W/rt"; chmod 700 "$W/rt"
 eval "$(run "$WIZ" make "$R" 2>/dev/null | awk '$1 == "OLD" || $1 == "NEW" {print $1"="$2}')"
 [ -n "${OLD:-}" ] && [ -n "${NEW:-}" ] || die "wizdrv made no old installation"

@@ -1,0 +1,108 @@
+#include "platform/base/NoLinkOpen.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+std::atomic<int> openat2Failure{0};
+
+// A file made by an open is the user's alone.
+constexpr mode_t kMadePrivate = 0600;
+
+// The one call, where the kernel has it.
+int OpenResolvingNoLink(int dir, const std::string& path, int flags) {
+  if (const int error = openat2Failure.load(); error != 0) {
+    errno = error;
+    return -1;
+  }
+  struct open_how how {};
+  how.flags = static_cast<unsigned long long>(flags | O_CLOEXEC);
+  // O_TMPFILE holds O_DIRECTORY's bit: only the whole of it makes a file.
+  how.mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? kMadePrivate : 0;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd;
+  do fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
+  while (fd < 0 && errno == EINTR);
+  return static_cast<int>(fd);
+}
+
+int OpenOne(int dir, const std::string& name, int flags) {
+  int fd;
+  do fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, kMadePrivate);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsLink(int dir, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The same answer without openat2: each folder on the way opened relative
+// to the one above it, none through a link (O_NOFOLLOW: a link is refused,
+// or, opened O_PATH, is the link itself and no folder), then the name.
+int OpenPartByPart(int dir, const std::string& path, int flags) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  std::vector<std::string> parts;
+  for (std::string::size_type at = 0; at <= path.size();) {
+    std::string::size_type slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    at = slash + 1;
+  }
+  const bool absolute = path[0] == '/';
+  if (parts.empty()) return OpenOne(dir, absolute ? "/" : ".", flags);
+  // A path ending in "/" names a folder.
+  const int lastFlags = flags | O_NOFOLLOW | (path.back() == '/' ? O_DIRECTORY : 0);
+  int at = dir;
+  if (absolute && (at = OpenOne(AT_FDCWD, "/", O_PATH | O_DIRECTORY)) < 0) return -1;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    int fd = OpenOne(at, parts[i], last ? lastFlags : O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0 && (error == ENOTDIR || error == ELOOP) && IsLink(at, parts[i])) {
+      error = ELOOP;
+    } else if (fd >= 0 && last && (flags & (O_PATH | O_NOFOLLOW)) == O_PATH) {
+      // An O_PATH open with O_NOFOLLOW opens a link as the link; the
+      // caller did not ask for one.
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || S_ISLNK(st.st_mode)) {
+        error = S_ISLNK(st.st_mode) ? ELOOP : errno;
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    if (at != dir) ::close(at);
+    if (fd < 0) {
+      errno = error;
+      return -1;
+    }
+    at = fd;
+  }
+  return at;
+}
+
+}  // namespace
+
+int OpenWithNoLink(int dir, const std::string& path, int flags) {
+  const int fd = OpenResolvingNoLink(dir, path, flags);
+  // A kernel without openat2 answers ENOSYS; a container's filter that
+  // refuses calls it does not know may answer EPERM, which the call itself
+  // never gives for a plain open.
+  if (fd < 0 && (errno == ENOSYS || errno == EPERM)) return OpenPartByPart(dir, path, flags);
+  return fd;
+}
+
+void SetNoLinkOpenFailure(int error) { openat2Failure.store(error); }
