@@ -22,6 +22,7 @@
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/Settings.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
 #include "platform/base/MessageBoxDefs.h"
@@ -79,9 +80,13 @@ inline std::vector<std::string>& AnswerEveryBox() {
 }
 
 // The program files a year operation copies with the year (the unit
-// settings and the worksheets) in the program folder `home`.
+// settings and the worksheets) in the program folder `home`, and the names
+// of the others the program keeps there (the preferences and the labels),
+// as the start names them.
 inline void MakeProgramFiles(const std::string& home) {
   std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
+  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
+  std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
   UnitSettings unit;
   unit.unitNumber = "123";
   ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
