@@ -302,6 +302,17 @@ bool RemoveOwnJournal(int fd) {
   return running.folder.RemovePlain(running.name);
 }
 
+// The journal's descriptor and its folder's let go, gone from the folder
+// or left to the year's next open: the next operation makes one anew.
+void LetJournalGo() {
+  ::close(running.fd);
+  running.fd = -1;
+  running.folder = OwnedFolder();
+  running.cutPending = false;
+  running.folderSynced = false;
+  UpdateWriteCheck();
+}
+
 // After a commit that failed: the journal is cut (a journal just
 // made leaves the folder again). A journal that cannot be cut may hold the
 // operation whole: it waits for the next open.
@@ -424,12 +435,7 @@ Outcome VoidPostingJournal(bool refused) {
   if (refused && running.madeNow) {
     running.madeNow = false;
     if (RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder)) {
-      ::close(running.fd);
-      running.fd = -1;
-      running.folder = OwnedFolder();
-      running.folderSynced = false;
-      running.cutPending = false;
-      UpdateWriteCheck();
+      LetJournalGo();
       return Outcome();
     }
   }
@@ -474,12 +480,7 @@ Outcome ClosePostingJournal() {
   // be another program's live journal now.
   StopPoint(path.c_str());
   const bool gone = RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder);
-  ::close(running.fd);
-  running.fd = -1;
-  running.folder = OwnedFolder();
-  running.cutPending = false;
-  running.folderSynced = false;
-  UpdateWriteCheck();
+  LetJournalGo();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.

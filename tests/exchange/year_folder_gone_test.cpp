@@ -278,6 +278,23 @@ class YearFolderGoneTest : public ImportTest {
   }
 };
 
+// A case's folder `base` with its "disk" folder in it: a disk of its own (a
+// tmpfs) when `way` takes the disk away, whose descriptor `disk` gets (the
+// books stay reachable through /proc once it is unmounted). False, said,
+// when no disk can be mounted here or held.
+bool MakeCaseFolder(const std::string& base, const Way& way, int* disk) {
+  fs::create_directories(base + "/disk");
+  *disk = -1;
+  if (!way.disk) return true;
+  if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
+    std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
+    return false;
+  }
+  *disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(*disk, 0) << std::strerror(errno);
+  return *disk >= 0;
+}
+
 // Whether no file of `after` holds anything written since `atHold`: each
 // is as it was then, or as it was `before` (what the change wrote before it
 // was held, put back by its undo); "" stands for a file not there.
@@ -322,16 +339,8 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
     for (const Change& change : kChanges) {
       SCOPED_TRACE(std::string(change.what) + ", the year's folder " + way.what);
       const std::string base = home_ + "/case" + std::to_string(n++);
-      fs::create_directories(base + "/disk");
       int disk = -1;
-      if (way.disk) {
-        if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
-          std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
-          break;
-        }
-        disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(disk, 0);
-      }
+      if (!MakeCaseFolder(base, way, &disk)) break;
       const std::string folder = base + "/disk/fy2008";
       ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
       const std::string books = way.go(folder, base, disk);
@@ -386,16 +395,8 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
         if (!(change.holds & hold.bit)) continue;
         SCOPED_TRACE(std::string(change.what) + " held " + hold.what + ", the year's folder " + way.what);
         const std::string base = home_ + "/held" + std::to_string(n++);
-        fs::create_directories(base + "/disk");
         int disk = -1;
-        if (way.disk) {
-          if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
-            std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
-            break;
-          }
-          disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-          ASSERT_GE(disk, 0);
-        }
+        if (!MakeCaseFolder(base, way, &disk)) break;
         const std::string folder = base + "/disk/fy2008";
         ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
         std::vector<std::string> shown;
