@@ -500,7 +500,8 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
   return true;
 }
 
-bool OwnedFolder::WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made) const {
+bool OwnedFolder::WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made,
+                             const std::function<bool()>& beforeReplace) const {
   if (made) *made = false;
   std::string temp;
   const int fd = MakeTemporary(name, &temp);
@@ -509,6 +510,7 @@ bool OwnedFolder::WriteWhole(const std::string& name, const void* data, std::siz
   bool ok = filecalls::WriteAll(fd, data, size, PathOf(temp)) && filecalls::Sync(fd, PathOf(temp));
   int error = ok ? 0 : errno;
   if (!filecalls::Close(fd, PathOf(temp)) && ok) ok = false, error = errno;
+  if (ok && beforeReplace && !beforeReplace()) ok = false, error = ESTALE;
   if (ok && !Replace(temp, name)) ok = false, error = errno;
   if (!ok) {
     // The copy goes; an old file put back, or a new one left in place by a

@@ -197,8 +197,12 @@ class OwnedFolder {
   // place by Replace. False (errno set) when a step failed: what stood
   // under `name` stays (or, after a failed flush with nothing there
   // before, the new file), and the temporary is gone. `made` (when given)
-  // tells whether the temporary was made.
-  bool WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made = nullptr) const;
+  // tells whether the temporary was made. `beforeReplace` (when given) is
+  // asked once the temporary is on the disk, right before it takes the
+  // name: false refuses (errno ESTALE), the temporary gone and nothing
+  // under `name` touched.
+  bool WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made = nullptr,
+                  const std::function<bool()>& beforeReplace = nullptr) const;
   // Whether `path`, opened again as an owner opens it (no link on its way),
   // leads to this very folder (its device and inode): false when it was
   // moved, replaced, removed or swapped for a link since it was opened.

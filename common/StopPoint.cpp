@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/base/Waits.h"
+
 namespace {
 
 StopPointHook& Hook() {
@@ -12,7 +14,10 @@ StopPointHook& Hook() {
 }  // namespace
 
 void StopPoint(const char* what) {
-  if (Hook()) Hook()(what ? what : "");
+  if (!Hook()) return;
+  // A hook may hold the program here (or end it): a wait.
+  NoteWait();
+  Hook()(what ? what : "");
 }
 
 void SetStopPointHook(StopPointHook hook) { Hook() = std::move(hook); }

@@ -17,7 +17,9 @@
 #include "common/Messages.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
+#include "store/PostingJournal.h"
 #include "store/TextCompare.h"
+#include "store/YearChange.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -171,15 +173,20 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
 
 int CAcctGroupDBase::Create() {
   error_.Empty();
+  const YearChange change(YearChange::Told::kByTheWriter);
   // Its caller tells nothing: the refusal of a change is told here.
   if (!MayChange()) {
     DispMessage(error_.str().c_str(), MSG_ERROR);
     return 0;
   }
-  const OwnedFolder* folder = HeldFolderAt(folder_.str());
   for (int i = 0; i < 2; ++i) {
-    std::string why = "the fiscal year's folder is not open";
-    const int fd = folder ? OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_TRUNC | O_RDWR, &why) : -1;
+    const OwnedFolder* folder = Writable();
+    if (folder == nullptr) {
+      DispMessage(error_.str().c_str(), MSG_ERROR);
+      return 0;
+    }
+    std::string why;
+    const int fd = OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_TRUNC | O_RDWR, &why);
     if (fd < 0) {
       SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
       return 0;
@@ -190,11 +197,17 @@ int CAcctGroupDBase::Create() {
 }
 
 int CAcctGroupDBase::MayChange() {
-  if (const Outcome there = HeldFolderStillThere(folder_.str()); !there) {
-    SetError(CString(there.Text().c_str()));
-    return 0;
-  }
-  return 1;
+  // Within a store operation its commit's look is the change's.
+  if (RecordWritesObserved()) return 1;
+  return Writable() != nullptr;
+}
+
+const OwnedFolder* CAcctGroupDBase::Writable() {
+  YearChange change(YearChange::Told::kByTheWriter);
+  const OwnedFolder* folder = change.Writable();
+  if (folder == nullptr)
+    SetError(CString(change.Refused() ? change.Refusal().Text().c_str() : "the fiscal year's folder is not open"));
+  return folder;
 }
 
 int CAcctGroupDBase::OpenToChange() { return MayChange() && Open(); }
@@ -202,8 +215,8 @@ int CAcctGroupDBase::OpenToChange() { return MayChange() && Open(); }
 FILE* CAcctGroupDBase::OpenFile(int i) {
   // The year's folder as the program holds it: the files are opened in it,
   // never through their path.
-  const OwnedFolder* folder = HeldFolderAt(folder_.str());
-  if (folder == nullptr || !folder->IsOpen()) {
+  const OwnedFolder* folder = &BooksFolderHeld();
+  if (!folder->IsOpen()) {
     SetError(CString("Could not open ") + fileNames_[i] + ": the fiscal year's folder is not open");
     return nullptr;
   }
@@ -317,19 +330,29 @@ CString PutRecord(FILE* f, int row, const Rec* rec, const char* me) {
   Pack(*rec, buf);
   const long long at = static_cast<long long>(row) * RecordSize<Rec>::value;
   // Within a store operation the group files' writes are held with the
-  // record files' and reach them when it is kept.
+  // record files' and reach them when it is kept. Outside one each write
+  // is a step of the group database's change (looked at with the note, and
+  // again after the wait of the last write's flush).
   const bool hold = RecordWritesObserved();
-  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) {
-    errno = kept.Error();
-    return CString("Write failed in ") + me;
-  }
+  const YearChange change(YearChange::Told::kByTheWriter);
+  // A change refused at its look says why in its own words, once.
+  auto refused = [&](const Outcome& failed) {
+    errno = failed.Error();
+    return change.Refused() && !failed.Shown() ? CString(failed.Text().c_str()) : CString("Write failed in ") + me;
+  };
+  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) return refused(kept);
   if (hold) {
     HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
     return CString();
   }
+  if (const Outcome there = LookBeforeRecordBytes(f); !there) return refused(there);
   if (std::fwrite(buf, sizeof buf, 1, f) != 1) return CString("Write failed in ") + me;
   // Committed to the disk on each flush.
-  if (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0) return CString("Flush failed in ") + me;
+  if (std::fflush(f) != 0) return CString("Flush failed in ") + me;
+  if (const Outcome flushed = CommitRecordFile(fileno(f)); !flushed) {
+    errno = flushed.Error();
+    return CString("Flush failed in ") + me;
+  }
   return CString();
 }
 
@@ -396,6 +419,8 @@ int CAcctGroupDBase::NextId() const {
 }
 
 int CAcctGroupDBase::Add(const CAcctGroup& group) {
+  // One change of the year's books, its refusal told by the caller.
+  const YearChange change(YearChange::Told::kByTheWriter);
   error_.Empty();
   CAcctGroup checked = group;
   if (!checked.Validate()) {
@@ -451,6 +476,8 @@ int CAcctGroupDBase::Add(const CAcctGroup& group) {
 }
 
 int CAcctGroupDBase::Delete(const CString& name) {
+  // One change of the year's books, its refusal told by the caller.
+  const YearChange change(YearChange::Told::kByTheWriter);
   error_.Empty();
   if (!OpenToChange()) return 0;
   int row = -1;
@@ -474,6 +501,8 @@ void CAcctGroupDBase::RemoveRow(int row) {
 }
 
 int CAcctGroupDBase::Update(const CAcctGroup& old, const CAcctGroup& changed) {
+  // One change of the year's books, its refusal told by the caller.
+  const YearChange change(YearChange::Told::kByTheWriter);
   error_.Empty();
   // A changed group that cannot be added is refused before the old one is
   // deleted.
@@ -525,6 +554,8 @@ int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
 }
 
 int CAcctGroupDBase::RemoveAccount(int account) {
+  // One change of the year's books, its refusal told by the caller.
+  const YearChange change(YearChange::Told::kByTheWriter);
   error_.Empty();
   if (!OpenToChange()) return 0;
   int count = CountActs();
@@ -539,6 +570,8 @@ int CAcctGroupDBase::RemoveAccount(int account) {
 }
 
 int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
+  // One change of the year's books, its refusal told by the caller.
+  const YearChange change(YearChange::Told::kByTheWriter);
   error_.Empty();
   for (size_t r = 0; r < names_.size(); ++r) {
     selected_[r] = 0;
@@ -616,12 +649,13 @@ int CAcctGroupDBase::Review() {
   error_.Empty();
   const std::string name = "acctgroup.txt";
   const std::string path = JoinPath(folder_.str(), name);
-  // Made new in the year's folder as held, never a file someone put under
-  // its name.
-  const OwnedFolder* folder = HeldFolderAt(folder_.str());
-  std::string why = "the fiscal year's folder is not open";
-  FILE* f = folder ? StreamOfFile(OpenOwnFileIn(folder->Descriptor(), name, O_WRONLY | O_CREAT | O_EXCL, &why), "w", &why)
-                   : nullptr;
+  // Made new in the year's folder as held (a change of it, looked at
+  // first), never a file someone put under its name.
+  const YearChange change(YearChange::Told::kByTheWriter);
+  const OwnedFolder* folder = Writable();
+  if (folder == nullptr) return 0;
+  std::string why;
+  FILE* f = StreamOfFile(OpenOwnFileIn(folder->Descriptor(), name, O_WRONLY | O_CREAT | O_EXCL, &why), "w", &why);
   if (f == nullptr) {
     SetError(CString("Open failed for ") + path.c_str() + " in CAcctGroupDBase::Review: " + why.c_str());
     return 0;

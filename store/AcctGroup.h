@@ -13,6 +13,8 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
+class OwnedFolder;
+
 // The most records the two files are taken to hold: account groups have no
 // capacity of their own, and these lie far above what a year ever makes
 // (a file larger is refused before it is read: a damaged or handed-over
@@ -81,9 +83,14 @@ class CAcctGroupDBase {
   CString GetErrorText() const { return error_; }
 
  private:
-  // Whether the year's folder may be changed (still the one held): failed,
-  // with the refusal's words as the error text, when not.
+  // Whether the year's folder may be changed (still the one held, the look
+  // of the change open: store/YearChange.h): failed, with the refusal's
+  // words as the error text, when not.
   int MayChange();
+  // The year's folder to write into, through the change open (looked at
+  // now unless its last look stands); null, with the refusal's words as
+  // the error text, when the change is refused.
+  const OwnedFolder* Writable();
   // Open, once the year's folder may be changed.
   int OpenToChange();
   // Opens file `i` of the two in the year's folder as held.

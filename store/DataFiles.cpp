@@ -15,12 +15,10 @@
 namespace {
 
 // The names of the data folder, listed once for all the year's names
-// instead of asking for each name apart: through the folder the program
-// holds (store/YearFolder.h), opened once, else through its owner.
+// instead of asking for each name apart, through its owner.
 std::vector<OwnedFolder::Entry> ListFolder(const char* folder) {
   std::vector<OwnedFolder::Entry> entries;
-  if (const OwnedFolder* held = HeldFolderAt(folder)) (void)held->List(&entries);
-  else (void)OwnedFolder::OpenWhole(folder).List(&entries);
+  (void)OwnedFolder::OpenWhole(folder).List(&entries);
   return entries;
 }
 
@@ -45,9 +43,10 @@ const char* DataFormatMajor() {
 bool DataFolderHasRoom(unsigned long bytes) { return DataFolderHasRoom(bytes, nullptr); }
 
 bool DataFolderHasRoom(unsigned long bytes, unsigned long long* freeOut) {
-  // The year's folder as held, when it is: its volume asked through the
-  // descriptor, never the folder opened again by its name.
-  return CheckDiskSpace(DataFolder, HeldFolderAt(DataFolder), bytes, freeOut);
+  // The books' folder as held: its volume asked through the descriptor,
+  // never the folder opened again by its name.
+  const OwnedFolder& held = BooksFolderHeld();
+  return CheckDiskSpace(DataFolder, held.IsOpen() ? &held : nullptr, bytes, freeOut);
 }
 
 void BuildDataFileNames(const char* folder, const char* yy) { BuildDataFileNames(folder, yy, ListFolder(folder)); }

@@ -13,16 +13,15 @@
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/OperationRecord.h"
-#include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearChange.h"
 #include "store/YearFolder.h"
 
 int IntegrityProgressTotal() {
   // An estimate of the steps the passes take; the steps themselves stop
   // short of it, so that only the check's last step closes the window.
   // The reserve file's size, looked at in the year's folder as held.
-  const OwnedFolder* held = HeldFolderAt(FolderHolding(ReservePath));
-  const long long reserveBytes = held ? held->LookAt(NameIn(ReservePath), LookFor::kFile).size : 0;
+  const long long reserveBytes = BooksFolderHeld().LookAt(NameIn(ReservePath), LookFor::kFile).size;
   return static_cast<int>(reserveBytes / kReserveRecordSize) + 5 * SplitTable.rowCount +
          4 * SupportTable.rowCount + 3 * SubAcctTable.rowCount + ScheduleTable.rowCount + FriendTable.rowCount +
          AcctTable.rowCount + MemberTable.rowCount + 8;
@@ -32,8 +31,12 @@ int CheckDataIntegrity(int ask) {
   if (ask && AskQuestion("Do you wish to perform a data integrity check", ANSWER_NO, 0) != ANSWER_YES) return 1;
   // Its repairs are one change of the books: none while the year's folder
   // is no longer the one its path leads to (told once, as every change is).
-  const OneChangeOfTheBooks change;
-  if (!change) return 0;
+  // It looks now, and again before each repair that follows a wait (the
+  // treasurer's answer to a question, the last repair's flush): a folder
+  // that goes while a question waits takes no repair, and the check ends
+  // there, not done.
+  YearChange change;
+  if (!change.Look()) return 0;
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;
@@ -44,46 +47,34 @@ int CheckDataIntegrity(int ask) {
   } forget;
   const int total = IntegrityProgressTotal();
   int position = 0;
+  // A pass runs only while the change stands: once refused, no further
+  // question is asked and nothing more is repaired.
   auto pass = [&](const char* caption) {
+    if (change.Refused()) return false;
     integrity::SetCaption(caption);
     ReportProgress(caption, position < total ? position : total - 1, total);
+    return true;
   };
-  pass("Transaction Validation");
-  ValidateTransactions(total, &position);
-  pass("Passbook Validation");
-  ValidatePassbooks(total, &position);
-  pass("Passbook Split Validation");
-  ValidatePassbookSplits(total, &position);
-  pass("Passbook Validation 2");
-  ValidatePassbooks2(total, &position);
-  pass("Passbook Split Validation 2");
-  ValidatePassbookSplits2(total, &position);
-  pass("Support Transaction Validation");
-  ValidateSupportLines(total, &position);
-  pass("Initial Reserve Validation");
-  ValidateInitialReserves(total, &position);
-  pass("Schedule Validation");
-  ValidateSchedules(total, &position);
+  if (pass("Transaction Validation")) ValidateTransactions(total, &position);
+  if (pass("Passbook Validation")) ValidatePassbooks(total, &position);
+  if (pass("Passbook Split Validation")) ValidatePassbookSplits(total, &position);
+  if (pass("Passbook Validation 2")) ValidatePassbooks2(total, &position);
+  if (pass("Passbook Split Validation 2")) ValidatePassbookSplits2(total, &position);
+  if (pass("Support Transaction Validation")) ValidateSupportLines(total, &position);
+  if (pass("Initial Reserve Validation")) ValidateInitialReserves(total, &position);
+  if (pass("Schedule Validation")) ValidateSchedules(total, &position);
 
-  pass("Recalculating Equipment Balances");
-  int ok = RecalcEquipmentBalances(total, &position);
-  if (ok) {
-    pass("Recalculating Account Balances");
-    ok = RecalcAccountBalances(total, &position);
-  }
-  if (ok) {
-    pass("Recalculating Member Balances");
-    ok = RecalcMemberBalances(total, &position);
-  }
-  if (ok) {
-    pass("Recalculating Friend Contributions");
-    ok = RecalcFriendContributions(total, &position);
-  }
+  int ok = pass("Recalculating Equipment Balances") && RecalcEquipmentBalances(total, &position);
+  if (ok) ok = pass("Recalculating Account Balances") && RecalcAccountBalances(total, &position);
+  if (ok) ok = pass("Recalculating Member Balances") && RecalcMemberBalances(total, &position);
+  if (ok) ok = pass("Recalculating Friend Contributions") && RecalcFriendContributions(total, &position);
   // The indexes are rebuilt whatever happened before.
-  pass("Rebuilding Indexes");
+  integrity::SetCaption("Rebuilding Indexes");
+  ReportProgress("Rebuilding Indexes", position < total ? position : total - 1, total);
   RebuildIndexes(total, &position);
   ReportProgress("Complete", total, total);
-  return ok;
+  // A change refused part-way is no check done.
+  return ok && !change.Refused();
 }
 
 namespace {
@@ -112,9 +103,12 @@ void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().ins
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  // Into the year's folder as the program holds it, never through its path
-  // (with no folder held there, the mark in memory is all there is).
-  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
+  // Into the year's folder as the program holds it, never through its path,
+  // and only while it is still the folder listed (a change of its own, or
+  // of the change that failed; refused, the mark in memory is all there
+  // is).
+  YearChange mark;
+  if (const OwnedFolder* held = mark.Writable())
     (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
 }
 
@@ -125,17 +119,21 @@ int YearMarkedForIntegrityCheck() {
   if (MarkedInMemory().count(DataFolder) != 0) return 1;
   // In the year's folder as the program holds it, never through its path:
   // with no folder held there, no year's books are open to be checked.
-  const OwnedFolder* held = HeldFolderAt(DataFolder);
-  if (held == nullptr) return 0;
-  return !held->LookAt(IntegrityMarkName(), LookFor::kFile).NotThere() ? 1 : 0;
+  const OwnedFolder& held = BooksFolderHeld();
+  if (!held.IsOpen()) return 0;
+  return !held.LookAt(IntegrityMarkName(), LookFor::kFile).NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {
   if (!YearMarkedForIntegrityCheck()) return 1;
+  // The check and the removal of its mark are one change.
+  YearChange change;
   if (!CheckDataIntegrity(0)) return 0;
   // Gone for good with its folder flushed; a removal that failed leaves the
   // mark, and the check runs again at the next open.
-  if (const OwnedFolder* held = HeldFolderAt(DataFolder)) (void)RemoveOperationRecord(*held, IntegrityMarkName());
+  const OwnedFolder* held = change.Writable();
+  if (held == nullptr) return 0;
+  (void)RemoveOperationRecord(*held, IntegrityMarkName());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }

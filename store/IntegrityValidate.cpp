@@ -21,6 +21,7 @@
 #include "store/SplitStore.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
+#include "store/YearChange.h"
 
 namespace integrity {
 
@@ -48,7 +49,12 @@ void Advance(int total, int* position) {
   ReportProgress(caption, step, total);
 }
 
-void Notice(const std::string& text) { DispMessage(text.c_str(), MSG_ERROR); }
+void Notice(const std::string& text) {
+  // A check whose change was refused (told once) says nothing more of
+  // repairs it could not make.
+  if (const YearChange* change = YearChange::Open(); change && change->Refused()) return;
+  DispMessage(text.c_str(), MSG_ERROR);
+}
 void ReadFailure(const char* item) { ShowStoreError(ERR_READ, item, MSG_FAILURE); }
 void WriteFailure(const char* item) { ShowStoreError(ERR_WRITE, item, MSG_FAILURE); }
 

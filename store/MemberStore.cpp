@@ -64,7 +64,7 @@ namespace {
 class ParticipantFileUse {
  public:
   ParticipantFileUse() : opened_(ParticipantFile == nullptr) {
-    if (opened_) ParticipantFile = OpenRecordFile(HeldFolderAt(FolderHolding(ParticipantPath)), NameIn(ParticipantPath));
+    if (opened_) ParticipantFile = OpenRecordFile(&BooksFolderHeld(), NameIn(ParticipantPath));
     if (ParticipantFile == nullptr) ShowRecordFileOpenFailure("participant");
   }
   ~ParticipantFileUse() {

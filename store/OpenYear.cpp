@@ -182,9 +182,10 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   constexpr int size = RecordSize<Rec>::value;
   // The open's own look at the file it opened (fstat) tells its kind and
   // size.
-  // The file lies in the folder the program holds for the year loaded (the
-  // open year's, or another year's a hold keeps), opened relative to it.
-  const OwnedFolder* folder = HeldFolderAt(FolderHolding(path));
+  // The file lies in the folder the program holds for the books loaded
+  // (the open year's, or another year's a hold keeps), opened relative to
+  // it.
+  const OwnedFolder* folder = &BooksFolderHeld();
   struct stat st {};
   if (!OpenForLoad(handle, folder, NameIn(path), w, &st)) return 0;
   if (LinkedWhenLoaded(folder, path, st)) {
@@ -568,15 +569,6 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   // looked at whole here, once: its loads open only some of its files. The
   // open's own look is its loads' (OpenDatabase).
   return LinkedRecordFilesRefusal(beside->Folder(), yy);
-}
-
-Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
-  const OwnedFolder* held = HeldFolderAt(folder ? folder : "");
-  if (held == nullptr) {
-    if (linked) *linked = false;
-    return Outcome::Failed("The fiscal year folder " + std::string(folder ? folder : "") + " is not held", ENOENT);
-  }
-  return FinishStoppedChange(*held, yy, linked);
 }
 
 Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked,

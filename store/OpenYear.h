@@ -34,14 +34,11 @@ Outcome LinkedRecordFilesRefusal(const YearFolder& year);
 // record file that is a link: the year is then refused (`linked` set, when
 // given), with words naming every such file, before anything is written.
 // The folder is the one the open holds (store/YearFolder.h): every journal
-// and record file is read and written relative to it. The form naming the
-// folder by its path takes the folder this program holds there (refused
-// when it holds none).
+// and record file is read and written relative to it.
 // `listed`, when given, is the folder's listing the open just made, which
 // tells whether a journal is there without a look at each name.
 Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked = nullptr,
                             const std::vector<OwnedFolder::Entry>* listed = nullptr);
-Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked = nullptr);
 
 // Why the last open of a year (OpenDatabase) refused it: what decides the
 // words that say what brings the year back. A restore is offered only for

@@ -30,6 +30,7 @@
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/UndoJournal.h"
+#include "store/YearChange.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -96,6 +97,7 @@ struct Open {
   std::string name;    // its name in `folder`
   OwnedFolder folder;  // the folder it was made in (a descriptor of its own)
   bool folderSynced = false;  // the journal's name is on the disk
+  bool madeNow = false;       // made by the commit of the running operation
   // The journal on the disk may still hold an operation whose records are
   // written: it must be cut and flushed before any record write that is
   // not the journal's own.
@@ -154,10 +156,10 @@ bool IsYearStream(FILE* file) {
   // Another stream (a reader's own) of a file: of the year's folder when
   // the system says it lies there; one whose folder cannot be told is
   // taken for one of the year's.
-  const OwnedFolder* folder = HeldFolderAt(DataFolder);
-  if (folder == nullptr || !folder->IsOpen()) return false;
+  const OwnedFolder& folder = BooksFolderHeld();
+  if (!folder.IsOpen()) return false;
   const std::string full = PathOfDescriptor(fileno(file));
-  return full.empty() || FolderHolding(full) == PathOfDescriptor(folder->Descriptor());
+  return full.empty() || FolderHolding(full) == PathOfDescriptor(folder.Descriptor());
 }
 
 
@@ -189,15 +191,20 @@ Outcome CutAndFlush() {
 
 void UpdateWriteCheck();
 
+// The look of a record write outside any operation, in its change (the one
+// open, or one of its own): told in the start's words, and the writer's own
+// box for the failed write says nothing more (RecordWriteRefusalTold).
+Outcome LookBeforeOutsideWrite() {
+  YearChange write;
+  Outcome there = write.Look();
+  if (!there && there.Shown()) RecordWriteRefusedAndTold();
+  return there;
+}
+
 Outcome CheckOutsideWrite(FILE* file) {
   // Another folder's file (a year being made) is none of the loaded year's.
   if (!IsYearStream(file)) return Outcome();
-  // Told here, in the start's words; the writer's own box for a failed
-  // write says nothing more (RecordWriteRefusalTold).
-  if (Outcome there = YearFolderStillHeld(); !there) {
-    RecordWriteRefusedAndTold();
-    return there;
-  }
+  if (Outcome there = LookBeforeOutsideWrite(); !there) return there;
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;
@@ -234,13 +241,14 @@ void ForgetGathered() {
   running.count = 0;
 }
 
-// Makes the year's journal, in the folder the year's files are opened in;
-// failed (the journal, the errno) when it cannot be.
-Outcome MakeJournal() {
+// Makes the year's journal, in the folder the year's files are opened in,
+// as the change `change` finds it; failed (the journal, the errno; the
+// change's refusal, told) when it cannot be.
+Outcome MakeJournal(YearChange& change) {
   running.path = LoadedJournalPath();
   running.name = LoadedJournalName();
-  const OwnedFolder* folder = HeldFolderAt(DataFolder);
-  if (folder == nullptr || !folder->IsOpen()) return Outcome::Failed(running.path, ENOENT);
+  const OwnedFolder* folder = change.Writable();
+  if (folder == nullptr) return change.Refused() ? change.Refusal() : Outcome::Failed(running.path, ENOENT);
   // A journal already there is not this session's: one the year could not
   // apply, or another program's. Writing over it would lose it.
   const int fd = folder->OpenFile(running.name, O_RDWR | O_CREAT | O_EXCL, 0600);
@@ -294,6 +302,17 @@ bool RemoveOwnJournal(int fd) {
   return running.folder.RemovePlain(running.name);
 }
 
+// The journal's descriptor and its folder's let go, gone from the folder
+// or left to the year's next open: the next operation makes one anew.
+void LetJournalGo() {
+  ::close(running.fd);
+  running.fd = -1;
+  running.folder = OwnedFolder();
+  running.cutPending = false;
+  running.folderSynced = false;
+  UpdateWriteCheck();
+}
+
 // After a commit that failed: the journal is cut (a journal just
 // made leaves the folder again). A journal that cannot be cut may hold the
 // operation whole: it waits for the next open.
@@ -327,29 +346,9 @@ std::string PostingJournalName(FILE* file) {
   return SafeName(name) ? name : std::string();
 }
 
-namespace {
-
-// Changes of the books under way whose folder was found still held at
-// their start (OneChangeOfTheBooks).
-int checkedChanges = 0;
-
-}  // namespace
-
-OneChangeOfTheBooks::OneChangeOfTheBooks() : there_(static_cast<bool>(YearFolderStillHeld())) {
-  if (there_) ++checkedChanges;
-}
-
-OneChangeOfTheBooks::~OneChangeOfTheBooks() {
-  if (there_) --checkedChanges;
-}
-
-Outcome YearFolderStillHeld(HeldUse use) {
-  if (checkedChanges > 0) return Outcome();
-  Outcome there = HeldFolderStillThere(DataFolder, use);
-  if (there) return there;
-  errno = 0;
-  DispMessage(there.Text().c_str(), MSG_ERROR);
-  return there.MarkShown();
+Outcome LookBeforeRecordBytes(FILE* file) {
+  if (!IsYearStream(file)) return Outcome();
+  return LookBeforeOutsideWrite();
 }
 
 Outcome PostingJournalAdmits() {
@@ -369,20 +368,30 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   ++running.count;
 }
 
-Outcome CommitPostingJournal() {
+Outcome CommitPostingJournal(YearChange& change) {
   if (running.count == 0) return Outcome();
   if (Outcome admits = PostingJournalAdmits(); !admits) {
     ForgetGathered();
     return admits;
   }
+  running.madeNow = false;
   if (running.fd < 0) {
-    if (Outcome made = MakeJournal(); !made) {
+    if (Outcome made = MakeJournal(change); !made) {
       ForgetGathered();
       return made;
     }
+    running.madeNow = true;
   }
   AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
+  // The last look before the journal's bytes: the folder moved or replaced
+  // since the commit's first look (a journal just made there leaves it
+  // again) takes nothing.
+  if (Outcome there = change.Look(); !there) {
+    ForgetGathered();
+    if (running.madeNow) DropFailedCommit();
+    return there;
+  }
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
   Outcome ok = WriteAllAt(running.fd, running.gathered, 0);
@@ -407,6 +416,7 @@ Outcome CommitPostingJournal() {
 }
 
 Outcome CutPostingJournal(bool flush) {
+  running.madeNow = false;
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
@@ -417,9 +427,18 @@ Outcome CutPostingJournal(bool flush) {
 
 std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
 
-Outcome VoidPostingJournal() {
+Outcome VoidPostingJournal(bool refused) {
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
+  // A journal made for an operation its change refused leaves the folder
+  // again, as after a failed commit: the folder holds nothing of it.
+  if (refused && running.madeNow) {
+    running.madeNow = false;
+    if (RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder)) {
+      LetJournalGo();
+      return Outcome();
+    }
+  }
   running.cutPending = true;
   Outcome voided = CutAndFlush();
   if (!voided) {
@@ -461,12 +480,7 @@ Outcome ClosePostingJournal() {
   // be another program's live journal now.
   StopPoint(path.c_str());
   const bool gone = RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder);
-  ::close(running.fd);
-  running.fd = -1;
-  running.folder = OwnedFolder();
-  running.cutPending = false;
-  running.folderSynced = false;
-  UpdateWriteCheck();
+  LetJournalGo();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
@@ -486,8 +500,8 @@ struct OtherYearPostingJournal::Aside {
   std::string yy;
 };
 
-OtherYearPostingJournal::OtherYearPostingJournal(std::string yy)
-    : aside_(new Aside{std::move(running), waiting, otherYearYY}) {
+OtherYearPostingJournal::OtherYearPostingJournal(std::string yy, const OwnedFolder& folder)
+    : books_(folder, yy), aside_(new Aside{std::move(running), waiting, otherYearYY}) {
   running = Open{};
   // Each commit keeps a number of its own in the session.
   running.serial = aside_->running.serial;

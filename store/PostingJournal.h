@@ -34,6 +34,8 @@
 #include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
 
+class YearChange;
+
 struct PostingJournalEntry {
   std::string name;
   long long offset = 0;
@@ -52,32 +54,14 @@ bool IsJournaledFileName(const std::string& name);
 // outside the year's folder, which the journal does not carry.
 std::string PostingJournalName(FILE* file);
 
-// Whether the folder the loaded year's files are opened in is still the
-// folder its path leads to (HeldFolderStillThere, store/YearFolder.h): the
-// check before every change of the books, at the commit of each store
-// operation, before each record write outside one and before a file of
-// the year is opened for one use (`use` leads the words). Failed, marked
-// shown, when it is not: the treasurer is told in the start's words (the
-// folder is not there, or not the one opened, and what to do), once for
-// the change or use that asked.
-Outcome YearFolderStillHeld(HeldUse use = HeldUse::kChange);
-
-// One change of the books made of many steps outside a store operation
-// (the integrity check's repairs): the year's folder is looked at once, at
-// its start (YearFolderStillHeld, told when it refuses), and not again at
-// each of its record writes and files opened while it lives.
-class OneChangeOfTheBooks {
- public:
-  OneChangeOfTheBooks();
-  ~OneChangeOfTheBooks();
-  OneChangeOfTheBooks(const OneChangeOfTheBooks&) = delete;
-  OneChangeOfTheBooks& operator=(const OneChangeOfTheBooks&) = delete;
-  // Whether the change may go on: the folder was still the one held.
-  explicit operator bool() const { return there_; }
-
- private:
-  bool there_;
-};
+// The last look before the bytes of a record write made outside any store
+// operation reach `file`, after every step of the write that may wait (the
+// journal's cut flushed, a stop point): done at once for a file outside the
+// books' folder; else the look of the write's change (store/YearChange.h),
+// told as every refused write is (RecordWriteRefusalTold). The first look,
+// and the journal's own refusals, come with the note of the write
+// (NoteRecordWrite).
+Outcome LookBeforeRecordBytes(FILE* file);
 
 // Whether the running operation may change the year's record files: failed
 // (EBUSY, shown) while a journal the year could not apply waits for its
@@ -89,10 +73,13 @@ Outcome PostingJournalAdmits();
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length);
 // Writes what was gathered with its commit mark and flushes it (with the
 // folder when the journal is new there): the step that makes the operation
-// final. Done at once when nothing was gathered. Failed (its text the
-// journal's path, its errno the failed call's) when it fails: no record
-// may then be written, and the journal is cut.
-Outcome CommitPostingJournal();
+// final, a write of the change `change`, which looks right before the
+// journal's bytes (and the journal's making) go. Done at once when nothing
+// was gathered. Failed (its text the journal's path, its errno the failed
+// call's; the change's refusal, told) when it fails: no record may then be
+// written, and the journal is cut (one made for this commit leaves the
+// folder again).
+Outcome CommitPostingJournal(YearChange& change);
 // The operation's records are on the disk: the journal is cut (flushed
 // only with `flush`: the records were put back after a failure, and a
 // journal that came back would write the operation again). Failed when
@@ -107,31 +94,38 @@ std::string RunningPostingJournal();
 // operation: the journal would write over it.
 void LeavePostingJournal();
 // An operation whose journal was committed has been undone: the journal
-// must never write it again. It is cut and flushed, or, when the cut fails,
-// its header is written over and flushed. Failed when neither could be
-// done: the journal then still carries the operation.
-Outcome VoidPostingJournal();
+// must never write it again. It is cut and flushed, or, when the cut
+// fails, its header is written over and flushed; when the operation's
+// change was refused (`refused`: its folder moved or replaced since its
+// look), a journal its commit made leaves the folder again instead, so
+// that the folder holds nothing of the change. Failed when none of that
+// could be done: the journal then still carries the operation.
+Outcome VoidPostingJournal(bool refused = false);
 // The year's files close: the journal, cut and flushed, leaves the folder.
 // Failed when a step failed (the first failure told): the journal may then
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
 Outcome ClosePostingJournal();
 
-// While alive, the store operations journal the year of two-digit `yy`,
-// some of whose record files the caller has put in place of the loaded
-// year's, with DataFolder naming that year's folder (balancing's previous
-// year): its journal lies in that folder under that year's name, and a
-// change a stop cut short there is finished at that year's next open. The
-// loaded year's journal, open or waiting for its year's next open, is put
-// aside meanwhile and comes back as it was once the other year's is closed.
+// While alive, the store writes the year of two-digit `yy` whose folder
+// `folder` holds open (a folder a YearFolderHold keeps: balancing's
+// previous year), some of whose record files the caller has put in place
+// of the loaded year's, with DataFolder naming that year's folder: that
+// year is the books held (AnotherYearsBooks, store/YearFolder.h), which
+// every change looks at, and its journal lies in that folder under that
+// year's name, so that a change a stop cut short there is finished at that
+// year's next open. The loaded year's books and journal, open or waiting
+// for its year's next open, are put aside meanwhile and come back as they
+// were once the other year's journal is closed.
 class OtherYearPostingJournal {
  public:
-  explicit OtherYearPostingJournal(std::string yy);
+  OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
   ~OtherYearPostingJournal();
   OtherYearPostingJournal(const OtherYearPostingJournal&) = delete;
   OtherYearPostingJournal& operator=(const OtherYearPostingJournal&) = delete;
 
  private:
+  AnotherYearsBooks books_;
   struct Aside;
   std::unique_ptr<Aside> aside_;
 };

@@ -16,10 +16,12 @@
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "platform/base/OwnFile.h"
+#include "platform/base/Waits.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/PostingJournal.h"
 #include "store/RecordWrites.h"
+#include "store/YearChange.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -239,6 +241,8 @@ void DropRecordReadCopies() {
 
 Outcome CommitRecordFile(int fd) {
   if (!CommitHook()) return FlushToDisk(fd);
+  // The hook's flush (or a measurement's) is a wait all the same.
+  NoteWait();
   return CommitHook()(fd) ? Outcome() : FailedOnFile("cannot flush ", fd);
 }
 
@@ -318,8 +322,12 @@ bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positio
 Outcome WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t at, bool positioned) {
   // Within a store operation a record write is held until the operation
   // ends (store/StoreUndo.h): the journal carrying it reaches the disk
-  // before any of the operation's records do.
+  // before any of the operation's records do. Outside one the write is a
+  // change of its own (or a step of the change open: the integrity
+  // check's repairs), which looks at the year's folder with the note and
+  // again after any wait before the bytes go.
   const bool hold = RecordWritesObserved();
+  const YearChange change;
   const Outcome kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
   // What the write replaces could not be kept: it does not happen.
@@ -331,6 +339,7 @@ Outcome WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off
     return Outcome();
   }
   StopPoint("record write");
+  if (Outcome there = LookBeforeRecordBytes(file); !there) return there;
   // A short write sets no errno: the message then names no error rather
   // than one left over from an earlier call.
   errno = 0;
@@ -536,7 +545,7 @@ namespace {
 // Opens `file` at `path`; a file that will not open is shown as error 7
 // with `item`, naming the system's error.
 bool OpenOrShow(FILE*& file, const char* path, const char* item) {
-  file = OpenRecordFile(HeldFolderAt(FolderHolding(path)), NameIn(path));
+  file = OpenRecordFile(&BooksFolderHeld(), NameIn(path));
   if (file != nullptr) return true;
   ShowRecordFileOpenFailure(item);
   return false;
@@ -559,7 +568,9 @@ namespace {
 // is opened relative to the folder held meanwhile, and a posting looks
 // once.
 bool YearFolderStillThereForUse() {
-  return RecordWritesObserved() || static_cast<bool>(YearFolderStillHeld(HeldUse::kOpen));
+  if (RecordWritesObserved()) return true;
+  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
+  return static_cast<bool>(use.Look());
 }
 
 }  // namespace

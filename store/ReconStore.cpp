@@ -73,7 +73,7 @@ class OtherYearFiles {
     }
     // The store's operations write the other year's files in the loaded
     // year's place: into its folder, through its own journal.
-    m_journal.emplace(yy);
+    m_journal.emplace(yy, (*keep)->Owner());
     std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
     ForgetDataFolderRoom();
     // Listed once through the folder held, for the names of older case.
@@ -81,7 +81,7 @@ class OtherYearFiles {
     (void)(*keep)->Owner().List(&entries);
     SetPath(SupportPath, folder, yy.c_str(), entries);
     SetPath(TransPath, folder, yy.c_str(), entries);
-    if (const Outcome journal = FinishStoppedChange(folder, yy.c_str()); !journal) {
+    if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str()); !journal) {
       const std::string text = journal.Text() + ". The lines of fiscal year " + std::string(y) +
                                " are not shown or changed";
       DispMessage(text.c_str(), MSG_ERROR);

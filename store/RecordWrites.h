@@ -38,9 +38,12 @@ void SetRecordWriteObserver(const RecordWriteObserver* observer);
 
 // Installs the check a record write to `file` made outside a store
 // operation passes first (null removes it): a failure refuses the write,
-// which the writer must then not make. The journal installs one
-// while a journal it could not apply waits on the disk for the year's next
-// open, which puts its old bytes back over whatever was written meanwhile.
+// which the writer must then not make. The journal, which lies above the
+// writers, installs its own: the first look of the write's change of the
+// books (store/YearChange.h), the refusal of every write while a journal it
+// could not apply waits on the disk for the year's next open (which puts
+// its old bytes back over whatever was written meanwhile), and the flush of
+// a cut still pending.
 void SetRecordWriteCheck(Outcome (*check)(FILE* file));
 
 // A record write outside any operation was refused by the check above,

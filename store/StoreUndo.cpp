@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "store/RecIO.h"
 #include "store/RecordFileCache.h"
 #include "store/RecordWrites.h"
+#include "store/YearChange.h"
 #include "store/YearFiles.h"
 
 namespace {
@@ -286,14 +288,17 @@ struct RunningOperation {
   }
 
   // Writes the held bytes to their files, in the order they were written,
-  // once the journal carrying them is on the disk. Failed (its text the
-  // file, its errno the failed call's) when that fails.
-  Outcome WriteHeld() {
+  // once the journal carrying them is on the disk, each after the change's
+  // look (made again after every wait: the journal's flush before the
+  // first). Failed (its text the file, its errno the failed call's; the
+  // change's refusal, told) when that fails.
+  Outcome WriteHeld(YearChange& change) {
     for (Entry& e : entries) {
       if (!e.holds) continue;
       e.holds = false;
       --heldCount;
       StopPoint("record write");
+      if (Outcome there = change.Look(); !there) return there;
       e.applied = true;
       if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
       const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
@@ -314,16 +319,21 @@ struct RunningOperation {
     if (heldCount == 0) return Outcome();
     // The one place every change of the books made in an operation first
     // reaches the disk: the year's folder must still be the one its path
-    // leads to, or nothing of the operation is written anywhere.
-    if (Outcome there = YearFolderStillHeld(); !there) {
-      refusedHere = true;
-      return there;
-    }
+    // leads to, or nothing of the operation is written anywhere. The
+    // operation's change looks before the journal goes, and again before
+    // its records go, after the journal's flush: a folder moved or
+    // replaced meanwhile takes nothing, and the operation is undone.
+    YearChange& change = *YearChange::Open();
+    const auto refused = [&](Outcome failed) {
+      refusedHere = refusedHere || change.Refused();
+      return failed;
+    };
+    if (Outcome there = change.Look(); !there) return refused(there);
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (Outcome journal = CommitPostingJournal(); !journal) return journal;
+    if (Outcome journal = CommitPostingJournal(change); !journal) return refused(journal);
     committed = true;
-    if (Outcome held = WriteHeld(); !held) return held;
+    if (Outcome held = WriteHeld(change); !held) return refused(held);
     for (const int fd : written) {
       StopPoint("record flush");
       if (Outcome flushed = CommitRecordFile(fd); !flushed) return flushed.As(RecordFileName(fd));
@@ -497,9 +507,13 @@ struct RunningOperation {
   }
 
   bool rollbackFailed = false;
-  // The commit was refused before anything was written (the year's folder
-  // moved or replaced): told by the refusal itself.
+  // The commit was refused by the change's look (the year's folder moved
+  // or replaced), before its journal or any of its records were written, or
+  // with what it had written put back: told by the refusal itself.
   bool refusedHere = false;
+  // The operation's change of the books (store/YearChange.h), open while
+  // the outermost scope is.
+  std::optional<YearChange> change;
 };
 
 RunningOperation& TheOperation() {
@@ -526,6 +540,7 @@ StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
   ++j.depth;
   if (outer_) {
     j.Begin();
+    j.change.emplace();
     SetRecordWriteObserver(&kObserver);
     ForgetDataFolderRoom();
     ForgetRecentRecordReads();
@@ -545,14 +560,14 @@ StoreUndo::~StoreUndo() {
   // it again; one that cannot be voided stays too, and the answer says the
   // operation is written, not that it was undone.
   bool left = false;
-  if (j.committed && !keep_ && (j.rollbackFailed || !VoidPostingJournal())) {
+  if (j.committed && !keep_ && (j.rollbackFailed || !VoidPostingJournal(j.refusedHere))) {
     LeavePostingJournal();
     left = true;
   }
   const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
-  // Refused before anything was written, and told so in its own words:
-  // nothing to undo, nothing more to say.
-  if (j.refusedHere) unfinished_ = Outcome();
+  // Refused, and told so in its own words, with nothing of it left on the
+  // disk: nothing more to say.
+  if (j.refusedHere && !left && !j.rollbackFailed) unfinished_ = Outcome();
   if (!unfinished_) {
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
@@ -564,6 +579,7 @@ StoreUndo::~StoreUndo() {
     Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);
   }
   j.Clear();
+  j.change.reset();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
   // Told once the operation has ended, so that nothing of it is open while

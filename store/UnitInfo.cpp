@@ -20,9 +20,9 @@
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
-#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
+#include "store/YearChange.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -148,8 +148,8 @@ int SetFiscalYearDates() {
 // pipe or a device in its place would hold the open for ever, a huge file
 // fill the memory. Null, with `why` (errno 0) for a refusal or errno set.
 FILE* OpenUnitFile(std::string* why) {
-  const OwnedFolder* folder = HeldFolderAt(FolderHolding(UnitPath));
-  if (folder == nullptr || !folder->IsOpen()) {
+  const OwnedFolder* folder = &BooksFolderHeld();
+  if (!folder->IsOpen()) {
     errno = ENOENT;
     return nullptr;
   }
@@ -232,18 +232,22 @@ int ReadUnitInfo() {
   return SetFiscalYearDates();
 }
 
-// Writes `text` whole as the file `name` of the held `folder`
-// (OwnedFolder::WriteWhole: a temporary file beside it, synced, put in
-// its place). 0 when
-// written; else, errno set and the old file as it was, ERR_OPEN when the
-// temporary could not be made, ERR_WRITE when a later step failed.
-ErrorTextIndex WriteWholeIn(const OwnedFolder* folder, const std::string& name, const std::string& text) {
-  if (folder == nullptr || !folder->IsOpen()) {
+// Writes `text` whole as the file `name` of the year's folder, a write of
+// `change` (OwnedFolder::WriteWhole: a temporary file beside it, synced,
+// put in its place), which looks before the temporary is made and again
+// after its flush, before it takes the name. ERR_UNKNOWN when written;
+// else, errno set and the old file as it was, ERR_OPEN when the temporary
+// could not be made, ERR_WRITE when a later step failed (or the change was
+// refused: told by it).
+ErrorTextIndex WriteWholeIn(YearChange& change, const std::string& name, const std::string& text) {
+  const OwnedFolder* folder = change.Writable();
+  if (folder == nullptr) {
     errno = ENOENT;
     return ERR_OPEN;
   }
   bool made = false;
-  if (!folder->WriteWhole(name, text.data(), text.size(), &made)) return made ? ERR_WRITE : ERR_OPEN;
+  if (!folder->WriteWhole(name, text.data(), text.size(), &made, [&] { return static_cast<bool>(change.Look()); }))
+    return made ? ERR_WRITE : ERR_OPEN;
   return ERR_UNKNOWN;
 }
 
@@ -274,13 +278,13 @@ int WriteUnitInfo() {
   std::snprintf(line, sizeof line, "Fiscal Date = %2.2d%4.4d\r\n", FiscalFirstMonth, FiscalStartYear);
   text += line;
   // Only into the year's folder the program holds, and only while its path
-  // still leads there: a folder moved or replaced since takes nothing.
-  if (!YearFolderStillHeld()) return 0;
+  // still leads there: a folder moved or replaced since takes nothing (the
+  // change tells so itself).
+  YearChange change;
   // Written whole through a temporary file: a crash leaves the old or the
   // new file, never half of one.
-  const OwnedFolder* folder = HeldFolderAt(FolderHolding(UnitPath));
-  if (const ErrorTextIndex failed = WriteWholeIn(folder, NameIn(UnitPath), text); failed != ERR_UNKNOWN) {
-    ShowStoreError(failed, UnitPath, MSG_FAILURE);
+  if (const ErrorTextIndex failed = WriteWholeIn(change, NameIn(UnitPath), text); failed != ERR_UNKNOWN) {
+    if (!change.Refused()) ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }
   return 1;

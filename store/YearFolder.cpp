@@ -58,6 +58,9 @@ HeldYear held;
 // the same open file description, so that the lock lasts while any is open.
 std::vector<const LockedFolder*> kept;
 std::vector<HeldYear*> aside;
+// The books the store reads and writes: the open year's, or another year's
+// an AnotherYearsBooks holds for its life.
+const HeldYear* books = &held;
 
 // This program's own lock of the folder `dev`/`ino`, if it holds one.
 const LockedFolder* OwnLockOf(dev_t dev, ino_t ino) {
@@ -426,14 +429,6 @@ Outcome LockYearFolder(const std::string& folderText, const char* yy) {
 
 const OwnedFolder& OpenYearFolderHeld() { return held.Files(); }
 
-const OwnedFolder* HeldFolderAt(const std::string& folder) {
-  if (held.Files().IsOpen() && (folder == held.Files().Path() || NormalizePath(folder) == held.Files().Path()))
-    return &held.Files();
-  for (const LockedFolder* lock : kept)
-    if (folder == lock->folder.Path() || NormalizePath(folder) == lock->folder.Path()) return &lock->folder;
-  return nullptr;
-}
-
 namespace {
 
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
@@ -475,20 +470,45 @@ Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
   return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead, reopen);
 }
 
-Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
-  const OwnedFolder* found = HeldFolderAt(folder);
-  if (found == nullptr) return Outcome();
-  const bool year = found == &held.Files();
-  const std::string digits = year ? held.yy : std::string();
-  std::string lead;
-  if (use == HeldUse::kOpen)
-    lead = YearCannotBeOpenedText(digits);
-  if (year) return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
-  for (const LockedFolder* lock : kept)
-    if (&lock->folder == found)
-      return StillThere(lock->folder.Path(), lock->dev, lock->ino, std::string(), lock->folder, lead);
-  return Outcome();
+const OwnedFolder& BooksFolderHeld() { return books->Files(); }
+
+Outcome BooksFolderStillThere(HeldUse use) {
+  const std::string lead = use == HeldUse::kOpen ? YearCannotBeOpenedText(books->yy) : std::string();
+  // No folder held: no books of the program's to write into.
+  if (!books->lock.folder.IsOpen()) {
+    const std::string year = YearOf(books->yy);
+    const std::string led =
+        lead.empty() ? "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year) : lead;
+    return Outcome::Failed(YearFolderReachText(led, books->path, YearFolderReach::kNotThere, Look{}), ENOENT);
+  }
+  return StillThere(books->path, books->dev, books->ino, books->yy, books->Files(), lead);
 }
+
+struct AnotherYearsBooks::Held {
+  HeldYear year;
+  const HeldYear* before = nullptr;
+};
+
+AnotherYearsBooks::AnotherYearsBooks(const OwnedFolder& folder, std::string yy) : held_(new Held) {
+  HeldYear& year = held_->year;
+  // A second descriptor of the very folder its hold opened and locked: the
+  // lock is the hold's, and lasts while the hold keeps it.
+  year.lock.folder = folder.Again();
+  struct stat st {};
+  if (year.lock.folder.IsOpen() && ::fstat(year.lock.folder.Descriptor(), &st) == 0) {
+    year.lock.dev = year.dev = st.st_dev;
+    year.lock.ino = year.ino = st.st_ino;
+  } else {
+    // A folder that cannot be told is none held: its books take no change.
+    year.lock.folder = OwnedFolder();
+  }
+  year.path = folder.Path();
+  year.yy = std::move(yy);
+  held_->before = books;
+  books = &year;
+}
+
+AnotherYearsBooks::~AnotherYearsBooks() { books = held_->before; }
 
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now, ReopenBy reopen) {

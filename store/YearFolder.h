@@ -186,9 +186,10 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
 // file of the year (record files, journals, the unit and account-group
 // files) opened relative to it, never by a path built from its name; a
 // folder moved, replaced or swapped for a link after the open is never
-// written through its name. The path the open was given stays for words
-// and for the one look (HeldYearFolderStillThere) that tells whether it
-// still leads to the folder held.
+// written through its name. The path the open was given (the one the
+// configuration lists) stays with it, for words and for the look
+// (HeldYearFolderStillThere) that tells whether it still leads to the
+// folder held.
 //
 // LockYearFolder locks `folder` for this program and makes it the open
 // year's folder (`yy`, when given, its year's two digits, for words); the
@@ -207,29 +208,52 @@ Outcome LockYearFolder(const std::string& folder, const char* yy = nullptr);
 // The folder the open year's files lie in, as held: every open of a file
 // of the year is made relative to it. Not open while no year is held.
 const OwnedFolder& OpenYearFolderHeld();
-// The folder this program holds at `folder` (a path as written): the open
-// year's (its files' folder), or one a YearFolderHold keeps. Null when it
-// holds none there. A file of a year is opened relative to it.
-const OwnedFolder* HeldFolderAt(const std::string& folder);
 // Whether the path the open year was opened from still leads to the folder
-// held (its device and inode, the path followed through no link): asked
-// before every change of the books, so that nothing is written into a
-// folder the configuration no longer lists. Done when it does (or no year
-// is held); failed, with the words for the treasurer (YearFolderReachText:
-// the folder is not there, is not the one opened, or is reached through a
-// link, and what to do), when it does not, led by `lead` (by default "The
-// books were not changed in fiscal year 2026"; `reopen`: how the words say
-// to open the year again). One open with no link on its way
-// (platform/base/NoLinkOpen.h: one openat2, or part by part where the
-// kernel has none), one fstat and one close.
+// held (its device and inode, the path followed through no link). Done when
+// it does (or no year is held); failed, with the words for the treasurer
+// (YearFolderReachText: the folder is not there, is not the one opened, or
+// is reached through a link, and what to do), when it does not, led by
+// `lead` (by default "The books were not changed in fiscal year 2026";
+// `reopen`: how the words say to open the year again). One open with no
+// link on its way (platform/base/NoLinkOpen.h: one openat2, or part by
+// part where the kernel has none), one fstat and one close.
 Outcome HeldYearFolderStillThere(const std::string& lead = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
-// The same for the folder this program holds at `folder` (the open year's,
-// or one a YearFolderHold keeps: balancing's previous year); done when it
-// holds none there. `use` says what asks, for the words' lead: a change
-// ("The books were not changed in fiscal year 2026") or an open of a file
-// for one use ("Fiscal year 2026 cannot be opened", as the start says).
+
+// The books the store reads and writes now: the open year's, or, while an
+// AnotherYearsBooks lives, that year's. Each is a folder this program
+// holds (opened once, locked) with the path it was opened from and its
+// year's digits, one value: the folder its files lie in is asked of it, and
+// so is the look, never found again by a path's text.
+//
+// The folder the books' files lie in, as held (not open while none is):
+// every file of the books is opened relative to it. Only a change of the
+// year (store/YearChange.h) writes there.
+const OwnedFolder& BooksFolderHeld();
+// Whether the path the books were opened from still leads to the folder
+// held, as HeldYearFolderStillThere asks it of the open year; failed, as
+// not there, when no folder is held at all: nothing is written into books
+// the program does not hold. `use` says what asks, for the words' lead: a
+// change ("The books were not changed in fiscal year 2026") or an open of
+// a file for one use ("Fiscal year 2026 cannot be opened", as the start
+// says). The look of every change (store/YearChange.h).
 enum class HeldUse { kChange, kOpen };
-Outcome HeldFolderStillThere(const std::string& folder, HeldUse use = HeldUse::kChange);
+Outcome BooksFolderStillThere(HeldUse use = HeldUse::kChange);
+// While alive, the year of two-digit `yy` whose folder `folder` holds open
+// (the folder a YearFolderHold keeps locked: balancing's previous year) is
+// the books the store reads and writes, held on a second descriptor of
+// that very folder (its lock the hold's), with the path the folder was
+// opened from; the books held before come back once it goes.
+class AnotherYearsBooks {
+ public:
+  AnotherYearsBooks(const OwnedFolder& folder, std::string yy);
+  ~AnotherYearsBooks();
+  AnotherYearsBooks(const AnotherYearsBooks&) = delete;
+  AnotherYearsBooks& operator=(const AnotherYearsBooks&) = delete;
+
+ private:
+  struct Held;
+  std::unique_ptr<Held> held_;
+};
 // The lock of the open year's folder as it stands when made, kept while it
 // lives: an open refused after it locked the folder of the year it was asked
 // for (a half-done operation found there) gives the lock back to the folder

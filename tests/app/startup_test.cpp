@@ -1234,6 +1234,84 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
   }
 }
 
+// Exit's integrity check with the year's folder going while a question
+// waits (whether to check, or a repair): the repairs after it are refused,
+// told once, and nothing is written into either folder; the window closes.
+TEST_F(StartupTest, ExitsCheckWhoseFolderGoesWhileAQuestionWaitsWritesNothing) {
+  const struct {
+    const char* how;
+    std::function<std::string(const Home& dir)> away;  // where the books opened lie now
+    const char* said;
+  } ways[] = {
+      {"moved away",
+       [](const Home& d) {
+         std::filesystem::rename(d / "fy2026", d / "fy2026.away");
+         return d / "fy2026.away";
+       },
+       "is not there: it was moved"},
+      {"replaced by a copy",
+       [](const Home& d) {
+         std::filesystem::rename(d / "fy2026", d / "fy2026.old");
+         std::filesystem::copy(d / "fy2026.old", d / "fy2026", std::filesystem::copy_options::recursive);
+         return d / "fy2026.old";
+       },
+       "is not the folder the year was opened from"},
+  };
+  for (const auto& way : ways) {
+    for (const char* question : {"Do you wish to perform a data integrity check", "Reset account"}) {
+      SCOPED_TRACE(std::string(way.how) + " while \"" + question + "\" waits");
+      CTornelApp app;
+      ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+      // An account's balance wrong on the disk, for a repair to ask about.
+      {
+        FILE* acct = std::fopen((*home / "fy2026/acct426.dat").c_str(), "r+b");
+        ASSERT_NE(acct, nullptr);
+        AccountRecord a;
+        ASSERT_EQ(ReadRecord(acct, a, 0), 1);
+        a.currentBalance += 777;
+        ASSERT_EQ(WriteRecord(acct, a, 0), 1);
+        std::fclose(acct);
+      }
+      IntegrityCheckMode = 1;
+      BackupMode = 2;
+      std::string books;
+      file_tree::Tree underTheName, opened;
+      std::size_t from = 0;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        if (info.caption != "Question") return IDOK;
+        if (books.empty() && info.text.find(question) == 0) {
+          books = way.away(*home);
+          underTheName = file_tree::TreeOf(*home / "fy2026");
+          opened = file_tree::TreeOf(books);
+          from = automation::ModalLog().size();
+        }
+        return static_cast<int>(ANSWER_YES);
+      });
+      CWnd* frame = app.m_pMainWnd;
+      HWND window = frame->m_hWnd;
+      frame->SendMessage(WM_CLOSE);
+      automation::PumpUntilIdle();
+      ASSERT_FALSE(books.empty()) << "never asked";
+      EXPECT_FALSE(::IsWindow(window));
+      const std::vector<std::string> shown = Messages(from);
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_EQ(shown[0].find("Error: The books were not changed in fiscal year 2026: its folder " + (*home / "fy2026") +
+                              " " + way.said),
+                0u)
+          << shown[0];
+      // Neither the folder under the name nor the one opened took a repair.
+      EXPECT_TRUE(file_tree::TreeOf(*home / "fy2026") == underTheName)
+          << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(*home / "fy2026"), underTheName));
+      EXPECT_TRUE(file_tree::TreeOf(books) == opened)
+          << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(books), opened));
+      app.m_pMainWnd = nullptr;
+      app.ExitInstance();
+      DrainQuit();
+      automation::ClearResponder();
+    }
+  }
+}
+
 // File > Open of a listed year whose folder was moved away says what the
 // start says of it, once, and the year loaded stays loaded.
 TEST_F(StartupTest, FileOpenOfAYearMovedAwayIsToldInTheStartsWords) {

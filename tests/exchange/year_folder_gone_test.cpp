@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,11 @@
 
 #include "ImportTest.h"
 #include "platform/base/NoLinkOpen.h"
+#include "common/FileCalls.h"
+#include "common/StopPoint.h"
 #include "store/AccountStore.h"
 #include "store/AcctGroup.h"
+#include "store/DiskFlush.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
@@ -106,11 +110,46 @@ file_tree::Tree BooksIn(const std::string& folder) {
   return books;
 }
 
+// Where a change is held between its look and its writes while its year's
+// folder goes: at a stop point the store passes (its name holding `part`),
+// after a record file's flush (the record commit's seam), before the flush
+// of a whole file's temporary (the file calls' seam), or while a question
+// to the treasurer waits. `nth` counts such places of the change from 0.
+enum class At { kStop, kRecordFlush, kTemporaryFlush, kQuestion };
+struct Hold {
+  unsigned bit;
+  const char* what;
+  At at;
+  const char* part;
+  int nth;
+};
+enum : unsigned {
+  kJournal = 1u << 0,
+  kFirstRecord = 1u << 1,
+  kSecondRecord = 1u << 2,
+  kRecordFlushed = 1u << 3,
+  kTemporary = 1u << 4,
+  kFirstQuestion = 1u << 5,
+  kSecondQuestion = 1u << 6,
+};
+const Hold kHolds[] = {
+    {kJournal, "after its look, before its journal's bytes", At::kStop, ".jnl", 0},
+    {kFirstRecord, "before its first record's bytes (after its journal's flush, or its own look)", At::kStop,
+     "record write", 0},
+    {kSecondRecord, "between its first and its second record", At::kStop, "record write", 1},
+    {kRecordFlushed, "after its first record's flush, before its next record", At::kRecordFlush, "", 0},
+    {kTemporary, "while a whole file's temporary is flushed, before it takes the name", At::kTemporaryFlush, "", 0},
+    {kFirstQuestion, "while its first question waits", At::kQuestion, "", 0},
+    {kSecondQuestion, "while its second question waits", At::kQuestion, "", 1},
+};
+
 // A kind of change: true when it was reported done (`shown`: the boxes
-// shown so far).
+// shown so far). `holds`: the places between its look and its writes it
+// passes (kHolds).
 struct Change {
   const char* what;
   std::function<bool(const std::string& sibling, const std::vector<std::string>& shown)> make;
+  unsigned holds;
 };
 
 // The first live transaction's row.
@@ -129,7 +168,8 @@ const Change kChanges[] = {
        d->lines[0].amount = 2500;
        d->lines[0].factor = 1;
        return AddTransaction(&d->transaction, d->lines, d->splits, d->shares) == 1;
-     }},
+     },
+     kJournal | kFirstRecord | kSecondRecord},
     {"an edit",
      [](const std::string&, const std::vector<std::string>&) {
        auto d = std::make_unique<TransactionDetail>();
@@ -138,12 +178,14 @@ const Change kChanges[] = {
        if (row < 0 || LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, why) != 1) return false;
        SetText(d->transaction.payee, "Edited");
        return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares) == 1;
-     }},
+     },
+     kJournal | kFirstRecord | kSecondRecord},
     {"a deletion",
      [](const std::string&, const std::vector<std::string>&) {
        const int row = FirstTransactionRow();
        return row >= 0 && DeleteTransaction(TransTable.keys[static_cast<std::size_t>(row)].id, 0) == 1;
-     }},
+     },
+     kJournal | kFirstRecord | kSecondRecord},
     {"a record dialog's save",
      [](const std::string&, const std::vector<std::string>&) {
        int pos = 0;
@@ -151,7 +193,8 @@ const Change kChanges[] = {
        if (XferFriend(0, 0, &pos, &rec) != 1) return false;
        SetText(rec.city, "Shelbyville");
        return XferFriend(1, 0, &pos, &rec) == 1;
-     }},
+     },
+     kFirstRecord},
     {"a schedule",
      [](const std::string&, const std::vector<std::string>&) {
        if (OpenScheduleFiles() != 1) return false;
@@ -166,7 +209,8 @@ const Change kChanges[] = {
        const bool added = AddSchedule(&s, slots.get(), &row) == 1;
        CloseScheduleFiles();
        return added;
-     }},
+     },
+     kJournal | kFirstRecord},
     {"a budget",
      [](const std::string&, const std::vector<std::string>&) {
        int pos = -1;
@@ -175,56 +219,120 @@ const Change kChanges[] = {
        if (FindAcctIndex(620, &pos) != 1 || XferBudget(0, 0, &pos, &acct, &budget) != 1) return false;
        budget.months[3] = 1234;
        return XferBudget(1, 0, &pos, &acct, &budget) == 1;
-     }},
+     },
+     kJournal | kFirstRecord},
     {"the unit's information",
      [](const std::string&, const std::vector<std::string>&) {
        SetText(UnitAddress1, "1 Elm Street");
        return XferUnitInfo(1) == 1;
-     }},
+     },
+     kTemporary},
     {"a profit center",
      [](const std::string&, const std::vector<std::string>&) {
        CAcctGroup stored, edited;
        edited.SetName("Camping");
        edited.AddAccount(620);
        return XferAccountGroup(1, 1, nullptr, &stored, &edited) == 1;
-     }},
+     },
+     kRecordFlushed},
     {"an import",
      [](const std::string& sibling, const std::vector<std::string>& shown) {
        ImportMembers(sibling.c_str(), 1);
        for (const std::string& text : shown)
          if (text.find("Import complete") == 0) return true;
        return false;
-     }},
+     },
+     kJournal | kFirstRecord | kSecondRecord | kFirstQuestion},
     {"the integrity check's repairs",
-     [](const std::string&, const std::vector<std::string>&) { return CheckDataIntegrity(0) == 1; }},
+     [](const std::string&, const std::vector<std::string>&) { return CheckDataIntegrity(0) == 1; },
+     kFirstRecord | kRecordFlushed | kFirstQuestion | kSecondQuestion},
     {"a record written outside any operation",
      [](const std::string&, const std::vector<std::string>&) {
        AccountRecord a;
        if (ReadRecord(AcctFile, a, 0) != 1) return false;
        a.currentBalance += 1;
        return WriteRecord(AcctFile, a, 0) == 1;
-     }},
+     },
+     kFirstRecord},
 };
 
 class YearFolderGoneTest : public ImportTest {
  protected:
-  // A copy of the fixture's year at `folder`, opened, with one account's
-  // balance wrong on the disk for the integrity check to repair.
+  // A copy of the fixture's year at `folder`, opened, with two accounts'
+  // balances wrong on the disk for the integrity check to repair (a
+  // question each).
   void OpenCopy(const std::string& folder) {
     CloseDataFiles();
     fs::copy(year_->folder(), folder, fs::copy_options::recursive);
     {
       FILE* acct = std::fopen((folder + "/acct408.dat").c_str(), "r+b");
       ASSERT_NE(acct, nullptr);
-      AccountRecord a;
-      ASSERT_EQ(ReadRecord(acct, a, 1), 1);
-      a.currentBalance += 777;
-      ASSERT_EQ(WriteRecord(acct, a, 1), 1);
+      for (const int row : {1, 2}) {
+        AccountRecord a;
+        ASSERT_EQ(ReadRecord(acct, a, row), 1);
+        a.currentBalance += 777;
+        ASSERT_EQ(WriteRecord(acct, a, row), 1);
+      }
       std::fclose(acct);
     }
     ASSERT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1);
   }
 };
+
+// A case's folder `base` with its "disk" folder in it: a disk of its own (a
+// tmpfs) when `way` takes the disk away, whose descriptor `disk` gets (the
+// books stay reachable through /proc once it is unmounted). False, said,
+// when no disk can be mounted here or held.
+bool MakeCaseFolder(const std::string& base, const Way& way, int* disk) {
+  fs::create_directories(base + "/disk");
+  *disk = -1;
+  if (!way.disk) return true;
+  if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
+    std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
+    return false;
+  }
+  *disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(*disk, 0) << std::strerror(errno);
+  return *disk >= 0;
+}
+
+// Whether no file of `after` holds anything written since `atHold`: each
+// is as it was then, or as it was `before` (what the change wrote before it
+// was held, put back by its undo); "" stands for a file not there.
+bool NothingWrittenSince(const file_tree::Tree& before, const file_tree::Tree& atHold, const file_tree::Tree& after,
+                         std::vector<std::string>* written) {
+  auto bytes = [](const file_tree::Tree& tree, const std::string& name) {
+    const auto found = tree.find(name);
+    return found == tree.end() ? std::string() : found->second;
+  };
+  written->clear();
+  for (const file_tree::Tree* tree : {&before, &atHold, &after})
+    for (const auto& [name, unused] : *tree)
+      if (bytes(after, name) != bytes(atHold, name) && bytes(after, name) != bytes(before, name) &&
+          std::find(written->begin(), written->end(), name) == written->end())
+        written->push_back(name);
+  return written->empty();
+}
+
+// The files of `tree` outside the folder `books` (a path below `base`, or
+// elsewhere), by their paths below `base`.
+file_tree::Tree Outside(const file_tree::Tree& tree, const std::string& base, const std::string& books) {
+  if (books.rfind(base + "/", 0) != 0) return tree;
+  const std::string below = books.substr(base.size() + 1);
+  file_tree::Tree outside;
+  for (const auto& [name, bytes] : tree)
+    if (name != below && name.rfind(below + "/", 0) != 0) outside[name] = bytes;
+  return outside;
+}
+
+// The answers a treasurer gives: every deletion of the import confirmed,
+// its report declined, every other question Yes, every box OK.
+int Answer(const automation::ModalInfo& info) {
+  if (info.caption != "Question") return IDOK;
+  return info.text.find("Confirm delete") == 0   ? ANSWER_YESTOALL
+         : info.text.find("Import complete.") == 0 ? ANSWER_NO
+                                                   : ANSWER_YES;
+}
 
 TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhere) {
   int n = 0;
@@ -232,16 +340,8 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
     for (const Change& change : kChanges) {
       SCOPED_TRACE(std::string(change.what) + ", the year's folder " + way.what);
       const std::string base = home_ + "/case" + std::to_string(n++);
-      fs::create_directories(base + "/disk");
       int disk = -1;
-      if (way.disk) {
-        if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
-          std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
-          break;
-        }
-        disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(disk, 0);
-      }
+      if (!MakeCaseFolder(base, way, &disk)) break;
       const std::string folder = base + "/disk/fy2008";
       ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
       const std::string books = way.go(folder, base, disk);
@@ -275,6 +375,109 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
       EXPECT_TRUE(BooksIn(books) == opened) << testing::PrintToString(file_tree::Differing(BooksIn(books), opened));
       CloseDataFiles();
       if (disk >= 0) ::close(disk);
+    }
+  }
+  ASSERT_EQ(year_->Reopen(), 1);
+}
+
+// Every kind of change held at each place between its look and its writes
+// (after its look, after its journal's flush, between its records, while a
+// question to the treasurer waits) while its year's folder goes there, in
+// every way: the change is refused from that place on and told once,
+// nothing more of it is written anywhere, and it is never reported done.
+TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThereAndWritesNothingMore) {
+  // The import brings a scout and asks to delete the members it does not
+  // list.
+  folder_.Current(true, "COMMON\r\n", {sibling::Person(0, "Lee", "Dana", "Hawks")}, {});
+  int n = 0;
+  for (const Way& way : kWays) {
+    for (const Change& change : kChanges) {
+      for (const Hold& hold : kHolds) {
+        if (!(change.holds & hold.bit)) continue;
+        SCOPED_TRACE(std::string(change.what) + " held " + hold.what + ", the year's folder " + way.what);
+        const std::string base = home_ + "/held" + std::to_string(n++);
+        int disk = -1;
+        if (!MakeCaseFolder(base, way, &disk)) break;
+        const std::string folder = base + "/disk/fy2008";
+        ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+        std::vector<std::string> shown;
+        automation::SetResponder([&](const automation::ModalInfo& info) {
+          shown.push_back(info.text);
+          return Answer(info);
+        });
+        // The journal is made by the year's first change: it is there
+        // before the change held, as after any posting.
+        ASSERT_TRUE(kChanges[0].make(folder_.Path(), shown));
+        const file_tree::Tree before = BooksIn(folder);
+        // The place reached: the folder goes, and what every folder holds
+        // then is what it must hold after.
+        bool reached = false;
+        std::size_t shownThen = 0;
+        std::string books;
+        file_tree::Tree everywhere, opened;
+        int count = 0;
+        auto place = [&] {
+          if (reached || count++ != hold.nth) return;
+          reached = true;
+          books = way.go(folder, base, disk);
+          everywhere = file_tree::TreeOf(base);
+          opened = BooksIn(books);
+          shownThen = shown.size();
+        };
+        switch (hold.at) {
+          case At::kStop:
+            SetStopPointHook([&](const char* what) {
+              if (std::strstr(what, hold.part) != nullptr) place();
+            });
+            break;
+          case At::kRecordFlush:
+            SetRecordCommitHook([&](int fd) {
+              const bool flushed = static_cast<bool>(FlushToDisk(fd));
+              place();
+              return flushed;
+            });
+            break;
+          case At::kTemporaryFlush:
+            filecalls::SetFailureHook([&](filecalls::Call call, const std::string&) {
+              if (call == filecalls::Call::Sync) place();
+              return 0;
+            });
+            break;
+          case At::kQuestion:
+            automation::SetResponder([&](const automation::ModalInfo& info) {
+              if (info.caption == "Question") place();
+              shown.push_back(info.text);
+              return Answer(info);
+            });
+            break;
+        }
+        shown.clear();
+        const bool done = change.make(folder_.Path(), shown);
+        SetStopPointHook(nullptr);
+        SetRecordCommitHook(nullptr);
+        filecalls::SetFailureHook(nullptr);
+        automation::ClearResponder();
+        ASSERT_TRUE(reached) << "the change never came there";
+        EXPECT_FALSE(done) << "reported done";
+        // Told once from there, naming the folder and what became of it;
+        // no other word names the folder.
+        const std::vector<std::string> after(shown.begin() + static_cast<std::ptrdiff_t>(shownThen), shown.end());
+        std::vector<std::string> told;
+        for (const std::string& text : after)
+          if (text.find(folder) != std::string::npos) told.push_back(text);
+        EXPECT_EQ(told.size(), 1u) << testing::PrintToString(after);
+        for (const std::string& text : told) EXPECT_NE(text.find(way.said), std::string::npos) << text;
+        // Nothing more written anywhere: not under the name or elsewhere,
+        // and in the folder the program opened, wherever it lies now, each
+        // file as it was then, or put back as it was before the change.
+        const file_tree::Tree now = file_tree::TreeOf(base);
+        EXPECT_TRUE(Outside(now, base, books) == Outside(everywhere, base, books))
+            << testing::PrintToString(file_tree::Differing(Outside(now, base, books), Outside(everywhere, base, books)));
+        std::vector<std::string> written;
+        EXPECT_TRUE(NothingWrittenSince(before, opened, BooksIn(books), &written)) << testing::PrintToString(written);
+        CloseDataFiles();
+        if (disk >= 0) ::close(disk);
+      }
     }
   }
   ASSERT_EQ(year_->Reopen(), 1);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "res/resource.h"
 #include "store/BoxesShown.h"
 #include "store/DataFiles.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
@@ -262,6 +264,70 @@ TEST_F(BalanceTest, ThePreviousYearIsRefusedAsItsOpenWouldBe) {
   EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{1, 1}));
   EXPECT_FALSE(HeldHere(folder)) << "the previous year's folder is let go after the save";
   EXPECT_TRUE(HeldHere(fy.folder()));
+}
+
+// The save of the previous year's marks held after its look, or after its
+// journal's flush, while that year's folder is moved away or replaced by a
+// copy: the save is refused and told in the words every change uses,
+// naming the year, and neither folder takes a mark (nor the journal's).
+TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhereWhenItsFolderGoes) {
+  const struct {
+    const char* how;
+    std::function<std::string(const std::string& folder)> away;  // where the books opened lie now
+    const char* said;
+  } ways[] = {
+      {"moved away",
+       [](const std::string& folder) {
+         std::filesystem::rename(folder, folder + ".away");
+         return folder + ".away";
+       },
+       "is not there: it was moved"},
+      {"replaced by a copy",
+       [](const std::string& folder) {
+         std::filesystem::rename(folder, folder + ".old");
+         std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
+         return folder + ".old";
+       },
+       "is not the folder the year was opened from"},
+  };
+  for (const auto& way : ways) {
+    for (const char* at : {".jnl", "record write"}) {
+      SCOPED_TRACE(std::string(way.how) + " at " + at);
+      FiscalYearNode* prev = MakePreviousYear();
+      const std::string folder = prev->folder;
+      ReconList list;
+      ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
+      list[0].cleared = list[1].cleared = 1;
+      const std::string trans = Bytes(prev, "trans407.dat"), support = Bytes(prev, "suppt407.dat");
+      std::string books;
+      file_tree::Tree underTheName;
+      SetStopPointHook([&](const char* what) {
+        if (!books.empty() || std::strstr(what, at) == nullptr) return;
+        books = way.away(folder);
+        underTheName = file_tree::TreeOf(folder);
+      });
+      int result = -1;
+      const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
+      SetStopPointHook(nullptr);
+      ASSERT_FALSE(books.empty()) << "the save never came there";
+      EXPECT_EQ(result, 0);
+      EXPECT_NE(shown.find("The books were not changed in fiscal year 2007: its folder " + folder + " " + way.said),
+                std::string::npos)
+          << shown;
+      EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
+      // Under the name, as it was then; in the folder opened, the marks as
+      // before and no journal that would write them.
+      EXPECT_TRUE(file_tree::TreeOf(folder) == underTheName)
+          << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(folder), underTheName));
+      std::ifstream t(books + "/trans407.dat", std::ios::binary), l(books + "/suppt407.dat", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t), std::istreambuf_iterator<char>()), trans);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>()), support);
+      const std::string journal = books + "/" + PostingJournalFileName("07");
+      EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0u);
+      std::filesystem::remove_all(folder);
+      std::filesystem::remove_all(books);
+    }
+  }
 }
 
 // The previous year's marks are one change of its books: a call that fails

@@ -27,6 +27,7 @@
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/TableQueries.h"
+#include "store/YearChange.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +115,18 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
     std::function<Outcome()> run;
     const char* words;  // before the journal's path
   } cases[] = {
-      {"commit", [&] { gather(); return true; }, [] { return CommitPostingJournal(); }, ""},
-      {"cut", [&] { gather(); return static_cast<bool>(CommitPostingJournal()); },
+      {"commit", [&] { gather(); return true; },
+       [] {
+         YearChange change;
+         return CommitPostingJournal(change);
+       },
+       ""},
+      {"cut",
+       [&] {
+         gather();
+         YearChange change;
+         return static_cast<bool>(CommitPostingJournal(change));
+       },
        [] { return CutPostingJournal(true); }, "cannot cut "},
   };
   automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });

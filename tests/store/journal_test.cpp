@@ -340,27 +340,33 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   }
 }
 
-// The mark is looked for only in a folder the program holds, through what
-// it opened: a folder of that name the program does not hold (the year's
-// folder moved away and another put in its place, or a path never opened)
-// has no books open for a check to mend.
-TEST(Journal, TheMarkIsLookedForOnlyInTheFolderHeld) {
+// The mark is looked for only in the folder the program holds, through what
+// it opened, and made there only while its path still leads to it: a
+// folder put under the year's name after its own was moved away holds no
+// books of the program's for a check to mend, and takes nothing.
+TEST(Journal, TheMarkIsLookedForAndMadeOnlyInTheFolderHeld) {
   FiscalYear fy;
-  const std::string held = DataFolder;
-  const std::string other = fy.home() + "/other";
-  std::filesystem::create_directories(other);
-  std::ofstream(other + "/integrity.chk").put('\n');
-  std::snprintf(DataFolder, sizeof DataFolder, "%s", other.c_str());
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
-  // Nor is a mark made or removed there: the one in memory stands for it.
-  std::filesystem::remove(other + "/integrity.chk");
-  MarkYearForIntegrityCheck();
-  EXPECT_FALSE(std::filesystem::exists(other + "/integrity.chk"));
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
-  ForgetIntegrityMark(other.c_str());
-  std::snprintf(DataFolder, sizeof DataFolder, "%s", held.c_str());
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  const std::string moved = fy.home() + "/moved";
+  std::filesystem::rename(fy.folder(), moved);
+  std::filesystem::create_directories(fy.folder());
   std::ofstream(fy.folder() + "/integrity.chk").put('\n');
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  // Nor is a mark made there, or in the folder held: the one in memory
+  // stands for it, and the refusal is told.
+  std::filesystem::remove(fy.folder() + "/integrity.chk");
+  const std::string shown = ShownWhile([] { MarkYearForIntegrityCheck(); });
+  EXPECT_NE(shown.find("is not the folder the year was opened from"), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
+  EXPECT_FALSE(std::filesystem::exists(moved + "/integrity.chk"));
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  ForgetIntegrityMark(DataFolder);
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  // Back under its name, it takes the mark.
+  std::filesystem::remove(fy.folder());
+  std::filesystem::rename(moved, fy.folder());
+  MarkYearForIntegrityCheck();
+  ForgetIntegrityMark(DataFolder);
+  EXPECT_TRUE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
 }
 
@@ -459,6 +465,63 @@ TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
   ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
   EXPECT_EQ(back.currentBalance, was + 2);
   EXPECT_FALSE(Committed(DiskJournal(fy)));
+}
+
+// The look asks the folder held, never a path's text: with the year's folder
+// moved away, a write is refused whatever text names the year's folder
+// (the same folder with a slash at its end, or a folder never held).
+TEST(Journal, TheLookAsksTheFolderHeldWhateverTextNamesIt) {
+  FiscalYear fy;
+  const std::string held = DataFolder, moved = fy.home() + "/moved";
+  std::filesystem::rename(fy.folder(), moved);
+  for (const std::string& text : {held + "/", fy.home() + "/never-held"}) {
+    SCOPED_TRACE(text);
+    std::snprintf(DataFolder, sizeof DataFolder, "%s", text.c_str());
+    const std::string accounts = Bytes(moved + "/acct408.dat");
+    AccountRecord a;
+    ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+    a.currentBalance += 1;
+    int written = -1;
+    const std::string shown = ShownWhile([&] { written = WriteRecord(AcctFile, a, 0); });
+    EXPECT_EQ(written, 0);
+    EXPECT_NE(shown.find(held + " is not there: it was moved"), std::string::npos) << shown;
+    EXPECT_EQ(Bytes(moved + "/acct408.dat"), accounts);
+  }
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", held.c_str());
+  std::filesystem::rename(moved, fy.folder());
+}
+
+// The year's first posting makes the journal: held after its look, or
+// after the journal's flush, while the year's folder is moved away, the
+// posting is refused and the journal it made leaves the folder again, so
+// that neither folder holds anything of it.
+TEST(Journal, AJournalMadeForAPostingRefusedAtItsLookLeavesTheFolderAgain) {
+  for (const char* at : {".jnl", "record write"}) {
+    SCOPED_TRACE(at);
+    FiscalYear fy;
+    auto d = Purchase();
+    ++NextTransId;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::string moved = fy.home() + "/moved";
+    bool held = false;
+    SetStopPointHook([&](const char* what) {
+      if (held || std::strstr(what, at) == nullptr) return;
+      held = true;
+      std::filesystem::rename(fy.folder(), moved);
+    });
+    int posted = -1;
+    const std::string shown =
+        ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+    SetStopPointHook(nullptr);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(posted, 0);
+    EXPECT_NE(shown.find("is not there: it was moved"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+    EXPECT_FALSE(std::filesystem::exists(moved + "/post408.jnl"));
+    std::filesystem::rename(moved, fy.folder());
+    EXPECT_TRUE(RecordFiles(fy) == before);
+  }
 }
 
 // A journal whose cut a stop lost would write its operation again over a

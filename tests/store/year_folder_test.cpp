@@ -212,7 +212,7 @@ TEST_F(YearFolderTest, TheMarkStaysWhileAnotherYearsBooksShareTheFolder) {
 TEST_F(YearFolderTest, TheMarkKeptInMemoryStaysWhileAnotherYearsBooksShareTheFolder) {
   for (const char* name : {"acct408.dat", "acct407.dat"}) Touch(Path(name));
   std::snprintf(DataFolder, sizeof DataFolder, "%s", folder.c_str());
-  MarkYearForIntegrityCheck();
+  KeepIntegrityMarkInMemory(folder.string());
   ASSERT_TRUE(YearFolder(folder.string(), "08").DropBooksState());
   fs::remove(Path("integrity.chk"));
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
