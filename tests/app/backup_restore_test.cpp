@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <functional>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -706,11 +705,10 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
 
 }  // namespace
 
-// A manifest as large as the check reads (a megabyte, 38,834 names) is
-// checked for two names that differ only in case in a moment, not by
-// comparing every name with every other; the pair is named as the manifest
-// gives it.
-TEST_F(BackupRestoreTest, AManifestOfManyNamesIsCheckedForNamesTwiceInAMoment) {
+// A manifest as large as the check reads (a megabyte, 38,834 names) whose
+// last name differs from an early one only in case: the pair is named as the
+// manifest gives it (bench/backup_check.cpp times the check).
+TEST_F(BackupRestoreTest, AManifestOfManyNamesIsCheckedForNamesTwice) {
   std::string text = "Fiscal Year = 2008\r\n";
   constexpr int kNames = 38834;
   for (int i = 0; i < kNames; ++i) {
@@ -722,13 +720,10 @@ TEST_F(BackupRestoreTest, AManifestOfManyNamesIsCheckedForNamesTwiceInAMoment) {
   fs::create_directories(backup);
   WriteBytes(backup + "/manifest4.bu", text);
   BackupManifest manifest;
-  const std::clock_t began = std::clock();
   const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
-  const double seconds = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
   EXPECT_NE(checked.Text().find("holds two files whose names differ only in case, n00007 and N00007"),
             std::string::npos)
       << checked.Text();
-  EXPECT_LT(seconds, 1.0) << "of processor time";
 }
 
 TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadingThem) {
