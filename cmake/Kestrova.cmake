@@ -180,13 +180,18 @@ function(kestrova_unity target)
 endfunction()
 
 # Batches every target of the given folders (after all their sources are
-# added).
+# added). A folder this build leaves out (the fuzz targets' without the
+# tests) has no targets to batch.
 function(kestrova_unity_targets)
   if(NOT KESTROVA_UNITY)
     return()
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(folder ${ARGN})
+    if(NOT folder STREQUAL CMAKE_SOURCE_DIR AND NOT folder IN_LIST added)
+      continue()
+    endif()
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
       kestrova_unity(${target})
