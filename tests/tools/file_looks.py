@@ -789,6 +789,10 @@ def macros_of(sources):
     return found
 
 
+CALLED = re.compile(r"[ \t]*\(")
+HANDED = re.compile(r"([A-Za-z_]\w*)\s*\(([^()]*)$")
+
+
 def uses_of(name, macros, sources, depth=0):
     """Where the macro `name` is used and with what: (source, position,
     arguments) for each invocation (through a macro whose parameter it is
@@ -797,12 +801,11 @@ def uses_of(name, macros, sources, depth=0):
     uses = []
     for source in sources:
         for m in re.finditer(r"\b" + re.escape(name) + r"\b", source.text):
-            after = source.text[m.end():].lstrip(" \t")
             inside = next((mac for defs in macros.values() for mac in defs
                            if mac.source is source and mac.start <= m.start() < mac.end), None)
             if inside is not None and inside.name == name:
                 continue
-            if after.startswith("("):
+            if CALLED.match(source.text, m.end()):
                 at = source.text.index("(", m.end())
                 spans, _ = argument_spans(source.text, at)
                 args = [source.text[a:b].strip() for a, b in spans]
@@ -814,7 +817,7 @@ def uses_of(name, macros, sources, depth=0):
                     uses.append((source, m.start(), args))
             else:
                 # Handed to an X-macro: the list's entries are its uses.
-                call = re.search(r"([A-Za-z_]\w*)\s*\(([^()]*)$", source.text[:m.start()])
+                call = HANDED.search(source.text, 0, m.start())
                 if not call or call.group(1) not in macros:
                     continue
                 index = len(call.group(2).split(",")) - 1
