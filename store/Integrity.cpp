@@ -47,12 +47,15 @@ int CheckDataIntegrity(int ask) {
   } forget;
   const int total = IntegrityProgressTotal();
   int position = 0;
+  auto show = [&](const char* caption) {
+    integrity::SetCaption(caption);
+    ReportProgress(caption, position < total ? position : total - 1, total);
+  };
   // A pass runs only while the change stands: once refused, no further
   // question is asked and nothing more is repaired.
   auto pass = [&](const char* caption) {
     if (change.Refused()) return false;
-    integrity::SetCaption(caption);
-    ReportProgress(caption, position < total ? position : total - 1, total);
+    show(caption);
     return true;
   };
   if (pass("Transaction Validation")) ValidateTransactions(total, &position);
@@ -69,8 +72,7 @@ int CheckDataIntegrity(int ask) {
   if (ok) ok = pass("Recalculating Member Balances") && RecalcMemberBalances(total, &position);
   if (ok) ok = pass("Recalculating Friend Contributions") && RecalcFriendContributions(total, &position);
   // The indexes are rebuilt whatever happened before.
-  integrity::SetCaption("Rebuilding Indexes");
-  ReportProgress("Rebuilding Indexes", position < total ? position : total - 1, total);
+  show("Rebuilding Indexes");
   RebuildIndexes(total, &position);
   ReportProgress("Complete", total, total);
   // A change refused part-way is no check done.
