@@ -328,6 +328,8 @@ bool ReadHead(const Reached& reached, std::string* head, std::string* why) {
 
 int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, Handed handed, int depth,
                 std::vector<std::string>* names, std::string* why);
+int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why);
 
 int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, Handed handed, int depth,
                 std::string* path, std::string* why) {
@@ -337,18 +339,16 @@ int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, 
   }
   for (const std::string& folder : SearchFolders()) {
     const std::string candidate = Joined(folder, name);
-    {
-      Reached reached;
-      std::string refused;
-      if (!Walk(candidate, books, &reached, &refused)) {
-        if (reached.missing) continue;
-        *why = refused;
-        return -1;
-      }
+    Reached reached;
+    std::string refused;
+    if (!Walk(candidate, books, &reached, &refused)) {
+      if (reached.missing) continue;
+      *why = refused;
+      return -1;
     }
     if (path) *path = candidate;
     std::vector<std::string> ignored;
-    return OpenProgram(candidate, books, handed, depth, &ignored, why);
+    return OpenReached(&reached, books, handed, depth, &ignored, why);
   }
   *why = "no program named " + name + " lies in a folder of PATH that only you or the system may change";
   return -1;
@@ -406,19 +406,26 @@ int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, 
                 std::vector<std::string>* names, std::string* why) {
   Reached reached;
   if (!Walk(path, books, &reached, why)) return -1;
-  *names = reached.names;
-  *why = FileRefusal(reached.st);
+  return OpenReached(&reached, books, handed, depth, names, why);
+}
+
+// What a walk reached, looked at as a program to run: the file itself,
+// what it is handed, and what its first line has run it.
+int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why) {
+  *names = reached->names;
+  *why = FileRefusal(reached->st);
   if (why->empty() && handed == Handed::kFile)
-    for (const std::string& name : reached.names)
+    for (const std::string& name : reached->names)
       if (RunsWhatItIsGiven(name)) {
         *why = "it is a program that runs the files it is given (" + name +
                "), and the file it would be given may have come with the books";
         break;
       }
   std::string head;
-  if (why->empty() && ReadHead(reached, &head, why)) *why = ScriptRefusal(head, books, depth);
+  if (why->empty() && ReadHead(*reached, &head, why)) *why = ScriptRefusal(head, books, depth);
   if (!why->empty()) return -1;
-  return reached.Take();
+  return reached->Take();
 }
 
 }  // namespace
