@@ -94,7 +94,8 @@ bool StartTool(Tool tool, const char* path, const std::vector<std::string>& argu
 }
 
 void KeepToolChosenHere(const char* path) {
-  if (!path || !path[0] || ToolConfirmed(path)) return;
+  // One already kept stays as it is (ConfirmTool writes nothing for it).
+  if (!path || !path[0]) return;
   if (const Outcome kept = ConfirmTool(path); !kept)
     kept.As("The program " + std::string(path) + " could not be kept as chosen here, so it is asked about at its " +
             "first start: " + kept.Text())
