@@ -332,7 +332,7 @@ int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed 
                 std::vector<std::string>* names, std::string* why);
 
 int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, Handed handed, int depth,
-                std::string* path, std::string* why) {
+                std::string* why) {
   if (name.empty() || name.find('/') != std::string::npos) {
     *why = "\"" + name + "\" is no program's name";
     return -1;
@@ -346,7 +346,6 @@ int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, 
       *why = refused;
       return -1;
     }
-    if (path) *path = candidate;
     std::vector<std::string> ignored;
     return OpenReached(&reached, books, handed, depth, &ignored, why);
   }
@@ -387,10 +386,9 @@ std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder
   if (argument[0] == '-')
     return "its first line has " + interpreter + " start a program with options (" + argument +
            "): name the program by its full path there";
-  std::string started = argument;
   int found = -1;
   if (argument.find('/') == std::string::npos) {
-    found = FindProgram(argument, books, Handed::kNothing, depth + 1, &started, &inner);
+    found = FindProgram(argument, books, Handed::kNothing, depth + 1, &inner);
   } else if (argument[0] != '/') {
     inner = "it is not a full path (one that starts with /)";
   } else {
@@ -457,9 +455,9 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
 }
 
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
-                     std::string* path, std::string* why) {
+                     std::string* why) {
   std::string ignored;
-  return FindProgram(name, books, handed, 0, path, why ? why : &ignored);
+  return FindProgram(name, books, handed, 0, why ? why : &ignored);
 }
 
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
