@@ -77,10 +77,14 @@ bool StartTool(Tool tool, const char* path, const std::vector<std::string>& argu
     return false;
   };
   // A program refused is told as such, never asked about.
-  if (*why = ToolRefusal(tool, path); !why->empty()) return refused();
-  if (!ToolConfirmed(program) && !ConfirmedNow(tool, program)) return refused();
-  // Looked at again after the question, and run through that look.
-  const int fd = shell::OpenProgramToRun(program, BooksFolders(), why, HandedTo(tool));
+  int fd = shell::OpenProgramToRun(program, BooksFolders(), why, HandedTo(tool));
+  if (!why->empty()) return refused();
+  if (!ToolConfirmed(program)) {
+    if (fd >= 0) ::close(fd);
+    if (!ConfirmedNow(tool, program)) return refused();
+    // Looked at again after the question, and run through that look.
+    fd = shell::OpenProgramToRun(program, BooksFolders(), why, HandedTo(tool));
+  }
   if (fd < 0) return refused();
   const int error = shell::StartOpenedProgram(fd, program, arguments);
   ::close(fd);
@@ -90,7 +94,8 @@ bool StartTool(Tool tool, const char* path, const std::vector<std::string>& argu
 }
 
 void KeepToolChosenHere(const char* path) {
-  if (!path || !path[0] || ToolConfirmed(path)) return;
+  // One already kept stays as it is (ConfirmTool writes nothing for it).
+  if (!path || !path[0]) return;
   if (const Outcome kept = ConfirmTool(path); !kept)
     kept.As("The program " + std::string(path) + " could not be kept as chosen here, so it is asked about at its " +
             "first start: " + kept.Text())

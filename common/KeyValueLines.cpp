@@ -16,12 +16,13 @@ Outcome ForEachKeyValueLine(const std::string& text,
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
+    const std::string key = TrimLineBlanks(line.substr(0, eq));
+    const std::string value = TrimLineBlanks(line.substr(eq + 1));
     // Never written so (KeyValueText): a value holding a control character
     // is never taken either.
-    if (const std::string value = TrimLineBlanks(line.substr(eq + 1)); HoldsControlCharacter(value))
-      return Outcome::Failed(ControlCharacterRefusal("a line \"" + TrimLineBlanks(line.substr(0, eq)) + "\" whose value", value));
-    if (Outcome taken = take(TrimLineBlanks(line.substr(0, eq)), TrimLineBlanks(line.substr(eq + 1))); !taken)
-      return taken;
+    if (HoldsControlCharacter(value))
+      return Outcome::Failed(ControlCharacterRefusal("a line \"" + key + "\" whose value", value));
+    if (Outcome taken = take(key, value); !taken) return taken;
   }
   return Outcome();
 }

@@ -328,27 +328,26 @@ bool ReadHead(const Reached& reached, std::string* head, std::string* why) {
 
 int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, Handed handed, int depth,
                 std::vector<std::string>* names, std::string* why);
+int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why);
 
 int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, Handed handed, int depth,
-                std::string* path, std::string* why) {
+                std::string* why) {
   if (name.empty() || name.find('/') != std::string::npos) {
     *why = "\"" + name + "\" is no program's name";
     return -1;
   }
   for (const std::string& folder : SearchFolders()) {
     const std::string candidate = Joined(folder, name);
-    {
-      Reached reached;
-      std::string refused;
-      if (!Walk(candidate, books, &reached, &refused)) {
-        if (reached.missing) continue;
-        *why = refused;
-        return -1;
-      }
+    Reached reached;
+    std::string refused;
+    if (!Walk(candidate, books, &reached, &refused)) {
+      if (reached.missing) continue;
+      *why = refused;
+      return -1;
     }
-    if (path) *path = candidate;
     std::vector<std::string> ignored;
-    return OpenProgram(candidate, books, handed, depth, &ignored, why);
+    return OpenReached(&reached, books, handed, depth, &ignored, why);
   }
   *why = "no program named " + name + " lies in a folder of PATH that only you or the system may change";
   return -1;
@@ -387,10 +386,9 @@ std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder
   if (argument[0] == '-')
     return "its first line has " + interpreter + " start a program with options (" + argument +
            "): name the program by its full path there";
-  std::string started = argument;
   int found = -1;
   if (argument.find('/') == std::string::npos) {
-    found = FindProgram(argument, books, Handed::kNothing, depth + 1, &started, &inner);
+    found = FindProgram(argument, books, Handed::kNothing, depth + 1, &inner);
   } else if (argument[0] != '/') {
     inner = "it is not a full path (one that starts with /)";
   } else {
@@ -406,19 +404,26 @@ int OpenProgram(const std::string& path, const std::vector<BooksFolder>& books, 
                 std::vector<std::string>* names, std::string* why) {
   Reached reached;
   if (!Walk(path, books, &reached, why)) return -1;
-  *names = reached.names;
-  *why = FileRefusal(reached.st);
+  return OpenReached(&reached, books, handed, depth, names, why);
+}
+
+// What a walk reached, looked at as a program to run: the file itself,
+// what it is handed, and what its first line has run it.
+int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed handed, int depth,
+                std::vector<std::string>* names, std::string* why) {
+  *names = reached->names;
+  *why = FileRefusal(reached->st);
   if (why->empty() && handed == Handed::kFile)
-    for (const std::string& name : reached.names)
+    for (const std::string& name : reached->names)
       if (RunsWhatItIsGiven(name)) {
         *why = "it is a program that runs the files it is given (" + name +
                "), and the file it would be given may have come with the books";
         break;
       }
   std::string head;
-  if (why->empty() && ReadHead(reached, &head, why)) *why = ScriptRefusal(head, books, depth);
+  if (why->empty() && ReadHead(*reached, &head, why)) *why = ScriptRefusal(head, books, depth);
   if (!why->empty()) return -1;
-  return reached.Take();
+  return reached->Take();
 }
 
 }  // namespace
@@ -450,9 +455,9 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
 }
 
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
-                     std::string* path, std::string* why) {
+                     std::string* why) {
   std::string ignored;
-  return FindProgram(name, books, handed, 0, path, why ? why : &ignored);
+  return FindProgram(name, books, handed, 0, why ? why : &ignored);
 }
 
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,

@@ -72,10 +72,10 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
 std::vector<std::string> SearchFolders();
 
 // The program `name` (no "/") in the first of SearchFolders() that holds
-// that name, opened as OpenProgramToRun opens a path (`path` gets its
-// path); -1 with `why` when none holds it or the one found is refused.
+// that name, opened as OpenProgramToRun opens a path; -1 with `why` when
+// none holds it or the one found is refused.
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
-                     std::string* path, std::string* why);
+                     std::string* why);
 
 // Starts the program `fd` (from OpenProgramToRun, which stays the caller's
 // to close) with `arguments` after its name `name`, in `directory` when

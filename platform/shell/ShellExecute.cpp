@@ -24,7 +24,7 @@ int StartOpener(const std::string& target, const std::string& directory) {
   // else may change: never in the folder it is started in (a "." or an
   // empty entry of PATH), where it might lie beside the document.
   std::string why;
-  const int fd = FindProgramToRun("xdg-open", {}, Handed::kFile, nullptr, &why);
+  const int fd = FindProgramToRun("xdg-open", {}, Handed::kFile, &why);
   if (fd < 0) return ENOENT;
   const int error = StartOpenedProgram(fd, "xdg-open", {target}, directory);
   ::close(fd);
