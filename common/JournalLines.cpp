@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/base/ControlCharacters.h"
+
 namespace {
 
 // The keys the line after key number `next` may have: the next one, and
@@ -71,11 +73,7 @@ bool FitsDigits(const std::string& value, bool whole, std::size_t count) {
   return whole ? value.size() == count : value.size() <= count;
 }
 
-bool FitsText(const std::string& value, bool /*whole*/) {
-  for (const char c : value)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
-}
+bool FitsText(const std::string& value, bool /*whole*/) { return !HoldsControlCharacter(value); }
 
 bool FitsPlainName(const std::string& value, bool whole) {
   if (!FitsText(value, whole) || value.find('/') != std::string::npos) return false;
