@@ -91,9 +91,10 @@ bool LoadedAccountRecord(LONG account, AccountRecord* record) {
 
 }  // namespace
 
-CheckbookRun LoadedCheckbookRun(LONG account) {
+CheckbookRun LoadedCheckbookRun(LONG account, LONG except) {
   AccountRecord record;
   if (!LoadedAccountRecord(account, &record)) return CheckbookRun::kNotDecided;
+  if (except >= 0 && CheckbookRunDecidedBy(record, LoadedYear()) == except) return CheckbookRun::kNotDecided;
   return KeptCheckbookRun(record, LoadedYear());
 }
 

@@ -68,8 +68,9 @@ LONG CheckbookRunDecidedBy(const AccountRecord& record, int year);
 void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG decidedBy);
 
 // The decision the loaded year's record of `account` keeps; kNotDecided
-// when it keeps none or cannot be read.
-CheckbookRun LoadedCheckbookRun(LONG account);
+// when it keeps none or cannot be read, or when it was made from the
+// transaction `except` (-1: none), which rests on it no longer.
+CheckbookRun LoadedCheckbookRun(LONG account, LONG except = -1);
 // The transaction the loaded year's decision for `account` was made from;
 // -1 when none is known.
 LONG LoadedCheckbookRunDecidedBy(LONG account);

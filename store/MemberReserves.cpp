@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/Money.h"
@@ -15,6 +16,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
+#include "store/StoreUtil.h"
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
@@ -202,15 +204,33 @@ int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count,
   ReserveMoves saved, stored;
   for (int j = 0; j < count; ++j)
     if (shares[j] != 0) saved[{memberRows[j], account}] = {shares[j], -1};
-  if (!OpenReserveFile()) return 0;
+  // Each live member's opening reserve is its first record of the account
+  // (as FindReserveRecord finds it), all of them taken in one pass over
+  // the reserve file, which ends once every live member is found: a read
+  // that fails before then fails as a member's own look would.
+  std::vector<bool> looking(static_cast<size_t>(MemberTable.rowCount));
+  int left = 0;
   for (int m = 0; m < MemberTable.rowCount; ++m) {
     if (MemberTable.keys[static_cast<size_t>(m)].status == kStatusDeleted) continue;
-    int initial = 0;
-    if (!FindReserveRecord(account, m, &initial)) {
+    looking[static_cast<size_t>(m)] = true;
+    ++left;
+  }
+  if (!OpenReserveFile()) return 0;
+  for (int r = 0; left > 0; ++r) {
+    ReserveRecord rec;
+    const int got = ReadRecord(ReserveFile, rec, r);
+    if (got == -1) break;
+    if (got == 0) {
+      ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       CloseReserveFile();
       return 0;
     }
-    if (initial != 0) stored[{m, account}] = {initial, -1};
+    if (rec.account != account || rec.memberRow < 0 || rec.memberRow >= MemberTable.rowCount ||
+        !looking[static_cast<size_t>(rec.memberRow)])
+      continue;
+    looking[static_cast<size_t>(rec.memberRow)] = false;
+    --left;
+    if (rec.amount != 0) stored[{rec.memberRow, account}] = {rec.amount, -1};
   }
   CloseReserveFile();
   return LoweredBelowZero(stored, saved, out);

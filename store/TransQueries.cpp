@@ -266,12 +266,11 @@ Books BooksOf(LONG account, LONG except) {
       books.loaded = i;
       books.beforeLoaded = before;
       year.used = OwnCheckNumbers(account, except);
-      year.kept = LoadedCheckbookRun(account);
       // The check the decision was made from, saved anew with another
       // number or on another account: the decision rests on it no longer,
       // and the year reads as its other checks read it (as undecided as
       // before its first check, with none).
-      if (except >= 0 && LoadedCheckbookRunDecidedBy(account) == except) year.kept = CheckbookRun::kNotDecided;
+      year.kept = LoadedCheckbookRun(account, except);
     } else if (year.read->read) {
       year.checks = year.read->Of(account);
       if (year.checks != nullptr) year.used = year.checks->used;
