@@ -202,14 +202,18 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
   std::string shown = "/";
   FoldersAbove above;
   int links = 0;
-  if (parts.empty()) {
-    reached->fd = dir;
-    reached->name = ".";
-    if (::fstat(dir, &reached->st) == 0) return true;
-    reason = std::string("the folder / cannot be looked at (") + std::strerror(errno) + ")";
-    return false;
-  }
-  while (!parts.empty()) {
+  for (;;) {
+    // Nothing left to walk (the root itself, a path that ends going up, a
+    // link to "." or to "/" last): the walk reached the folder it stands in.
+    if (parts.empty()) {
+      if (::fstat(dir, &reached->st) == 0) {
+        reached->fd = dir;
+        reached->name = ".";
+        return true;
+      }
+      reason = "the folder " + shown + " cannot be looked at (" + std::strerror(errno) + ")";
+      break;
+    }
     const std::string part = parts.front();
     parts.pop_front();
     if (part == "..") {
@@ -217,16 +221,6 @@ bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reache
       if (above.Pop(&up, &shown)) {
         ::close(dir);
         dir = up;
-      }
-      // A path that ends going up reaches the folder it went up to.
-      if (parts.empty()) {
-        if (::fstat(dir, &reached->st) == 0) {
-          reached->fd = dir;
-          reached->name = ".";
-          return true;
-        }
-        reason = "the folder " + shown + " cannot be looked at (" + std::strerror(errno) + ")";
-        break;
       }
       continue;
     }

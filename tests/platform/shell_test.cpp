@@ -208,6 +208,12 @@ TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBoo
          return p;
        }, "not marked as a program"},
       {"a folder", [&] { return tools.string(); }, "not a regular file (a folder)"},
+      {"a link to the folder it lies in", [&] {
+         fs::create_symlink(".", tools / "here");
+         return (tools / "here").string();
+       }, "not a regular file (a folder)"},
+      {"a link to the root", [&] { fs::create_symlink("/", tools / "top"); return (tools / "top").string(); },
+       "not a regular file (a folder)"},
       {"a FIFO", [&] { ::mkfifo((tools / "fifo").c_str(), 0700); return (tools / "fifo").string(); },
        "not a regular file (a pipe)"},
       {"a relative name", [&] { return std::string("calc"); }, "not a full path"},
