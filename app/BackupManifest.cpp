@@ -65,6 +65,8 @@ std::string BackupManifestName() { return std::string("manifest") + DataFormatMa
 
 std::string BackupManifestPath(const std::string& folder) { return JoinPath(folder, BackupManifestName()); }
 
+std::string UnitSettingsCopyName() { return std::string("unitset") + DataFormatMajor() + ".bu"; }
+
 Outcome FileChecksum(const OwnedFolder& folder, const std::string& name, long long limit, long long* size,
                      std::uint32_t* checksum) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -315,7 +317,7 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
   }
   // The unit it is of, as its copy of the unit settings names it.
   if (unit) {
-    const std::string copy = YearFolder::NameAsListed(entries, std::string("unitset") + DataFormatMajor() + ".bu");
+    const std::string copy = YearFolder::NameAsListed(entries, UnitSettingsCopyName());
     if (FindSetFile(*manifest, copy)) *unit = UnitSettingsIn(set, copy);
   }
   return Outcome();

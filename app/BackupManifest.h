@@ -31,6 +31,8 @@ struct BackupManifest {
 // "manifest<V>.bu", and that name in `folder`.
 std::string BackupManifestName();
 std::string BackupManifestPath(const std::string& folder);
+// "unitset<V>.bu": the copy of the unit settings a backup set holds.
+std::string UnitSettingsCopyName();
 
 // CRC-32 of `name` in the open folder `folder`, a regular file of at most
 // `limit` bytes, never reading past it; anything else (a link, a device, a

@@ -64,7 +64,7 @@ FolderUnit UnitOfYearFolder(const HeldYearFolder& year) {
   }
   entries.clear();
   if (year.Owner().List(&entries).answer == LookAnswer::kFolder) {
-    const std::string copy = YearFolder::NameAsListed(entries, std::string("unitset") + DataFormatMajor() + ".bu");
+    const std::string copy = YearFolder::NameAsListed(entries, UnitSettingsCopyName());
     found.unit = UnitSettingsIn(year.Owner(), copy);
     if (found.unit.known) found.says = "the copy of the unit settings in it, " + year.Owner().PathOf(copy);
   }
