@@ -12,7 +12,7 @@
 // static check holds to this table, and StoreTable of store/TableQueries.h
 // when screens count its records), its rollover step (app/Rollover.cpp) and
 // its converter in the wizard (a row of ConversionFileTypeTable, which a
-// test holds to this table); docs/architecture.md lists them. What speaks
+// test holds to this table); docs/year-files.md lists them. What speaks
 // for the record files beside them (journals, the integrity mark, working
 // folders) is store/YearFolder.h's.
 #pragma once
