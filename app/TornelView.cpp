@@ -29,7 +29,6 @@
 #include "platform/gfx/Dc.h"
 #include "platform/menus/Menu.h"
 #include "platform/shell/Help.h"
-#include "platform/shell/ShellExecute.h"
 #include "platform/window/Messages.h"
 #include "store/Integrity.h"
 #include "store/UnitInfo.h"
@@ -283,24 +282,9 @@ void CTornelView::OnHelpFaqs() {
 void CTornelView::OnUpdateHelpFaqs(CCmdUI* ui) { ui->Enable(TheShellDialogs().faqs != nullptr); }
 
 void CTornelView::OnHelpManual() {
-  // The manual lies in the program folder; an installation without it, or a
-  // desktop without an opener for it, is nothing fatal: the user is told
-  // which file is missing or cannot be opened.
-  const std::string path = JoinPath(ProgramFolder, "UserManual.pdf");
-  const HINSTANCE result = ::ShellExecute(m_hWnd, "open", path.c_str(), "", nullptr, SW_SHOWNORMAL);
-  const long code = static_cast<long>(reinterpret_cast<intptr_t>(result));
-  if (code > 32) return;
-  CString text;
-  if (code == SE_ERR_FNF || code == SE_ERR_PNF)
-    text.Format("The user manual is not installed: %s was not found.", path.c_str());
-  else if (code == SE_ERR_ACCESSDENIED)
-    text.Format("The user manual %s cannot be opened: it is not a document that can be read.", path.c_str());
-  else if (code == SE_ERR_NOASSOC)
-    text.Format("No program on this computer opens the user manual %s. Install a PDF viewer to read it.",
-                path.c_str());
-  else
-    text.Format("Displaying the user manual %s failed: %ld", path.c_str(), code);
-  DispMessage(text, MSG_INFORMATION);
+  // The user manual, opened as every request for help opens it, with the
+  // same words when it cannot be (platform/shell/Help.h).
+  AfxGetApp()->WinHelp(0, HELP_FINDER);
 }
 
 // A command of the range that a later subsystem registered runs its handler.

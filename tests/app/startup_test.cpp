@@ -49,6 +49,7 @@
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/Dates.h"
+#include "common/DialogHelp.h"
 #include "common/DlgUtil.h"
 #include "common/Trace.h"
 #include "common/PrefValues.h"
@@ -1860,14 +1861,64 @@ TEST_F(StartupTest, AGridsPrintPreviewShowsItsPagesInThePreviewWindowAndPrintsTh
   GXSetGridPreviewHost(nullptr);
 }
 
-TEST_F(StartupTest, TheUserManualMissingIsToldPlainly) {
+// Every request for help (F1, Help > Help Topics, Help > View User
+// Manual, the framework's default help, a dialog's Help button) opens the
+// program folder's user manual, or says why not in the same words.
+TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   MakeSample();
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
-  automation::ExpectMessageBox("Information", "UserManual.pdf was not found", IDOK);
-  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0);
-  EXPECT_TRUE(automation::PendingExpectations().empty());
+  CWnd* frame = app.m_pMainWnd;
+  const std::string manual = *home / "UserManual.pdf", bin = *home / "bin", opened = *home / "opened";
+  std::filesystem::create_directories(bin);
+  const char* path = std::getenv("PATH");
+  const std::string keptPath = path ? path : "";
+  const std::pair<const char*, std::function<void()>> requests[] = {
+      {"F1", [&] { frame->SendMessage(WM_COMMAND, ID_HELP, 0); }},
+      {"Help Topics", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS, 0); }},
+      {"View User Manual", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0); }},
+      {"default help", [&] { frame->SendMessage(WM_COMMAND, ID_DEFAULT_HELP, 0); }},
+      {"a dialog's Help button",
+       [&] { DialogHelpCommand(MAKEWPARAM(IDC_SHELL_HELP, BN_CLICKED), DialogHelpContext(IDD_PREF_TOOLS)); }},
+  };
+  struct State {
+    const char* what;
+    bool there, opener;
+    std::string told;  // empty: opened
+  };
+  const State states[] = {
+      {"missing", false, true, "The user manual is not installed: " + manual + " was not found."},
+      {"no viewer", true, false,
+       "No program on this computer opens the user manual " + manual + ". Install a PDF viewer to read it."},
+      {"opened", true, true, ""},
+  };
+  for (const State& state : states) {
+    std::filesystem::remove(manual);
+    std::filesystem::remove(bin + "/xdg-open");
+    if (state.there) WriteBytes(manual, "%PDF");
+    if (state.opener) {
+      WriteBytes(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + opened + "'\n");
+      ::chmod((bin + "/xdg-open").c_str(), 0700);
+    }
+    ::setenv("PATH", bin.c_str(), 1);
+    for (const auto& [request, ask] : requests) {
+      SCOPED_TRACE(std::string(state.what) + ", " + request);
+      std::filesystem::remove(opened);
+      if (!state.told.empty()) automation::ExpectMessageBox("Information", state.told, IDOK);
+      ask();
+      EXPECT_TRUE(automation::PendingExpectations().empty());
+      if (state.told.empty()) {
+        for (int i = 0; i < 300 && !std::filesystem::exists(opened); ++i) ::usleep(10000);
+        ::usleep(20000);
+        std::ifstream in(opened);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, manual);
+      }
+    }
+  }
+  ::setenv("PATH", keptPath.c_str(), 1);
   Quit(app);
 }
 

@@ -438,12 +438,14 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
 }
 
 TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
-  automation::ExpectMessageBox("Help", "manual is not installed", IDOK);
+  automation::ExpectMessageBox("Information", "The user manual is not installed, so help cannot be shown.", IDOK);
   EXPECT_FALSE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_FINDER, 0));
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_TRUE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_QUIT, 0));
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_CONTEXT, 32939), "file:///m/kestrova.html#context-32939");
-  EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "file:///m/kestrova.html");
+  EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "/m/kestrova.html");
+  // A PDF has no such anchors: opened at its start.
+  EXPECT_EQ(shell::HelpTarget("/m/UserManual.pdf", HELP_CONTEXT, 32939), "/m/UserManual.pdf");
   // Every byte but letters, digits, "-._~" and "/" as its escape.
   EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
             "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
@@ -469,9 +471,53 @@ TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
   CWinApp app("Kestrova");
   app.m_pszHelpFilePath = "kestrova.hlp";
   app.WinHelp(0, HELP_FINDER);
-  EXPECT_EQ(WaitForFile(out), address + "\n");
+  EXPECT_EQ(WaitForFile(out), (res / "manual" / "kestrova.html").string() + "\n");
   if (keepRes.empty()) unsetenv("KESTROVA_RES");
   else setenv("KESTROVA_RES", keepRes.c_str(), 1);
+}
+
+// The application's manual named whole (the program folder's
+// UserManual.pdf) is opened, or the one box says why not, in the words
+// every request for help shows.
+TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
+  const fs::path out = dir_ / "opened.txt", bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const fs::path manual = dir_ / "UserManual.pdf";
+  struct Case {
+    const char* what;
+    std::function<void()> lay;
+    std::string told;  // empty: opened
+  };
+  const Case cases[] = {
+      {"there, with an opener", [&] {
+         std::ofstream(manual) << "%PDF";
+         Recorder("bin/xdg-open", out);
+       }, ""},
+      {"missing", [] {}, "The user manual is not installed: " + manual.string() + " was not found."},
+      {"a folder", [&] { fs::create_directories(manual); },
+       "The user manual " + manual.string() + " cannot be opened: it is not a document that can be read."},
+      {"there, with no opener", [&] { std::ofstream(manual) << "%PDF"; },
+       "No program on this computer opens the user manual " + manual.string() + ". Install a PDF viewer to read it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(manual);
+    fs::remove(bin / "xdg-open");
+    fs::remove(out);
+    c.lay();
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(shell::ManualFor(manual.string()), manual.string());
+    EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), c.told);
+    if (c.told.empty()) {
+      EXPECT_EQ(WaitForFile(out), manual.string() + "\n");
+      continue;
+    }
+    automation::ExpectMessageBox("Information", c.told, IDOK);
+    CWinApp app("Kestrova");
+    app.m_pszHelpFilePath = manual.c_str();
+    app.WinHelp(0, HELP_FINDER);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
 }
 
 TEST_F(Shell, TheManualIsOnlyARegularFileOfTheManualsFolder) {
