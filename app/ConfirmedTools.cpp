@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/BooksFolders.h"
 #include "common/KeyValueLines.h"
 #include "common/MakeFolders.h"
 #include "common/OwnedFolder.h"
+#include "platform/shell/ProgramToRun.h"
 
 namespace {
 
@@ -23,18 +25,19 @@ std::string FolderRefusal(const OwnedFolder& folder) {
   if (::fstat(folder.Descriptor(), &st) != 0) return "the folder " + folder.Path() + " cannot be looked at";
   if (st.st_uid != ::geteuid()) return "the folder " + folder.Path() + " belongs to another user";
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "the folder " + folder.Path() + " can be written by others";
-  return std::string();
+  return shell::FolderAndAboveRefusal(folder.Descriptor(), folder.Path(), BooksFolders());
 }
 
 // Why the record, as its read sees it, is none the user alone keeps.
 std::string RecordRefusal(const struct stat& st) {
   if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "it can be written by others";
   return std::string();
 }
 
-// The record's folder opened, made first when `make`: done with `folder`
-// not open when it is not there (and not to be made); failed, saying why,
-// when it does not open.
+// The record's folder opened never through a link on its way, made first
+// when `make`: done with `folder` not open when it is not there (and not
+// to be made); failed, saying why, when it does not open.
 Outcome OpenRecordFolder(bool make, OwnedFolder* folder) {
   const std::string where = ConfirmedToolsFolder();
   if (where.empty())
@@ -42,9 +45,9 @@ Outcome OpenRecordFolder(bool make, OwnedFolder* folder) {
   std::string blocked;
   Look opened;
   if (make) {
-    opened = MakeFolders(where, true, folder, &blocked);
+    opened = MakeFolders(where, false, folder, &blocked);
   } else {
-    *folder = OwnedFolder::OpenPicked(where);
+    *folder = OwnedFolder::Open(where);
     opened = folder->Opened();
   }
   if (folder->IsOpen() || (!make && opened.NotThere())) return Outcome();

@@ -9,7 +9,16 @@
 // no copy of the program folder and no restore brings along: "tools4.txt"
 // in $XDG_CONFIG_HOME/kestrova (else ~/.config/kestrova), lines of
 // "Program = <full path>" ending in CR LF.
-
+//
+// The record decides which programs run, so it is read (and written) only
+// where the user alone decides what it holds: the record a regular file of
+// the user's own that no one else may write; its folder the user's own,
+// that no one else may write in; no link on the way to it (not the folder
+// "kestrova", not XDG_CONFIG_HOME, not a folder above); every folder above
+// the user's or the system's, that no one else may write in (a sticky one
+// passes); and neither its folder nor one above it the program folder or a
+// books' folder (app/BooksFolders.h). Else nothing counts as chosen, and
+// the words say why.
 #pragma once
 
 #include <string>
@@ -39,8 +48,8 @@ Outcome ParseConfirmedTools(const std::string& text, std::vector<std::string>* p
 Outcome ConfirmedToolsText(const std::vector<std::string>& programs, std::string* text);
 
 // The programs the record in `folder` names: done with none when it is not
-// there; failed, saying why, when it cannot be read, is not a regular file
-// of the user's own, or does not read.
+// there; failed, saying why, when the folder or the record is refused as
+// the header says, or the record cannot be read or does not read.
 Outcome ReadConfirmedTools(const OwnedFolder& folder, std::vector<std::string>* programs);
 
 // Whether the program at `path` was chosen on this computer (named by the

@@ -2088,6 +2088,17 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(started(), "calc");
   EXPECT_TRUE(automation::PendingExpectations().empty());
+  // A record others may write chooses nothing, and the box says why.
+  ::chmod(record.c_str(), 0666);
+  automation::ExpectMessageBox("Warning",
+                               record + " (it can be written by others). Until that is mended no program counts as "
+                                        "chosen here, so Calculator's program " + calc + " is not started.",
+                               IDOK);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  ::usleep(300000);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "a program of a record others may write ran";
+  ::chmod(record.c_str(), 0600);
   CalculatorPath[0] = '\0';
   Quit(app);
 }
