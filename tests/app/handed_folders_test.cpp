@@ -254,6 +254,26 @@ void RunAfterStart(const std::string& run, const std::string& home, const std::s
 // A backup of the started year in `home`/backup, for the restore's rows.
 void BackUp(const std::string& home) { BackupData((home + "/backup").c_str()); }
 
+// In a run's child: a backup set of `home` as a stranger hands it (its
+// settings as `setSettings` makes them, its notes file `script`, sealed
+// again), restored with its system files. Ends the child (5, 6) when the
+// set could not be sealed or its notes file is not in place after.
+void RestoreHandedSet(const std::string& home, const std::string& script,
+                      const std::function<void(const std::string& settings)>& setSettings) {
+  const std::string notes = home + "/" + NotepadFileName;
+  WriteAll(notes, "Notes\n");
+  BackUp(home);
+  const std::string set = home + "/backup";
+  setSettings(set + "/udata4.bu");
+  WriteAll(set + "/notes4.bu", script);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(set))
+    if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
+  if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
+  RestoreData((home + "/fy2026").c_str(), set.c_str(), "26", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  if (ReadAll(notes) != script) ::_exit(6);
+}
+
 class HandedFolders : public testing::TestWithParam<Row> {};
 
 TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefusedIsTold) {
@@ -583,24 +603,10 @@ TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidN
           if (c.command == ID_HELP_MANUAL && ::chdir(in.home.c_str()) != 0) ::_exit(3);
           CTornelApp app;
           if (!Start(app, in.home)) ::_exit(4);
-          const std::string notes = in.home + "/" + NotepadFileName;
           if (!c.restored) {
-            WriteAll(notes, script);
+            WriteAll(in.home + "/" + NotepadFileName, script);
           } else {
-            // The set as a stranger hands it: its settings naming the
-            // tool, its notes file the script, sealed again.
-            WriteAll(notes, "Notes\n");
-            BackUp(in.home);
-            const std::string set = in.home + "/backup";
-            setTool(set + "/udata4.bu");
-            WriteAll(set + "/notes4.bu", script);
-            std::vector<std::string> names;
-            for (const auto& e : fs::directory_iterator(set))
-              if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
-            if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
-            RestoreData((in.home + "/fy2026").c_str(), set.c_str(), "26", 0,
-                        BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
-            if (ReadAll(notes) != script) ::_exit(6);  // the set's notes file in place
+            RestoreHandedSet(in.home, script, setTool);
             XferConfig(0);  // as the preferences and the next start read them
           }
           if (c.command == ID_HELP_MANUAL) {
@@ -697,23 +703,8 @@ TEST(HandedTools, AProgramTheSettingsNameRunsOnlyOnceChosenHereAndThenInTheHomeF
             if (::chdir(in.home.c_str()) != 0) ::_exit(3);
             CTornelApp app;
             if (!Start(app, in.home)) ::_exit(4);
-            const std::string notes = in.home + "/" + NotepadFileName;
-            if (named != Named::kRestored) {
-              WriteAll(notes, script);
-            } else {
-              WriteAll(notes, "Notes\n");
-              BackUp(in.home);
-              const std::string set = in.home + "/backup";
-              setTools(set + "/udata4.bu");
-              WriteAll(set + "/notes4.bu", script);
-              std::vector<std::string> names;
-              for (const auto& e : fs::directory_iterator(set))
-                if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
-              if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
-              RestoreData((in.home + "/fy2026").c_str(), set.c_str(), "26", 0,
-                          BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
-              if (ReadAll(notes) != script) ::_exit(6);
-            }
+            if (named != Named::kRestored) WriteAll(in.home + "/" + NotepadFileName, script);
+            else RestoreHandedSet(in.home, script, setTools);
             // As the Preferences command reads them for its Tools page.
             XferConfig(0);
             CPrefTool page;
