@@ -512,7 +512,7 @@ int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed 
     for (const std::string& name : reached->names)
       if (RunsWhatItIsGiven(name)) {
         *why = "it is a program that runs the files it is given (" + name +
-               "), and the file it would be given may have come with the books";
+               "), and what it would be given may have come with the books";
         break;
       }
   std::string head;
