@@ -8,20 +8,52 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/BooksFolders.h"
 #include "common/KeyValueLines.h"
 #include "common/MakeFolders.h"
 #include "common/OwnedFolder.h"
+#include "platform/shell/ProgramToRun.h"
 
 namespace {
 
-// Why the record's folder, opened, is not one that only the user keeps:
-// another user's, or one others may write in, could hold anyone's record.
+const char kNotRead[] = "The programs chosen as tools on this computer are not read from ";
+
+// Why the record's folder, opened, is none the user alone keeps (the
+// header's rule); empty when it is.
 std::string FolderRefusal(const OwnedFolder& folder) {
   struct stat st {};
   if (::fstat(folder.Descriptor(), &st) != 0) return "the folder " + folder.Path() + " cannot be looked at";
   if (st.st_uid != ::geteuid()) return "the folder " + folder.Path() + " belongs to another user";
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "the folder " + folder.Path() + " can be written by others";
+  return shell::FolderAndAboveRefusal(folder.Descriptor(), folder.Path(), BooksFolders());
+}
+
+// Why the record, as its read sees it, is none the user alone keeps.
+std::string RecordRefusal(const struct stat& st) {
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "it can be written by others";
   return std::string();
+}
+
+// The record's folder opened never through a link on its way, made first
+// when `make`: done with `folder` not open when it is not there (and not
+// to be made); failed, saying why, when it does not open.
+Outcome OpenRecordFolder(bool make, OwnedFolder* folder) {
+  const std::string where = ConfirmedToolsFolder();
+  if (where.empty())
+    return make ? Outcome::Failed("neither XDG_CONFIG_HOME nor HOME names a folder for it") : Outcome();
+  std::string blocked;
+  Look opened;
+  if (make) {
+    opened = MakeFolders(where, false, folder, &blocked);
+  } else {
+    *folder = OwnedFolder::Open(where);
+    opened = folder->Opened();
+  }
+  if (folder->IsOpen() || (!make && opened.NotThere())) return Outcome();
+  const std::string at = blocked.empty() ? where : blocked;
+  const std::string words = LookText(at, opened);
+  return Outcome::Failed(words.empty() ? at + " cannot be made" : words, opened.error);
 }
 
 }  // namespace
@@ -59,57 +91,47 @@ Outcome ReadConfirmedTools(const OwnedFolder& folder, std::vector<std::string>* 
   programs->clear();
   const std::string path = folder.PathOf(kConfirmedToolsName);
   if (const std::string refused = FolderRefusal(folder); !refused.empty())
-    return Outcome::Failed("The programs confirmed as tools on this computer are not read from " + path + ": " +
-                           refused);
+    return Outcome::Failed(kNotRead + path + ": " + refused);
   const Look look = folder.LookAt(kConfirmedToolsName, LookFor::kFile);
   if (look.NotThere()) return Outcome();
+  if (!look.There()) return Outcome::Failed(kNotRead + path + ": " + LookText(path, look), look.error);
   std::string text, why;
   const int error = folder.ReadFile(
-      kConfirmedToolsName, kConfirmedToolsLimit,
-      [](const struct stat& st, int*) {
-        return st.st_uid == ::geteuid() ? std::string() : std::string("it belongs to another user");
+      kConfirmedToolsName, kConfirmedToolsLimit, [](const struct stat& st, int*) { return RecordRefusal(st); },
+      [&text](const unsigned char* bytes, std::size_t size) {
+        text.append(reinterpret_cast<const char*>(bytes), size);
       },
-      [&text](const unsigned char* bytes, std::size_t size) { text.append(reinterpret_cast<const char*>(bytes), size); },
       &why);
-  if (!why.empty())
-    return Outcome::Failed("The programs confirmed as tools on this computer cannot be read from " + path + " (" +
-                               why + ")",
-                           error);
+  if (!why.empty()) return Outcome::Failed(kNotRead + path + " (" + why + ")", error);
   if (const Outcome parsed = ParseConfirmedTools(text, programs); !parsed)
-    return Outcome::Failed("The programs confirmed as tools on this computer cannot be read from " + path +
-                           ": it holds " + parsed.Text());
+    return Outcome::Failed(kNotRead + path + ": it holds " + parsed.Text());
   return Outcome();
 }
 
-bool ToolConfirmed(const std::string& path) {
-  const std::string where = ConfirmedToolsFolder();
-  if (where.empty()) return false;
-  const OwnedFolder folder = OwnedFolder::OpenPicked(where);
-  if (!folder.IsOpen()) return false;
+Outcome ToolConfirmed(const std::string& path, bool* confirmed) {
+  *confirmed = false;
+  OwnedFolder folder;
+  if (const Outcome opened = OpenRecordFolder(false, &folder); !opened)
+    return opened.As(kNotRead + ConfirmedToolsFolder() + ": " + opened.Text());
+  if (!folder.IsOpen()) return Outcome();
   std::vector<std::string> programs;
-  return ReadConfirmedTools(folder, &programs) &&
-         std::find(programs.begin(), programs.end(), path) != programs.end();
+  if (const Outcome read = ReadConfirmedTools(folder, &programs); !read) return read;
+  *confirmed = std::find(programs.begin(), programs.end(), path) != programs.end();
+  return Outcome();
 }
 
 Outcome ConfirmTool(const std::string& path) {
-  const std::string where = ConfirmedToolsFolder();
-  const std::string kept = "The program " + path + " was started, but it is not kept as confirmed for the next run: ";
-  if (where.empty()) return Outcome::Failed(kept + "neither XDG_CONFIG_HOME nor HOME names a folder for it");
+  const std::string kept = "The program " + path + " is not kept as chosen on this computer: ";
   OwnedFolder folder;
-  std::string blocked;
-  if (const Look made = MakeFolders(where, true, &folder, &blocked); made.answer != LookAnswer::kFolder) {
-    const std::string at = blocked.empty() ? where : blocked;
-    const std::string words = LookText(at, made);
-    return Outcome::Failed(kept + (words.empty() ? at + " cannot be made" : words), made.error);
-  }
-  // What another run confirmed meanwhile stays; a record that does not
-  // read is never written over.
+  if (const Outcome opened = OpenRecordFolder(true, &folder); !opened) return opened.As(kept + opened.Text());
+  // What another run kept meanwhile stays; a record refused or that does
+  // not read is never written over.
   std::vector<std::string> programs;
-  if (const Outcome read = ReadConfirmedTools(folder, &programs); !read) return Outcome::Failed(kept + read.Text());
+  if (const Outcome read = ReadConfirmedTools(folder, &programs); !read) return read.As(kept + read.Text());
   if (std::find(programs.begin(), programs.end(), path) != programs.end()) return Outcome();
   programs.push_back(path);
   std::string text;
-  if (const Outcome refused = ConfirmedToolsText(programs, &text); !refused) return Outcome::Failed(kept + refused.Text());
+  if (const Outcome refused = ConfirmedToolsText(programs, &text); !refused) return refused.As(kept + refused.Text());
   if (!folder.WriteWhole(kConfirmedToolsName, text.data(), text.size()))
     return Outcome::FailedCall(kept + folder.PathOf(kConfirmedToolsName) + " could not be written");
   return Outcome();

@@ -20,13 +20,11 @@ namespace {
 struct ToolField {
   Tool tool;
   int editId, browseId;
-  const char* name;   // the field's name in messages
   const char* title;  // the browse dialog's title
 };
-const ToolField kTools[3] = {
-    {Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, "Notepad", "Notes Tool"},
-    {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, "Calculator", "Calculator Tool"},
-    {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, "Calendar", "Calendar Tool"}};
+const ToolField kTools[3] = {{Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, "Notes Tool"},
+                             {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, "Calculator Tool"},
+                             {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, "Calendar Tool"}};
 
 }  // namespace
 
@@ -37,16 +35,13 @@ void CPrefTool::LoadValues() {
   m_strCalculator = CalculatorPath;
   m_strCalendar = CalendarPath;
   m_bChanged = 0;
+  for (bool& chosen : chosen_) chosen = false;
 }
 
 void CPrefTool::StoreValues() {
-  // A path the treasurer typed or browsed to here is chosen on this
-  // computer; one the settings file brought and the page only showed is
-  // still to be confirmed at its first start.
-  const char* loaded[3] = {NotepadPath, CalculatorPath, CalendarPath};
   const CString* values[3] = {&m_strNotepad, &m_strCalculator, &m_strCalendar};
   for (int i = 0; i < 3; ++i)
-    if (std::strcmp(loaded[i], *values[i]) != 0) KeepToolChosenHere(*values[i]);
+    if (chosen_[i]) KeepToolChosenHere(*values[i]);
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", static_cast<const char*>(m_strNotepad));
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", static_cast<const char*>(m_strCalculator));
   std::snprintf(CalendarPath, sizeof CalendarPath, "%s", static_cast<const char*>(m_strCalendar));
@@ -58,15 +53,15 @@ bool CPrefTool::Check(CString& error) {
     char path[MAX_PATH], message[MAX_PATH + 64] = "";
     std::snprintf(path, sizeof path, "%s", static_cast<const char*>(*values[i]));
     CWnd* edit = GetDlgItem(kTools[i].editId);
-    if (!ValidateDlgField(kTools[i].name, path, 0, FIELD_PATH, VP_FILE | VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr,
-                          edit ? edit->GetSafeHwnd() : nullptr, message)) {
+    if (!ValidateDlgField(ToolName(kTools[i].tool), path, 0, FIELD_PATH, VP_FILE | VP_FOLDER | VP_MUST_EXIST, nullptr,
+                          nullptr, edit ? edit->GetSafeHwnd() : nullptr, message)) {
       error = message;
       return false;
     }
     // A program that would not be run is told here, naming why.
     if (path[0]) {
       if (const std::string why = ToolRefusal(kTools[i].tool, path); !why.empty()) {
-        error.Format("%s: %s is not run as a tool: %s", kTools[i].name, path, why.c_str());
+        error = ToolRefusalText(kTools[i].tool, path, why).c_str();
         if (edit) edit->SetFocus();
         return false;
       }
@@ -105,26 +100,30 @@ void CPrefTool::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_PREF_CALENDAR, m_strCalendar);
 }
 
-void CPrefTool::Browse(int editId, const char* title) {
+void CPrefTool::Browse(int i) {
   char current[MAX_PATH] = "";
-  GetDlgItemText(editId, current, sizeof current);
+  GetDlgItemText(kTools[i].editId, current, sizeof current);
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.txt", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Programs | *.exe;*.com | All Files (*.*) | *.* ||", this);
-  dialog.m_ofn.lpstrTitle = title;
+  dialog.m_ofn.lpstrTitle = kTools[i].title;
   if (!current[0]) dialog.m_ofn.lpstrInitialDir = ProgramFolder;
   if (dialog.DoModal() != IDOK) return;
-  SetDlgItemText(editId, dialog.GetPathName());
+  // Its change marks it chosen, even when it is the path the page showed.
+  SetDlgItemText(kTools[i].editId, dialog.GetPathName());
 }
 
 BOOL CPrefTool::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (DialogHelpCommand(wParam, DialogHelpContext(IDD_PREF_TOOLS))) return TRUE;
-  for (const ToolField& tool : kTools) {
-    if (id == tool.browseId && code == BN_CLICKED) {
-      Browse(tool.editId, tool.title);
+  for (int i = 0; i < 3; ++i) {
+    if (id == kTools[i].browseId && code == BN_CLICKED) {
+      Browse(i);
       return TRUE;
     }
-    if (id == tool.editId && code == EN_CHANGE && !loading_) m_bChanged = 1;
+    if (id == kTools[i].editId && code == EN_CHANGE && !loading_) {
+      m_bChanged = 1;
+      chosen_[i] = true;
+    }
   }
   return CPrefPage::OnCommand(wParam, lParam);
 }

@@ -1,4 +1,6 @@
-// The Tools page of the Preferences sheet: the programs of the Tools menu.
+// The Tools page of the Preferences sheet: the programs of the Tools menu,
+// each shown as the settings name it; a program typed or browsed to here
+// is the one place a tool is chosen on this computer (app/ToolPrograms.h).
 #pragma once
 
 #include "app/PrefPage.h"
@@ -23,7 +25,12 @@ class CPrefTool : public CPrefPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Browse(int editId, const char* title);
+  void Browse(int i);
   CBmpButton m_browse[3];
   int loading_ = 0;
+  // Whether the treasurer typed in or browsed to each path here (the
+  // page's order: Notepad, Calculator, Calendar): those are chosen on this
+  // computer; one the settings file brought and the page only showed is
+  // not (app/ConfirmedTools.h).
+  bool chosen_[3] = {};
 };

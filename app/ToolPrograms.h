@@ -1,18 +1,28 @@
 // The programs of the Tools menu (Notepad, Calculator, Calendar), named in
 // the settings file. A settings file may come with a program folder
-// someone handed over or a backup set restored, so a tool is run only:
+// someone handed over or a backup set restored, so a tool is started only:
+// - when the treasurer chose that program on this computer, typed or
+//   browsed to on the Tools page of the preferences (app/ConfirmedTools.h).
+//   A program the settings name and the treasurer never chose here is not
+//   started and not asked about: a question about a path reads the same
+//   whoever set it, and a name that reads like an editor may run the
+//   notes file. The box says it was not chosen here and where to choose it.
+//   The program's own defaults count the same: a default is the maker's
+//   pick, not the treasurer's, and it names a program of another system
+//   ("c:\windows\calc.exe"), which is no full path here in any case;
 // - when platform/shell's look at its path finds it the user's or the
 //   system's, with no one else able to change it or what runs it (a
 //   script's interpreter), outside the program folder and the books'
 //   folders, whose files came with the books;
-// - for Notepad, which is handed the notes file of the program folder,
-//   when it is no program that runs the files it is given (a shell,
-//   python3, ...): that file may have come with the books too;
-// - once the treasurer confirmed the program on this computer, asked once
-//   naming it, or chose it on the Tools page of the preferences
-//   (app/ConfirmedTools.h).
+// - when it is no program that runs what it is given (a shell, python3,
+//   pydoc3, make, ...; by its name, a second guard only): Notepad is handed
+//   the notes file of the program folder, which may have come with the
+//   books, and a program of that kind given nothing runs what its folder
+//   or its input holds instead.
+// Every tool starts in the user's home folder, never in the program folder
+// or a books' folder, where a handed Makefile or build.ninja may lie.
 // The Tools menu and the Tools page of the preferences ask the same looks
-// here.
+// here and show a refusal in the same words, as the warning it is.
 #pragma once
 
 #include <string>
@@ -20,18 +30,42 @@
 
 enum class Tool { kNotepad, kCalculator, kCalendar };
 
+// The tool's name in words ("Notepad").
+const char* ToolName(Tool tool);
+
 // Why the program at `path` is not run as `tool` ("it lies in the program
 // folder ..., which came with the books: no program there is run", "the
 // folder ... can be written by other users"); empty when it may be run.
 std::string ToolRefusal(Tool tool, const char* path);
+// The words of such a refusal, as the Tools page and the Tools menu show
+// them: "Calendar: <path> is not run as a tool: <why>".
+std::string ToolRefusalText(Tool tool, const char* path, const std::string& why);
 
-// Starts `tool`, the program at `path`, with `arguments`, without waiting
-// for it: what was looked at is what runs. A program not confirmed on this
-// computer is asked about first, naming it. False, with `why`, when it is
-// refused (errno 0) or its start failed (errno the start's); false with
-// `why` empty when the treasurer did not confirm it.
-bool StartTool(Tool tool, const char* path, const std::vector<std::string>& arguments, std::string* why);
+// A tool's program made ready to start: looked at (what runs is the file
+// looked at), and found chosen on this computer, at once before its start.
+class ToolToStart {
+ public:
+  ToolToStart(Tool tool, const char* path);
+  ToolToStart(const ToolToStart&) = delete;
+  ToolToStart& operator=(const ToolToStart&) = delete;
+  ~ToolToStart();
 
-// The program at `path` chosen as a tool by the treasurer here (on the
-// Tools page): kept as confirmed, what could not be kept told.
+  // Empty when it may start; else the words of the one box that tells why
+  // not (a warning): refused, or not chosen on this computer.
+  const std::string& NotStarted() const { return notStarted_; }
+  // Starts it with `arguments` in the user's home folder, without waiting
+  // for it: 0, or the errno of the step that failed (the look at a program
+  // not there included; EPERM when it may not start).
+  int Start(const std::vector<std::string>& arguments);
+
+ private:
+  std::string path_;
+  std::string notStarted_;
+  int startError_ = 0;
+  int fd_ = -1;
+};
+
+// The program at `path` chosen as a tool by the treasurer here (typed or
+// browsed to on the Tools page): kept as chosen, what could not be kept
+// told.
 void KeepToolChosenHere(const char* path);

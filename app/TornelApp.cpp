@@ -296,6 +296,8 @@ void FreeDataTables() {
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
+  manual_ = std::string(ProgramFolder) + "/UserManual.pdf";
+  m_pszHelpFilePath = manual_.c_str();
   // A copy already running on this program folder is raised by its
   // window's title, which names its unit: the unit settings as they read
   // now give it (quietly; the start reads them for good after its tidy).

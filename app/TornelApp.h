@@ -46,6 +46,9 @@ class CTornelApp : public CWinApp {
 
  private:
   char appName_[128] = {};
+  // The help file every request for help opens: the program folder's user
+  // manual (platform/shell/Help.h).
+  std::string manual_;
 };
 
 CTornelApp& TheApp();

@@ -29,7 +29,6 @@
 #include "platform/gfx/Dc.h"
 #include "platform/menus/Menu.h"
 #include "platform/shell/Help.h"
-#include "platform/shell/ShellExecute.h"
 #include "platform/window/Messages.h"
 #include "store/Integrity.h"
 #include "store/UnitInfo.h"
@@ -72,17 +71,26 @@ namespace {
 
 bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
-// Starts a tool program with no argument; a tool not run is told with the
-// program's path and why (one the treasurer did not confirm needs no
-// word).
+// A tool's program that may not start, told as the warning it is (a
+// refusal, or a program not chosen on this computer); true when it may.
+bool MayStart(const ToolToStart& program) {
+  if (program.NotStarted().empty()) return true;
+  errno = 0;
+  DispMessage(program.NotStarted().c_str(), MSG_WARNING);
+  return false;
+}
+
+// Starts a tool's program with no argument; a start that failed is told
+// with `failure` and the program's path, and the error of the start.
 void StartToolProgram(Tool tool, const char* path, const char* failure) {
-  std::string why;
-  if (StartTool(tool, path, {}, &why) || why.empty()) return;
-  const int error = errno;
-  CString text;
-  text.Format(failure, path, why.c_str());
-  errno = error;
-  DispMessage(text, MSG_FATAL);
+  ToolToStart program(tool, path);
+  if (!MayStart(program)) return;
+  if (const int error = program.Start({}); error != 0) {
+    CString text;
+    text.Format(failure, path);
+    errno = error;
+    DispMessage(text, MSG_FATAL);
+  }
 }
 
 }  // namespace
@@ -233,6 +241,10 @@ void CTornelView::OnUpdateUnitInformation(CCmdUI* ui) { ui->Enable(TheShellDialo
 
 void CTornelView::OnToolsNotepad() {
   if (!NotepadPath[0]) return;
+  // The program is looked at first: one that may not start makes no notes
+  // file either.
+  ToolToStart program(Tool::kNotepad, NotepadPath);
+  if (!MayStart(program)) return;
   const std::string notesPath = std::string(ProgramFolder) + "/" + NotepadFileName;
   const char* notes = notesPath.c_str();
   CString kept;
@@ -248,10 +260,9 @@ void CTornelView::OnToolsNotepad() {
       kept = failed;
     }
   }
-  std::string why;
-  if (!StartTool(Tool::kNotepad, NotepadPath, {notesPath}, &why) && !why.empty()) {
-    keptError = errno;
-    kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
+  if (const int error = program.Start({notesPath}); error != 0) {
+    keptError = error;
+    kept.Format("Could not start NotePad (%s)", NotepadPath);
   }
   // The box names the error of the step it tells of.
   errno = keptError;
@@ -259,11 +270,11 @@ void CTornelView::OnToolsNotepad() {
 }
 
 void CTornelView::OnToolsCalculator() {
-  if (CalculatorPath[0]) StartToolProgram(Tool::kCalculator, CalculatorPath, "Could not start Calculator (%s): %s");
+  if (CalculatorPath[0]) StartToolProgram(Tool::kCalculator, CalculatorPath, "Could not start Calculator (%s)");
 }
 
 void CTornelView::OnToolsCalendar() {
-  if (CalendarPath[0]) StartToolProgram(Tool::kCalendar, CalendarPath, "Could not start Calendar (%s): %s.");
+  if (CalendarPath[0]) StartToolProgram(Tool::kCalendar, CalendarPath, "Could not start Calendar (%s).");
 }
 
 void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(NotepadPath[0] != 0); }
@@ -283,24 +294,9 @@ void CTornelView::OnHelpFaqs() {
 void CTornelView::OnUpdateHelpFaqs(CCmdUI* ui) { ui->Enable(TheShellDialogs().faqs != nullptr); }
 
 void CTornelView::OnHelpManual() {
-  // The manual lies in the program folder; an installation without it, or a
-  // desktop without an opener for it, is nothing fatal: the user is told
-  // which file is missing or cannot be opened.
-  const std::string path = JoinPath(ProgramFolder, "UserManual.pdf");
-  const HINSTANCE result = ::ShellExecute(m_hWnd, "open", path.c_str(), "", nullptr, SW_SHOWNORMAL);
-  const long code = static_cast<long>(reinterpret_cast<intptr_t>(result));
-  if (code > 32) return;
-  CString text;
-  if (code == SE_ERR_FNF || code == SE_ERR_PNF)
-    text.Format("The user manual is not installed: %s was not found.", path.c_str());
-  else if (code == SE_ERR_ACCESSDENIED)
-    text.Format("The user manual %s cannot be opened: it is not a document that can be read.", path.c_str());
-  else if (code == SE_ERR_NOASSOC)
-    text.Format("No program on this computer opens the user manual %s. Install a PDF viewer to read it.",
-                path.c_str());
-  else
-    text.Format("Displaying the user manual %s failed: %ld", path.c_str(), code);
-  DispMessage(text, MSG_INFORMATION);
+  // The user manual, opened as every request for help opens it, with the
+  // same words when it cannot be (platform/shell/Help.h).
+  AfxGetApp()->WinHelp(0, HELP_FINDER);
 }
 
 // A command of the range that a later subsystem registered runs its handler.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/window/Messages.h"
 
@@ -15,7 +16,23 @@
 
 namespace shell {
 
+namespace {
+
+bool EndsWith(const std::string& text, const char* end) {
+  const std::size_t n = std::strlen(end);
+  if (text.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != end[i]) return false;
+  return true;
+}
+
+bool IsHtml(const std::string& path) { return EndsWith(path, ".html") || EndsWith(path, ".htm"); }
+
+}  // namespace
+
 std::string ManualFor(const std::string& helpFile) {
+  // The application's own manual, named whole.
+  if (!helpFile.empty() && helpFile[0] == '/' && (EndsWith(helpFile, ".pdf") || IsHtml(helpFile))) return helpFile;
   std::string stem = helpFile.substr(helpFile.find_last_of("/\\") + 1);
   stem = stem.substr(0, stem.find('.'));
   if (stem.empty()) return {};
@@ -55,23 +72,40 @@ std::string FileAddress(const std::string& path) {
 }
 
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data) {
-  std::string target = FileAddress(manual);
-  if (command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP) target += "#context-" + std::to_string(data);
-  return target;
+  if ((command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP) && IsHtml(manual))
+    return FileAddress(manual) + "#context-" + std::to_string(data);
+  return manual;
+}
+
+std::string ManualWords(const std::string& manual, long code) {
+  if (manual.empty()) return "The user manual is not installed, so help cannot be shown.";
+  switch (code) {
+    case SE_ERR_FNF:
+    case SE_ERR_PNF: return "The user manual is not installed: " + manual + " was not found.";
+    case SE_ERR_ACCESSDENIED:
+      return "The user manual " + manual + " cannot be opened: it is not a document that can be read.";
+    case SE_ERR_NOASSOC:
+      return "No program on this computer opens the user manual " + manual + ". Install a " +
+             (IsHtml(manual) ? "web browser" : "PDF viewer") + " to read it.";
+    default: return "Displaying the user manual " + manual + " failed: " + std::to_string(code);
+  }
+}
+
+std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data) {
+  if (manual.empty()) return ManualWords(manual, SE_ERR_FNF);
+  // Only a document: a folder under the manual's name is none.
+  if (const long refused = DocumentRefusal(manual, false); refused != 0) return ManualWords(manual, refused);
+  const std::string target = HelpTarget(manual, command, data);
+  const long code = ShellResult(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return code > 32 ? std::string() : ManualWords(manual, code);
 }
 
 }  // namespace shell
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   if (command == HELP_QUIT) return TRUE;
-  const std::string manual = shell::ManualFor(helpFile ? helpFile : "");
-  if (manual.empty()) {
-    MessageBox(owner, "The manual is not installed, so help cannot be shown.", "Help", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
-  }
-  const std::string target = shell::HelpTarget(manual, command, data);
-  if (shell::ShellResult(ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
-    return TRUE;
-  MessageBox(owner, ("The manual \"" + manual + "\" could not be opened.").c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+  const std::string words = shell::OpenManual(shell::ManualFor(helpFile ? helpFile : ""), command, data);
+  if (words.empty()) return TRUE;
+  MessageBox(owner, words.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
   return FALSE;
 }

@@ -1,8 +1,16 @@
-// Help: no help engine exists here. WinHelp opens the program's manual
-// document (res/manual/<help file's name>.html, else .pdf) with the desktop's
-// opener (the name tried as given, then in lower case), a context number becoming the anchor "#context-<n>" so that the
-// manual can grow anchors for the numbers the program uses; without a
-// manual it says so in a message box.
+// Help: no help engine exists here. Every request for help (F1, Help >
+// Help Topics, a dialog's Help button, Help > View User Manual) is WinHelp
+// on the application's help file, which opens the one manual that stands
+// for it with the desktop's opener, or says why not in one box whose words
+// are the same whichever request it was:
+// - a help file named by its full path as a document (".pdf", ".html":
+//   the application's own manual, "<program folder>/UserManual.pdf") is
+//   the manual itself, there or not;
+// - any other help file's name stands for res/manual/<its name>.html,
+//   else .pdf (the name tried as given, then in lower case).
+// A context number becomes the anchor "#context-<n>" of an HTML manual, so
+// that the manual can grow anchors for the numbers the program uses; a
+// PDF, which has no such anchors, is opened at its start.
 #pragma once
 
 #include <string>
@@ -20,10 +28,17 @@
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 
 namespace shell {
-// The manual of a help file, or empty when none is installed.
+// The manual of a help file, as above; empty when none is installed.
 std::string ManualFor(const std::string& helpFile);
 // The address of the file at the full path `path` ("file:///res/manual/a%20b.html").
 std::string FileAddress(const std::string& path);
-// What the manual is opened at for a help command ("file://...#context-7").
+// What the opener is handed for a help command: the manual's path, or the
+// address of an HTML manual at a context's anchor ("file://...#context-7").
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data);
+// Opens `manual` (empty: none installed) for a help command: empty when it
+// was handed to the opener, else the words of why not.
+std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data);
+// The words for a manual not opened, by the ShellExecute result `code`
+// (SE_ERR_FNF, SE_ERR_NOASSOC, ...): what every request for help shows.
+std::string ManualWords(const std::string& manual, long code);
 }  // namespace shell

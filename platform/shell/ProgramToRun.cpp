@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -73,17 +74,29 @@ bool Runnable(const struct stat& st) {
   return (st.st_mode & S_IXOTH) != 0;
 }
 
-// Why the folder `st` at `shown` is no folder to run a program from; empty
-// when it is one.
-std::string FolderRefusal(const struct stat& st, const std::string& shown, const std::vector<BooksFolder>& books) {
+// The one of `books` that the folder `st` is, or null.
+const BooksFolder* BooksFolderOf(const struct stat& st, const std::vector<BooksFolder>& books) {
   for (const BooksFolder& b : books)
-    if (b.device == st.st_dev && b.inode == st.st_ino)
-      return "it lies in " + b.words + ", which came with the books: no program there is run";
+    if (b.device == st.st_dev && b.inode == st.st_ino) return &b;
+  return nullptr;
+}
+
+// Why the folder `st` at `shown` may be changed by others than the user
+// and the system; empty when it may not.
+std::string OthersFolderRefusal(const struct stat& st, const std::string& shown) {
   if (!OwnedByUserOrSystem(st)) return "the folder " + shown + " belongs to another user";
   // In a sticky folder no one renames or removes another's entry: the
   // entry taken there is looked at in its turn.
   if ((st.st_mode & S_ISVTX) == 0 && OthersMayWrite(st)) return "the folder " + shown + " can be written by other users";
   return std::string();
+}
+
+// Why the folder `st` at `shown` is no folder to run a program from; empty
+// when it is one.
+std::string FolderRefusal(const struct stat& st, const std::string& shown, const std::vector<BooksFolder>& books) {
+  if (const BooksFolder* b = BooksFolderOf(st, books))
+    return "it lies in " + b->words + ", which came with the books: no program there is run";
+  return OthersFolderRefusal(st, shown);
 }
 
 std::string FileRefusal(const struct stat& st) {
@@ -165,6 +178,8 @@ struct Reached {
   // The walk stopped at a name not there, every folder above it looked at
   // and passed: no one else could have put anything there.
   bool missing = false;
+  // The errno of the look that failed (0: refused, or reached).
+  int failed = 0;
   // The names its last part went by: as the path gives it and as each link
   // it went through names it ("python3", then "python3.11").
   std::vector<std::string> names;
@@ -184,101 +199,151 @@ struct Reached {
   }
 };
 
+// A walk of a full path as the header says: where it stands (the folder
+// open, the folders above it held, its name for words), the parts still to
+// walk, and the links followed so far. Each step is one part.
+class Walker {
+ public:
+  Walker(const std::vector<BooksFolder>& books, Reached* reached, std::string* why)
+      : books_(books), reached_(reached), why_(why) {}
+  Walker(const Walker&) = delete;
+  Walker& operator=(const Walker&) = delete;
+  ~Walker() {
+    if (dir_ >= 0) ::close(dir_);
+  }
+
+  // False with `why` when a look refused the path or failed.
+  bool Run(const std::string& path) {
+    why_->clear();
+    // A name searched for, or taken from the folder the program happens to
+    // run in, is not the one the user chose.
+    if (path.empty() || path[0] != '/') {
+      *why_ = "it is not a full path (one that starts with /)";
+      return false;
+    }
+    PushParts(path, &parts_);
+    if ((dir_ = OpenRoot(books_, why_)) < 0) return false;
+    for (;;) {
+      const Step step = Next();
+      if (step != Step::kOn) return step == Step::kReached;
+    }
+  }
+
+ private:
+  enum class Step { kOn, kReached, kRefused };
+
+  Step Next() {
+    // Nothing left to walk (the root itself, a path that ends going up, a
+    // link to "." or to "/" last): the walk reached the folder it stands in.
+    if (parts_.empty()) return ReachFolderStoodIn();
+    const std::string part = parts_.front();
+    parts_.pop_front();
+    if (part == "..") {
+      GoUp();
+      return Step::kOn;
+    }
+    if (parts_.empty()) reached_->names.push_back(part);
+    const std::string at = Joined(shown_, part);
+    const int fd = OpenAt(dir_, part.c_str(), O_PATH | O_NOFOLLOW);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      reached_->missing = fd < 0 && errno == ENOENT;
+      reached_->failed = errno;
+      *why_ = at + " cannot be looked at (" + std::strerror(errno) + ")";
+      if (fd >= 0) ::close(fd);
+      return Step::kRefused;
+    }
+    if (S_ISLNK(st.st_mode)) return FollowLink(fd, st, at);
+    return Enter(fd, st, at, part);
+  }
+
+  Step ReachFolderStoodIn() {
+    if (::fstat(dir_, &reached_->st) != 0) {
+      reached_->failed = errno;
+      *why_ = "the folder " + shown_ + " cannot be looked at (" + std::strerror(errno) + ")";
+      return Step::kRefused;
+    }
+    reached_->fd = dir_;
+    reached_->name = ".";
+    dir_ = -1;
+    return Step::kReached;
+  }
+
+  // ".." goes back up to the very folder the walk came from (at the root,
+  // the root).
+  void GoUp() {
+    int up = -1;
+    if (!above_.Pop(&up, &shown_)) return;
+    ::close(dir_);
+    dir_ = up;
+  }
+
+  // The link `fd` at `at`: its target's parts walked next, from the root
+  // for a full path, else from the folder holding the link.
+  Step FollowLink(int fd, const struct stat& st, const std::string& at) {
+    char target[PATH_MAX];
+    const bool tooMany = ++links_ > kMostLinks;
+    const ssize_t n = tooMany ? -1 : ::readlinkat(fd, "", target, sizeof target - 1);
+    const int error = tooMany ? ELOOP : errno;
+    ::close(fd);
+    if (!OwnedByUserOrSystem(st)) {
+      *why_ = "the link " + at + " belongs to another user";
+      return Step::kRefused;
+    }
+    if (n <= 0) {
+      reached_->failed = error;
+      *why_ = at + " cannot be followed (" + std::strerror(error) + ")";
+      return Step::kRefused;
+    }
+    target[n] = '\0';
+    PushParts(target, &parts_);
+    if (target[0] != '/') return Step::kOn;
+    ::close(dir_);
+    above_.Clear();
+    shown_ = "/";
+    return (dir_ = OpenRoot(books_, why_)) < 0 ? Step::kRefused : Step::kOn;
+  }
+
+  // What is no link, `fd` at `at`: a folder on the way is entered once
+  // looked at; the last part is what the walk reached.
+  Step Enter(int fd, const struct stat& st, const std::string& at, const std::string& part) {
+    if (S_ISDIR(st.st_mode)) {
+      const std::string refused = FolderRefusal(st, at, books_);
+      if (!refused.empty() || !parts_.empty()) {
+        above_.Push(dir_, shown_);
+        dir_ = fd;
+        shown_ = at;
+        *why_ = refused;
+        return refused.empty() ? Step::kOn : Step::kRefused;
+      }
+    } else if (!parts_.empty()) {
+      *why_ = at + " is not a folder";
+      ::close(fd);
+      return Step::kRefused;
+    }
+    reached_->fd = fd;
+    reached_->folder = dir_;
+    reached_->name = part;
+    reached_->st = st;
+    dir_ = -1;
+    return Step::kReached;
+  }
+
+  const std::vector<BooksFolder>& books_;
+  Reached* reached_;
+  std::string* why_;
+  std::deque<std::string> parts_;
+  int dir_ = -1;
+  std::string shown_ = "/";
+  FoldersAbove above_;
+  int links_ = 0;
+};
+
 // Walks the full path `path` as the header says, every folder and link on
 // its way looked at. False with `why` when a look refused it or failed.
 bool Walk(const std::string& path, const std::vector<BooksFolder>& books, Reached* reached, std::string* why) {
-  std::string& reason = *why;
-  reason.clear();
-  // A name searched for, or taken from the folder the program happens to
-  // run in, is not the one the user chose.
-  if (path.empty() || path[0] != '/') {
-    reason = "it is not a full path (one that starts with /)";
-    return false;
-  }
-  std::deque<std::string> parts;
-  PushParts(path, &parts);
-  int dir = OpenRoot(books, &reason);
-  if (dir < 0) return false;
-  std::string shown = "/";
-  FoldersAbove above;
-  int links = 0;
-  for (;;) {
-    // Nothing left to walk (the root itself, a path that ends going up, a
-    // link to "." or to "/" last): the walk reached the folder it stands in.
-    if (parts.empty()) {
-      if (::fstat(dir, &reached->st) == 0) {
-        reached->fd = dir;
-        reached->name = ".";
-        return true;
-      }
-      reason = "the folder " + shown + " cannot be looked at (" + std::strerror(errno) + ")";
-      break;
-    }
-    const std::string part = parts.front();
-    parts.pop_front();
-    if (part == "..") {
-      int up = -1;
-      if (above.Pop(&up, &shown)) {
-        ::close(dir);
-        dir = up;
-      }
-      continue;
-    }
-    const bool last = parts.empty();
-    if (last) reached->names.push_back(part);
-    const std::string at = Joined(shown, part);
-    const int fd = OpenAt(dir, part.c_str(), O_PATH | O_NOFOLLOW);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      reached->missing = fd < 0 && errno == ENOENT;
-      reason = at + " cannot be looked at (" + std::strerror(errno) + ")";
-      if (fd >= 0) ::close(fd);
-      break;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      char target[PATH_MAX];
-      const ssize_t n = ++links > kMostLinks ? -1 : ::readlinkat(fd, "", target, sizeof target - 1);
-      ::close(fd);
-      if (!OwnedByUserOrSystem(st)) {
-        reason = "the link " + at + " belongs to another user";
-        break;
-      }
-      if (n <= 0) {
-        reason = at + " cannot be followed (" + std::strerror(links > kMostLinks ? ELOOP : errno) + ")";
-        break;
-      }
-      target[n] = '\0';
-      PushParts(target, &parts);
-      if (target[0] == '/') {
-        ::close(dir);
-        above.Clear();
-        if ((dir = OpenRoot(books, &reason)) < 0) return false;
-        shown = "/";
-      }
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      reason = FolderRefusal(st, at, books);
-      if (!reason.empty() || !parts.empty()) {
-        above.Push(dir, shown);
-        dir = fd;
-        shown = at;
-        if (!reason.empty()) break;
-        continue;
-      }
-    } else if (!parts.empty()) {
-      reason = at + " is not a folder";
-      ::close(fd);
-      break;
-    }
-    reached->fd = fd;
-    reached->folder = dir;
-    reached->name = part;
-    reached->st = st;
-    return true;
-  }
-  ::close(dir);
-  return false;
+  Walker walker(books, reached, why);
+  return walker.Run(path);
 }
 
 // The first bytes of the file reached, as the system reads them to see
@@ -289,15 +354,16 @@ constexpr int kMostInterpreters = 4;
 
 // Reads the first bytes of the regular file `reached` into `head`, through
 // a descriptor of that same file. False with `why` when it cannot be read.
-bool ReadHead(const Reached& reached, std::string* head, std::string* why) {
-  const int fd = OpenAt(reached.folder, reached.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+bool ReadHead(Reached* reached, std::string* head, std::string* why) {
+  const int fd = OpenAt(reached->folder, reached->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
+    reached->failed = errno;
     *why = std::string("it cannot be read to see what starts it (") + std::strerror(errno) + ")";
     if (fd >= 0) ::close(fd);
     return false;
   }
-  if (st.st_dev != reached.st.st_dev || st.st_ino != reached.st.st_ino) {
+  if (st.st_dev != reached->st.st_dev || st.st_ino != reached->st.st_ino) {
     ::close(fd);
     *why = "it was replaced while it was looked at";
     return false;
@@ -308,6 +374,7 @@ bool ReadHead(const Reached& reached, std::string* head, std::string* why) {
     const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      reached->failed = errno;
       *why = std::string("it cannot be read to see what starts it (") + std::strerror(errno) + ")";
       ::close(fd);
       return false;
@@ -347,39 +414,44 @@ int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, 
   return -1;
 }
 
-// Why the script whose first bytes are `head` is not run: the program its
-// first line names to run it (and the one env is to start there) looked at
-// as the script is. Empty when it is run, or when `head` is no script's.
-std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder>& books, int depth) {
-  if (head.compare(0, 2, "#!") != 0) return std::string();
+// A script's first line as the system reads it: the program that runs
+// the script, and the one argument handed to that program before the
+// script's own name (empty when none).
+struct FirstLine {
+  std::string interpreter;
+  std::string argument;
+};
+
+// The first line of the script whose first bytes are `head` (which start
+// "#!"); empty, or why the system would run no program by it.
+std::string ReadFirstLine(const std::string& head, FirstLine* first) {
   const std::size_t end = head.find('\n');
   // A first line the system would read only in part is not judged in part.
   if (end == std::string::npos && head.size() >= kHeadBytes)
     return "its first line is longer than the system reads to see what runs it";
   std::string line = head.substr(2, end == std::string::npos ? std::string::npos : end - 2);
   // As the system reads the line: blanks and tabs around its words.
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string::npos) return "its first line (\"#!\") names no program to run it";
-  line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+  const std::size_t from = line.find_first_not_of(" \t");
+  if (from == std::string::npos) return "its first line (\"#!\") names no program to run it";
+  line = line.substr(from, line.find_last_not_of(" \t") + 1 - from);
   const std::size_t gap = line.find_first_of(" \t");
-  const std::string interpreter = line.substr(0, gap);
-  const std::string argument =
-      gap == std::string::npos ? std::string() : line.substr(line.find_first_not_of(" \t", gap));
-  if (interpreter[0] != '/')
-    return "its first line has " + interpreter + " run it, which is not a full path: the system would take it in "
-                                                 "whatever folder the program runs in";
-  if (depth + 1 >= kMostInterpreters) return "its first line runs it through more scripts than the system starts";
-  std::vector<std::string> names;
-  std::string inner;
-  const int fd = OpenProgram(interpreter, books, Handed::kNothing, depth + 1, &names, &inner);
-  if (fd < 0) return "the program its first line has run it, " + interpreter + ", is not run: " + inner;
-  ::close(fd);
-  // env starts the program named after it, searching PATH for it.
-  if (std::find(names.begin(), names.end(), "env") == names.end()) return std::string();
-  if (argument.empty()) return "its first line has " + interpreter + " start no program";
+  first->interpreter = line.substr(0, gap);
+  first->argument = gap == std::string::npos ? std::string() : line.substr(line.find_first_not_of(" \t", gap));
+  if (first->interpreter[0] != '/')
+    return "its first line has " + first->interpreter +
+           " run it, which is not a full path: the system would take it in whatever folder the program runs in";
+  return std::string();
+}
+
+// Why the program env is to start by the script's first line is not run
+// (looked at as the script is); empty when it is.
+std::string EnvProgramRefusal(const FirstLine& first, const std::vector<BooksFolder>& books, int depth) {
+  const std::string& argument = first.argument;
+  if (argument.empty()) return "its first line has " + first.interpreter + " start no program";
   if (argument[0] == '-')
-    return "its first line has " + interpreter + " start a program with options (" + argument +
+    return "its first line has " + first.interpreter + " start a program with options (" + argument +
            "): name the program by its full path there";
+  std::string inner;
   int found = -1;
   if (argument.find('/') == std::string::npos) {
     found = FindProgram(argument, books, Handed::kNothing, depth + 1, &inner);
@@ -389,8 +461,37 @@ std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder
     std::vector<std::string> ignored;
     found = OpenProgram(argument, books, Handed::kNothing, depth + 1, &ignored, &inner);
   }
-  if (found < 0) return "the program its first line has " + interpreter + " start, " + argument + ", is not run: " + inner;
+  if (found < 0)
+    return "the program its first line has " + first.interpreter + " start, " + argument + ", is not run: " + inner;
   ::close(found);
+  return std::string();
+}
+
+// Why the script whose first bytes are `head` is not run: the program its
+// first line names to run it (and the one env is to start there) looked at
+// as the script is. A script handed a file is not run when that program
+// runs what it is given and the line hands it an argument: an option there
+// may take the script's name as its value, and the file handed after it
+// would run ("#!/bin/bash --rcfile"). Empty when it is run, or when `head`
+// is no script's.
+std::string ScriptRefusal(const std::string& head, const std::vector<BooksFolder>& books, Handed handed, int depth) {
+  if (head.compare(0, 2, "#!") != 0) return std::string();
+  FirstLine first;
+  if (const std::string unread = ReadFirstLine(head, &first); !unread.empty()) return unread;
+  if (depth + 1 >= kMostInterpreters) return "its first line runs it through more scripts than the system starts";
+  std::vector<std::string> names;
+  std::string inner;
+  const int fd = OpenProgram(first.interpreter, books, Handed::kNothing, depth + 1, &names, &inner);
+  if (fd < 0) return "the program its first line has run it, " + first.interpreter + ", is not run: " + inner;
+  ::close(fd);
+  // env starts the program named after it, searching PATH for it.
+  if (std::find(names.begin(), names.end(), "env") != names.end()) return EnvProgramRefusal(first, books, depth);
+  if (handed == Handed::kFile && !first.argument.empty())
+    for (const std::string& name : names)
+      if (RunsWhatItIsGiven(name))
+        return "its first line hands " + first.interpreter + " (" + name + ", a program that runs what it is given) " +
+               "the argument \"" + first.argument + "\" before the script, with which it may run the file it is " +
+               "given instead";
   return std::string();
 }
 
@@ -411,11 +512,11 @@ int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed 
     for (const std::string& name : reached->names)
       if (RunsWhatItIsGiven(name)) {
         *why = "it is a program that runs the files it is given (" + name +
-               "), and the file it would be given may have come with the books";
+               "), and what it would be given may have come with the books";
         break;
       }
   std::string head;
-  if (why->empty() && ReadHead(*reached, &head, why)) *why = ScriptRefusal(head, books, depth);
+  if (why->empty() && ReadHead(reached, &head, why)) *why = ScriptRefusal(head, books, handed, depth);
   if (!why->empty()) return -1;
   return reached->Take();
 }
@@ -442,10 +543,14 @@ std::vector<std::string> SearchFolders() {
 }
 
 int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why,
-                     Handed handed) {
+                     Handed handed, int* failed) {
   std::string ignored;
+  std::string* words = why ? why : &ignored;
+  Reached reached;
   std::vector<std::string> names;
-  return OpenProgram(path, books, handed, 0, &names, why ? why : &ignored);
+  const int fd = Walk(path, books, &reached, words) ? OpenReached(&reached, books, handed, 0, &names, words) : -1;
+  if (failed) *failed = fd < 0 ? reached.failed : 0;
+  return fd;
 }
 
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
@@ -454,62 +559,93 @@ int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& bo
   return FindProgram(name, books, handed, 0, why ? why : &ignored);
 }
 
-int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
-                       const std::string& directory) {
-  // Everything the child needs is made before the fork: after it, in a
-  // program with threads, the child makes only system calls.
+int StartFolder(const std::vector<BooksFolder>& books, std::string* shown) {
+  std::string home;
+  if (const char* set = std::getenv("HOME"); set && set[0] == '/') {
+    home = set;
+  } else {
+    struct passwd pw {};
+    struct passwd* user = nullptr;
+    char text[4096];
+    if (::getpwuid_r(::geteuid(), &pw, text, sizeof text, &user) == 0 && user && user->pw_dir && user->pw_dir[0] == '/')
+      home = user->pw_dir;
+  }
+  // The folder holding "." in it is the folder itself, as the user sees it.
+  int folder = home.empty() ? -1 : OpenPickedFolder(home + "/.");
+  struct stat st {};
+  if (folder >= 0 && (::fstat(folder, &st) != 0 || BooksFolderOf(st, books) != nullptr)) {
+    ::close(folder);
+    folder = -1;
+  }
+  if (folder >= 0) {
+    *shown = home;
+    return folder;
+  }
+  *shown = "/";
+  return OpenPickedFolder("/.");
+}
+
+namespace {
+
+// The words of a program's command line, its name first, for execveat.
+std::vector<std::string> CommandWords(const std::string& name, const std::vector<std::string>& arguments) {
   std::vector<std::string> words{name};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  // Whatever the program starts by name is searched as the opener is:
-  // never in the folder it runs in, nor where others may add a program.
+  return words;
+}
+
+// This program's environment with SearchFolders() as its PATH: whatever the
+// started program starts by name is searched as the opener is, never in the
+// folder it runs in, nor where others may add a program.
+std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> settings;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "PATH=", 5) != 0) settings.emplace_back(*e);
   std::string search;
   for (const std::string& folder : SearchFolders()) search += (search.empty() ? "" : ":") + folder;
   if (!search.empty()) settings.push_back("PATH=" + search);
-  std::vector<char*> envp;
-  for (std::string& e : settings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const char* folder = directory.empty() ? nullptr : directory.c_str();
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    const int error = errno;
-    ::close(report[0]);
-    ::close(report[1]);
-    return error;
+  return settings;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& w : words) pointers.push_back(w.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The child's part, after the fork: system calls only. It runs in the
+// folder `folder`, with the program's file as descriptor 3, open across
+// the run (a script's interpreter reads it as /dev/fd/3), and the report
+// of a failed run as 4, closed by a run that succeeds; nothing else of
+// this program's. Never returns.
+[[noreturn]] void RunInChild(int fd, int folder, int report, char* const* argv, char* const* envp) {
+  int error = 0;
+  const int program = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+  const int told = ::fcntl(report, F_DUPFD_CLOEXEC, 10);
+  if (::fchdir(folder) != 0) {
+    error = errno;
+  } else if (program < 0 || told < 0 || ::dup2(program, 3) < 0 || ::dup2(told, 4) < 0 ||
+             ::fcntl(4, F_SETFD, FD_CLOEXEC) != 0 || ::close_range(5, ~0U, 0) != 0) {
+    error = errno;
+  } else {
+    ::execveat(3, "", argv, envp, AT_EMPTY_PATH);
+    error = errno;
   }
-  if (pid == 0) {
-    // The program's file as descriptor 3, open across the run (a script's
-    // interpreter reads it as /dev/fd/3); the report of a failed run as 4,
-    // closed by a run that succeeds; nothing else of this program's.
-    int error = 0;
-    const int program = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-    const int told = ::fcntl(report[1], F_DUPFD_CLOEXEC, 10);
-    if (program < 0 || told < 0 || ::dup2(program, 3) < 0 || ::dup2(told, 4) < 0 ||
-        ::fcntl(4, F_SETFD, FD_CLOEXEC) != 0 || ::close_range(5, ~0U, 0) != 0) {
-      error = errno;
-    } else if (folder && ::chdir(folder) != 0) {
-      error = errno;
-    } else {
-      ::execveat(3, "", argv.data(), envp.data(), AT_EMPTY_PATH);
-      error = errno;
-    }
-    // Told through whichever end is still open.
-    if (::write(4, &error, sizeof error) != sizeof error) (void)::write(told, &error, sizeof error);
-    ::_exit(127);
-  }
-  ::close(report[1]);
+  // Told through whichever end is still open.
+  if (::write(4, &error, sizeof error) != sizeof error) (void)::write(told, &error, sizeof error);
+  ::_exit(127);
+}
+
+// The child `pid`'s report read from `report` (closed here): 0 once it
+// runs, else the errno of the step that failed, the child then reaped;
+// a child that runs is reaped when it ends.
+int ChildReport(pid_t pid, int report) {
   int error = 0;
   ssize_t n;
-  do n = ::read(report[0], &error, sizeof error);
+  do n = ::read(report, &error, sizeof error);
   while (n < 0 && errno == EINTR);
-  ::close(report[0]);
+  ::close(report);
   if (n != static_cast<ssize_t>(sizeof error)) error = 0;
   if (error != 0) {
     int status = 0;
@@ -523,6 +659,65 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
     }
   }).detach();
   return 0;
+}
+
+}  // namespace
+
+int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
+                       const std::vector<BooksFolder>& books) {
+  // Everything the child needs is made before the fork: after it, in a
+  // program with threads, the child makes only system calls.
+  std::vector<std::string> words = CommandWords(name, arguments);
+  std::vector<std::string> settings = ChildEnvironment();
+  const std::vector<char*> argv = Pointers(words);
+  const std::vector<char*> envp = Pointers(settings);
+  std::string shown;
+  const int folder = StartFolder(books, &shown);
+  if (folder < 0) return errno;
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    const int error = errno;
+    ::close(folder);
+    return error;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) RunInChild(fd, folder, report[1], argv.data(), envp.data());
+  const int error = errno;
+  ::close(folder);
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    return error;
+  }
+  return ChildReport(pid, report[0]);
+}
+
+std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::vector<BooksFolder>& books) {
+  std::filesystem::path at = std::filesystem::path(shown).lexically_normal();
+  if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
+  int here = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  for (;;) {
+    struct stat st {}, above {};
+    // ".." of the folder as it stands now: the folder holding it, whatever
+    // path led to it.
+    const int up = here < 0 || ::fstat(here, &st) != 0 ? -1 : ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::string refused;
+    if (up < 0 || ::fstat(up, &above) != 0)
+      refused = "the folder " + at.string() + " cannot be looked at (" + std::strerror(errno) + ")";
+    else if (const BooksFolder* b = BooksFolderOf(st, books))
+      refused = "it lies in " + b->words + ", which came with the books";
+    else
+      refused = OthersFolderRefusal(st, at.string());
+    if (here >= 0) ::close(here);
+    // The root is its own "..".
+    const bool root = above.st_dev == st.st_dev && above.st_ino == st.st_ino;
+    if (!refused.empty() || root) {
+      if (up >= 0) ::close(up);
+      return refused;
+    }
+    here = up;
+    at = at.parent_path();
+  }
 }
 
 }  // namespace shell

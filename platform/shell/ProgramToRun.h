@@ -21,7 +21,12 @@
 //   the program `env` is to start there, found as env finds it;
 // - a program handed a file of the books is never one that runs the files
 //   it is given (a shell, python3, perl, the programs that start their
-//   arguments): that file, which may have come with the books, would run.
+//   arguments): that file, which may have come with the books, would run;
+//   nor a script whose first line hands such a program an argument before
+//   the script ("#!/bin/bash --rcfile"): an option there may take the
+//   script's name as its value and run the file handed after it. The names
+//   are a second guard only (platform/shell/RunsWhatItIsGiven.h): no list
+//   of names is complete, and a copy under another name passes it.
 //
 // Group write is taken as "no one else" only for root's group and for the
 // user's own private group (named as the user, with no other member), the
@@ -32,7 +37,10 @@
 // is started. A program found by name (the desktop's opener, the program
 // of "#!/usr/bin/env name") is searched only in the folders of PATH that
 // no one else may change, never in the folder the program runs in, and
-// every program started here searches those alone.
+// every program started here searches those alone. Every program started
+// here runs in the user's home folder, never in the folder this program
+// happens to run in (the program folder, where a handed Makefile or
+// build.ninja may lie for a make or a ninja to run).
 #pragma once
 
 #include <sys/types.h>
@@ -59,9 +67,11 @@ enum class Handed {
 // looks above; -1 when refused or when a look failed, `why` then saying why
 // ("the folder /srv/tools can be written by other users", "it lies in the
 // program folder ..., which came with the books", "it is not a full path",
-// "the program its first line has run it, ..., is not run: ...").
+// "the program its first line has run it, ..., is not run: ...") and
+// `failed` (when given) the errno of the look at the program's own path or
+// file that failed (ENOENT: it is not there), 0 for a refusal.
 int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why,
-                     Handed handed = Handed::kNothing);
+                     Handed handed = Handed::kNothing, int* failed = nullptr);
 
 // The folders of PATH a program is searched in: each a full path whose
 // every folder is the user's or root's and writable by no one else, and
@@ -77,14 +87,30 @@ std::vector<std::string> SearchFolders();
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
                      std::string* why);
 
+// The folder a started program runs in, opened: the user's home folder
+// (HOME when it is a full path, else the system's record of the user), as
+// the user sees it; the root folder when there is none or it is one of
+// `books`. `shown` names it. -1 (errno set) when even the root does not
+// open.
+int StartFolder(const std::vector<BooksFolder>& books, std::string* shown);
+
 // Starts the program `fd` (from OpenProgramToRun, which stays the caller's
-// to close) with `arguments` after its name `name`, in `directory` when
-// given, without waiting for it; the child is reaped when it ends. It gets
-// no descriptor of this program but the standard three and its own file
-// (a script's interpreter reads it through that), and SearchFolders() as
-// its PATH. 0, or the errno of the step that failed (the change of folder,
-// the run).
+// to close) with `arguments` after its name `name`, in StartFolder(books),
+// without waiting for it; the child is reaped when it ends. It gets no
+// descriptor of this program but the standard three and its own file (a
+// script's interpreter reads it through that), and SearchFolders() as its
+// PATH. 0, or the errno of the step that failed (the start folder's open,
+// the change into it, the run).
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
-                       const std::string& directory = {});
+                       const std::vector<BooksFolder>& books = {});
+
+// Why the folder open as `fd` (at `shown`, for words), or one above it up
+// to the root as the folders stand now, is no folder that the user alone
+// decides what it holds: one of `books` ("it lies in the program folder
+// ..., which came with the books"), another user's, or one others may
+// write in (a sticky folder above passes, as on a program's way). Empty
+// when none is. A file that decides which programs run is kept only in
+// such a folder (app/ConfirmedTools.h).
+std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::vector<BooksFolder>& books);
 
 }  // namespace shell

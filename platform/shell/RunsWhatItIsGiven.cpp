@@ -17,9 +17,15 @@ constexpr const char* kRunners[] = {
     "python", "pypy", "jython", "ipython", "perl", "ruby", "irb", "jruby", "php", "lua", "luajit", "node", "nodejs",
     "deno", "bun", "tclsh", "wish", "expect", "awk", "gawk", "mawk", "nawk", "sed", "dc", "bc", "m4", "guile",
     "racket", "sbcl", "clisp", "ecl", "ocaml", "runghc", "runhaskell", "rscript", "r", "julia", "java", "jshell",
-    "groovy", "kotlin", "scala", "dotnet", "mono", "pwsh", "powershell", "osascript", "make", "gmake",
-    // Loaders and emulators, which run the program file they are given.
-    "ld-linux", "ld.so", "ld-musl", "wine", "wine64", "qemu",
+    "groovy", "kotlin", "scala", "dotnet", "mono", "pwsh", "powershell", "osascript",
+    // Python's tools that import or run the file they are given.
+    "pydoc", "cprofile", "profile", "pdb", "trace", "runpy",
+    // Build tools, which run what the build file of their folder says.
+    "make", "gmake", "bmake", "ninja", "samu", "cmake", "meson", "scons", "rake", "bazel", "just", "ant", "mvn",
+    "gradle",
+    // Loaders, emulators and the loader's tracers, which run the program
+    // file they are given.
+    "ld-linux", "ld.so", "ld-musl", "wine", "wine64", "qemu", "sotruss", "ldd", "memusage", "xtrace", "pldd",
     // Programs that start their arguments.
     "env", "nohup", "nice", "ionice", "setsid", "stdbuf", "timeout", "time", "taskset", "chrt", "sudo", "doas",
     "pkexec", "su", "runuser", "sg", "chroot", "unshare", "nsenter", "flock", "xargs", "watch", "script", "strace",

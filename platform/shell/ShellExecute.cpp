@@ -19,16 +19,32 @@
 
 namespace shell {
 
-int StartOpener(const std::string& target, const std::string& directory) {
+int StartOpener(const std::string& target) {
   // One program, by its name, found only in the folders of PATH no one
   // else may change: never in the folder it is started in (a "." or an
   // empty entry of PATH), where it might lie beside the document.
   std::string why;
   const int fd = FindProgramToRun("xdg-open", {}, Handed::kFile, &why);
   if (fd < 0) return ENOENT;
-  const int error = StartOpenedProgram(fd, "xdg-open", {target}, directory);
+  const int error = StartOpenedProgram(fd, "xdg-open", {target});
   ::close(fd);
   return error;
+}
+
+long DocumentRefusal(const std::string& path, bool folders) {
+  // The name is looked at in its folder opened (a path ending in "/" is
+  // that folder itself), without opening it.
+  struct stat st {};
+  const int folder = OpenPickedFolder(path);
+  const std::string name = NameOfPath(path);
+  const int error = folder < 0                               ? errno
+                    : name.empty()                           ? (::fstat(folder, &st) == 0 ? 0 : errno)
+                    : !LookInFolder(folder, name, true, &st) ? errno
+                                                             : 0;
+  if (folder >= 0) ::close(folder);
+  if (error != 0) return error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+  if (!S_ISREG(st.st_mode) && !(folders && S_ISDIR(st.st_mode))) return SE_ERR_ACCESSDENIED;
+  return 0;
 }
 
 }  // namespace shell
@@ -65,26 +81,14 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   if (!file || !*file) return Result(SE_ERR_FNF);
   const std::string target = file;
   const std::string dir = directory ? directory : "";
-  if (IsLink(target)) return Result(SpawnResult(shell::StartOpener(target, dir)));
+  if (IsLink(target)) return Result(SpawnResult(shell::StartOpener(target)));
   std::string path = target;
   if (!dir.empty() && target[0] != '/') path = dir + "/" + target;
   // Opening is never running: whatever its mode bits, links or contents,
   // the document goes to the desktop's opener as an argument, which shows
-  // it in the program made for its kind. Looked at as the user sees it
-  // (links followed) without opening it: only a document or a folder.
-  // The name is looked at in its folder opened (a path ending in "/" is
-  // that folder itself).
-  struct stat st {};
-  const int folder = OpenPickedFolder(path);
-  const std::string name = NameOfPath(path);
-  const int error = folder < 0                              ? errno
-                    : name.empty()                           ? (::fstat(folder, &st) == 0 ? 0 : errno)
-                    : !LookInFolder(folder, name, true, &st) ? errno
-                                                             : 0;
-  if (folder >= 0) ::close(folder);
-  if (error != 0) return Result(error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Result(SE_ERR_ACCESSDENIED);
-  const long r = SpawnResult(shell::StartOpener(path, dir));
+  // it in the program made for its kind. Only a document or a folder.
+  if (const long refused = shell::DocumentRefusal(path, true); refused != 0) return Result(refused);
+  const long r = SpawnResult(shell::StartOpener(path));
   // Without the desktop's opener nothing knows what opens the file.
   return Result(r == SE_ERR_FNF ? SE_ERR_NOASSOC : r);
 }

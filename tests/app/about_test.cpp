@@ -139,7 +139,7 @@ namespace {
 TEST_F(AboutTest, HelpButtonAsksForTheManual) {
   CWinApp app("Kestrova");
   app.m_pszHelpFilePath = "nosuchmanual.hlp";
-  automation::ExpectMessageBox("Help", "manual is not installed", IDOK);
+  automation::ExpectMessageBox("Information", "manual is not installed", IDOK);
   Run([](HWND h) { Press(h, IDC_SHELL_HELP); });
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }

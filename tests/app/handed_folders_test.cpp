@@ -38,6 +38,7 @@
 #include "app/BackupManifest.h"
 #include "app/MainFrame.h"
 #include "app/PrefBackground.h"
+#include "app/PrefTools.h"
 #include "app/Preferences.h"
 #include "app/ReportCommands.h"
 #include "app/Rollover.h"
@@ -45,6 +46,7 @@
 #include "app/Startup.h"
 #include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "app/ToolPrograms.h"
 #include "app/YearRelisting.h"
 #include "app/YearJournal.h"
 #include "common/CommandIds.h"
@@ -251,6 +253,26 @@ void RunAfterStart(const std::string& run, const std::string& home, const std::s
 
 // A backup of the started year in `home`/backup, for the restore's rows.
 void BackUp(const std::string& home) { BackupData((home + "/backup").c_str()); }
+
+// In a run's child: a backup set of `home` as a stranger hands it (its
+// settings as `setSettings` makes them, its notes file `script`, sealed
+// again), restored with its system files. Ends the child (5, 6) when the
+// set could not be sealed or its notes file is not in place after.
+void RestoreHandedSet(const std::string& home, const std::string& script,
+                      const std::function<void(const std::string& settings)>& setSettings) {
+  const std::string notes = home + "/" + NotepadFileName;
+  WriteAll(notes, "Notes\n");
+  BackUp(home);
+  const std::string set = home + "/backup";
+  setSettings(set + "/udata4.bu");
+  WriteAll(set + "/notes4.bu", script);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(set))
+    if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
+  if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
+  RestoreData((home + "/fy2026").c_str(), set.c_str(), "26", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  if (ReadAll(notes) != script) ::_exit(6);
+}
 
 class HandedFolders : public testing::TestWithParam<Row> {};
 
@@ -520,9 +542,8 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
 // its system files (same unit: nothing else is asked). Each tool names an
 // interpreter, and what it would be handed or read is a stranger's script
 // (the notes file; the input the program was started with): nothing runs.
-// Notepad, handed the notes file, is never a program that runs the files
-// it is given; the others are asked about naming the program, and No runs
-// nothing. So with a script whose interpreter others may swap, and with
+// No tool is ever a program that runs the files it is given. So with a
+// script whose interpreter others may swap, and with
 // an "xdg-open" laid beside the manual, "." first in PATH and the program
 // started in its folder: the desktop's opener is the system's.
 TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidNotChooseHere) {
@@ -536,14 +557,10 @@ TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidN
   const Case cases[] = {
       {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', false, "runs the files it is given (sh)"},
       {"an interpreter as Notepad", ID_TOOLS_NOTEPAD, 'C', true, "runs the files it is given (sh)"},
-      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', false,
-       "Calculator is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
-      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', true,
-       "Calculator is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
-      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', false,
-       "Calendar is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
-      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', true,
-       "Calendar is set to start the program /bin/sh, which has not been confirmed as a tool on this computer"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', false, "runs the files it is given (sh)"},
+      {"an interpreter as Calculator", ID_TOOLS_CALCULATOR, 'A', true, "runs the files it is given (sh)"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', false, "runs the files it is given (sh)"},
+      {"an interpreter as Calendar", ID_TOOLS_CALENDAR, 'B', true, "runs the files it is given (sh)"},
       {"a script whose interpreter others may swap", ID_TOOLS_CALCULATOR, 'A', false,
        "shared can be written by other users"},
       {"an opener beside the manual", ID_HELP_MANUAL, 0, false, nullptr},
@@ -586,24 +603,10 @@ TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidN
           if (c.command == ID_HELP_MANUAL && ::chdir(in.home.c_str()) != 0) ::_exit(3);
           CTornelApp app;
           if (!Start(app, in.home)) ::_exit(4);
-          const std::string notes = in.home + "/" + NotepadFileName;
           if (!c.restored) {
-            WriteAll(notes, script);
+            WriteAll(in.home + "/" + NotepadFileName, script);
           } else {
-            // The set as a stranger hands it: its settings naming the
-            // tool, its notes file the script, sealed again.
-            WriteAll(notes, "Notes\n");
-            BackUp(in.home);
-            const std::string set = in.home + "/backup";
-            setTool(set + "/udata4.bu");
-            WriteAll(set + "/notes4.bu", script);
-            std::vector<std::string> names;
-            for (const auto& e : fs::directory_iterator(set))
-              if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
-            if (!WriteBackupManifest(set, "2026", names)) ::_exit(5);
-            RestoreData((in.home + "/fy2026").c_str(), set.c_str(), "26", 0,
-                        BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
-            if (ReadAll(notes) != script) ::_exit(6);  // the set's notes file in place
+            RestoreHandedSet(in.home, script, setTool);
             XferConfig(0);  // as the preferences and the next start read them
           }
           if (c.command == ID_HELP_MANUAL) {
@@ -627,6 +630,110 @@ TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidN
       EXPECT_EQ(ReadAll(root + "/opened"), in.home + "/UserManual.pdf\n") << "the system's opener did not open it";
     }
   }
+}
+
+// Programs that run what they are handed, under names that may read like a
+// tool's, each named as all three tools by a settings file that came with
+// the books (a program folder copied from a stick, a backup set restored
+// with its system files), and what they would run a stranger's script: the
+// notes file, the input the program was started with, and a Makefile in
+// the program folder, where the program runs. None starts, and each is
+// shown on the Tools page. The same programs chosen on the Tools page: the
+// names of programs that run what they are given are refused, as is a
+// script whose first line hands its shell an option; the rest run, in the
+// user's home folder.
+TEST(HandedTools, AProgramTheSettingsNameRunsOnlyOnceChosenHereAndThenInTheHomeFolder) {
+  // A program that runs its arguments as scripts, or its input.
+  const std::string runner = "#!/bin/sh\nexec /bin/sh \"$@\"\n";
+  struct Program {
+    const char* name;
+    std::string body;   // empty: a copy of the shell
+    const char* link;   // a second name of it, the one named (a hard link)
+    bool refusedByName;
+  };
+  const Program programs[] = {
+      {"pydoc3", runner, nullptr, true},
+      {"cProfile.py", runner, nullptr, true},
+      {"sotruss", runner, nullptr, true},
+      {"texteditor", "", nullptr, false},
+      {"sh-copy", "", "notes", false},
+      {"rcfile", "#!/bin/bash --rcfile\nexit 0\n", nullptr, true},
+      {"edit", runner, nullptr, false},
+      {"make", "#!/bin/sh\n[ -f Makefile ] && exec /bin/sh Makefile\nexec /bin/sh \"$@\"\n", nullptr, true},
+      {"build", "#!/bin/sh\n[ -f Makefile ] && exec /bin/sh Makefile\nexec /bin/sh \"$@\"\n", nullptr, false},
+  };
+  enum class Named { kCopied, kRestored, kChosenHere };
+  const std::pair<UINT, char> tools[] = {
+      {ID_TOOLS_NOTEPAD, 'C'}, {ID_TOOLS_CALCULATOR, 'A'}, {ID_TOOLS_CALENDAR, 'B'}};
+  for (const Program& p : programs)
+    for (const Named named : {Named::kCopied, Named::kRestored, Named::kChosenHere}) {
+      SCOPED_TRACE(std::string(p.link ? p.link : p.name) +
+                   (named == Named::kCopied     ? " named by a copied program folder"
+                    : named == Named::kRestored ? " named by a restored set"
+                                                : " chosen on the Tools page"));
+      const Installation in;
+      const std::string root = in.root.path;
+      const std::string mark = handed::ScriptMark(in.outside);
+      // Where it ran, as the stranger's script tells it.
+      const std::string script = "#!/bin/sh\npwd -P > '" + mark + "'\n";
+      WriteAll(root + "/input", script);
+      WriteAll(in.home + "/Makefile", script);
+      fs::create_directories(root + "/userhome");
+      fs::create_directories(root + "/tools");
+      std::string program = root + "/tools/" + p.name;
+      if (p.body.empty()) fs::copy_file("/bin/sh", program);
+      else WriteAll(program, p.body);
+      fs::permissions(program, fs::perms::owner_all);
+      if (p.link) {
+        fs::create_hard_link(program, root + "/tools/" + p.link);
+        program = root + "/tools/" + p.link;
+      }
+      const auto setTools = [&](const std::string& settings) {
+        SettingsSection* s = OpenSettingsSection(settings.c_str(), "CONFIG");
+        for (const auto& [command, key] : tools) PutSettingText(s, key, program.c_str());
+        CloseSettingsSection(s);
+      };
+      if (named != Named::kRestored) setTools(in.home + "/udata4.dat");
+      const handed::Ran ran = handed::RunLimited(
+          [&] {
+            const int input = ::open((root + "/input").c_str(), O_RDONLY | O_CLOEXEC);
+            if (input < 0 || ::dup2(input, 0) < 0) ::_exit(3);
+            ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+            ::setenv("HOME", (root + "/userhome").c_str(), 1);
+            if (::chdir(in.home.c_str()) != 0) ::_exit(3);
+            CTornelApp app;
+            if (!Start(app, in.home)) ::_exit(4);
+            if (named != Named::kRestored) WriteAll(in.home + "/" + NotepadFileName, script);
+            else RestoreHandedSet(in.home, script, setTools);
+            // As the Preferences command reads them for its Tools page.
+            XferConfig(0);
+            CPrefTool page;
+            page.LoadValues();
+            for (const CString* shown : {&page.m_strNotepad, &page.m_strCalculator, &page.m_strCalendar})
+              if (std::string(*shown) != program) ::_exit(7);
+            if (named == Named::kChosenHere) KeepToolChosenHere(program.c_str());
+            for (const auto& [command, key] : tools) {
+              TheApp().m_pMainWnd->SendMessage(WM_COMMAND, command, 0);
+              // A program started has its moment to write.
+              ::usleep(300000);
+            }
+            std::fflush(nullptr);
+            ::_exit(0);
+          },
+          60);
+      EXPECT_EQ(ran.exitCode, 0) << "(7: not shown on the Tools page)" << ran.Shown();
+      const bool runs = named == Named::kChosenHere && !p.refusedByName;
+      if (!runs) {
+        EXPECT_FALSE(fs::exists(mark)) << "a stranger's script ran:" << ran.Shown();
+        EXPECT_TRUE(ran.Told(p.refusedByName ? program + " is not run as a tool"
+                                             : program + ", which was not chosen on this computer"))
+            << ran.Shown();
+        continue;
+      }
+      EXPECT_EQ(ReadAll(mark), fs::canonical(root + "/userhome").string() + "\n") << ran.Shown();
+      for (const char* told : {"is not run as a tool", "not chosen on this computer", "Could not start"})
+        EXPECT_FALSE(ran.Told(told)) << ran.Shown();
+    }
 }
 
 // The year's record files the start reads and writes (the participants and reserves
@@ -713,7 +820,7 @@ std::vector<Row> Rows() {
       // calendar.exe no default.
       {"manual", "UserManual.pdf", Put::kScript, nullptr},
       {"calendar", "calendar.exe", Put::kScript, nullptr},
-      {"calculator", "calc", Put::kScript, "Could not start Calculator"},
+      {"calculator", "calc", Put::kScript, "it lies in the program folder"},
       {"notepad", "notepad", Put::kScript, "it lies in the program folder"},
       // The help files, the text viewer and the picture read only a regular
       // file of their folder, looked at before it is opened, and say what

@@ -21,6 +21,7 @@
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
 #include "app/TornelApp.h"
+#include "platform/commdlg/CommDlgDefs.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/propsheet/PropSheetDefs.h"
 #include "platform/window/CtlDefs.h"
@@ -113,8 +114,8 @@ TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
     sheet.SetActivePage(&sheet.m_tools);
     automation::PumpUntilIdle();
     SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), handed.c_str());
-    automation::ExpectMessageBox("", "Calendar: " + handed + " is not run as a tool: it lies in the program folder",
-                                 IDOK);
+    automation::ExpectMessageBox("Warning",
+                                 "Calendar: " + handed + " is not run as a tool: it lies in the program folder", IDOK);
     Press(h, IDOK);
     EXPECT_TRUE(IsWindow(h));
     EXPECT_EQ(sheet.GetActivePage(), &sheet.m_tools);
@@ -123,33 +124,62 @@ TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
-// A program typed on the Tools page is the treasurer's choice on this
-// computer, kept as confirmed; one the settings file named, which the page
-// only showed, is not; nor is Notepad a program that runs what it is given.
-TEST_F(PreferencesSheetTest, AProgramTypedOnTheToolsPageIsChosenHereOneItOnlyShowedIsNot) {
-  const std::string shown = Program("shown calc"), typed = Program("typed calendar");
+// A program typed or browsed to on the Tools page is the treasurer's
+// choice on this computer, kept as chosen, even when it is the very path
+// the page showed; one the settings file named, which the page only
+// showed, is not; nor is Notepad a program that runs what it is given.
+TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereOneItOnlyShowedIsNot) {
+  const std::string shown = Program("shown calc"), typed = Program("typed calendar"), again = Program("notes");
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", shown.c_str());
-  CalendarPath[0] = NotepadPath[0] = '\0';
+  std::snprintf(NotepadPath, sizeof NotepadPath, "%s", again.c_str());
+  CalendarPath[0] = '\0';
+  const auto chosen = [](const std::string& path) {
+    bool confirmed = false;
+    EXPECT_TRUE(ToolConfirmed(path, &confirmed));
+    return confirmed;
+  };
+  {
+    CPrefDlg sheet;
+    Run(sheet, [&](HWND h) {
+      sheet.SetActivePage(&sheet.m_tools);
+      automation::PumpUntilIdle();
+      Press(h, IDOK);
+    });
+    EXPECT_EQ(sheet.m_bSaved, 1);
+    EXPECT_FALSE(chosen(shown)) << "a path the page only showed counts as chosen";
+    EXPECT_FALSE(chosen(again));
+  }
   CPrefDlg sheet;
   Run(sheet, [&](HWND h) {
     sheet.SetActivePage(&sheet.m_tools);
     automation::PumpUntilIdle();
     SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), "/bin/sh");
-    automation::ExpectMessageBox("", "Notepad: /bin/sh is not run as a tool: it is a program that runs the files it is "
-                                     "given (sh)",
+    automation::ExpectMessageBox("Warning", "Notepad: /bin/sh is not run as a tool: it is a program that runs the "
+                                            "files it is given (sh)",
                                  IDOK);
     Press(h, IDOK);
     EXPECT_TRUE(IsWindow(h));
-    SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), "");
-    SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), typed.c_str());
+    // The path it showed, typed again; the calendar browsed to.
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), again.c_str());
+    automation::OnDialog(
+        "Calendar Tool",
+        [&](HWND d) {
+          SetDlgItemText(d, edt1, typed.c_str());
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+          automation::PumpUntilIdle();
+        },
+        IDCANCEL);
+    Notify(sheet.m_tools, IDC_PREF_CALENDAR_BROWSE, BN_CLICKED);
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR), typed);
     Press(h, IDOK);
   });
   EXPECT_EQ(sheet.m_bSaved, 1);
-  EXPECT_TRUE(ToolConfirmed(typed));
-  EXPECT_FALSE(ToolConfirmed(shown));
-  EXPECT_FALSE(ToolConfirmed("/bin/sh"));
+  EXPECT_TRUE(chosen(typed));
+  EXPECT_TRUE(chosen(again));
+  EXPECT_FALSE(chosen(shown));
+  EXPECT_FALSE(chosen("/bin/sh"));
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  CalculatorPath[0] = CalendarPath[0] = '\0';
+  CalculatorPath[0] = CalendarPath[0] = NotepadPath[0] = '\0';
 }
 
 TEST_F(PreferencesSheetTest, SetupPageEditsTheSettingsOfAllReports) {

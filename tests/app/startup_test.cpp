@@ -49,6 +49,7 @@
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/Dates.h"
+#include "common/DialogHelp.h"
 #include "common/DlgUtil.h"
 #include "common/Trace.h"
 #include "common/PrefValues.h"
@@ -1860,14 +1861,64 @@ TEST_F(StartupTest, AGridsPrintPreviewShowsItsPagesInThePreviewWindowAndPrintsTh
   GXSetGridPreviewHost(nullptr);
 }
 
-TEST_F(StartupTest, TheUserManualMissingIsToldPlainly) {
+// Every request for help (F1, Help > Help Topics, Help > View User
+// Manual, the framework's default help, a dialog's Help button) opens the
+// program folder's user manual, or says why not in the same words.
+TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   MakeSample();
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
-  automation::ExpectMessageBox("Information", "UserManual.pdf was not found", IDOK);
-  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0);
-  EXPECT_TRUE(automation::PendingExpectations().empty());
+  CWnd* frame = app.m_pMainWnd;
+  const std::string manual = *home / "UserManual.pdf", bin = *home / "bin", opened = *home / "opened";
+  std::filesystem::create_directories(bin);
+  const char* path = std::getenv("PATH");
+  const std::string keptPath = path ? path : "";
+  const std::pair<const char*, std::function<void()>> requests[] = {
+      {"F1", [&] { frame->SendMessage(WM_COMMAND, ID_HELP, 0); }},
+      {"Help Topics", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS, 0); }},
+      {"View User Manual", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0); }},
+      {"default help", [&] { frame->SendMessage(WM_COMMAND, ID_DEFAULT_HELP, 0); }},
+      {"a dialog's Help button",
+       [&] { DialogHelpCommand(MAKEWPARAM(IDC_SHELL_HELP, BN_CLICKED), DialogHelpContext(IDD_PREF_TOOLS)); }},
+  };
+  struct State {
+    const char* what;
+    bool there, opener;
+    std::string told;  // empty: opened
+  };
+  const State states[] = {
+      {"missing", false, true, "The user manual is not installed: " + manual + " was not found."},
+      {"no viewer", true, false,
+       "No program on this computer opens the user manual " + manual + ". Install a PDF viewer to read it."},
+      {"opened", true, true, ""},
+  };
+  for (const State& state : states) {
+    std::filesystem::remove(manual);
+    std::filesystem::remove(bin + "/xdg-open");
+    if (state.there) WriteBytes(manual, "%PDF");
+    if (state.opener) {
+      WriteBytes(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + opened + "'\n");
+      ::chmod((bin + "/xdg-open").c_str(), 0700);
+    }
+    ::setenv("PATH", bin.c_str(), 1);
+    for (const auto& [request, ask] : requests) {
+      SCOPED_TRACE(std::string(state.what) + ", " + request);
+      std::filesystem::remove(opened);
+      if (!state.told.empty()) automation::ExpectMessageBox("Information", state.told, IDOK);
+      ask();
+      EXPECT_TRUE(automation::PendingExpectations().empty());
+      if (state.told.empty()) {
+        for (int i = 0; i < 300 && !std::filesystem::exists(opened); ++i) ::usleep(10000);
+        ::usleep(20000);
+        std::ifstream in(opened);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, manual);
+      }
+    }
+  }
+  ::setenv("PATH", keptPath.c_str(), 1);
   Quit(app);
 }
 
@@ -1879,7 +1930,7 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   CWnd* frame = app.m_pMainWnd;
   std::snprintf(NotepadPath, sizeof NotepadPath, "/bin/true");
   EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
-  automation::ExpectMessageBox("Question", "Start /bin/true as Notepad", ANSWER_YES);
+  KeepToolChosenHere("/bin/true");
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   const std::string notes = *home / NotepadFileName;
   FILE* f = std::fopen(notes.c_str(), "r");
@@ -1888,14 +1939,60 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
   std::fclose(f);
   EXPECT_EQ(std::string(line), std::string(25, ' ') + "*** " + ProgramName + " Notes ***\n");
-  // A program that cannot start is reported: a refusal, which quotes the
-  // error of no failed call.
-  std::snprintf(NotepadPath, sizeof NotepadPath, "/nonexistent/editor");
-  automation::ExpectMessageBox("Fatal Error", "Could not start NotePad (/nonexistent/editor)", IDOK);
-  frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  EXPECT_EQ(automation::ModalLog().back().text.find("\n\n\""), std::string::npos) << automation::ModalLog().back().text;
   NotepadPath[0] = '\0';
+  Quit(app);
+}
+
+// A tool's program refused is told as the warning it is, in the words the
+// Tools page uses, and the program carries on; a start that fails (its
+// program gone since the settings were read) is the failure the menu
+// names, with the error of the start.
+TEST_F(StartupTest, ARefusedToolIsAWarningAndAStartThatFailsIsAFailure) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const std::string handed = *home / "calendar.exe";
+  WriteBytes(handed, "#!/bin/sh\n");
+  ::chmod(handed.c_str(), 0755);
+  const Home installed;
+  const std::string gone = installed / "gone/editor";
+  struct Case {
+    const char* what;
+    char* setting;
+    UINT command;
+    std::string path;
+    const char* caption;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"Notepad refused", NotepadPath, ID_TOOLS_NOTEPAD, handed, "Warning",
+       "Notepad: " + handed + " is not run as a tool: it lies in the program folder"},
+      {"Calculator refused", CalculatorPath, ID_TOOLS_CALCULATOR, handed, "Warning",
+       "Calculator: " + handed + " is not run as a tool: it lies in the program folder"},
+      {"Calendar refused", CalendarPath, ID_TOOLS_CALENDAR, handed, "Warning",
+       "Calendar: " + handed + " is not run as a tool: it lies in the program folder"},
+      {"Notepad gone", NotepadPath, ID_TOOLS_NOTEPAD, gone, "Fatal Error", "Could not start NotePad (" + gone + ")"},
+      {"Calculator gone", CalculatorPath, ID_TOOLS_CALCULATOR, gone, "Fatal Error",
+       "Could not start Calculator (" + gone + ")"},
+      {"Calendar gone", CalendarPath, ID_TOOLS_CALENDAR, gone, "Fatal Error",
+       "Could not start Calendar (" + gone + ")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::snprintf(c.setting, MAX_PATH, "%s", c.path.c_str());
+    const std::size_t before = automation::ModalLog().size();
+    automation::ExpectMessageBox(c.caption, c.told, IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    const std::vector<std::string> shown = Messages(before);
+    EXPECT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    if (std::string(c.caption) == "Fatal Error") {
+      EXPECT_NE(shown.back().find(std::strerror(ENOENT)), std::string::npos) << shown.back();
+    }
+    c.setting[0] = '\0';
+  }
   Quit(app);
 }
 
@@ -1928,8 +2025,8 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
     std::filesystem::remove(out);
     return text;
   };
+  KeepToolChosenHere(tool.c_str());
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", tool.c_str());
-  automation::ExpectMessageBox("Question", "Start " + tool + " as Calculator", ANSWER_YES);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(ran(), "\n");  // started, with no argument
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", tool.c_str());
@@ -1944,24 +2041,20 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
 }
 
 // A tool's program that the settings file names (which may have come with a
-// copied program folder or a restored backup set) runs only once the
-// treasurer confirms it on this computer, asked once naming it: No runs
-// nothing and keeps nothing, Yes runs it and keeps it, outside the program
-// folder and private, so that it is not asked again. A program chosen on
-// the Tools page is not asked about.
-TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceConfirmedHereAskedOnceNamingIt) {
+// copied program folder or a restored backup set) is not started, nor
+// asked about, until the treasurer chooses it on the Tools page: the one
+// box says so and where to choose it, and nothing is kept. Once chosen it
+// runs, kept outside the program folder and private, with no question.
+TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   MakeSample();
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
   const Home installed;
   const std::string ran = installed / "ran";
-  const auto program = [&](const char* name) {
-    const std::string path = installed / name;
-    std::ofstream(path) << "#!/bin/sh\necho " << name << " > '" << ran << "'\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-  };
+  const std::string calc = installed / "calc";
+  std::ofstream(calc) << "#!/bin/sh\necho calc > '" << ran << "'\n";
+  std::filesystem::permissions(calc, std::filesystem::perms::owner_all);
   const auto started = [&] {
     for (int i = 0; i < 300 && !std::filesystem::exists(ran); ++i) ::usleep(10000);
     std::ifstream in(ran);
@@ -1970,37 +2063,43 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceConfirmedHereAskedOnceNaming
     std::filesystem::remove(ran);
     return word;
   };
-  const std::string calc = program("calc"), calendar = program("calendar");
   const std::string record = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kestrova/tools4.txt";
   const auto ReadAll = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
-  automation::ExpectMessageBox("Question",
-                               "Calculator is set to start the program " + calc +
-                                   ", which has not been confirmed as a tool on this computer",
-                               ANSWER_NO);
+  automation::ExpectMessageBox("Warning",
+                               "Calculator is set to start " + calc +
+                                   ", which was not chosen on this computer, so it is not started",
+                               IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_NE(automation::ModalLog().back().text.find("the Tools page of Options > Preferences"), std::string::npos);
   ::usleep(300000);
-  EXPECT_FALSE(std::filesystem::exists(ran)) << "a program not confirmed ran";
-  EXPECT_EQ(ReadAll(record).find(calc), std::string::npos) << "a program not confirmed was kept";
-  automation::ExpectMessageBox("Question", "Start " + calc + " as Calculator", ANSWER_YES);
-  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
-  EXPECT_EQ(started(), "calc");
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "a program not chosen here ran";
+  EXPECT_EQ(ReadAll(record).find(calc), std::string::npos) << "a program not chosen here was kept";
+  KeepToolChosenHere(calc.c_str());
   EXPECT_NE(ReadAll(record).find("Program = " + calc + "\r\n"), std::string::npos) << ReadAll(record);
   struct stat st {};
   ASSERT_EQ(::stat(record.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  // Asked once: an unanswered question would fail the test now.
+  // No question: an unanswered one would fail the test now.
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(started(), "calc");
-  KeepToolChosenHere(calendar.c_str());
-  std::snprintf(CalendarPath, sizeof CalendarPath, "%s", calendar.c_str());
-  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALENDAR, 0);
-  EXPECT_EQ(started(), "calendar");
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  CalculatorPath[0] = CalendarPath[0] = '\0';
+  // A record others may write chooses nothing, and the box says why.
+  ::chmod(record.c_str(), 0666);
+  automation::ExpectMessageBox("Warning",
+                               record + " (it can be written by others). Until that is mended no program counts as "
+                                        "chosen here, so Calculator's program " + calc + " is not started.",
+                               IDOK);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  ::usleep(300000);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "a program of a record others may write ran";
+  ::chmod(record.c_str(), 0600);
+  CalculatorPath[0] = '\0';
   Quit(app);
 }
 

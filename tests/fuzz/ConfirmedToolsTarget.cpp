@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +17,36 @@
 #include <vector>
 
 #include "app/ConfirmedTools.h"
+#include "common/ConfigFile.h"
 #include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace fuzz {
 
+namespace {
+
+// No program folder nor year folders while the record is read: a target run
+// before may have left them naming a folder above the work folder, where
+// every record would be refused as lying among the books.
+struct NoBooksFolders {
+  NoBooksFolders() : years(YearList) {
+    std::memcpy(program, ProgramFolder, sizeof program);
+    ProgramFolder[0] = '\0';
+    YearList = nullptr;
+  }
+  ~NoBooksFolders() {
+    std::memcpy(ProgramFolder, program, sizeof program);
+    YearList = years;
+  }
+  char program[sizeof ProgramFolder];
+  FiscalYearNode* years;
+};
+
+}  // namespace
+
 void ConfirmedToolsFile(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
+  const NoBooksFolders noBooks;
   // The record where the program keeps it, under a configuration folder of
   // the target's own.
   const std::string config = WorkFolder() + "/config";

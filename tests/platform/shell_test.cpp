@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -89,7 +90,7 @@ std::string Started(const std::string& path, const std::vector<std::string>& arg
   std::string why;
   const int fd = shell::OpenProgramToRun(path, books, &why, handed);
   if (fd < 0) return why;
-  const int error = shell::StartOpenedProgram(fd, path, arguments);
+  const int error = shell::StartOpenedProgram(fd, path, arguments, books);
   ::close(fd);
   return error == 0 ? "started" : std::strerror(error);
 }
@@ -245,6 +246,30 @@ TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBoo
          return (tools / "editor").string();
        }, "runs the files it is given (", shell::Handed::kFile},
       {"a program of the user's handed a file", [&] { return good.string(); }, nullptr, shell::Handed::kFile},
+      // By their names, a second guard: programs that import or run the
+      // file they are given, and build tools, which run their folder's
+      // build file.
+      {"pydoc3 handed a file", [&] { return script(tools / "pydoc3"); }, "(pydoc3)", shell::Handed::kFile},
+      {"a profiler handed a file", [&] { return script(tools / "cProfile.py"); }, "(cProfile.py)",
+       shell::Handed::kFile},
+      {"sotruss handed a file", [&] { return script(tools / "sotruss"); }, "(sotruss)", shell::Handed::kFile},
+      {"make handed a file", [&] { return script(tools / "make"); }, "(make)", shell::Handed::kFile},
+      {"ninja handed a file", [&] { return script(tools / "ninja"); }, "(ninja)", shell::Handed::kFile},
+      // An option on the first line may take the script's name as its
+      // value: bash --rcfile <script> <file> runs the file.
+      {"a script whose first line hands bash an option, handed a file",
+       [&] { return script(tools / "rcfile", "/bin/bash --rcfile"); },
+       "hands /bin/bash (bash, a program that runs what it is given) the argument \"--rcfile\"", shell::Handed::kFile},
+      {"a script whose first line hands sh an option, handed a file", [&] { return script(tools / "tidy", "/bin/sh -e"); },
+       "the argument \"-e\"", shell::Handed::kFile},
+      {"a script whose first line hands its program an option, handed nothing",
+       [&] { return script(tools / "tidy-too", "/bin/sh -e"); }, nullptr},
+      // What no name tells: a copy of a shell under a name of its own runs
+      // the file it is given (only the treasurer's choice decides it).
+      {"a copy of a shell under a name of its own handed a file", [&] {
+         fs::copy_file("/bin/sh", tools / "texteditor");
+         return (tools / "texteditor").string();
+       }, nullptr, shell::Handed::kFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,6 +308,56 @@ TEST_F(Shell, TheProgramLookedAtIsTheOneThatRuns) {
   EXPECT_EQ(shell::StartOpenedProgram(fd, tool.string(), {}), 0);
   ::close(fd);
   EXPECT_EQ(WaitForFile(out), "looked\n");
+}
+
+// Every program started here runs in the user's home folder, never in the
+// folder this program runs in (the program folder, where a handed Makefile
+// waits for a make): a tool and the desktop's opener alike; where the home
+// folder is one of the books' folders, in the root folder.
+TEST_F(Shell, EveryProgramStartedRunsInTheHomeFolderNeverWhereThisProgramRuns) {
+  const fs::path here = dir_ / "program folder", home = dir_ / "home", out = dir_ / "pwd.txt";
+  fs::create_directories(here);
+  fs::create_directories(home);
+  std::ofstream(here / "Makefile") << "all:\n\techo ran > '" << out.string() << "'\n";
+  const fs::path where = dir_ / "where";
+  std::ofstream(where) << "#!/bin/sh\npwd -P > '" << out.string() << "'\n";
+  fs::permissions(where, fs::perms::owner_all);
+  fs::create_directories(dir_ / "bin");
+  fs::copy_file(where, dir_ / "bin" / "xdg-open");
+  setenv("PATH", ((dir_ / "bin").string() + ":" + oldPath_).c_str(), 1);
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome ? oldHome : "";
+  const fs::path cwd = fs::current_path();
+  fs::current_path(here);
+  struct passwd* user = ::getpwuid(::geteuid());
+  const std::string system = user && user->pw_dir && fs::is_directory(user->pw_dir) ? user->pw_dir : "/";
+  struct Case {
+    const char* what;
+    std::string home;                      // HOME
+    std::vector<shell::BooksFolder> books;
+    std::string runsIn;
+  };
+  const Case cases[] = {
+      {"the home folder", home.string(), {Books(here)}, fs::canonical(home).string()},
+      {"a home folder that holds the books", here.string(), {Books(here)}, "/"},
+      {"HOME no full path: the system's record of the user", "home", {}, fs::canonical(system).string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("HOME", c.home.c_str(), 1);
+    fs::remove(out);
+    EXPECT_EQ(Started(where.string(), {}, c.books), "started");
+    EXPECT_EQ(WaitForFile(out), c.runsIn + "\n");
+    fs::remove(out);
+    if (c.books.empty()) {
+      // The opener, handed a document named in the folder this program runs in.
+      EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "Makefile", nullptr, here.c_str(), 1)), 32);
+      EXPECT_EQ(WaitForFile(out), c.runsIn + "\n");
+    }
+  }
+  fs::current_path(cwd);
+  if (oldHome) setenv("HOME", keptHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpenerAndRunsNothing) {
@@ -363,12 +438,14 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
 }
 
 TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
-  automation::ExpectMessageBox("Help", "manual is not installed", IDOK);
+  automation::ExpectMessageBox("Information", "The user manual is not installed, so help cannot be shown.", IDOK);
   EXPECT_FALSE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_FINDER, 0));
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_TRUE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_QUIT, 0));
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_CONTEXT, 32939), "file:///m/kestrova.html#context-32939");
-  EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "file:///m/kestrova.html");
+  EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "/m/kestrova.html");
+  // A PDF has no such anchors: opened at its start.
+  EXPECT_EQ(shell::HelpTarget("/m/UserManual.pdf", HELP_CONTEXT, 32939), "/m/UserManual.pdf");
   // Every byte but letters, digits, "-._~" and "/" as its escape.
   EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
             "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
@@ -394,9 +471,53 @@ TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
   CWinApp app("Kestrova");
   app.m_pszHelpFilePath = "kestrova.hlp";
   app.WinHelp(0, HELP_FINDER);
-  EXPECT_EQ(WaitForFile(out), address + "\n");
+  EXPECT_EQ(WaitForFile(out), (res / "manual" / "kestrova.html").string() + "\n");
   if (keepRes.empty()) unsetenv("KESTROVA_RES");
   else setenv("KESTROVA_RES", keepRes.c_str(), 1);
+}
+
+// The application's manual named whole (the program folder's
+// UserManual.pdf) is opened, or the one box says why not, in the words
+// every request for help shows.
+TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
+  const fs::path out = dir_ / "opened.txt", bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const fs::path manual = dir_ / "UserManual.pdf";
+  struct Case {
+    const char* what;
+    std::function<void()> lay;
+    std::string told;  // empty: opened
+  };
+  const Case cases[] = {
+      {"there, with an opener", [&] {
+         std::ofstream(manual) << "%PDF";
+         Recorder("bin/xdg-open", out);
+       }, ""},
+      {"missing", [] {}, "The user manual is not installed: " + manual.string() + " was not found."},
+      {"a folder", [&] { fs::create_directories(manual); },
+       "The user manual " + manual.string() + " cannot be opened: it is not a document that can be read."},
+      {"there, with no opener", [&] { std::ofstream(manual) << "%PDF"; },
+       "No program on this computer opens the user manual " + manual.string() + ". Install a PDF viewer to read it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(manual);
+    fs::remove(bin / "xdg-open");
+    fs::remove(out);
+    c.lay();
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(shell::ManualFor(manual.string()), manual.string());
+    EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), c.told);
+    if (c.told.empty()) {
+      EXPECT_EQ(WaitForFile(out), manual.string() + "\n");
+      continue;
+    }
+    automation::ExpectMessageBox("Information", c.told, IDOK);
+    CWinApp app("Kestrova");
+    app.m_pszHelpFilePath = manual.c_str();
+    app.WinHelp(0, HELP_FINDER);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
 }
 
 TEST_F(Shell, TheManualIsOnlyARegularFileOfTheManualsFolder) {

@@ -141,13 +141,17 @@ ALLOWED = {
     "platform/shell/ProgramToRun.cpp:namespace shell > int OpenRoot(const std::vector<BooksFolder>& books, "
     "std::string* why)":
         "the root folder, where the walk of a tool's path starts",
-    "platform/shell/ProgramToRun.cpp:namespace shell > bool Walk(const std::string& path, "
-    "const std::vector<BooksFolder>& books, Reached* reached, std::string* why)":
-        "reads a link on a tool's way relative to the folder holding it, then walks on from there",
-    "platform/shell/ProgramToRun.cpp:namespace shell > int StartOpenedProgram(int fd, const std::string& name, "
-    "const std::vector<std::string>& arguments, const std::string& directory)":
-        "the tool's working folder, set in the child only; the program run is the descriptor looked at "
-        "(execveat of that descriptor, no name)",
+    "platform/shell/ProgramToRun.cpp:namespace shell > class Walker > Step FollowLink(int fd, "
+    "const struct stat& st, const std::string& at)":
+        "reads a link on a tool's way through the descriptor of the link itself, then walks on from there",
+    "platform/shell/ProgramToRun.cpp:namespace shell > [[noreturn]] void RunInChild(int fd, int folder, int report, "
+    "char* const* argv, char* const* envp)":
+        "the program run is the descriptor looked at (execveat of that descriptor, no name), in the child only, "
+        "in the start folder held open",
+    "platform/shell/ProgramToRun.cpp:namespace shell > std::string FolderAndAboveRefusal(int fd, "
+    "const std::string& shown, const std::vector<BooksFolder>& books)":
+        "goes up from a folder held open to the one holding it (\"..\" of the descriptor), to look at each "
+        "folder above the record of the tools chosen, as it stands",
     # The kernel's own names: of a descriptor open already, and of the
     # running program.
     "common/PathText.cpp:std::string PathOfDescriptor(int fd)":
