@@ -517,7 +517,7 @@ class JudgedBook {
       if (left_.empty()) left_ = book_.LeftByEach();
       return left_[k];
     }
-    return {LLONG_MAX, ""};
+    return {LLONG_MAX, "", ""};
   }
 
  private:
