@@ -138,7 +138,7 @@ std::string WhyAskedAgain(const EquipmentBook& book, const EquipmentBook& stored
   // Asked again since, for whichever reason the change that asked found
   // (the answer keeps none): its words claim none.
   if (itemSold == kNoItemAskedAgain)
-    return "It was answered \"No item\", then asked again, and has not been answered since.";
+    return "It was answered \"No item\", then left to be answered again, and has not been answered since.";
   // No item it could bring in dated after it any more.
   if (itemSold == kNoItemWhileOneDatedAfter ||
       itemSold == kNoItemWhileOneDatedAfterBelowZero ||

@@ -52,12 +52,17 @@ CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
   return CheckbookRun::kRunsOn;
 }
 
-CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before) {
-  const CheckbookRun run = RunOfFirstCheck(*checks.begin(), before);
-  if (run == CheckbookRun::kStartsAgain) return run;
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before, CheckbookRun kept) {
+  if (before.empty() || kept == CheckbookRun::kRunsOn) return CheckbookRun::kRunsOn;
   for (long n : checks)
-    if (before.count(n) != 0) return CheckbookRun::kStartsAgain;
-  return run;
+    if (n > *before.begin() && before.count(n) != 0) return CheckbookRun::kStartsAgain;
+  return CheckbookRun::kRunsOn;
+}
+
+CheckbookRun RunTakenBack(CheckbookRun kept, const std::set<long>& others, const std::set<long>* before) {
+  if (others.empty()) return CheckbookRun::kNotDecided;
+  if (kept == CheckbookRun::kRunsOn) return CheckbookRun::kRunsOn;
+  return before != nullptr ? RunOfYearsChecks(others, *before, kept) : CheckbookRun::kNotDecided;
 }
 
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year) {
@@ -91,10 +96,9 @@ bool LoadedAccountRecord(LONG account, AccountRecord* record) {
 
 }  // namespace
 
-CheckbookRun LoadedCheckbookRun(LONG account, LONG except) {
+CheckbookRun LoadedCheckbookRun(LONG account) {
   AccountRecord record;
   if (!LoadedAccountRecord(account, &record)) return CheckbookRun::kNotDecided;
-  if (except >= 0 && CheckbookRunDecidedBy(record, LoadedYear()) == except) return CheckbookRun::kNotDecided;
   return KeptCheckbookRun(record, LoadedYear());
 }
 
@@ -122,12 +126,13 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   AccountRecord record;
   if (!ReadAccount(row, &record)) return 0;
   if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
+  const std::optional<std::set<long>> before = NumbersBeforeLoadedYear(t.account);
+  if (!before) return 1;
   // A year holding checks entered before any decided it is read from them,
   // as it was read until now; else this check is its first.
   const std::optional<OwnCheck> lowest = LowestOwnCheck(t.account, t.id);
-  const CheckbookRun run = RunOfLoadedYear(
-      t.account, lowest ? OwnCheckNumbers(t.account, t.id) : std::set<long>{std::atol(t.number)});
-  if (run == CheckbookRun::kNotDecided) return 1;
+  const CheckbookRun run = lowest ? RunOfYearsChecks(OwnCheckNumbers(t.account, t.id), *before)
+                                  : RunOfFirstCheck(std::atol(t.number), *before);
   KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
   return WriteAccount(row, record) ? 1 : 0;
 }
@@ -142,9 +147,13 @@ int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* 
   // Only the decision this very check made: one made from another check
   // stands while that check does.
   if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id) return 1;
+  const CheckbookRun kept = KeptCheckbookRun(record, LoadedYear());
   record.checkbookYear = record.checkbookRun = 0;
   if (const std::optional<OwnCheck> lowest = LowestOwnCheck(was.account, was.id)) {
-    const CheckbookRun run = RunOfLoadedYear(was.account, OwnCheckNumbers(was.account, was.id));
+    // The books before are read only where the answer can hang on them.
+    const std::optional<std::set<long>> before =
+        kept == CheckbookRun::kRunsOn ? std::nullopt : NumbersBeforeLoadedYear(was.account);
+    const CheckbookRun run = RunTakenBack(kept, OwnCheckNumbers(was.account, was.id), before ? &*before : nullptr);
     if (run != CheckbookRun::kNotDecided) KeepCheckbookRun(&record, LoadedYear(), run, lowest->id);
   }
   return WriteAccount(row, record) ? 1 : 0;

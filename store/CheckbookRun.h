@@ -15,25 +15,30 @@
 //
 // The decision rests on the check it was made from, and is kept only
 // while that check stands as it decided: what is entered beside it (a
-// number kept on No, a number Yes gives, a check entered in another year
-// opened again, the check voided) leaves it as it is. That check deleted,
-// renumbered or moved to another account, the decision is taken back in
-// the store operation that does it, and made again from the account's
-// other checks of the year, read by the rule below, and kept as made from
-// the lowest of them. With no other check left the year
-// is undecided again, and its next first check decides. A decision kept
-// before the check was kept with it cannot tell its check, and stands.
+// number kept on No, a number Yes gives, a stray number below every one
+// the books before used, a check entered in another year opened again,
+// the check voided) leaves it as it is. That check deleted, renumbered or
+// moved to another account, the decision is taken back in the store
+// operation that does it, and made again from the account's other checks
+// of the year (RunTakenBack), kept as made from the lowest of them. With
+// no other check left the year is undecided again, and its next first
+// check decides. A decision kept before the check was kept with it cannot
+// tell its check, and stands.
+//
+// Only a year's first check starts it again: the checks entered beside a
+// decision were never a first check. In a year that ran on, one the books
+// before used was asked about and kept on No, and one below every number
+// they used is a stray: neither decides anything, and the year runs on
+// while it holds any check. In a year that started again, its own book's
+// numbers were never asked about the books before: one that repeats
+// theirs keeps the year a book of its own. Where nothing left can decide,
+// the year is read as running on: every number the books before used is
+// asked about and passed over, never saved unasked nor proposed.
 //
 // A year whose checks were entered before any was decided so (by the
 // previous version, or while the year before could not be read) is read
-// by the same rule from its lowest check, until a check saved in it keeps
+// by the same rule (RunOfYearsChecks), until a check saved in it keeps
 // the decision.
-//
-// A year read from the checks it holds, rather than from its first, is
-// read by the first check's rule from the lowest of them, and starts again
-// also when any of them is a number the books before used: its checks then
-// plainly keep a book of their own, as they would repeat that number
-// running on.
 #pragma once
 
 #include <cstddef>
@@ -52,10 +57,27 @@ enum class CheckbookRun { kNotDecided, kRunsOn, kStartsAgain };
 // about, and kept on No). Books without a check leave nothing to start
 // again from: the year runs on.
 CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before);
-// The rule for a year holding the checks `checks` (not empty) rather than
-// a first check alone: RunOfFirstCheck from the lowest, and the year starts
-// again when any of them is a number of `before`.
-CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before);
+// The rule for a year read from its checks `checks` (not empty) rather
+// than from its first: a year no decision was kept for (`kept`
+// kNotDecided), or the checks left beside the decision `kept` once the
+// check it was made from no longer stands. None of them was a first
+// check, and none at or below every number of `before` decides. In a year
+// that ran on, every one of them was entered running on (one of `before`
+// was asked about and kept on No): it runs on. Otherwise it starts again
+// when one of them above the lowest of `before` repeats a number of
+// `before`, never asked about them (a book of its own); else it runs on,
+// also when none of them can decide: the reading that asks about every
+// number the books before used.
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before,
+                              CheckbookRun kept = CheckbookRun::kNotDecided);
+// The decision `kept` of a year, made from a check that no longer stands
+// as it decided, made again from the year's other checks `others` by
+// RunOfYearsChecks, against the numbers `before` of the books before it
+// (null: they cannot be read now). kNotDecided with no other check (the
+// next first check decides), and while the books before cannot be read
+// and the year did not run on: a year that ran on runs on whatever else
+// they hold.
+CheckbookRun RunTakenBack(CheckbookRun kept, const std::set<long>& others, const std::set<long>* before);
 
 // The decision `record`, of the accounts file of the year `year`, keeps.
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year);
@@ -68,9 +90,8 @@ LONG CheckbookRunDecidedBy(const AccountRecord& record, int year);
 void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG decidedBy);
 
 // The decision the loaded year's record of `account` keeps; kNotDecided
-// when it keeps none or cannot be read, or when it was made from the
-// transaction `except` (-1: none), which rests on it no longer.
-CheckbookRun LoadedCheckbookRun(LONG account, LONG except = -1);
+// when it keeps none or cannot be read.
+CheckbookRun LoadedCheckbookRun(LONG account);
 // The transaction the loaded year's decision for `account` was made from;
 // -1 when none is known.
 LONG LoadedCheckbookRunDecidedBy(LONG account);
@@ -83,10 +104,10 @@ std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std:
 // Saving the check `t` into the loaded year, inside the store operation
 // that saves it: when the year's checkbook of its account is not decided
 // yet, decides it by the rule (from the year's other checks when it holds
-// any, RunOfYearsChecks, else from `t` itself, RunOfFirstCheck) and keeps
-// it in the account's record, made from the lowest of those checks. Left
-// undecided while the books before cannot be read now. 1, or 0 after a
-// failure (shown).
+// any, RunOfYearsChecks, else from `t` itself, its first, RunOfFirstCheck)
+// and keeps it in the account's record, made from the lowest of those
+// checks. Left undecided while the books before cannot be read now. 1, or
+// 0 after a failure (shown).
 int DecideCheckbookRun(const TransactionRecord& t);
 
 // Saving `now` over the stored transaction `was` (null: deleting it),
@@ -94,8 +115,8 @@ int DecideCheckbookRun(const TransactionRecord& t);
 // written: when `was` is the check the loaded year's decision for its
 // account was made from, and `now` deletes it, renumbers it or moves it to
 // another account, the decision is taken back and made again from the
-// account's other checks of the year (RunOfYearsChecks); with none, or while
-// the books before cannot be read now, the year is left undecided (for
-// DecideCheckbookRun to decide from the check as saved). 1, or 0 after a
-// failure (shown).
+// account's other checks of the year (RunTakenBack); with none, or while
+// the books before cannot be read now and the year did not run on, the
+// year is left undecided (for DecideCheckbookRun to decide from the check
+// as saved, or from the year's checks). 1, or 0 after a failure (shown).
 int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* now);

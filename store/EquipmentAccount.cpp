@@ -115,8 +115,9 @@ namespace {
 // stored sale, whether or not anything of it is changed (the grid saves no
 // row left as it was).
 constexpr const char* kHowToNameASale =
-    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of "
-    "the sale's account cell in the register grid (a right click).";
+    "\"Item Sold...\" asks again which item it brings in: in the register of its account (Edit > Accounts..., "
+    "the account, Register), a button of the transaction form once the sale is chosen, and on the menu of the "
+    "sale's account cell in the register grid (a right click).";
 
 bool settling = false;  // an armed settle is open
 // Why a sale was left naming no item: its item deleted, bought after it,
@@ -251,22 +252,22 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
       : why == Why::kNoItemNoneDatedAfter
           ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
             "not be offered; no such item is dated after them now (deleted, turned into an expense or dated "
-            "otherwise), so each is asked again: a sale of an item these books no longer hold is answered \"An item "
-            "no longer in these books\":\n"
+            "otherwise), so each is to be answered again, with \"Item Sold...\" (below): a sale of an item these books "
+            "no longer hold is answered \"An item no longer in these books\":\n"
       : why == Why::kAskedAgainItemListable
-          ? "These sales were answered \"No item\", then asked again which item they bring in, and have not been "
-            "answered since; an item they could bring in has since been entered, or dated on or before them, and can "
-            "be chosen now:\n"
+          ? "These sales were answered \"No item\", then left to be answered again, and have not been answered since; "
+            "an item they could bring in has since been entered, or dated on or before them, and can be chosen now:\n"
       : why == Why::kNoItemBelowZero
           ? "These sales were answered \"No item\" (399 goes down by the sale); since this change 399 stands below "
             "zero by them (what held it up deleted, moved, dated otherwise or turned into an expense, or another "
-            "sale of no item before them), so each is asked again: a sale of an item these books no longer hold is "
-            "answered \"An item no longer in these books\":\n"
+            "sale of no item before them), so each is to be answered again, with \"Item Sold...\" (below): a sale of "
+            "an item these books no longer hold is answered \"An item no longer in these books\":\n"
       : why == Why::kNoItemLowerBelowZero
           ? "These sales were answered \"No item\" (399 goes down by the sale), and 399 stood below zero by them "
             "already; this change took it lower still (what held it up deleted, moved, dated otherwise or turned "
-            "into an expense, or another sale of no item before them), so each is asked again: a sale of an item "
-            "these books no longer hold is answered \"An item no longer in these books\":\n"
+            "into an expense, or another sale of no item before them), so each is to be answered again, with \"Item "
+            "Sold...\" (below): a sale of an item these books no longer hold is answered \"An item no longer in these "
+            "books\":\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
@@ -517,7 +518,7 @@ class JudgedBook {
       if (left_.empty()) left_ = book_.LeftByEach();
       return left_[k];
     }
-    return {LLONG_MAX, ""};
+    return {LLONG_MAX, "", ""};
   }
 
  private:

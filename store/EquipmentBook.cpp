@@ -118,14 +118,13 @@ std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
     for (const Sale& sale : sales)
       if (Brings(sale, items[i])) tied[i].push_back(&sale);
   const long long carried = CarriedSales();
-  std::vector<Low> lowestFrom(days.size());
-  Low lowest{LLONG_MAX, ""};
-  for (size_t d = days.size(); d-- > 0;) {
-    long long held = -carried;
-    for (size_t i = 0; i < items.size(); ++i) held += ItemAt(items[i], days[d], true, &tied[i]);
-    if (held <= lowest.balance) lowest = {held, days[d]};
-    lowestFrom[d] = lowest;
+  std::vector<std::pair<std::string, long long>> held;
+  for (const std::string& day : days) {
+    long long balance = -carried;
+    for (size_t i = 0; i < items.size(); ++i) balance += ItemAt(items[i], day, true, &tied[i]);
+    held.emplace_back(day, balance);
   }
+  const std::vector<Low> lowestFrom = LowestFromEachDay(held);
   // The sales of no item in their order, each less with those before it.
   std::vector<size_t> order;
   for (size_t k = 0; k < sales.size(); ++k)
@@ -133,18 +132,18 @@ std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
   std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
     return std::tie(sales[a].date, sales[a].id, sales[a].line) < std::tie(sales[b].date, sales[b].id, sales[b].line);
   });
-  std::vector<Low> left(sales.size(), Low{LLONG_MAX, ""});
+  std::vector<Low> left(sales.size(), Low{LLONG_MAX, "", ""});
   long long taken = 0;
   for (size_t k : order) {
     taken += sales[k].amount;
     const size_t d = static_cast<size_t>(std::lower_bound(days.begin(), days.end(), sales[k].date) - days.begin());
-    if (d < days.size()) left[k] = {lowestFrom[d].balance - taken, lowestFrom[d].day};
+    if (d < days.size()) left[k] = {lowestFrom[d].balance - taken, lowestFrom[d].day, lowestFrom[d].until};
   }
   return left;
 }
 
 EquipmentBook::Low EquipmentBook::LeftBy(size_t k) const {
-  if (k >= sales.size()) return {LLONG_MAX, ""};
+  if (k >= sales.size()) return {LLONG_MAX, "", ""};
   if (OfNoItem(sales[k])) return LeftByEach()[k];
   EquipmentBook asNoItem = *this;
   asNoItem.sales[k].item = kNoItem;

@@ -44,6 +44,8 @@
 #include <string>
 #include <vector>
 
+#include "store/LowestBalance.h"
+
 // The figures the rule reads, as plain values.
 struct EquipmentBook {
   struct Item {
@@ -65,10 +67,7 @@ struct EquipmentBook {
     int line = -1;       // its line of the transaction; -1 for the transaction's own posting
   };
   // Where 399 stands lowest: the balance and its day (yyyymmdd).
-  struct Low {
-    long long balance = 0;
-    std::string day;
-  };
+  using Low = LowPoint;
   std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance
   std::vector<Item> items;       // the items not deleted

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -57,6 +59,9 @@ void AddMoves(const TransactionDetail& d, ReserveMoves* moves) {
   }
 }
 
+// The day a transaction moves the reserves, yyyymmdd.
+std::string DayOf(const TransactionRecord& t) { return std::string(t.date, strnlen(t.date, sizeof t.date)); }
+
 // The account's name, as the lists show it.
 std::string AccountName(int account) {
   const AcctKey* k = AccountKeyOf(account);
@@ -91,37 +96,57 @@ struct BelowZeroBy {
   long long taken = 0;
 };
 
-// False after a failure (shown).
-bool SplitsTakingBelowZero(int row, int account, BelowZeroBy* by) {
-  *by = BelowZeroBy{};
+// A share's move of a member's reserve, on its transaction's date.
+struct ShareMove {
+  std::string date;  // yyyymmdd
+  LONG id = 0;
+  long long amount = 0;
+  bool operator<(const ShareMove& other) const {
+    return std::tie(date, id, amount) < std::tie(other.date, other.id, other.amount);
+  }
+};
+
+// The reserve of the member at `row` in `account` as the books hold it:
+// its initial reserve and the move of each of the member's shares dated in
+// the year (as SumMemberReserves counts them), in date order. The reserve
+// file open. False after a failure (shown).
+bool ReserveMovesOf(int row, int account, long long* opening, std::vector<ShareMove>* moves) {
   int initial = 0;
   if (!FindReserveRecord(account, row, &initial)) return false;
-  by->opening = initial;
+  *opening = initial;
+  moves->clear();
   const TransactionDates dates = LiveTransactionDates();
-  std::vector<std::tuple<std::string, LONG, long long>> moves;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
     if (k.status != kStatusLive || k.reserveAccount != account) continue;
     const auto d = dates.find(k.id);
-    if (d == dates.end()) continue;
+    if (d == dates.end() || !DateInRange(FiscalStartDate, FiscalEndDate, d->second, DF_YYYYMMDD)) continue;
     SupportLineRecord line;
     line.account = k.account;
     line.reserveAccount = k.reserveAccount;
     const bool ok = ForEachShareOfLine(LineKey(k.id, k.line),
                                        [&](const SplitRecord& split, const SubAccountRecord& share) {
                                          if (share.memberRow == row)
-                                           moves.emplace_back(d->second, k.id, ReserveShare(line, split, share));
+                                           moves->push_back({d->second, k.id, ReserveShare(line, split, share)});
                                        });
     if (!ok) return false;
   }
-  std::sort(moves.begin(), moves.end());
-  long long balance = initial;
-  for (const auto& [date, id, move] : moves) {
-    balance += move;
-    if (move >= 0 || balance >= 0) continue;
+  std::sort(moves->begin(), moves->end());
+  return true;
+}
+
+// False after a failure (shown).
+bool SplitsTakingBelowZero(int row, int account, BelowZeroBy* by) {
+  *by = BelowZeroBy{};
+  std::vector<ShareMove> moves;
+  if (!ReserveMovesOf(row, account, &by->opening, &moves)) return false;
+  long long balance = by->opening;
+  for (const ShareMove& move : moves) {
+    balance += move.amount;
+    if (move.amount >= 0 || balance >= 0) continue;
     // The part of the take below zero.
-    by->taken += std::min(-move, -balance);
-    if (std::find(by->ids.begin(), by->ids.end(), id) == by->ids.end()) by->ids.push_back(id);
+    by->taken += std::min(-move.amount, -balance);
+    if (std::find(by->ids.begin(), by->ids.end(), move.id) == by->ids.end()) by->ids.push_back(move.id);
   }
   return true;
 }
@@ -145,33 +170,88 @@ int MemberReservesOf(int row, std::vector<MemberReserve>* out) {
 
 namespace {
 
+// What a transaction's shares move the reserves by, and the day they move
+// them (empty: the year's opening, as an opening reserve does).
+struct DatedMoves {
+  ReserveMoves moves;
+  std::string date;
+};
+
+// One reserve a change moves: what it moved by as stored and moves by as
+// changed, on each one's day.
+struct ChangedReserve {
+  std::pair<int, int> key;  // member row, reserve account
+  long long stored = 0, saved = 0;
+  std::string storedDay, savedDay;
+  int line = -1;
+  // The first day the change moves the reserve.
+  const std::string& From() const { return std::min(storedDay, savedDay); }
+  // Whether the reserve stands lower on some day from then on: only such
+  // a reserve is read.
+  bool LowersSomeDay() const {
+    if (storedDay == savedDay) return saved < stored;
+    return saved < stored || (savedDay < storedDay ? saved : -stored) < 0;
+  }
+};
+
+// The changed reserve `c` judged by date, the reserve file open: the
+// reserve as the books hold it, the stored move taken out on its day and
+// the saved one put in on its own. Goes to `out` when, from the first day
+// the change moves it, it would stand lowest below zero and lower than it
+// stands lowest now. False after a failure (shown).
+bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
+  long long opening = 0;
+  std::vector<ShareMove> moves;
+  if (!ReserveMovesOf(c.key.first, c.key.second, &opening, &moves)) return false;
+  // Each day's move as it stands and as changed; the opening first.
+  std::map<std::string, std::pair<long long, long long>> days{{"", {opening, opening}}};
+  for (const ShareMove& m : moves) {
+    days[m.date].first += m.amount;
+    days[m.date].second += m.amount;
+  }
+  days[c.storedDay].second -= c.stored;
+  days[c.savedDay].second += c.saved;
+  std::vector<std::pair<std::string, long long>> now, changed;
+  long long standing = 0, after = 0;
+  for (const auto& [day, move] : days) {
+    now.emplace_back(day, standing += move.first);
+    changed.emplace_back(day, after += move.second);
+  }
+  const size_t from = static_cast<size_t>(std::distance(days.begin(), days.find(c.From())));
+  const LowPoint lowNow = LowestFromEachDay(now)[from];
+  const LowPoint low = LowestFromEachDay(changed)[from];
+  if (low.balance >= 0 || low.balance >= lowNow.balance) return true;
+  ReserveTaken taken{c.key.first, c.key.second, standing - c.stored, -c.saved, -c.stored, c.line, c.savedDay, low, 0};
+  taken.held = low.balance - (c.savedDay <= low.day ? c.saved : 0);
+  out->push_back(std::move(taken));
+  return true;
+}
+
 // The one rule of a change of the members' reserves: every reserve the
 // stored records move or the saved ones move is looked at, the stored
-// moves taken out and the saved ones put in; a reserve the change leaves
-// below zero, and lower than it stands, goes to `out`, in the order of the
-// lines. Only a reserve the change lowers is read: a change that lowers
-// none reads no reserve (most postings). 1, or 0 after a failure (shown).
-int LoweredBelowZero(const ReserveMoves& stored, const ReserveMoves& saved, std::vector<ReserveTaken>* out) {
-  std::map<ReserveMoves::key_type, ReserveTaken> lowered;
-  const auto lower = [&lowered](const ReserveMoves::key_type& key, long long storedMove, long long savedMove, int line) {
-    if (savedMove < storedMove) lowered[key] = {key.first, key.second, 0, -savedMove, -storedMove, line};
-  };
-  for (const auto& [key, move] : saved) {
-    const auto before = stored.find(key);
-    lower(key, before == stored.end() ? 0 : before->second.first, move.first, move.second);
+// moves taken out and the saved ones put in, each on its day; a reserve
+// the change takes below zero (JudgedByDate) goes to `out`, in the order
+// of the lines. Only a reserve the change lowers on some day is read: a
+// change that lowers none reads no reserve (most postings). 1, or 0 after
+// a failure (shown).
+int LoweredBelowZero(const DatedMoves& stored, const DatedMoves& saved, std::vector<ReserveTaken>* out) {
+  std::map<ReserveMoves::key_type, ChangedReserve> changes;
+  for (const auto& [key, move] : stored.moves)
+    changes[key] = {key, move.first, 0, stored.date, stored.date, move.second};
+  for (const auto& [key, move] : saved.moves) {
+    const auto [it, fresh] = changes.try_emplace(key, ChangedReserve{key, 0, 0, saved.date, saved.date, -1});
+    it->second.saved = move.first;
+    it->second.savedDay = saved.date;
+    it->second.line = move.second;
   }
-  for (const auto& [key, move] : stored)
-    if (!saved.contains(key)) lower(key, move.first, 0, move.second);
-  if (lowered.empty()) return 1;
+  std::erase_if(changes, [](const auto& change) { return !change.second.LowersSomeDay(); });
+  if (changes.empty()) return 1;
   if (!OpenReserveFile()) return 0;
-  for (auto& [key, taken] : lowered) {
-    int now = 0;
-    if (!SumMemberReserves(key.second, key.first, nullptr, nullptr, &now)) {
+  for (const auto& [key, change] : changes) {
+    if (!JudgedByDate(change, out)) {
       CloseReserveFile();
       return 0;
     }
-    taken.reserved = now + taken.stored;
-    if (taken.After() < 0) out->push_back(taken);
   }
   CloseReserveFile();
   std::sort(out->begin(), out->end(), [](const ReserveTaken& a, const ReserveTaken& b) {
@@ -184,8 +264,11 @@ int LoweredBelowZero(const ReserveMoves& stored, const ReserveMoves& saved, std:
 
 int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out) {
   out->clear();
-  ReserveMoves saved, stored;
-  if (work != nullptr) AddMoves(*work, &saved);
+  DatedMoves saved, stored;
+  if (work != nullptr) {
+    AddMoves(*work, &saved.moves);
+    saved.date = DayOf(work->transaction);
+  }
   if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
     auto was = std::make_unique<TransactionDetail>();
     char message[256] = "";
@@ -193,7 +276,8 @@ int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::ve
       DispMessage(message, MSG_FAILURE);
       return 0;
     }
-    AddMoves(*was, &stored);
+    AddMoves(*was, &stored.moves);
+    stored.date = DayOf(was->transaction);
   }
   return LoweredBelowZero(stored, saved, out);
 }
@@ -201,9 +285,10 @@ int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::ve
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
                                   std::vector<ReserveTaken>* out) {
   out->clear();
-  ReserveMoves saved, stored;
+  // Opening reserves move the reserves from the year's opening on.
+  DatedMoves saved, stored;
   for (int j = 0; j < count; ++j)
-    if (shares[j] != 0) saved[{memberRows[j], account}] = {shares[j], -1};
+    if (shares[j] != 0) saved.moves[{memberRows[j], account}] = {shares[j], -1};
   // Each live member's opening reserve is its first record of the account
   // (as FindReserveRecord finds it), all of them taken in one pass over
   // the reserve file, which ends once every live member is found: a read
@@ -230,7 +315,7 @@ int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count,
       continue;
     looking[static_cast<size_t>(rec.memberRow)] = false;
     --left;
-    if (rec.amount != 0) stored[{rec.memberRow, account}] = {rec.amount, -1};
+    if (rec.amount != 0) stored.moves[{rec.memberRow, account}] = {rec.amount, -1};
   }
   CloseReserveFile();
   return LoweredBelowZero(stored, saved, out);

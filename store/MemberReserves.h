@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "store/LowestBalance.h"
 
 struct TransactionDetail;
 
@@ -25,36 +26,44 @@ struct MemberReserve {
 int MemberReservesOf(int row, std::vector<MemberReserve>* out);
 
 // A member's reserve that a change of a transaction (its save, or its
-// deletion) leaves below zero, and lower than it stands now.
+// deletion) takes below zero on some day, lower than it stands there now.
+// A reserve is judged by date, as it stands at the end of each day its
+// shares move it, from the year's opening (its initial reserve) on: from
+// the first day the change moves it, the lowest it would stand at is below
+// zero and lower than the lowest it stands at now (store/LowestBalance.h,
+// the rule account 399's sales of no item are judged by). So a share that
+// takes what a later gift brings, a gift dated after the share that used
+// it, and one taken back, are asked about as a share taking more is.
 struct ReserveTaken {
   int memberRow = -1;
   int account = 0;
-  long long reserved = 0;  // what the account holds for the member without the transaction
+  long long reserved = 0;  // what the account holds for the member without the transaction, at the year's end
   long long taken = 0;     // what the transaction's shares take of it as changed (negative: give; deleted, 0)
   long long stored = 0;    // what they take of it as stored (negative: give; a new transaction, 0)
   int line = 0;            // the first line whose passbook split moves it, as changed (else as stored); -1: none
+  std::string date;        // the day the shares move it as changed (yyyymmdd; empty: the year's opening)
+  LowPoint low;            // where it would stand lowest once changed, from the first day the change moves it on
+  long long held = 0;      // what it holds for the member without the transaction at the end of `low.day`
   long long Now() const { return reserved - stored; }
-  long long After() const { return reserved - taken; }
 };
 // The members' reserves that `work` saved in place of the stored
 // transaction `storedId` (-1: none), or the deletion of that transaction
-// (`work` null), leaves below zero and lower than they stand now. Every
-// (member, reserve account) the stored transaction moves or `work` moves
-// is looked at, the stored moves taken out and the saved ones put in, so
-// that a share taken off, a reserve account emptied or changed and a
-// share moved to another member count as a share taking more does: a
-// share of a line that moves a reserve takes (or gives) the member's part
-// of it as the store posts it. `work` is as it is to be saved (its single
-// line prepared, its splits' factors following its side). In the order of
-// the lines. 1, or 0 after a failure (shown).
+// (`work` null), takes below zero as above. Every (member, reserve account)
+// the stored transaction moves or `work` moves is looked at, the stored
+// moves taken out on its date and the saved ones put in on theirs, so that
+// a share taken off, a reserve account emptied or changed, a share moved
+// to another member and a date changed count as a share taking more does:
+// a share of a line that moves a reserve takes (or gives) the member's
+// part of it as the store posts it. `work` is as it is to be saved (its
+// single line prepared, its splits' factors following its side). In the
+// order of the lines. 1, or 0 after a failure (shown).
 int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out);
 // The same rule for the opening reserves of the reserve account `account`
 // saved as `shares` for the members at `memberRows` (`count` of them; none:
-// its passbook split discarded) in place of the stored ones: the members'
-// reserves in it the save leaves below zero and lower than they stand
-// (`line` -1, `taken` and `stored` what the opening reserve takes of the
-// reserve, a negative figure for an opening reserve given). 1, or 0 after
-// a failure (shown).
+// its passbook split discarded) in place of the stored ones, moving each
+// reserve from the year's opening on (`line` -1, `taken` and `stored` what
+// the opening reserve takes of the reserve, a negative figure for an
+// opening reserve given). 1, or 0 after a failure (shown).
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
                                   std::vector<ReserveTaken>* out);
 

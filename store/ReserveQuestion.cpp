@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Dates.h"
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/KeyTable.h"
@@ -32,21 +33,34 @@ std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(ce
 
 bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
   return a.memberRow == b.memberRow && a.account == b.account && a.reserved == b.reserved && a.taken == b.taken &&
-         a.stored == b.stored;
+         a.stored == b.stored && a.date == b.date && a.low.balance == b.low.balance && a.low.day == b.low.day &&
+         a.low.until == b.low.until && a.held == b.held;
+}
+
+// A day as the questions tell it, the year's opening as its first day.
+std::string Day(const std::string& day) {
+  return FormatDateShort(day.empty() ? FiscalStartDate : day.c_str(), DF_YYYYMMDD);
 }
 
 // What the transaction does to the reserve once changed: "takes $5.00
-// from it", "gives it $5.00", "gives it nothing".
-std::string MoveAfter(long long taken) {
-  if (taken > 0) return "takes " + Dollars(taken) + " from it";
-  return taken < 0 ? "gives it " + Dollars(-taken) : std::string("gives it nothing");
+// from it on 03/15/08", "gives it $5.00 on 05/01/08", "gives it nothing".
+std::string MoveAfter(const ReserveTaken& t) {
+  if (t.taken > 0) return "takes " + Dollars(t.taken) + " from it on " + Day(t.date);
+  return t.taken < 0 ? "gives it " + Dollars(-t.taken) + " on " + Day(t.date) : std::string("gives it nothing");
+}
+
+// Where the reserve would stand lowest, and how long: ": the reserve
+// would stand below zero, at ($8.00) from 04/01/09 until 05/01/09".
+std::string LowAfter(const ReserveTaken& t) {
+  return ": the reserve would stand below zero, at " + Dollars(t.low.balance) + " from " + Day(t.low.day) +
+         (t.low.until.empty() ? std::string(" on") : " until " + Day(t.low.until));
 }
 
 }  // namespace
 
 std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
   const std::string member = MemberNamed(t.memberRow);
-  const std::string after = ": the reserve would stand below zero, at " + Dollars(t.After()) + ".\n\nDo you want to ";
+  const std::string after = LowAfter(t) + ".\n\nDo you want to ";
   if (change == ReserveChange::kOpening)
     return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
            Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) + "; saved with " +
@@ -57,18 +71,20 @@ std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
                           : change == ReserveChange::kCloseOut   ? "close out the reserve so"
                                                                  : nullptr;
   // A share that takes of the reserve where the transaction as stored gave
-  // it nothing.
+  // it nothing: what the reserve holds without it on the day it would
+  // stand lowest.
   if (t.stored >= 0)
     return "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) + " from reserve account " +
-           AccountNamed(t.account) + ", which holds " + Dollars(t.reserved) + " for " + member + after +
-           (ask ? ask : "save the share as it is");
-  // The transaction as stored gave the reserve what the change takes back.
+           AccountNamed(t.account) + ", which holds " + Dollars(t.held) + " for " + member + " on " + Day(t.low.day) +
+           after + (ask ? ask : "save the share as it is");
+  // The transaction as stored gave the reserve what the change takes back,
+  // or gives it later.
   const char* const how = change == ReserveChange::kDelete       ? "deleted"
                           : change == ReserveChange::kDeleteLine ? "with the line deleted"
                                                                  : "saved so";
   return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
          Dollars(t.Now()) + ", with the " + Dollars(-t.stored) + " this transaction gave it; " + how +
-         ", the transaction " + MoveAfter(t.taken) + after + (ask ? ask : "save it so");
+         ", the transaction " + MoveAfter(t) + after + (ask ? ask : "save it so");
 }
 
 namespace {

@@ -2,10 +2,11 @@
 // asks before it is made: a save of a transaction or of one of its lines
 // on any screen, the deletion of one of its lines, the deletion of the
 // transaction, a reserve's close-out, and the save of a reserve account's
-// opening reserves. Each member's reserve the change leaves below zero,
-// and lower than it stands (ReservesTakenBelowZero and
-// OpeningReservesTakenBelowZero, store/MemberReserves.h), is asked about
-// naming the member, the reserve and the amounts.
+// opening reserves. Each member's reserve the change takes below zero on
+// some day, lower than it stands there now (judged by date:
+// ReservesTakenBelowZero and OpeningReservesTakenBelowZero,
+// store/MemberReserves.h), is asked about naming the member, the reserve,
+// the amounts, and where and from when until when it would stand lowest.
 #pragma once
 
 #include <string>
@@ -23,13 +24,14 @@ enum class ReserveChange {
 };
 
 // The question about `taken`, made by `change`: what the share takes, or
-// what the transaction gave the reserve and gives it no more; what the
-// reserve holds; where it would stand. Without the "?".
+// what the transaction gave the reserve and gives it now, and on which
+// day; what the reserve holds; where it would stand lowest, from which day
+// until which. Without the "?".
 std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change);
 
 // Asks about each member's reserve that `work`, saved in place of the
 // stored transaction `storedId` (-1: none), or the deletion of that
-// transaction (`work` null, `change` kDelete), leaves below zero. An answer
+// transaction (`work` null, `change` kDelete), takes below zero. An answer
 // given for the same figures earlier in the edit (`work->reservesAllowed`)
 // stands. True when each is answered Yes (kept in `work->reservesAllowed`);
 // false on No, `line` (may be null) getting the line whose passbook split
@@ -39,6 +41,6 @@ bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveCh
 
 // Asks about each member's reserve in the reserve account `account` that
 // its opening reserves saved as `shares` for the members at `memberRows`
-// (`count`; none: its passbook split discarded) leave below zero. True
+// (`count`; none: its passbook split discarded) take below zero. True
 // when each is answered Yes; false on No or after a failure (shown).
 bool AskOpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares);

@@ -268,9 +268,11 @@ Books BooksOf(LONG account, LONG except) {
       year.used = OwnCheckNumbers(account, except);
       // The check the decision was made from, saved anew with another
       // number or on another account: the decision rests on it no longer,
-      // and the year reads as its other checks read it (as undecided as
-      // before its first check, with none).
-      year.kept = LoadedCheckbookRun(account, except);
+      // and the year reads as it is made again without it (as undecided as
+      // before its first check, with no other check).
+      year.kept = LoadedCheckbookRun(account);
+      if (except >= 0 && LoadedCheckbookRunDecidedBy(account) == except)
+        year.kept = RunTakenBack(year.kept, year.used, before ? &*before : nullptr);
     } else if (year.read->read) {
       year.checks = year.read->Of(account);
       if (year.checks != nullptr) year.used = year.checks->used;
@@ -300,6 +302,7 @@ struct Checkbook {
   struct Year {
     std::string name;
     std::set<long> used;
+    bool later = false;  // after the loaded year
   };
   // The years of the chain holding checks of the account, the earlier
   // nearest first, then the later.
@@ -317,9 +320,10 @@ struct Checkbook {
   // decided, by its first check.
   bool undecided = false;
   // The year of the chain whose checks used `value`; null when none did.
-  const Year* UsedIn(long value) const {
+  // `laterOnly`: of the years after the loaded one.
+  const Year* UsedIn(long value, bool laterOnly = false) const {
     for (const Year& y : years)
-      if (y.used.count(value) != 0) return &y;
+      if ((y.later || !laterOnly) && y.used.count(value) != 0) return &y;
     return nullptr;
   }
 };
@@ -347,7 +351,7 @@ Checkbook CheckbookOf(LONG account, LONG except) {
       break;
     }
     if (year.run == CheckbookRun::kStartsAgain) break;
-    if (!year.used.empty()) book.years.push_back({year.name, year.used});
+    if (!year.used.empty()) book.years.push_back({year.name, year.used, true});
   }
   return book;
 }
@@ -382,11 +386,7 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
-CheckbookRun RunOfLoadedYear(LONG account, const std::set<long>& checks) {
-  const Books books = BooksOf(account, -1);
-  if (!books.beforeLoaded) return CheckbookRun::kNotDecided;
-  return RunOfYearsChecks(checks, *books.beforeLoaded);
-}
+std::optional<std::set<long>> NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1).beforeLoaded; }
 
 bool LastCheckNumber(LONG account, char (&number)[9]) {
   if (LatestDigitNumber(account, number)) return true;
@@ -431,9 +431,10 @@ CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except) {
   const long value = std::atol(number);
   if (OwnCheckNumbers(account, except).count(value) != 0) return {true, ""};
   const Checkbook book = CheckbookOf(account, except);
-  // The year's first check starting again at 1 is nobody's duplicate.
-  if (book.undecided && value == 1) return {};
-  if (const Checkbook::Year* year = book.UsedIn(value)) return {true, year->name};
+  // The year's first check starting again at 1 repeats nothing of the
+  // books before it; a later year going on from this one used it all the
+  // same.
+  if (const Checkbook::Year* year = book.UsedIn(value, book.undecided && value == 1)) return {true, year->name};
   return {};
 }
 

@@ -124,7 +124,8 @@ struct CheckNumberUse {
 // transaction `except` left out (-1: none): the number typed for it, or
 // the account it is moved to. The year's first check, before it decides,
 // is asked about against the years before as though the year ran on, but
-// for 1: a start again at 1 is never a duplicate. The check the year's
+// for 1: a start again at 1 repeats nothing of theirs (a year after it that
+// goes on from it and used 1 is asked about all the same). The check the year's
 // decision was made from (`except`) is asked about as that decision made
 // again from the year's other checks reads the year, as a first check
 // when there are none: its new number decides again.
@@ -150,11 +151,10 @@ std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except);
 // transaction `except`.
 std::set<long> OwnCheckNumbers(LONG account, LONG except);
 
-// Whether the loaded year's checkbook of `account` runs on from the books
-// before it, for the year's checks numbered `checks` (not empty; a first
-// check alone: RunOfYearsChecks reads it as RunOfFirstCheck does);
-// kNotDecided while a year it would run on through cannot be read now.
-CheckbookRun RunOfLoadedYear(LONG account, const std::set<long>& checks);
+// The numbers the books before the loaded year used on `account`, for its
+// checkbook's decision (store/CheckbookRun.h): those of the years it would
+// run on through; none while one of them cannot be read now.
+std::optional<std::set<long>> NumbersBeforeLoadedYear(LONG account);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

@@ -17,10 +17,12 @@
 // year's first check chose is the one the program keeps, whatever is
 // entered beside it, as long as that check stands: deleted, renumbered or
 // moved (while other checks exist or not), the year chooses again from its
-// other checks of the account, as a first check would by the lowest of
-// them, and starting again when one of them is a number of the books
-// before; with none left its next first check chooses; and no number is on
-// two checks of one book but one typed and kept on No.
+// other checks of the account, none of them a first check (a stray below
+// the books before and a number kept on No decide nothing: a year that
+// went on goes on, and one that started again goes on unless its own
+// book repeats a number of the books before); with none left its next
+// first check chooses; and no number is on two checks of one book but one
+// typed and kept on No, or two saved while the book was two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ struct ModelCheck {
   long number;
   std::string date;
   bool keptOnNo = false;  // typed, asked about, and kept on No
+  long saved = 0;         // when it was last saved, in the order of the saves
 };
 
 // The books as the treasurer keeps them: whether each year's checkbook of
@@ -75,6 +78,16 @@ struct Model {
   std::map<std::pair<int, LONG>, LONG> deciders;
   std::vector<ModelCheck> checks;
   int latest = 2008;
+  // Saves so far, and each year that started again and no longer does
+  // (its decision taken back): two checks saved before then, one each side
+  // of it, were of two books when they were saved.
+  long saves = 0;
+  struct Join {
+    int year;
+    LONG account;
+    long after;  // saves before it
+  };
+  std::vector<Join> joins;
 
   Run RunOf(int year, LONG account) const {
     const auto it = runs.find({year, account});
@@ -98,7 +111,7 @@ struct Model {
   Run RunSeen(int year, LONG account, LONG except) const {
     if (!Reopens(year, account, except)) return RunOf(year, account);
     const std::set<long> others = Numbers(year, account, except);
-    return others.empty() ? kOpen : ChecksRun(year, account, others);
+    return others.empty() ? kOpen : LeftRun(year, account, RunOf(year, account), others);
   }
   // Check `id`, which made the decision of `year` for `account`, deleted
   // or saved with another number or account: the decision is made again
@@ -106,25 +119,35 @@ struct Model {
   // for the next first check.
   void TakeBack(int year, LONG account, LONG id) {
     if (!Reopens(year, account, id)) return;
+    const Run was = RunOf(year, account);
     runs.erase({year, account});
     deciders.erase({year, account});
     if (const ModelCheck* lowest = Lowest(year, account, id)) {
-      runs[{year, account}] = ChecksRun(year, account, Numbers(year, account, id));
+      runs[{year, account}] = LeftRun(year, account, was, Numbers(year, account, id));
       deciders[{year, account}] = lowest->id;
     }
+    if (was == kAgain && RunOf(year, account) != kAgain) joins.push_back({year, account, saves});
   }
-  // The decision a year's first check numbered `number` makes.
-  Run FirstRun(int year, LONG account, long number) const { return ChecksRun(year, account, {number}); }
-  // The decision the year's checks `numbers` make: as the lowest would,
-  // first, and the year starts again when any of them is a number of the
-  // books before.
-  Run ChecksRun(int year, LONG account, const std::set<long>& numbers) const {
+  // The decision a year's first check numbered `number` makes: it starts
+  // again at 1, at or below every number of the books before, or at one of
+  // their numbers (kept on No); else it goes on.
+  Run FirstRun(int year, LONG account, long number) const {
     const std::set<long> before = Before(year, account);
     if (before.empty()) return kOn;
-    const long lowest = *numbers.begin();
-    if (lowest == 1 || lowest <= *before.begin()) return kAgain;
+    return number == 1 || number <= *before.begin() || before.count(number) ? kAgain : kOn;
+  }
+  // What the checks `numbers` left beside the decision `was` decide, none
+  // of them a first check: in a year that ran on each was entered running
+  // on (a stray below the books before, or one of their numbers kept on
+  // No), and it runs on; one that started again starts again while one of
+  // them above the lowest of the books before repeats their number, never
+  // asked about it, and else goes on: every number those books used is
+  // asked about.
+  Run LeftRun(int year, LONG account, Run was, const std::set<long>& numbers) const {
+    const std::set<long> before = Before(year, account);
+    if (before.empty() || was == kOn) return kOn;
     for (long n : numbers)
-      if (before.count(n)) return kAgain;
+      if (n > *before.begin() && before.count(n)) return kAgain;
     return kOn;
   }
   std::set<long> Numbers(int year, LONG account, LONG except) const {
@@ -187,10 +210,11 @@ struct Model {
   std::string Asked(int year, LONG account, long number, LONG except) const {
     for (const ModelCheck* c : Of(year, account, except))
       if (c->number == number) return "own";
-    if (number == 1 && RunSeen(year, account, except) == kOpen && Of(year, account, except).empty()) return "";
+    // A first check of 1 starts again: the years before do not count.
+    const bool firstAtOne = number == 1 && RunSeen(year, account, except) == kOpen && Of(year, account, except).empty();
     for (int y : OtherYears(year, account, except))
       for (const ModelCheck* c : Of(y, account))
-        if (c->number == number) return std::to_string(y);
+        if (c->number == number && (y > year || !firstAtOne)) return std::to_string(y);
     return "";
   }
   // The next number above `number` the book has not used (a Yes), for
@@ -201,21 +225,29 @@ struct Model {
     while (used.count(next)) ++next;
     return next;
   }
-  // Whether two live checks of one book share a number, one of them not
-  // kept on No: the books are the runs of years going on from each other.
+  // Whether two live checks of one book share a number, neither kept on
+  // No: the books are the runs of years going on from each other. Two
+  // saved while a year between them started again were of two books then.
   std::string Repeated() const {
     for (LONG account : kAccounts) {
-      std::map<std::pair<int, long>, const ModelCheck*> seen;
+      std::vector<std::pair<int, const ModelCheck*>> booked;
       int book = 0;
       for (int y = 2008; y <= latest; ++y) {
         if (y > 2008 && RunOf(y, account) == kAgain) ++book;
-        for (const ModelCheck* c : Of(y, account)) {
-          const auto [it, fresh] = seen.emplace(std::pair{book, c->number}, c);
-          if (!fresh && !c->keptOnNo && !it->second->keptOnNo)
-            return "check " + std::to_string(c->number) + " of " + std::to_string(account) + " in " +
-                   std::to_string(c->year) + " and in " + std::to_string(it->second->year);
-        }
+        for (const ModelCheck* c : Of(y, account)) booked.emplace_back(book, c);
       }
+      for (size_t i = 0; i < booked.size(); ++i)
+        for (size_t j = i + 1; j < booked.size(); ++j) {
+          const ModelCheck &a = *booked[i].second, &b = *booked[j].second;
+          if (booked[i].first != booked[j].first || a.number != b.number || a.keptOnNo || b.keptOnNo) continue;
+          const bool apart = std::any_of(joins.begin(), joins.end(), [&](const Join& join) {
+            return join.account == account && a.year < join.year && join.year <= b.year &&
+                   std::max(a.saved, b.saved) <= join.after;
+          });
+          if (!apart)
+            return "check " + std::to_string(b.number) + " of " + std::to_string(account) + " in " +
+                   std::to_string(b.year) + " and in " + std::to_string(a.year);
+        }
     }
     return "";
   }
@@ -465,7 +497,7 @@ class CheckbookPropertyTest : public ScreenTest {
     } else {
       // Kept on No when asked: a number a later year of the book used.
       switch (Pick(3)) {
-        case 0: written = Write(account, 1, false); break;
+        case 0: written = Write(account, 1, false, false, false); break;
         case 1:
           if (*before.begin() > 1)
             written = Write(account, 1 + Pick(static_cast<int>(*before.begin() - 1)), false, false, false);
@@ -518,7 +550,7 @@ class CheckbookPropertyTest : public ScreenTest {
     automation::ClearResponder();
     EXPECT_EQ(added, 1) << what;
     if (added != 1) return std::nullopt;
-    ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept};
+    ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept, ++model_.saves};
     model_.checks.push_back(check);
     setter_ = t.id;
     return check;
@@ -582,6 +614,7 @@ class CheckbookPropertyTest : public ScreenTest {
         c.account = account;
         c.number = std::atol(work->transaction.number);
         c.keptOnNo = kept;
+        c.saved = ++model_.saves;
       }
     if (reopens) {
       model_.TakeBack(loaded_, left, id);

@@ -419,10 +419,12 @@ void Deleted(LONG id) {
 // decision rests on that check while it stands as it was typed (voided, it
 // still does); deleted, renumbered or moved, while it is the year's only
 // check or beside others, the decision goes with it and is made again
-// from the checks the year then holds: by the lowest as a first check
-// would, and starting again when one is a number 2008 used; with none, by
-// the year's next first check. A year going on from 2008 asks about 1002,
-// and nothing the screens propose is a number of 2008's.
+// from the checks the year then holds: starting again when one of them
+// repeats a number 2008 used, never asked about it; a check below every
+// number of 2008's decides nothing, and where nothing left can decide the
+// year goes on from 2008; with none, the year's next first check decides.
+// A year going on from 2008 asks about 1002, and nothing the screens
+// propose is a number of 2008's.
 TEST_F(FirstCheckAfterRolloverTest, AYearsBookIsDecidedAgainWhenTheCheckThatDecidedItGoes) {
   const std::string in2008 = "Num:  Transaction number is already used in FY2008.";
   const auto one = [] {
@@ -479,20 +481,20 @@ TEST_F(FirstCheckAfterRolloverTest, AYearsBookIsDecidedAgainWhenTheCheckThatDeci
          SavedAs(first, "1", 1);
        },
        true, "1005", "1005"},
-      {"1 and 2, 1 corrected to 1004",
+      {"1 and 2, 1 corrected to 1004: 2 decides nothing",
        [&] {
          const LONG first = one();
          PostCheck("2", "20090106");
          SavedAs(first, "1004", 101);
        },
-       false, "3", "1003"},
-      {"1 and 2, 1 deleted",
+       true, "3", "1005"},
+      {"1 and 2, 1 deleted: 2 decides nothing",
        [&] {
          const LONG first = one();
          PostCheck("2", "20090106");
          Deleted(first);
        },
-       false, "3", "1003"},
+       true, "3", "1004"},
       {"1, 1004 and 1003, 1 deleted: 1003 is 2008's",
        [&] {
          const LONG first = one();
@@ -547,6 +549,58 @@ TEST_F(FirstCheckAfterRolloverTest, AYearsBookIsDecidedAgainWhenTheCheckThatDeci
     EXPECT_STREQ(none->transaction.number, c.afterNo);
     CloseDataFiles();
     automation::ClearResponder();
+    FreeYearList();
+    ForgetPreviousYearChecks();
+  }
+}
+
+// The two books of a pack whose checks after the year's first were never a
+// first check. 2009 goes on from 2008 at its first check; then a stray
+// number below every one of 2008's (500, a deposit slip's) or a number of
+// 2008's kept on No (1002) is entered beside it, and the first check is
+// deleted, or moved to savings. Neither decides the year: 2008's 1003 typed
+// is asked about naming 2008 (No keeps it), and no screen proposes a
+// number 2008 used.
+TEST_F(FirstCheckAfterRolloverTest, AStrayNumberOrOneKeptOnNoNeverDecidesAYear) {
+  const char* const in2008 = "Num:  Transaction number is already used in FY2008.";
+  const auto keptOnNo = [=] { automation::ExpectMessageBox("", in2008, ANSWER_NO); };
+  const struct {
+    const char* what;
+    std::vector<const char*> more2008;  // 2008's checks of checking after its 1001 and 1002
+    const char* first;                  // 2009's, as proposed
+    std::function<void()> beside;
+    bool moved;  // the first check moved to savings, else deleted
+    const char* next;  // proposed after 1003, kept on No
+  } cases[] = {
+      {"a stray 500, the first check deleted", {"1003", "1004", "1005", "1006"}, "1007",
+       [] { GridSaves(101, "500", "01/06/09"); }, false, "1007"},
+      {"a stray 500, the first check moved", {"1003", "1004", "1005", "1006"}, "1007",
+       [] { GridSaves(101, "500", "01/06/09"); }, true, "1007"},
+      {"1002 kept on No, the first check deleted", {"1003"}, "1004",
+       [=] { GridSaves(101, "1002", "01/06/09", keptOnNo); }, false, "1004"},
+      {"1002 kept on No, the first check moved", {"1003"}, "1004",
+       [=] { GridSaves(101, "1002", "01/06/09", keptOnNo); }, true, "1004"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear year;
+    MakeYearCurrent(year);
+    for (const char* number : c.more2008) PostCheck(number, "20081215");
+    AnswerEveryBox();
+    ASSERT_EQ(DoRollover((year.home() + "/fy2009").c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+    automation::ClearResponder();
+    ASSERT_EQ(Proposals(), Thrice(c.first));
+    FormPosts(101, c.first, "01/05/09");
+    const LONG first = NextTransId - 1;
+    c.beside();
+    if (c.moved)
+      SavedAs(first, c.first, 201);
+    else
+      Deleted(first);
+    EXPECT_EQ(FormPosts(101, "1003", "01/07/09", keptOnNo), c.next) << "1003 asked about, kept on No";
+    EXPECT_EQ(Proposals(), Thrice(c.next));
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+    CloseDataFiles();
     FreeYearList();
     ForgetPreviousYearChecks();
   }

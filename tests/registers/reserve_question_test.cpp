@@ -1,7 +1,8 @@
-// A change that leaves a member's reserve below zero is asked about
-// before it is made, in every screen, through one table each: a share that
-// takes more than the reserve holds, at the save of the form, the register
-// grid, the support grid and the support split; a change to a stored
+// A change that takes a member's reserve below zero on some day is asked
+// about before it is made, in every screen, through one table each: a
+// share that takes more than the reserve holds on its day (a gift after
+// it too late to hold it up), at the save of the form, the register grid,
+// the support grid and the support split; a change to a stored
 // deposit that takes back what it gave the reserve (a share moved to
 // another member, the deposit deleted, its line deleted). The question
 // names the member, the reserve and the amounts; Yes makes the change as
@@ -38,7 +39,7 @@ using ReserveQuestionTest = ScreenTest;
 
 const char* const kQuestion =
     "Passbook split:  Smith, Anna's share takes $40.00 from reserve account 710 (Camp Reserve), which holds $30.00 "
-    "for Smith, Anna: the reserve would stand below zero, at ($10.00).";
+    "for Smith, Anna on 03/15/08: the reserve would stand below zero, at ($10.00) from 03/15/08 on.";
 
 // The screens, each typing a check of 101 whose line on camping (620)
 // draws 40.00 on the camp reserve, Anna's share of it `share` typed into
@@ -179,28 +180,71 @@ long long AnnasReserve() {
   return 0;
 }
 
+// A deposit on 101 dated `date` described `payee`, whose line on
+// fundraising (520) gives the camp reserve (710) each member's share, with
+// `second` a line of 10.00 more without a reserve.
+void StoreDeposit(const char* date, const char* payee, const std::vector<std::pair<int, LONG>>& shares,
+                  bool second = false) {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  LONG reserved = 0;
+  for (const auto& share : shares) reserved += share.second;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1,
+                                                   reserved + (second ? 1000 : 0), nullptr, payee);
+  t.multiLine = second ? 1 : 0;
+  for (int i = 0; i < (second ? 2 : 1); ++i) {
+    SupportLineRecord& l = d->lines[i];
+    l.id = id;
+    l.line = i;
+    l.account = 520;
+    l.amount = i == 0 ? reserved : 1000;
+    l.factor = static_cast<LONG>(SignedAmountByType('A', 1, 520));
+  }
+  SupportLineRecord& l = d->lines[0];
+  l.reserveAccount = 710;
+  l.reserveFactor = 1;
+  l.reserveAmount = reserved;
+  l.split = 1;
+  d->splits[0].factor = 1;
+  d->splits[0].lineKey = LineKey(id, 0);
+  for (const auto& [member, cash] : shares) {
+    d->shares[0][member].cash = cash;
+    d->shares[0][member].lineKey = LineKey(id, 0);
+  }
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+}
+
 TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero) {
+  // Anna's reserve is judged by date: a gift of 20.00 on 05/01, after the
+  // share, does not hold it up on 03/15.
+  const std::string giftAfter =
+      "Passbook split:  Smith, Anna's share takes $40.00 from reserve account 710 (Camp Reserve), which holds $30.00 "
+      "for Smith, Anna on 03/15/08: the reserve would stand below zero, at ($10.00) from 03/15/08 until 05/01/08.";
   const struct {
     const char* what;
     const char* share;
     int answer;         // 0: not asked
     long long reserve;  // Anna's, after the save
+    bool gift = false;  // a gift of 20.00 for Anna on 05/01
   } cases[] = {
       {"within what Anna holds", "30", 0, 0},
       {"beyond it, kept", "40", ANSWER_YES, -1000},
       {"beyond it, taken back to the split", "40", ANSWER_NO, 0},
+      {"beyond it until a later gift, kept", "40", ANSWER_YES, 1000, true},
+      {"beyond it until a later gift, taken back to the split", "40", ANSWER_NO, 2000, true},
   };
   for (const Screen& screen : Screens()) {
     SCOPED_TRACE(screen.name);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       fixture::FiscalYear year;
+      if (c.gift) StoreDeposit("20080501", "Camp gift", {{fixture::kAnna, 2000}});
       // What a split shorter than its line asks at its Close.
       automation::AlwaysAnswer("Question", "carry", ANSWER_NO);
       screen.enter(
           c.share,
-          [&c] {
-            if (c.answer != 0) automation::ExpectMessageBox("Question", kQuestion, c.answer);
+          [&c, &giftAfter] {
+            if (c.answer != 0) automation::ExpectMessageBox("Question", c.gift ? giftAfter : kQuestion, c.answer);
             if (c.answer == ANSWER_NO) ReturnsToTheSplit();
           },
           c.answer == ANSWER_NO);
@@ -218,31 +262,7 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero
 // `second` a line of 10.00 more without a reserve; then a check takes
 // 45.00 of Anna's reserve: she holds 5.00, 20.00 of it the deposit's.
 void StoreGift(bool second) {
-  auto d = std::make_unique<TransactionDetail>();
-  const LONG id = NextTransId++;
-  TransactionRecord& t =
-      fixture::StartTransaction(*d, id, 2, "20080301", 1, second ? 4000 : 3000, nullptr, "Popcorn gift");
-  t.multiLine = second ? 1 : 0;
-  for (int i = 0; i < (second ? 2 : 1); ++i) {
-    SupportLineRecord& l = d->lines[i];
-    l.id = id;
-    l.line = i;
-    l.account = 520;
-    l.amount = i == 0 ? 3000 : 1000;
-    l.factor = static_cast<LONG>(SignedAmountByType('A', 1, 520));
-  }
-  SupportLineRecord& l = d->lines[0];
-  l.reserveAccount = 710;
-  l.reserveFactor = 1;
-  l.reserveAmount = 3000;
-  l.split = 1;
-  d->splits[0].factor = 1;
-  d->splits[0].lineKey = LineKey(id, 0);
-  for (const auto& [member, cash] : {std::pair{fixture::kAnna, 2000}, {fixture::kBen, 1000}}) {
-    d->shares[0][member].cash = cash;
-    d->shares[0][member].lineKey = LineKey(id, 0);
-  }
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  StoreDeposit("20080301", "Popcorn gift", {{fixture::kAnna, 2000}, {fixture::kBen, 1000}}, second);
   fixture::SpendAnnaReserve(4500);
 }
 
@@ -259,18 +279,23 @@ bool GiftStored() {
 // What the question says when a change takes back what the deposit gave
 // Anna: `how` it was changed, and what it asks.
 std::string GiftQuestion(const char* how, const char* ask) {
-  return std::string("Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, with the "
-                     "$20.00 this transaction gave it; ") +
-         how + ", the transaction gives it nothing: the reserve would stand below zero, at ($15.00).\n\nDo you want to " +
+  return std::string(
+             "Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, with the "
+             "$20.00 this transaction gave it; ") +
+         how +
+         ", the transaction gives it nothing: the reserve would stand below zero, at ($15.00) from 05/10/08 on.\n\n"
+         "Do you want to " +
          ask;
 }
 
 // Every screen asks before a change to a stored deposit takes back what it
 // gave a member's reserve and so leaves it below zero: the form and the
 // register grid at the save of the deposit with Anna's share moved to Ben,
-// and at its deletion; the support grid and the support split at the
-// deletion of its line. Yes makes the change (the transaction's save then
-// asks nothing more); No makes none.
+// or re-dated after the check that used what it gave (below zero between
+// the two, though the year ends as it did), and at its deletion; the
+// support grid and the support split at the deletion of its line. Yes
+// makes the change (the transaction's save then asks nothing more); No
+// makes none.
 TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAChangeThatTakesBackWhatADepositGaveAReserve) {
   using Expect = std::function<void()>;
   const auto moveAnnasShare = [] {
@@ -278,12 +303,18 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAChangeThatTakesBackWhatADeposit
                          FillPassbook({{"Smith", IDC_PBS_CASH0, "0"}, {"Jones", IDC_PBS_CASH0, "30"}}), IDABORT);
   };
   const auto backToTheSplit = [] { automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT); };
+  // Dated after the check of 05/10 that took 45.00 of Anna's reserve.
+  const std::string kRedated =
+      "Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, with the $20.00 this "
+      "transaction gave it; saved so, the transaction gives it $20.00 on 06/01/08: the reserve would stand below "
+      "zero, at ($15.00) from 05/10/08 until 06/01/08.\n\nDo you want to save it so";
   const struct {
     const char* name;
     bool second;  // the deposit has a second line
     std::string question;
     bool deleted;  // Yes deletes the deposit
     std::function<void(const Expect&, bool yes)> act;
+    bool redated = false;  // Anna's reserve ends the year as it did
   } screens[] = {
       {"the form, saved", false, GiftQuestion("saved so", "save it so"), false,
        [&](const Expect& expect, bool yes) {
@@ -307,6 +338,28 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAChangeThatTakesBackWhatADeposit
            ClickOn(h, IDC_TRG_SAVE);
          });
        }},
+      {"the form, re-dated after the check that used it", false, kRedated, false,
+       [&](const Expect& expect, bool yes) {
+         RunFormOn(101, [&](HWND h) {
+           EditFormRow(h, "Popcorn gift");
+           TypeIntoField(h, IDC_TRN_DATE, "06/01/08");
+           expect();
+           if (!yes) backToTheSplit();
+           ClickOn(h, IDC_TRN_POST);
+         });
+       },
+       true},
+      {"the register grid, re-dated after the check that used it", false, kRedated, false,
+       [&](const Expect& expect, bool yes) {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           TypeIntoCell(grid, GridRowOf(grid, "Popcorn gift"), kColDate, "06/01/08");
+           expect();
+           if (!yes) backToTheSplit();
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       },
+       true},
       {"the form, deleted", false, GiftQuestion("deleted", "delete the transaction"), true,
        [](const Expect& expect, bool) {
          RunFormOn(101, [&](HWND h) {
@@ -381,7 +434,7 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAChangeThatTakesBackWhatADeposit
                  yes);
       automation::ClearResponder();
       EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
-      EXPECT_EQ(AnnasReserve(), yes ? -1500 : 500);
+      EXPECT_EQ(AnnasReserve(), yes && !screen.redated ? -1500 : 500);
       EXPECT_EQ(GiftStored(), !(yes && screen.deleted));
     }
   }

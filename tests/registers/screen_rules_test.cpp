@@ -41,9 +41,9 @@ namespace {
 // The way to name a sale the notices give: one both screens offer on a
 // stored sale, the grid too, where a row left as it was is not saved.
 const char* const kHowToNameIt =
-    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of the "
-    "sale's account cell in the register grid (a right click).";
-
+    "\"Item Sold...\" asks again which item it brings in: in the register of its account (Edit > Accounts..., the "
+    "account, Register), a button of the transaction form once the sale is chosen, and on the menu of the sale's "
+    "account cell in the register grid (a right click).";
 
 using namespace typing;
 
@@ -1165,7 +1165,7 @@ TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
        "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in has "
        "changed since."},
       {"no item, asked again since", kNoItemAskedAgain, kNoItemLine,
-       "It was answered \"No item\", then asked again, and has not been answered since."},
+       "It was answered \"No item\", then left to be answered again, and has not been answered since."},
       {"untied from its item", kItemUntied, "",
        "It names no item since the item it named was deleted or dated after it."},
   };
@@ -1219,6 +1219,56 @@ TEST_F(ScreenRulesTest, TheWayOutTheNoticeNamesIsTheGrids) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_SAVE)));
   });
   EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale of 150.00 on 06/01 answered "No item" while 399 held the tent
+// (120.00) and the canoe (80.00); the canoe's check deleted in the register
+// grid. The notice names the sale and says where it is answered again,
+// and nothing claims it is asked: in the register of its account, the
+// grid's account cell and the form's button "Item Sold..." each ask it,
+// saying why; the answer given is the sale's.
+TEST_F(ScreenRulesTest, TheNoticeAfterANoItemSalesPurchaseIsDeletedSaysWhereItIsAnswered) {
+  auto sale = EntryOn399(-1, kSaleOfNoItem, 15000);
+  SetText(sale->transaction.number, "DEP9");
+  SetText(sale->transaction.payee, "Gear sale");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  std::vector<std::string> shown;
+  RunGridOn(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ClickCell(grid, GridRowOf(grid, "Outfitters"), kColDescription);
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return static_cast<int>(ANSWER_YES);
+    });
+    ClickOn(h, IDC_TRG_DELETE);
+    automation::ClearResponder();
+  });
+  const auto notice = std::find_if(shown.begin(), shown.end(), [](const std::string& text) {
+    return text.find("since this change 399 stands below zero by them") != std::string::npos;
+  });
+  ASSERT_NE(notice, shown.end()) << testing::PrintToString(shown);
+  EXPECT_NE(notice->find("so each is to be answered again, with \"Item Sold...\" (below)"), std::string::npos)
+      << *notice;
+  EXPECT_EQ(notice->find("asked again:"), std::string::npos) << *notice;
+  EXPECT_NE(notice->find("account 101, transaction \"DEP9\", dated 06/01/08, $150.00"), std::string::npos) << *notice;
+  EXPECT_NE(notice->find(kHowToNameIt), std::string::npos) << *notice;
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemAskedAgain);
+
+  const std::string question =
+      "Which equipment item does the sale of $150.00 on 06/01/08 bring in? It was answered \"No item\", and 399 "
+      "stands below zero by it now. \"No item\" leaves 399 below zero: ($30.00) on 06/01/08.";
+  for (const bool form : {false, true}) {
+    SCOPED_TRACE(form ? "the form's button" : "the grid's account cell");
+    ItemSoldAsked asked;
+    RunOn(form, 101, [&](HWND h) {
+      AnswerItemSold(form ? kItemGoneLine : "", &asked);
+      ItemSoldOn(h, form, "Gear sale");
+    });
+    EXPECT_EQ(asked.question, question);
+  }
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfItemGone);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 

@@ -445,7 +445,7 @@ class Books {
     // became listable for.
     automation::AlwaysAnswer("", "since this change 399 stands below zero by them", IDOK);
     automation::AlwaysAnswer("", "399 stood below zero by them already", IDOK);
-    automation::AlwaysAnswer("", "then asked again which item they bring in", IDOK);
+    automation::AlwaysAnswer("", "then left to be answered again", IDOK);
   }
 
   // Adds, changes or deletes one transaction, or sells an item, changes

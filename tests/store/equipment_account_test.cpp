@@ -33,8 +33,9 @@ namespace {
 // The way to name a sale the notices give: one both screens offer on a
 // stored sale, the grid too, where a row left as it was is not saved.
 const char* const kHowToNameIt =
-    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of the "
-    "sale's account cell in the register grid (a right click).";
+    "\"Item Sold...\" asks again which item it brings in: in the register of its account (Edit > Accounts..., the "
+    "account, Register), a button of the transaction form once the sale is chosen, and on the menu of the sale's "
+    "account cell in the register grid (a right click).";
 
 using Item = EquipmentBook::Item;
 using Sale = EquipmentBook::Sale;
@@ -1286,7 +1287,7 @@ std::vector<std::string> Shown(const std::function<void()>& change) {
 constexpr const char* kChangedSince = "what they could bring in has changed since";
 // The words of the notice of a sale asked again since, which keeps no
 // reason for that, when an item it could bring in becomes listable.
-constexpr const char* kListableSince = "then asked again which item they bring in, and have not been answered since";
+constexpr const char* kListableSince = "then left to be answered again, and have not been answered since";
 
 // A check of `amount` on `date` buying `description` on 399; its id.
 LONG BuyByCheck(const char* description, const char* date, LONG amount = 3000) {
@@ -1665,7 +1666,7 @@ TEST(EquipmentAccount, TheSaveOfASaleAsksAgainWhenItTakes399LowerThanItWasAsked)
 TEST(EquipmentAccount, EveryChangeThatTakes399LowerByANoItemSaleNamesIt) {
   const char* const kBelow = "since this change 399 stands below zero by them";
   const char* const kLower = "399 stood below zero by them already; this change took it lower still";
-  const char* const kListable = "then asked again which item they bring in";
+  const char* const kListable = "then left to be answered again";
   const auto sellNoItem = [](const char* date, LONG amount) {
     const LONG kept = fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, amount), 0, kSaleOfNoItem);
     return SellTheCanoe(date, kept, amount, "DEP11", "Sale");

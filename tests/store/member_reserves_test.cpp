@@ -1,8 +1,8 @@
 // The members' reserves on the fixture year (Anna holds 30.00 and Ben
 // 50.00 in the camp reserve, 710): what a change of a transaction (its
 // save over what it stored, its deletion), of a reserve account's opening
-// reserves and a close-out leave below zero, and the words that tell a
-// reserve below zero and where to mend it.
+// reserves and a close-out take below zero, by date, and the words that
+// tell a reserve below zero and where to mend it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -185,6 +185,99 @@ TEST(MemberReserves, AChangeIsToldEachMembersReserveItLeavesBelowZero) {
   }
 }
 
+// A member's reserve is judged by date, as it stands at the end of each
+// day, not by the year's totals: a change is told when, from the first day
+// it moves the reserve, the lowest it would stand at is below zero and
+// lower than it stands there now, with where and from when until when.
+// Anna's camp reserve (710) opens at 30.00; a gift gives her 10.00 on
+// 03/01, a check takes 38.00 on 04/01 and a refund gives her 50.00 on
+// 06/01: she holds 2.00 from 04/01, 52.00 at the year's end. Each kind of
+// change of them, or a new check, or her opening reserve lowered.
+TEST(MemberReserves, AReserveIsJudgedByDateNotByTheYearsTotals) {
+  enum Which { kGift, kShare, kRefund, kNew, kOpening };
+  const struct {
+    const char* what;
+    Which which;
+    const char* date = nullptr;  // the date saved (null: as stored)
+    LONG amount = 0;             // Anna's share saved (0: as stored)
+    int member = kAnna;          // whose share it is saved as
+    int reserve = 710;           // the line's reserve account saved
+    int account = 101;           // the transaction's account saved
+    bool deleted = false;
+    const char* day = nullptr;  // where she would stand lowest (null: not told)
+    long long low = 0;
+    const char* until = "";
+  } cases[] = {
+      {.what = "the gift re-dated after the check that used it", .which = kGift, .date = "20080501",
+       .day = "20080401", .low = -800, .until = "20080501"},
+      {.what = "the gift re-dated, still before the check", .which = kGift, .date = "20080320"},
+      {.what = "the check re-dated before the gift", .which = kShare, .date = "20080215", .day = "20080215",
+       .low = -800, .until = "20080301"},
+      {.what = "the check re-dated later", .which = kShare, .date = "20080701"},
+      {.what = "a new check of 15.00 before the refund", .which = kNew, .date = "20080415", .amount = 1500,
+       .day = "20080415", .low = -1300, .until = "20080601"},
+      {.what = "the gift deleted", .which = kGift, .deleted = true, .day = "20080401", .low = -800,
+       .until = "20080601"},
+      {.what = "the gift moved to another reserve account", .which = kGift, .reserve = 720, .day = "20080401",
+       .low = -800, .until = "20080601"},
+      {.what = "the gift's share moved to Ben", .which = kGift, .member = kBen, .day = "20080401", .low = -800,
+       .until = "20080601"},
+      {.what = "the gift lowered to 8.00", .which = kGift, .amount = 800},
+      {.what = "the refund deleted", .which = kRefund, .deleted = true},
+      {.what = "the check raised to 45.00", .which = kShare, .amount = 4500, .day = "20080401", .low = -500,
+       .until = "20080601"},
+      {.what = "the check moved to another account", .which = kShare, .account = 201},
+      {.what = "her opening reserve lowered to 25.00", .which = kOpening, .amount = 2500, .day = "20080401",
+       .low = -300, .until = "20080601"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    fixture::AddReserveAccount(720, "Trip Reserve");
+    // Anna's share of `cents` into her reserve (`factor` 1) or from it,
+    // dated `date`.
+    const auto dated = [](LONG id, int factor, LONG cents, int member, const char* date, int reserve) {
+      auto d = Camp(id, factor, {{{member, cents}}}, {reserve});
+      SetText(d->transaction.date, date);
+      d->transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+      return d;
+    };
+    const struct {
+      int factor;
+      LONG cents;
+      const char* date;
+    } stored[] = {{1, 1000, "20080301"}, {-1, 3800, "20080401"}, {1, 5000, "20080601"}};
+    LONG ids[3];
+    for (int i = 0; i < 3; ++i) {
+      ids[i] = NextTransId++;
+      auto d = dated(ids[i], stored[i].factor, stored[i].cents, kAnna, stored[i].date, 710);
+      ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    }
+    std::vector<ReserveTaken> taken;
+    if (c.which == kOpening) {
+      int rows[] = {kAnna, kBen}, shares[] = {c.amount, 5000};
+      ASSERT_EQ(OpeningReservesTakenBelowZero(710, rows, 2, shares, &taken), 1);
+    } else {
+      const auto& was = c.which == kNew ? stored[1] : stored[c.which];
+      const LONG id = c.which == kNew ? NextTransId : ids[c.which];
+      const auto saved = dated(id, was.factor, c.amount != 0 ? c.amount : was.cents, c.member,
+                               c.date != nullptr ? c.date : was.date, c.reserve);
+      saved->transaction.account = c.account;
+      ASSERT_EQ(ReservesTakenBelowZero(c.deleted ? nullptr : saved.get(), c.which == kNew ? -1 : id, &taken), 1);
+    }
+    if (c.day == nullptr) {
+      EXPECT_TRUE(taken.empty()) << taken.front().low.day << " " << taken.front().low.balance;
+      continue;
+    }
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].memberRow, kAnna);
+    EXPECT_EQ(taken[0].account, 710);
+    EXPECT_EQ(taken[0].low.balance, c.low);
+    EXPECT_EQ(taken[0].low.day, c.day);
+    EXPECT_EQ(taken[0].low.until, c.until);
+  }
+}
+
 // A scout whose reserve stands below zero is told so: the account, the
 // amount, what took it there (the passbook splits, and what it opened the
 // year at when a rollover carried it below zero) and what to take less of
@@ -269,12 +362,13 @@ TEST(MemberReserves, OpeningReservesSavedAskAboutAReserveTheyLeaveBelowZero) {
     std::string question;
   } cases[] = {
       {"lowered to 20.00", 2000, true,
-       asked + "an opening reserve of $20.00: the reserve would stand below zero, at ($5.00).\n\nDo you want to save "
-               "the account so"},
+       asked + "an opening reserve of $20.00: the reserve would stand below zero, at ($5.00) from 05/10/08 on.\n\nDo "
+               "you want to save the account so"},
       {"lowered to 25.00", 2500, true, ""},
       {"raised", 4000, true, ""},
       {"its split discarded", 3000, false,
-       asked + "none: the reserve would stand below zero, at ($25.00).\n\nDo you want to save the account so"},
+       asked + "none: the reserve would stand below zero, at ($25.00) from 05/10/08 on.\n\nDo you want to save the "
+               "account so"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -327,8 +421,9 @@ TEST(MemberReserves, ACloseOutThatLeavesAReserveBelowZeroAsksFirst) {
     if (c.answer != 0)
       automation::ExpectMessageBox("Question",
                                    "Passbook split:  Smith, Anna's share takes $30.00 from reserve account 710 (Camp "
-                                   "Reserve), which holds $10.00 for Smith, Anna: the reserve would stand below zero, "
-                                   "at ($20.00).\n\nDo you want to close out the reserve so",
+                                   "Reserve), which holds $10.00 for Smith, Anna on 05/10/08: the reserve would stand "
+                                   "below zero, at ($20.00) from 05/10/08 on.\n\nDo you want to close out the reserve "
+                                   "so",
                                    c.answer);
     char message[256] = "";
     EXPECT_EQ(AutoCloseReserves(710, c.date, message), c.answer == ANSWER_NO ? 0 : 1);

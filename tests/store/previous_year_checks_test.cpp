@@ -338,9 +338,10 @@ TEST_F(PreviousYearChecksTest, ProposalsPassTheNumbersOfTheYearBesideWhileTheChe
 // A number typed that the year beside used is in use as one of the loaded
 // year's, by the same rule: while the checkbook runs on; the answer names
 // that year (none: the loaded year's own books hold it). The year's first
-// check typed is asked about as though the year ran on, but for 1; once
-// the year holds a check, whether it runs on was decided then, and its
-// only check renumbered changes nothing of it.
+// check typed is asked about as though the year ran on, but for 1 against
+// the years before it (a year after that goes on from it used 1 all the
+// same); once the year holds a check, whether it runs on was decided then,
+// and its only check renumbered changes nothing of it.
 TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
   const std::vector<Check> outOfOrder = {{1, "1008", "20070110"}, {1, "1009", "20070115"}, {1, "1011", "20070105"}};
   const std::vector<Check> oneToFive = {
@@ -371,6 +372,8 @@ TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
        {{"1010", "2009"}, {"1012", "2009"}, {"1013", kFree}}},
       {"opened again, the year after having started again", {}, {{1, "1", "20080105"}, {1, "2", "20080110"}},
        oneToFive, false, {{"3", kFree}, {"5", kFree}}},
+      {"opened again before its first check, the year after going on from it at 1", {}, {},
+       {{1, "1", "20090105"}, {1, "2", "20090110"}}, false, {{"1", "2009"}, {"2", "2009"}, {"3", kFree}}},
       {"the new year after a late check entered in the year before",
        {{1, "1001", "20071105"}, {1, "1002", "20071110"}, {1, "1005", "20071230"}},
        {{1, "1003", "20080105"}, {1, "1004", "20080110"}}, {}, false,
