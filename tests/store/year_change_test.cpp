@@ -1,5 +1,6 @@
 // A change of the books looks at the year's folder before every write: no
-// look stands for a later one, whatever came between.
+// look stands for a later one, whatever came between, and a look that fails
+// is told as the failure it is, not as a folder moved.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -106,6 +107,40 @@ TEST(YearChange, NoLookStandsForALaterWriteWhateverCameBetween) {
     told = ShownWhile([&] { change.reset(); });
     EXPECT_NE(told.find("is not there: it was moved"), std::string::npos) << told;
     fs::rename(moved, fy.folder());
+  }
+}
+
+// The look's own call failing (the disk answering EIO, no room for the
+// kernel's own needs) says so, with the books as they were: it is not a
+// folder moved or replaced, which a second look that works would make of it.
+TEST(YearChange, ALookThatFailsIsToldAsFailedAndThePostingWritesNothing) {
+  for (const int error : {EIO, ENOSPC, ENOMEM}) {
+    SCOPED_TRACE(std::strerror(error));
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = file_tree::TreeOf(fy.folder());
+    auto d = std::make_unique<TransactionDetail>();
+    fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 2500, "D1", "Dues");
+    d->lines[0].account = 520;
+    d->lines[0].amount = 2500;
+    d->lines[0].factor = 1;
+    // The look before the journal's bytes fails once; every later open
+    // works, as after a disk's passing failure.
+    SetStopPointHook([&](const char* what) {
+      if (std::strstr(what, ".jnl") != nullptr) SetNoLinkOpenFailure(error, 1);
+    });
+    int posted = -1;
+    const std::string shown =
+        ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+    SetStopPointHook(nullptr);
+    SetNoLinkOpenFailure(0);
+    EXPECT_EQ(posted, 0);
+    const std::string words = std::string("could not be looked at: ") + std::strerror(error);
+    EXPECT_NE(shown.find(fy.folder() + " " + words), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("moved or replaced"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
+    CloseDataFiles();
+    EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == before)
+        << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(fy.folder()), before));
   }
 }
 
