@@ -242,11 +242,18 @@ TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
   ++NextTransId;
   FailAfterTheRecordsAndInTheUndo();
   automation::AlwaysAnswer("", "could not be made final", IDOK);
-  automation::ExpectMessageBox("", "trans408.dat", IDOK);
-  automation::AlwaysAnswer("", "could not be undone", IDOK);
+  // The words say the check will run once its mark is on the disk.
+  std::vector<bool> markedAtTheBox;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.text.find("could not be undone in") != std::string::npos &&
+        info.text.find("trans408.dat") != std::string::npos)
+      markedAtTheBox.push_back(std::filesystem::exists(fy.folder() + "/" + IntegrityMarkName()));
+    return IDOK;
+  });
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
   StopFailing();
-  EXPECT_TRUE(automation::PendingExpectations().empty());
+  automation::ClearResponder();
+  EXPECT_EQ(markedAtTheBox, std::vector<bool>{true});
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
   // The tables hold what the files hold: the transaction that stayed is
   // listed, not hidden behind a table put back to before.
