@@ -190,7 +190,8 @@ OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, 
   if (whole) whole = CheckDataIntegrity(0) == 1;
   CloseLoadedYearFiles();
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
-  if (!whole) return tell("its books in " + folder + " do not open or do not pass the data integrity check");
+  if (!whole && held.StillAt())
+    return tell("its books in " + folder + " do not open or do not pass the data integrity check");
   // The folder checked is the one listed: its path still leads to it.
   if (!held.StillAt())
     return tell(folder + " was moved or replaced while its books were checked; nothing was listed. Give the folder "

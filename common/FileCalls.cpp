@@ -9,7 +9,6 @@
 
 #include "common/StopPoint.h"
 #include "platform/base/SingleName.h"
-#include "platform/base/Waits.h"
 
 namespace filecalls {
 namespace {
@@ -50,8 +49,6 @@ bool WriteAll(int fd, const void* data, std::size_t size, const std::string& pat
 
 bool Sync(int fd, const std::string& path) {
   if (Refused(Call::Sync, path)) return false;
-  // The program waits for the disk.
-  NoteWait();
   return ::fsync(fd) == 0;
 }
 

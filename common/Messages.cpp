@@ -8,7 +8,6 @@
 
 #include "common/Question.h"
 #include "common/Trace.h"
-#include "platform/base/Waits.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/window/Window.h"
 
@@ -35,8 +34,6 @@ MessagePresenter* messagePresenter = nullptr;
 // Without a window presenter the box goes to the host without an owner
 // window: the headless host hands it to the test responder.
 int ShowBox(const char* text, const char* caption, UINT type) {
-  // The program waits for the box, whoever presents it.
-  NoteWait();
   return messagePresenter ? messagePresenter->Show(text, caption, type) : MessageBoxA(nullptr, text, caption, type);
 }
 

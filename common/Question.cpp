@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/Waits.h"
 #include "platform/host/Host.h"
 
 const QuestionButton QuestionButtons[5] = {
@@ -73,8 +72,6 @@ int ResolveQuestionPress(const QuestionLayout& layout, int pressedBit) {
 }
 
 int AskQuestion(const char* text, int defaultAnswer, int extraButtons) {
-  // The program waits for the answer, whoever presents the question.
-  NoteWait();
   QuestionLayout layout = MakeQuestionLayout(text, defaultAnswer, extraButtons);
   if (questionPresenter) return questionPresenter->Ask(layout);
   return AskHeadless(layout);

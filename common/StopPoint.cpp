@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/base/Waits.h"
 
 namespace {
 
@@ -15,8 +14,6 @@ StopPointHook& Hook() {
 
 void StopPoint(const char* what) {
   if (!Hook()) return;
-  // A hook may hold the program here (or end it): a wait.
-  NoteWait();
   Hook()(what ? what : "");
 }
 

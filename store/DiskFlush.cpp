@@ -4,7 +4,6 @@
 
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
-#include "platform/base/Waits.h"
 
 namespace {
 long long flushes = 0;
@@ -17,14 +16,11 @@ Outcome FailedOnFile(const char* what, int fd) {
 
 Outcome FlushToDisk(int fd) {
   ++flushes;
-  // The program waits for the disk.
-  NoteWait();
   return ::fsync(fd) == 0 ? Outcome() : FailedOnFile("cannot flush ", fd);
 }
 
 Outcome FlushDataToDisk(int fd) {
   ++flushes;
-  NoteWait();
   return ::fdatasync(fd) == 0 ? Outcome() : FailedOnFile("cannot flush ", fd);
 }
 

@@ -26,6 +26,7 @@
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
+#include "store/JournalElsewhere.h"
 #include "store/OperationRecord.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
@@ -36,8 +37,12 @@
 
 namespace {
 
-constexpr char kHeader[] = "KSREDO1\n";
+// This version's journals carry the folder they were made in; the earlier
+// version's (KSREDO1) do not, and are still read.
+constexpr char kHeader[] = "KSREDO2\n";
+constexpr char kHeaderWithoutFolder[] = "KSREDO1\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
+static_assert(sizeof kHeaderWithoutFolder - 1 == kHeaderSize);
 constexpr std::uint32_t kMaxBytes = 1u << 20;
 constexpr std::size_t kMaxJournal = 64u << 20;
 
@@ -55,6 +60,18 @@ void AppendEntry(std::string& out, const std::string& name, long long offset, co
   PutJournal64(out, offset);
   PutJournal32(out, static_cast<std::uint32_t>(length));
   out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+// The journal's head: its version, the commit's number and, in this
+// version's form, the folder it was made in.
+std::string JournalHead(std::uint32_t serial, const PostingJournalOrigin* origin) {
+  std::string head(origin ? kHeader : kHeaderWithoutFolder, kHeaderSize);
+  PutJournal32(head, serial);
+  if (origin) {
+    PutJournal64(head, static_cast<long long>(origin->dev));
+    PutJournal64(head, static_cast<long long>(origin->ino));
+  }
+  return head;
 }
 
 // The commit mark after `count` entries: it checks every byte before it.
@@ -102,7 +119,8 @@ struct Open {
   // written: it must be cut and flushed before any record write that is
   // not the journal's own.
   bool cutPending = false;
-  std::string gathered;  // the running operation's header and entries
+  PostingJournalOrigin origin;  // the folder it was made in, as the look knows it
+  std::string gathered;  // the running operation's entries
   std::uint32_t count = 0;
   // Each commit's own number: a journal written over a longer one leaves
   // the older one's end behind it, and should a stop cut the write short,
@@ -277,6 +295,17 @@ Outcome MakeJournal(YearChange& change) {
     ::close(fd);
     return Outcome::Failed(running.path, error);
   }
+  // The folder as the look knows it: its device and inode.
+  struct stat st {};
+  if (::fstat(running.folder.Descriptor(), &st) != 0) {
+    const int error = errno;
+    folder->RemovePlain(running.name);
+    ::close(fd);
+    running.folder = OwnedFolder();
+    return Outcome::Failed(running.path, error);
+  }
+  running.origin = PostingJournalOrigin{true, static_cast<unsigned long long>(st.st_dev),
+                                        static_cast<unsigned long long>(st.st_ino)};
   running.fd = fd;
   running.folderSynced = false;
   running.cutPending = false;
@@ -361,8 +390,8 @@ Outcome PostingJournalAdmits() {
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
   if (!DataFolder[0] || !SafeName(name)) return;
   if (running.count == 0) {
-    running.gathered.assign(kHeader, kHeaderSize);
-    PutJournal32(running.gathered, ++running.serial);
+    running.gathered.clear();
+    ++running.serial;
   }
   AppendEntry(running.gathered, name, offset, bytes, length);
   ++running.count;
@@ -382,6 +411,9 @@ Outcome CommitPostingJournal(YearChange& change) {
     }
     running.madeNow = true;
   }
+  // The head names the folder the journal was made in: a copy of the
+  // folder taken with it is known for one at its next open.
+  running.gathered.insert(0, JournalHead(running.serial, &running.origin));
   AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
   // The last look before the journal's bytes: the folder moved or replaced
@@ -522,12 +554,22 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   UpdateWriteCheck();
 }
 
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries,
+                         PostingJournalOrigin* origin) {
   entries->clear();
-  if (bytes.size() < kHeaderSize || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
+  if (origin) *origin = PostingJournalOrigin{};
+  if (bytes.size() < kHeaderSize) return false;
+  const bool withFolder = bytes.compare(0, kHeaderSize, kHeader) == 0;
+  if (!withFolder && bytes.compare(0, kHeaderSize, kHeaderWithoutFolder) != 0) return false;
   JournalReader r{bytes, kHeaderSize};
   std::uint32_t serial = 0;
   if (!r.Get32(&serial)) return false;
+  PostingJournalOrigin made;
+  if (withFolder) {
+    long long dev = 0, ino = 0;
+    if (!r.Get64(&dev) || !r.Get64(&ino)) return false;
+    made = PostingJournalOrigin{true, static_cast<unsigned long long>(dev), static_cast<unsigned long long>(ino)};
+  }
   std::vector<PostingJournalEntry> got;
   for (;;) {
     std::uint32_t nameLength = 0, length = 0;
@@ -551,12 +593,12 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
       crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), checked))
     return false;
   *entries = std::move(got);
+  if (origin) *origin = made;
   return true;
 }
 
-std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
-  std::string bytes(kHeader, kHeaderSize);
-  PutJournal32(bytes, 1);
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries, const PostingJournalOrigin* origin) {
+  std::string bytes = JournalHead(1, origin && origin->known ? origin : nullptr);
   for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
   AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
   return bytes;
@@ -674,18 +716,57 @@ Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undon
   return Outcome();
 }
 
-// This version's journal: its operation is written whole (`finished` when
-// it carried one).
-Outcome Recover(const OwnedFolder& folder, const std::string& name, bool* finished,
+// Whether the journal of `origin` was made in `folder` itself; a journal of
+// the earlier version, which carries no folder, is taken for one made there.
+bool MadeInFolder(const OwnedFolder& folder, const PostingJournalOrigin& origin) {
+  if (!origin.known) return true;
+  struct stat st {};
+  return ::fstat(folder.Descriptor(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == origin.dev &&
+         static_cast<unsigned long long>(st.st_ino) == origin.ino;
+}
+
+// A committed journal made in another folder: finished only when the
+// treasurer says so; one whose bytes the books hold already carries nothing
+// to finish. Set aside (`aside`) when the answer is No.
+Outcome SettleJournalMadeElsewhere(const OwnedFolder& folder, const std::string& name,
+                                   const std::vector<PostingJournalEntry>& entries, bool* finish, bool* aside) {
+  *finish = false;
+  *aside = false;
+  const JournalInBooks held = HowTheBooksHoldJournal(folder, entries);
+  if (held == JournalInBooks::kAll) return Outcome();
+  if (AskToFinishJournalMadeElsewhere(folder.PathOf(name), JournalChangeWords(entries), held)) {
+    *finish = true;
+    return Outcome();
+  }
+  std::string asideName;
+  if (Outcome set = SetJournalAside(folder, name, &asideName); !set) return set;
+  *aside = true;
+  return Outcome();
+}
+
+// This version's journal: its operation is written whole (`what`: finished
+// when it carried one, set aside when it was made in another folder and
+// the treasurer would not have it finished).
+Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecovery* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
-  *finished = false;
+  *what = JournalRecovery::kNone;
   bool there = false;
   std::string bytes;
   Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
-  const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
+  PostingJournalOrigin origin;
+  bool committed = ParsePostingJournal(bytes, &entries, &origin) && !entries.empty();
+  if (committed && !MadeInFolder(folder, origin)) {
+    bool aside = false;
+    if (Outcome settled = SettleJournalMadeElsewhere(folder, name, entries, &committed, &aside); !settled)
+      return settled;
+    if (aside) {
+      *what = JournalRecovery::kSetAside;
+      return Outcome();
+    }
+  }
   if (committed) {
     if (beforeWriting) {
       if (Outcome may = beforeWriting(); !may) return may;
@@ -693,7 +774,7 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, bool* finish
     if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  *finished = committed;
+  if (committed) *what = JournalRecovery::kFinished;
   return Outcome();
 }
 
@@ -720,12 +801,9 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
-  bool finished = false;
-  Outcome recovered = Recover(folder, name, &finished, beforeWriting, listed);
+  JournalRecovery recovery = JournalRecovery::kNone;
+  Outcome recovered = Recover(folder, name, &recovery, beforeWriting, listed);
   if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
-  if (finished)
-    *what = JournalRecovery::kFinished;
-  else if (undone)
-    *what = JournalRecovery::kUndone;
+  *what = recovery != JournalRecovery::kNone ? recovery : undone ? JournalRecovery::kUndone : JournalRecovery::kNone;
   return recovered;
 }

@@ -15,13 +15,16 @@
 // written back into its files, and one without it (its operation never
 // reached a file) is dropped.
 //
-// File "post<major><yy>.jnl": the header "KSREDO1\n", u32 the commit's
-// number in the session, then entries of
+// File "post<major><yy>.jnl": the header "KSREDO2\n", u32 the commit's
+// number in the session, u64 the device and u64 the inode of the folder it
+// was made in (store/JournalElsewhere.h says why), then entries of
 //   u32 name length (1..255), name (a bare record file name of the year's
 //   folder), i64 offset, u32 length, the bytes,
 // then the commit mark: u32 0, u32 the number of entries, u32 CRC-32 of
 // every byte before the mark's own check; little-endian. Bytes after the
-// mark are not the journal's.
+// mark are not the journal's. The earlier version's journal, headed
+// "KSREDO1\n", has no device and inode; it is still read, and taken for one
+// made in the folder it lies in (store/JournalElsewhere.h says why).
 #pragma once
 
 #include <cstdio>
@@ -130,11 +133,22 @@ class OtherYearPostingJournal {
   std::unique_ptr<Aside> aside_;
 };
 
+// The folder a journal was made in (`known` false: the earlier version's
+// journal, which does not say).
+struct PostingJournalOrigin {
+  bool known = false;
+  unsigned long long dev = 0;
+  unsigned long long ino = 0;
+};
 // The entries of a journal's bytes when it carries a sound commit mark; false
 // (no entries) when it does not: its operation never began on the disk.
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
-// The bytes of a committed journal of `entries` (for tests and tools).
-std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
+// `origin`, when given, gets the folder it was made in.
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries,
+                         PostingJournalOrigin* origin = nullptr);
+// The bytes of a committed journal of `entries` (for tests and tools) made in
+// the folder `origin`; without one, in the earlier version's form.
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries,
+                               const PostingJournalOrigin* origin = nullptr);
 
 // Test seam: consulted before each flush of the year's folder; false makes
 // the flush fail as an error of the disk would.
@@ -155,7 +169,11 @@ void SetCutHook(std::function<bool()> hook);
 // LeavePostingJournal). `beforeWriting`, when given, is asked once before a
 // journal writes into a record file: a failed answer leaves every journal
 // as it is, waiting, and is returned.
-enum class JournalRecovery { kNone, kFinished, kUndone };
+// A journal made in another folder than `folder` (a copy of it, a folder
+// moved to another drive) is finished only when the treasurer answers Yes
+// to the question that names its change (store/JournalElsewhere.h); No sets
+// it aside (kSetAside), the books as they are.
+enum class JournalRecovery { kNone, kFinished, kUndone, kSetAside };
 // `listed`, when given, is the folder's listing just made: a journal it
 // does not name is not there, with no look at its name.
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,

@@ -16,7 +16,6 @@
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "platform/base/OwnFile.h"
-#include "platform/base/Waits.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/PostingJournal.h"
@@ -241,8 +240,6 @@ void DropRecordReadCopies() {
 
 Outcome CommitRecordFile(int fd) {
   if (!CommitHook()) return FlushToDisk(fd);
-  // The hook's flush (or a measurement's) is a wait all the same.
-  NoteWait();
   return CommitHook()(fd) ? Outcome() : FailedOnFile("cannot flush ", fd);
 }
 

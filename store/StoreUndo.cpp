@@ -497,12 +497,13 @@ struct RunningOperation {
     // The support lines sort by the dates of their transactions.
     if (sorted[kTrans] && !sorted[kSupport]) SortSupportLines();
 
+    // The mark is on the disk before the words say the check will run.
+    if (!failed.empty()) MarkYearForIntegrityCheck();
     for (const Unrestored& file : failed) {
       Outcome told = file.failed.As("The failed change could not be undone in " + file.failed.Text() +
                                     ". The data integrity check will run when this fiscal year is opened next.");
       told.Show(MSG_FAILURE);
     }
-    if (!failed.empty()) MarkYearForIntegrityCheck();
     rollbackFailed = !failed.empty();
   }
 
@@ -565,9 +566,12 @@ StoreUndo::~StoreUndo() {
     left = true;
   }
   const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
-  // Refused, and told so in its own words, with nothing of it left on the
-  // disk: nothing more to say.
+  // Refused, and told so in its own words once the change ends, with
+  // nothing of it left on the disk: nothing more to say. Left on the disk,
+  // the refusal's "nothing was written" would not be true: the box below
+  // tells what stays instead.
   if (j.refusedHere && !left && !j.rollbackFailed) unfinished_ = Outcome();
+  if (left && j.change) j.change->LeaveRefusalToWriter();
   if (!unfinished_) {
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
@@ -579,6 +583,8 @@ StoreUndo::~StoreUndo() {
     Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);
   }
   j.Clear();
+  // A refusal the operation's change owes is told here, once the undo
+  // above is on the disk (or when an outer change it joined ends).
   j.change.reset();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/Messages.h"
-#include "platform/base/Waits.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -18,7 +17,14 @@ YearChange::YearChange(Told told, HeldUse use) : outer_(outermost ? outermost : 
 }
 
 YearChange::~YearChange() {
-  if (outermost == this) outermost = nullptr;
+  if (outermost != this) return;
+  outermost = nullptr;
+  // Every writer inside the change has ended, and undone what it wrote:
+  // the refusal is now true on the disk.
+  if (owesBox_) {
+    errno = 0;
+    DispMessage(refusal_.Text().c_str(), MSG_ERROR);
+  }
 }
 
 YearChange* YearChange::Open() { return outermost; }
@@ -26,22 +32,14 @@ YearChange* YearChange::Open() { return outermost; }
 Outcome YearChange::Look() {
   YearChange& change = *outer_;
   if (!change.refusal_) return change.refusal_;
-  // The last look stands while nothing waited since: the folder was the
-  // one held then, and nothing of the program let time pass for it to go.
-  if (change.looked_ && change.lookedAt_ == WaitsSoFar()) return Outcome();
   Outcome there = BooksFolderStillThere(change.use_);
-  if (there) {
-    change.looked_ = true;
-    change.lookedAt_ = WaitsSoFar();
-    return there;
-  }
+  if (there) return there;
   // Refused whole from now on, told once: every later ask gets the same
   // refusal, marked told.
   change.refusal_ = there;
   change.refusal_.MarkShown();
   if (change.told_ == Told::kInABox) {
-    errno = 0;
-    DispMessage(there.Text().c_str(), MSG_ERROR);
+    change.owesBox_ = true;
     there.MarkShown();
   }
   return there;
@@ -56,3 +54,5 @@ const OwnedFolder* YearChange::Writable() {
 bool YearChange::Refused() const { return !outer_->refusal_; }
 
 const Outcome& YearChange::Refusal() const { return outer_->refusal_; }
+
+void YearChange::LeaveRefusalToWriter() { outer_->owesBox_ = false; }

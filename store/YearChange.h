@@ -2,22 +2,27 @@
 // the books the store holds (BooksFolderHeld, store/YearFolder.h).
 //
 // The books are written only into the folder the configuration lists, as
-// that folder stands when the write is made: before each write the change
+// that folder stands when the write is made: before every write the change
 // asks Look, which looks at the folder held (does the path it was opened
-// from still lead to it, its device and inode) unless this change looked
-// already and nothing waited since (platform/base/Waits.h: a box or dialog
-// answered, a flush of the disk, a point a test holds the program at). So a
-// change that waits between its writes (the integrity check asking the
-// treasurer before each repair, a posting whose journal is flushed before
-// its records are written) looks again after each wait, and a folder moved,
-// replaced by a copy, removed, on a disk pulled or swapped for a link
-// meanwhile takes nothing: the write is refused, and so is the rest of the
-// change, told once in the words the start uses.
+// from still lead to it, its device and inode). No look stands for a later
+// write: whatever came between (a box answered, a flush of the disk, a
+// point a test holds the program at, or nothing the program can see) may
+// have let the folder go, so a look costs one open and one fstat per write
+// rather than a guess at what could not have moved it. A folder moved,
+// replaced by a copy, removed, on a disk pulled or swapped for a link takes
+// nothing: the write is refused, and so is the rest of the change.
 //
 // A change made of steps (a store operation, the integrity check's
 // repairs, one record written outside any operation) is one change: a
 // change opened while another is open joins the outermost one, which
 // looks, tells and remembers its refusal for all of them.
+//
+// A refusal is told only once it is true on the disk: the box of a change
+// told in a box of its own is shown when the outermost change ends, after
+// every writer inside it has undone what it had written (a store
+// operation's records put back and its journal voided, with the folder
+// flushed), never while something of the change still waits on the disk
+// to be finished by the next open.
 #pragma once
 
 #include "common/Outcome.h"
@@ -28,21 +33,23 @@ class YearChange {
  public:
   // `use` says what the change is, for the words of its refusal (HeldUse,
   // store/YearFolder.h). `told`, how a refusal reaches the treasurer: in a
-  // box of the change's own, or in the words of the writer that asked,
-  // which tells them itself (the account groups' changes, whose caller
-  // shows their error text once).
+  // box of the change's own (shown when the outermost change ends), or in
+  // the words of the writer that asked, which tells them itself (the
+  // account groups' changes, whose caller shows their error text once).
   enum class Told { kInABox, kByTheWriter };
   explicit YearChange(Told told = Told::kInABox, HeldUse use = HeldUse::kChange);
+  // The outermost change tells its refusal here, once, when its box is
+  // still owed.
   ~YearChange();
   YearChange(const YearChange&) = delete;
   YearChange& operator=(const YearChange&) = delete;
 
   // Whether the change may write now: done when the books' folder is
-  // still the one held (looked at now, unless this change's last look
-  // stands: no wait came since). Failed when not, marked shown once told:
-  // the first refusal is told (in a box, or left to the writer), and
-  // every later ask of the same change is refused with it, untold: a
-  // change refused once is refused whole.
+  // still the one held, looked at now. Failed when not, marked shown (it
+  // will be told): the first refusal is told (in a box when the outermost
+  // change ends, or left to the writer), and every later ask of the same
+  // change is refused with it, untold: a change refused once is refused
+  // whole.
   Outcome Look();
   // The folder to write into, once Look passed just now; null (told as
   // Look tells) when the change is refused.
@@ -51,6 +58,10 @@ class YearChange {
   // it was not).
   bool Refused() const;
   const Outcome& Refusal() const;
+  // The refusal's own box is not to be shown: a writer that could not undo
+  // what the change left on the disk tells that instead (its words carry
+  // the refusal), since "nothing was written" would not be true.
+  void LeaveRefusalToWriter();
 
   // The outermost change open, or null.
   static YearChange* Open();
@@ -59,7 +70,6 @@ class YearChange {
   YearChange* outer_;  // the outermost change, this one's look and refusal
   Told told_;
   HeldUse use_;
-  bool looked_ = false;
-  unsigned long long lookedAt_ = 0;  // WaitsSoFar() when it last looked
   Outcome refusal_;
+  bool owesBox_ = false;  // a refusal to be shown when the outermost ends
 };

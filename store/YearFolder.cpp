@@ -431,6 +431,14 @@ const OwnedFolder& OpenYearFolderHeld() { return held.Files(); }
 
 namespace {
 
+// Whether a look at a year's folder that failed with `error` tells
+// something of the folder (a link or something else on its way, no
+// permission to reach it), which a second look names; any other error is
+// the look's own failure.
+bool LookNamesTheFolder(int error) {
+  return error == ELOOP || error == ENOTDIR || error == EXDEV || error == EACCES || error == EPERM;
+}
+
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
@@ -451,6 +459,11 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
   Look look;
   if (error == ENOENT) {
     reach = YearFolderReach::kNotThere;
+  } else if (error != 0 && !LookNamesTheFolder(error)) {
+    // The look itself failed (the disk, the memory): nothing is known of
+    // the folder, so nothing is said of it but that.
+    look.error = error;
+    reach = YearFolderReach::kLookFailed;
   } else if (error != 0) {
     // A link on its way, no folder, or a look that failed: the owner's
     // look names which.
@@ -534,6 +547,9 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
     case YearFolderReach::kUnreadable:
       if (!look.where.empty() && look.where != folder) return lead + ". " + LookText(folder, look) + "; " + LookMend(look);
       return lead + ". " + YearFolderUnreadableText(folder, look.error);
+    case YearFolderReach::kLookFailed:
+      return itsFolder + " could not be looked at: " + std::strerror(look.error) +
+             ". Nothing was written. Try again once the disk answers (mend it, or mount it again)";
     case YearFolderReach::kNotTheOneOpened: break;
   }
   return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "

@@ -166,6 +166,7 @@ enum class YearFolderReach {
   kNotItsKind,        // a link in its place or on its way, or no folder
   kUnreadable,        // it (or a folder above it) cannot be read
   kNotTheOneOpened,   // a folder, but not the one the year was opened from
+  kLookFailed,        // the look failed (an error of the disk): nothing is known
 };
 // The words that follow `lead` ("Fiscal year 2026 cannot be opened") for a
 // year's folder `folder` that stands as `reach` (`look`: the look that

@@ -13,13 +13,16 @@
 namespace {
 
 std::atomic<int> openat2Failure{0};
+// How many openat2 calls fail yet (-1: every one).
+std::atomic<int> openat2Failures{-1};
 
 // A file made by an open is the user's alone.
 constexpr mode_t kMadePrivate = 0600;
 
 // The one call, where the kernel has it.
 int OpenResolvingNoLink(int dir, const std::string& path, int flags) {
-  if (const int error = openat2Failure.load(); error != 0) {
+  if (const int error = openat2Failure.load(); error != 0 && openat2Failures.load() != 0) {
+    if (openat2Failures.load() > 0 && --openat2Failures == 0) openat2Failure.store(0);
     errno = error;
     return -1;
   }
@@ -105,4 +108,7 @@ int OpenWithNoLink(int dir, const std::string& path, int flags) {
   return fd;
 }
 
-void SetNoLinkOpenFailure(int error) { openat2Failure.store(error); }
+void SetNoLinkOpenFailure(int error, int times) {
+  openat2Failures.store(times);
+  openat2Failure.store(error);
+}

@@ -20,5 +20,6 @@ int OpenWithNoLink(int dir, const std::string& path, int flags);
 
 // For tests: the errno every openat2 fails with instead of being made (0,
 // the default: made), as on a kernel or in a container without it (ENOSYS,
-// or EPERM from a filter).
-void SetNoLinkOpenFailure(int error);
+// or EPERM from a filter); `times` of them (-1: every one from now on), as
+// a disk failing one call would.
+void SetNoLinkOpenFailure(int error, int times = -1);

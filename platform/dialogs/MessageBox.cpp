@@ -1,15 +1,12 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include "platform/base/Exceptions.h"
-#include "platform/base/Waits.h"
 #include "platform/host/Host.h"
 #include "platform/dialogs/MessageBoxDlg.h"
 
 // On a display the box is a real modal dialog; without a user nobody could
 // press a button, so the host answers it.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  // The program waits for the answer.
-  NoteWait();
   if (!platform::GetHost().Interactive()) {
     platform::ModalQuestion q;
     q.kind = "messagebox";

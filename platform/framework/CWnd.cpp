@@ -8,7 +8,6 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/base/MessageBoxDefs.h"
-#include "platform/base/Waits.h"
 #include "platform/host/Host.h"
 #include "platform/window/WindowImpl.h"
 
@@ -507,8 +506,6 @@ BOOL AfxPumpMessage() {
 // no user (headless) an idle modal loop hands over to the host, whose
 // responder (in tests, the automation) acts inside the loop and then ends it.
 int CWnd::RunModalLoop(DWORD flags) {
-  // The program waits for whoever ends the loop.
-  NoteWait();
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
   platform::Host& host = platform::GetHost();
   LONG idleCount = 0;

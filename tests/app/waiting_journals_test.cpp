@@ -51,9 +51,11 @@ class WaitingJournalsTest : public testing::Test {
       if (t.find(words) != std::string::npos) return true;
     return false;
   }
+  // The folder itself stays (the year's own folder, as its next open finds
+  // it): only what it holds is laid anew.
   static void Lay(const std::string& folder, const Files& files) {
-    fs::remove_all(folder);
     fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     for (const auto& [name, bytes] : files) WriteBytes(folder + "/" + name, bytes);
   }
   // 2008 the current year again, open.

@@ -415,6 +415,20 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
         std::size_t shownThen = 0;
         std::string books;
         file_tree::Tree everywhere, opened;
+        // What every folder holds while the refusal's box waits: a stop
+        // then leaves it so, and the next open finishes nothing of it.
+        bool snapped = false;
+        file_tree::Tree everywhereAtTell, booksAtTell;
+        const auto see = [&](const automation::ModalInfo& info) {
+          if (reached && !snapped && info.text.find(folder) != std::string::npos) {
+            snapped = true;
+            everywhereAtTell = file_tree::TreeOf(base);
+            booksAtTell = BooksIn(books);
+          }
+          shown.push_back(info.text);
+          return Answer(info);
+        };
+        automation::SetResponder(see);
         int count = 0;
         auto place = [&] {
           if (reached || count++ != hold.nth) return;
@@ -446,8 +460,7 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
           case At::kQuestion:
             automation::SetResponder([&](const automation::ModalInfo& info) {
               if (info.caption == "Question") place();
-              shown.push_back(info.text);
-              return Answer(info);
+              return see(info);
             });
             break;
         }
@@ -475,6 +488,14 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
             << testing::PrintToString(file_tree::Differing(Outside(now, base, books), Outside(everywhere, base, books)));
         std::vector<std::string> written;
         EXPECT_TRUE(NothingWrittenSince(before, opened, BooksIn(books), &written)) << testing::PrintToString(written);
+        // Told only once that was so on the disk.
+        ASSERT_TRUE(snapped);
+        EXPECT_TRUE(file_tree::TreeOf(base) == everywhereAtTell)
+            << "changed after the refusal was told: "
+            << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(base), everywhereAtTell));
+        EXPECT_TRUE(BooksIn(books) == booksAtTell)
+            << "changed after the refusal was told: "
+            << testing::PrintToString(file_tree::Differing(BooksIn(books), booksAtTell));
         CloseDataFiles();
         if (disk >= 0) ::close(disk);
       }

@@ -2,7 +2,8 @@
 // journal of a small year folder holding two record files (an earlier
 // version's undo journal when they carry its header). Whatever the
 // bytes, the recovery only writes back into record files that are there,
-// never makes a file, and either removes the journal or says why not.
+// never makes a file, and either removes the journal, sets it aside (one
+// made in another folder, not to be finished), or says why not.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -76,6 +77,11 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   FuzzCheck(result || !result.Text().empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
   if (result) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
+  // One made in another folder, not to be finished, is kept under a name
+  // of its own in its place.
+  if (what == JournalRecovery::kSetAside) {
+    FuzzCheck(result && after.erase(journal + ".declined") == 1, "a journal set aside is kept beside the books");
+  }
   after.insert(journal);
   FuzzCheck(after == before, "the recovery makes no file");
 }

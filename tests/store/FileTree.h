@@ -35,8 +35,10 @@ inline Tree TreeOf(const std::string& folder) {
 // Makes `folder` hold `tree` and nothing else.
 inline void LayTree(const std::string& folder, const Tree& tree) {
   namespace fs = std::filesystem;
-  fs::remove_all(folder);
+  // The folder itself stays (a power cut leaves it where it was, the same
+  // folder): only what it holds is laid anew.
   fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
   for (const auto& [name, bytes] : tree) {
     const std::string path = folder + "/" + name;
     if (bytes == "<folder>") {

@@ -42,6 +42,7 @@
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
 #include "common/OwnedFolder.h"
+#include "store/JournalElsewhere.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -241,11 +242,18 @@ TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
   ++NextTransId;
   FailAfterTheRecordsAndInTheUndo();
   automation::AlwaysAnswer("", "could not be made final", IDOK);
-  automation::ExpectMessageBox("", "trans408.dat", IDOK);
-  automation::AlwaysAnswer("", "could not be undone", IDOK);
+  // The words say the check will run once its mark is on the disk.
+  std::vector<bool> markedAtTheBox;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.text.find("could not be undone in") != std::string::npos &&
+        info.text.find("trans408.dat") != std::string::npos)
+      markedAtTheBox.push_back(std::filesystem::exists(fy.folder() + "/" + IntegrityMarkName()));
+    return IDOK;
+  });
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
   StopFailing();
-  EXPECT_TRUE(automation::PendingExpectations().empty());
+  automation::ClearResponder();
+  EXPECT_EQ(markedAtTheBox, std::vector<bool>{true});
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
   // The tables hold what the files hold: the transaction that stayed is
   // listed, not hidden behind a table put back to before.
@@ -1377,3 +1385,171 @@ TEST(Journal, AYearFolderAnotherProgramHasOpenIsRefusedAndItsJournalLeftAlone) {
   ::close(other);
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder at `path` as the look knows it.
+PostingJournalOrigin OriginOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// A copy of the year's folder taken while a posting's journal is flushed
+// (put in the folder's place) carries the whole journal, though the
+// posting is refused in the folder it was made in: the refusal is told
+// once the folder it was made in holds nothing of it (a stop while the box
+// waits leaves nothing for the next open to finish), and the copy's open
+// names the posting and asks before it writes any of it.
+TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_NO ? "answered No" : "answered Yes");
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+    auto d = Purchase();
+    const std::string old = fy.folder() + ".old";
+    bool copied = false;
+    SetStopPointHook([&](const char* what) {
+      if (copied || std::strcmp(what, "journal flush") != 0) return;
+      copied = true;
+      fs::rename(fy.folder(), old);
+      fs::copy(old, fy.folder(), fs::copy_options::recursive);
+    });
+    std::string refusal;
+    bool leftAtTheBox = true;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      refusal += info.text;
+      leftAtTheBox = Committed(old + "/post408.jnl");
+      return IDOK;
+    });
+    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+    SetStopPointHook(nullptr);
+    automation::ClearResponder();
+    ASSERT_TRUE(copied);
+    EXPECT_NE(refusal.find("is not the folder the year was opened from"), std::string::npos) << refusal;
+    EXPECT_FALSE(leftAtTheBox) << "told while the folder it was made in still held its journal";
+    ASSERT_TRUE(Committed(DiskJournal(fy)));
+    const std::string journal = Bytes(DiskJournal(fy));
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption != "Question") return IDOK;
+      asked.push_back(info.text);
+      return answer;
+    });
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    ASSERT_EQ(asked.size(), 1u);
+    for (const char* words : {"made in another folder", "a deposit on account", "number DEP9", "$100.00", "\"Camp\""})
+      EXPECT_NE(asked[0].find(words), std::string::npos) << words << " in " << asked[0];
+    EXPECT_FALSE(fs::exists(DiskJournal(fy)));
+    if (answer == ANSWER_NO) {
+      EXPECT_TRUE(RecordFiles(fy) == before);
+      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
+    } else {
+      EXPECT_TRUE(RecordFiles(fy) == after);
+    }
+    CloseDataFiles();
+    fs::remove_all(old);
+  }
+}
+
+// Which journals the open asks about: only a committed one made in another
+// folder whose bytes the books do not all hold already. One made in the
+// folder, and the earlier version's (which carries no folder: it is what a
+// stop or a power cut left there in all but two narrow windows, and
+// finishing it is what keeps a posting cut short whole), are finished
+// unasked. The question's default leaves the books whole.
+TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) {
+  enum Origin { kHere, kElsewhere, kNone };
+  enum Held { kNothing, kPart, kAll };
+  const struct {
+    const char* what;
+    Origin origin;
+    Held held;
+    int answer;  // 0: the question's default
+    bool asked;
+    Held after;
+    bool aside;
+  } cases[] = {
+      {"made here", kHere, kNothing, 0, false, kAll, false},
+      {"of the earlier version", kNone, kNothing, 0, false, kAll, false},
+      {"made elsewhere, answered No", kElsewhere, kNothing, ANSWER_NO, true, kNothing, true},
+      {"made elsewhere, answered Yes", kElsewhere, kNothing, ANSWER_YES, true, kAll, false},
+      {"made elsewhere, by default", kElsewhere, kNothing, 0, true, kNothing, true},
+      {"made elsewhere, part in the books, answered No", kElsewhere, kPart, ANSWER_NO, true, kPart, true},
+      {"made elsewhere, part in the books, by default", kElsewhere, kPart, 0, true, kAll, false},
+      {"made elsewhere, all in the books", kElsewhere, kAll, 0, false, kAll, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+    std::vector<PostingJournalEntry> entries;
+    for (const auto& [name, bytes] : after)
+      if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
+    ASSERT_GE(entries.size(), 2u);
+    // The books as `held` says, by name.
+    const auto books = [&](Held held) {
+      std::map<std::string, std::string> files = before;
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        if (held == kAll || (held == kPart && i == 0)) files[entries[i].name] = after.at(entries[i].name);
+      return files;
+    };
+    CloseDataFiles();
+    for (const auto& [name, bytes] : books(c.held)) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
+    const PostingJournalOrigin origin = OriginOf(c.origin == kHere ? fy.folder() : fy.home());
+    const std::string journal = MakePostingJournal(entries, c.origin == kNone ? nullptr : &origin);
+    std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+    int asked = 0;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption != "Question") return IDOK;
+      ++asked;
+      return c.answer != 0 ? c.answer : ANSWER_CANCEL;  // Cancel is not offered: the default stands
+    });
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_TRUE(RecordFiles(fy) == books(c.after));
+    EXPECT_FALSE(fs::exists(DiskJournal(fy)));
+    EXPECT_EQ(fs::exists(DiskJournal(fy) + ".declined"), c.aside);
+    if (c.aside) {
+      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
+    }
+  }
+}
+
+// The question names the change as the register shows it; a change that
+// is no transaction by what its records hold.
+TEST(Journal, AJournalsChangeIsNamedAsTheRegisterShowsIt) {
+  const auto trans = [](char status, LONG factor) {
+    TransactionRecord t;
+    t.account = 101;
+    t.factor = factor;
+    t.amount = 4550;
+    t.status = status;
+    SetText(t.date, "20080315");
+    SetText(t.number, "1042");
+    SetText(t.payee, "Camp fees");
+    std::vector<unsigned char> bytes(kTransactionRecordSize);
+    Pack(t, bytes.data());
+    return PostingJournalEntry{"trans408.dat", 3LL * kTransactionRecordSize, bytes};
+  };
+  const PostingJournalEntry acct{"acct408.dat", 0, std::vector<unsigned char>(kAccountRecordSize)};
+  const PostingJournalEntry member{"scout408.dat", 0, std::vector<unsigned char>(kMemberRecordSize)};
+  const struct {
+    std::vector<PostingJournalEntry> entries;
+    const char* words;
+  } cases[] = {
+      {{acct, trans(0, 1)}, "a deposit on account 101 dated 03/15/08, number 1042, $45.50, \"Camp fees\""},
+      {{trans(0, -1), acct}, "a withdrawal on account 101 dated 03/15/08, number 1042, $45.50, \"Camp fees\""},
+      {{trans(kStatusDeleted, -1)}, "the deletion of a withdrawal on account 101"},
+      {{acct, member, acct}, "a change of the accounts and the members"},
+  };
+  for (const auto& c : cases) EXPECT_NE(JournalChangeWords(c.entries).find(c.words), std::string::npos) << JournalChangeWords(c.entries);
+}
+
+}  // namespace
