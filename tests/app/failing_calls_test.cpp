@@ -45,6 +45,7 @@
 #include "store/Integrity.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "support/ChangesOfTheBooks.h"
 
 namespace fs = std::filesystem;
 
@@ -193,6 +194,19 @@ TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
       {"a posting, deleting", [purchase] { return DeleteTransaction(purchase, 0); }, Failures(1)},
   };
   for (const Operation& op : postings) Loop(op);
+}
+
+// The profit centers' changes, the report choices and a subunit's rename
+// each write several records: a failed call anywhere in one leaves it
+// whole or not made, told once as its caller tells it.
+TEST_F(FailingCallsTest, EveryOtherChangeOfSeveralRecordsIsToldOrWhole) {
+  const Tree start = TreeOf(home);
+  for (const BookChange& change : ChangesOfTheBooks()) {
+    Lay(start);
+    if (change.prepare) change.prepare();
+    CloseDataFiles();
+    Loop({change.what, change.run, Failures(1)});
+  }
 }
 
 TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
