@@ -182,6 +182,9 @@ void CAcctGroupDBase::Begin() {
 }
 
 int CAcctGroupDBase::InOneChange(const std::function<int()>& work) {
+  // The rows as the files hold them before the change.
+  const std::vector<UINT> ids = ids_, selected = selected_;
+  const std::vector<CString> names = names_;
   int kept = 0;
   bool finalFailed = false;
   {
@@ -204,13 +207,12 @@ int CAcctGroupDBase::InOneChange(const std::function<int()>& work) {
     SetError("Commit failed in CAcctGroupDBase");
     errorTold_ = true;
   }
-  // What the files hold now; the change's failure stays the one reported.
-  const CString failure = error_;
-  const bool told = errorTold_;
-  error_.Empty();
-  LoadRows();
-  error_ = failure;
-  errorTold_ = told;
+  // Not made, the change is undone on the disk: the rows are as they were
+  // (read from nowhere, since the year's folder may be gone).
+  ids_ = ids;
+  names_ = names;
+  selected_ = selected;
+  Sort();
   return 0;
 }
 
@@ -642,12 +644,12 @@ int CAcctGroupDBase::RemoveAccount(int account) {
 
 int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
   Begin();
-  for (size_t r = 0; r < names_.size(); ++r) {
-    selected_[r] = 0;
-    for (const CString& n : names)
-      if (!names_[r].IsEmpty() && names_[r].str() == n.str()) selected_[r] = 1;
-  }
   return InOneChange([&] {
+    for (size_t r = 0; r < names_.size(); ++r) {
+      selected_[r] = 0;
+      for (const CString& n : names)
+        if (!names_[r].IsEmpty() && names_[r].str() == n.str()) selected_[r] = 1;
+    }
     for (size_t r = 0; r < names_.size(); ++r) {
       AcctGroupRecord rec;
       rec.id = static_cast<LONG>(ids_[r]);

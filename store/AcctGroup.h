@@ -105,8 +105,8 @@ class CAcctGroupDBase {
   int StillThereForUse();
   // Runs `work` (on the files opened) as one change of the books, in a
   // store operation of its own or joined to the one open: done only when
-  // the whole change is kept; when it is not, the rows in memory are read
-  // back from the files, and the failure stays the one reported.
+  // the whole change is kept; when it is not, the rows in memory are put
+  // back as they were, as the files then hold them.
   int InOneChange(const std::function<int()>& work);
   // The operations' work within their change.
   int AddGroup(const CAcctGroup& group);
