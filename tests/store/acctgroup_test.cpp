@@ -247,6 +247,28 @@ TEST(AcctGroups, AChangeWhoseFolderGoesAfterAnyFlushIsWholeAndToldTruly) {
   lay();
 }
 
+// A change refused because the year's folder is gone (removed) is told
+// once, in the refusal's words, and the profit centers stay listed as they
+// were.
+TEST(AcctGroups, AChangeRefusedWithItsFolderGoneLeavesTheCentersListed) {
+  fixture::FiscalYear fy(true);
+  CAcctGroupDBase& db = TheAcctGroupDBase();
+  fs::remove_all(fy.folder());
+  int done = -1;
+  const std::string shown = ShownWhile([&] {
+    done = db.Delete("Camp");
+    if (!done) ShowAcctGroupError(db, MSG_ERROR);
+  });
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+  EXPECT_NE(shown.find("is not there"), std::string::npos) << shown;
+  GroupNameList names;
+  db.GetNames(&names);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_STREQ(names[0], "Camp");
+  CloseDataFiles();
+}
+
 TEST(AcctGroups, ValidationAndSelfAssignment) {
   CAcctGroup g;
   EXPECT_EQ(g.Validate(), 0);
