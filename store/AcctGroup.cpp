@@ -240,8 +240,9 @@ int CAcctGroupDBase::Create() {
       ::close(fd);
     }
   }
-  if (!InOneChange([this] { return EmptyAll(); })) return 0;
-  return Initialize(folder_, baseName_);
+  // Kept, every row is empty in the files and in memory: nothing to read
+  // again, and nothing that could then be told failed.
+  return InOneChange([this] { return EmptyAll(); });
 }
 
 int CAcctGroupDBase::EmptyAll() {
@@ -259,6 +260,11 @@ int CAcctGroupDBase::EmptyAll() {
     if (!GetAct(row, links, &link)) return 0;
     if ((link.groupId != 0 || link.account != 0) && !PutAct(row, &freed)) return 0;
   }
+  // The rows as the emptied file holds them, one free row per record.
+  ids_.assign(static_cast<size_t>(groups), 0);
+  names_.assign(static_cast<size_t>(groups), CString());
+  selected_.assign(static_cast<size_t>(groups), 0);
+  Sort();
   return Finish();
 }
 
