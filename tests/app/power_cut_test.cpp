@@ -196,9 +196,9 @@ TEST_F(PowerCutTest, PostingsReusingTheJournalAreEachWholeOrNotDone) {
         1, 6});
 }
 
-// The profit centers' changes, the report choices and a subunit's rename,
-// each of several records, cut anywhere: whole or not made.
-TEST_F(PowerCutTest, EveryOtherChangeOfSeveralRecordsIsWholeOrNotMade) {
+// The profit centers' changes, the report choices, a subunit's rename and a
+// friend's save, cut anywhere: whole or not made.
+TEST_F(PowerCutTest, EveryOtherChangeOfTheBooksIsWholeOrNotMade) {
   const Tree start = TreeOf(home);
   for (const BookChange& change : ChangesOfTheBooks()) {
     Lay(start);

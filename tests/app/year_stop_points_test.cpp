@@ -1344,10 +1344,10 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
   }
 }
 
-// The profit centers' changes, the report choices and a subunit's rename,
-// each of several records, stopped at each of their stop points: the next
-// start finds the books as before, or finishes the change whole and says so.
-TEST_F(YearStopPointsTest, EveryOtherChangeOfSeveralRecordsStoppedAnywhereIsUndoneOrFinishedWhole) {
+// The profit centers' changes, the report choices, a subunit's rename and a
+// friend's save, stopped at each of their stop points: the next start finds
+// the books as before, or finishes the change whole and says so.
+TEST_F(YearStopPointsTest, EveryOtherChangeOfTheBooksStoppedAnywhereIsUndoneOrFinishedWhole) {
   const auto open = [&](const Files& files) {
     Lay(fy.folder(), files);
     FreeYearList();

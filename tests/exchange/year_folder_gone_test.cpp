@@ -190,15 +190,6 @@ const Change kChanges[] = {
        return row >= 0 && DeleteTransaction(TransTable.keys[static_cast<std::size_t>(row)].id, 0) == 1;
      },
      kJournal | kFirstRecord | kSecondRecord},
-    {"a record dialog's save",
-     [](const std::string&, const std::vector<std::string>&) {
-       int pos = 0;
-       FriendRecord rec;
-       if (XferFriend(0, 0, &pos, &rec) != 1) return false;
-       SetText(rec.city, "Shelbyville");
-       return XferFriend(1, 0, &pos, &rec) == 1;
-     },
-     kFirstRecord},
     {"a schedule",
      [](const std::string&, const std::vector<std::string>&) {
        if (OpenScheduleFiles() != 1) return false;
@@ -252,15 +243,16 @@ const Change kChanges[] = {
      kFirstRecord},
 };
 
-// Every kind of change: the table above, then each change of several
-// records made outside the postings (the profit centers', the report
-// choices', a subunit's rename), which passes the places a posting does.
+// Every kind of change: the table above, then the changes made outside the
+// postings that a store operation holds (the profit centers', the report
+// choices', a subunit's rename, a record dialog's save of a friend), which
+// pass the places a posting does (one record passes no second).
 std::vector<Change> EveryChange() {
   std::vector<Change> all(std::begin(kChanges), std::end(kChanges));
   for (const BookChange& change : ChangesOfTheBooks())
     all.push_back({change.what,
                    [run = change.run](const std::string&, const std::vector<std::string>&) { return run() == 1; },
-                   kJournal | kFirstRecord | kSecondRecord, change.prepare});
+                   kJournal | kFirstRecord | (change.oneRecord ? 0u : kSecondRecord), change.prepare});
   return all;
 }
 

@@ -1,8 +1,9 @@
 // The changes of the books that are neither a posting nor a year operation
-// and write several records, each one change a store operation holds whole:
-// the profit centers added, edited, deleted, chosen for their report and
-// dropped, an account taken out of them, the accounts and passbooks chosen
-// for a report, a subunit renamed with its scouts. Each is made as its
+// and that the record stores' own tests do not take through their steps,
+// each one change a store operation holds whole: the profit centers added,
+// edited, deleted, chosen for their report and dropped, an account taken
+// out of them, the accounts and passbooks chosen for a report, a subunit
+// renamed with its scouts, a friend's record saved. Each is made as its
 // caller makes it (a failure told as the caller tells it), from the fixture
 // year open. The tests that take every writer of the books through a stop,
 // a power cut and a failed call at each of its steps run this table.
@@ -28,6 +29,8 @@ struct BookChange {
   std::function<void()> prepare;
   // The change; 1 when it said it was done.
   std::function<int()> run;
+  // It writes a single record.
+  bool oneRecord = false;
 };
 
 namespace books_change {
@@ -89,6 +92,15 @@ inline std::vector<BookChange> ChangesOfTheBooks() {
          CPassbookList passbooks;
          return SavePickerSelections(&accounts, &passbooks) ? 1 : 0;
        }},
+      {"a friend's record saved", nullptr,
+       [] {
+         int pos = 0;
+         FriendRecord rec;
+         if (XferFriend(0, 0, &pos, &rec) != 1) return 0;
+         SetText(rec.city, "Shelbyville");
+         return XferFriend(1, 0, &pos, &rec);
+       },
+       true},
       {"a subunit renamed with its scouts", nullptr,
        [] {
          int pos = LivePositionOf(MemberTable, MemberTable.byTypeName, fixture::kEagles);
