@@ -272,7 +272,10 @@ bool RolloverSchedules(const char* firstMonth, int year) {
 namespace {
 
 bool DropAccountParts(const AccountRecord& a) {
-  if (!TheAcctGroupDBase().RemoveAccount(a.number)) return Fail(TheAcctGroupDBase().GetErrorText());
+  if (!TheAcctGroupDBase().RemoveAccount(a.number)) {
+    ShowAcctGroupError(TheAcctGroupDBase(), MSG_FATAL);
+    return false;
+  }
   if (a.budgetRow != -1) {
     BudgetRecord b;
     if (ReadRecord(BudgetFile, b, a.budgetRow) != 1) return FailTemplate(ERR_READ, "budget");

@@ -321,7 +321,7 @@ bool CProfitCenterListDlg::DeleteSelected() {
   if (!ConfirmDelete(name)) return false;
   CAcctGroupDBase& db = TheAcctGroupDBase();
   if (!db.Delete(name)) {
-    DispMessage(db.GetErrorText(), MSG_ERROR);
+    ShowAcctGroupError(db, MSG_ERROR);
     return false;
   }
   return true;
@@ -338,13 +338,13 @@ void CProfitCenterListDlg::OnDelete() {
 
 void CProfitCenterListDlg::OnLog() {
   CAcctGroupDBase& db = TheAcctGroupDBase();
-  if (!db.Review()) DispMessage(db.GetErrorText(), MSG_ERROR);
+  if (!db.Review()) ShowAcctGroupError(db, MSG_ERROR);
 }
 
 BOOL CProfitCenterListDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_PC_RESET) {
     if (AskQuestion("Do you really want to drop the Profit Center database", ANSWER_NO, 0) == ANSWER_YES) {
-      TheAcctGroupDBase().Create();
+      if (!TheAcctGroupDBase().Create()) ShowAcctGroupError(TheAcctGroupDBase(), MSG_ERROR);
       m_nCurPos = -1;
       Refill();
     }

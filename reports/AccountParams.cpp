@@ -435,7 +435,7 @@ int GetRpt34Params(RptContext* c) {
   // keeps the old selection.
   if (!groups.SelectGroups(dlg.m_selected)) {
     RptParamError = groups.GetErrorText();
-    DispMessage(RptParamError, MSG_WARNING);
+    ShowAcctGroupError(groups, MSG_WARNING);
   }
   CopyDate(RptFirstDate, dlg.m_first);
   CopyDate(RptSecondDate, dlg.m_second);

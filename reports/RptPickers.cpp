@@ -15,6 +15,7 @@
 #include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/TableQueries.h"
 
 namespace {
@@ -264,8 +265,43 @@ void WarnPickerFailure(const CAcctPicker* accounts, const CPassbookList* passboo
   if (error) DispMessage(*error, MSG_WARNING);
 }
 
-void SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks) {
-  if (accounts) accounts->SaveSelection();
-  if (passbooks) passbooks->SaveSelection();
+namespace {
+
+// The selected flags of every account and member row, as the pickers left
+// them in memory.
+struct ChosenRows {
+  std::vector<bool> accounts, members;
+  ChosenRows() {
+    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
+      const AcctKey* k = KeyAt<AcctKey>(r);
+      accounts.push_back(k != nullptr && k->selected);
+    }
+    for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
+      const MemberKey* k = KeyAt<MemberKey>(r);
+      members.push_back(k != nullptr && k->selected);
+    }
+  }
+  void PutBack() const {
+    for (std::size_t r = 0; r < accounts.size(); ++r) MarkAccountChosen(static_cast<int>(r), accounts[r]);
+    for (std::size_t r = 0; r < members.size(); ++r) MarkMemberChosen(static_cast<int>(r), members[r]);
+  }
+};
+
+}  // namespace
+
+bool SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks) {
+  const ChosenRows chosen;
+  int kept = 0;
+  {
+    // Every flag of both lists is one change of the books: a stop part-way
+    // never leaves some records with the new choice and some with the old.
+    StoreUndo change;
+    const bool saved = (!accounts || accounts->SaveSelection()) && (!passbooks || passbooks->SaveSelection());
+    kept = change.Keep(saved ? 1 : 0);
+  }
+  // Not kept (told), the records keep the last choice saved; the report is
+  // built from this one all the same.
+  if (!kept) chosen.PutBack();
   WarnPickerFailure(accounts, passbooks);
+  return kept != 0;
 }

@@ -73,6 +73,8 @@ class CPassbookList {
 
 // Shows a picker's failure to store its selection once, as a Warning.
 void WarnPickerFailure(const CAcctPicker* accounts, const CPassbookList* passbooks);
-// After OK: stores the selection of each picker given, then warns of a
-// failure to store one.
-void SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks);
+// After OK: stores the selection of each picker given, all of it one change
+// of the books (kept whole or not at all; a failure to make it final is
+// told as it ends), then warns of a failure to store one. The selection in
+// memory stays the one made, stored or not. True when it was stored.
+bool SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks);

@@ -212,7 +212,7 @@ int DeleteAcct(int number) {
   // Links left behind would pass to an account later created with this
   // number: the delete stands only with them gone.
   if (!TheAcctGroupDBase().RemoveAccount(number)) {
-    DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_FAILURE);
+    ShowAcctGroupError(TheAcctGroupDBase(), MSG_FAILURE);
     return 0;
   }
   return undo.Keep(1);

@@ -17,7 +17,7 @@
 #include "common/Messages.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
-#include "store/PostingJournal.h"
+#include "store/StoreUndo.h"
 #include "store/TextCompare.h"
 #include "store/YearChange.h"
 #include "store/YearFolder.h"
@@ -25,13 +25,6 @@
 namespace {
 
 void (*g_viewer)(const char*, const char*) = nullptr;
-
-// The bytes of an open file of the store (0 when it is not open).
-long long FileLength(FILE* file) {
-  struct stat st {};
-  if (file == nullptr || std::fflush(file) != 0 || ::fstat(fileno(file), &st) != 0) return 0;
-  return static_cast<long long>(st.st_size);
-}
 
 // Opens the file `name` of the open folder `dir` for update: only a
 // regular file of the user's with one name, never through a link, within
@@ -64,10 +57,15 @@ FILE* OpenGroupFile(const OwnedFolder& folder, const std::string& name, const st
 
 constexpr long long kMostBytes[2] = {kAcctGroupMostGroups * kAcctGroupRecordSize,
                                      kAcctGroupMostLinks * kAcctGroupLinkRecordSize};
+constexpr int kRecordBytes[2] = {kAcctGroupRecordSize, kAcctGroupLinkRecordSize};
 
 }  // namespace
 
 void SetAcctGroupReviewViewer(void (*viewer)(const char*, const char*)) { g_viewer = viewer; }
+
+void ShowAcctGroupError(const CAcctGroupDBase& db, int kind) {
+  if (!db.ErrorTold()) DispMessage(db.GetErrorText(), kind);
+}
 
 CAcctGroupDBase& TheAcctGroupDBase() {
   static CAcctGroupDBase db;
@@ -134,7 +132,7 @@ void CAcctGroupDBase::Reset() {
 }
 
 int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) {
-  error_.Empty();
+  Begin();
   if (baseName.IsEmpty()) {
     SetError("Empty filename given to CAcctGroupDBase::Initialize");
     return 0;
@@ -155,6 +153,14 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
     f = nullptr;
   }
   Reset();
+  LoadRows();
+  return Finish();
+}
+
+void CAcctGroupDBase::LoadRows() {
+  ids_.clear();
+  names_.clear();
+  selected_.clear();
   if (Open()) {
     int count = CountGrps();
     for (int row = 0; row < count; ++row) {
@@ -165,41 +171,111 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
       names_.push_back(CString(rec.name));
       selected_.push_back(static_cast<UINT>(rec.selected));
     }
-    Sort();
     Close();
   }
-  return Finish();
+  Sort();
+}
+
+void CAcctGroupDBase::Begin() {
+  error_.Empty();
+  errorTold_ = false;
+}
+
+int CAcctGroupDBase::InOneChange(const std::function<int()>& work) {
+  // The rows as the files hold them before the change.
+  const std::vector<UINT> ids = ids_, selected = selected_;
+  const std::vector<CString> names = names_;
+  int kept = 0;
+  bool finalFailed = false;
+  {
+    StoreUndo operation;
+    // The year's folder looked at before its files are opened: a change
+    // refused there (told by the change itself) opens nothing of a folder
+    // that is gone.
+    const bool looked = Writable() != nullptr;
+    if (!looked) errorTold_ = YearChange::Open() != nullptr && YearChange::Open()->Refused();
+    const int done = looked && Open() && work();
+    const int closed = Close();
+    const int ok = done && closed && error_.IsEmpty() ? 1 : 0;
+    kept = operation.Keep(ok);
+    // The journal, its records or its look failed: the operation undoes
+    // the change and tells it, once, as its scope ends.
+    finalFailed = ok && !kept;
+  }
+  if (kept) return 1;
+  if (finalFailed) {
+    SetError("Commit failed in CAcctGroupDBase");
+    errorTold_ = true;
+  }
+  // Not made, the change is undone on the disk: the rows are as they were
+  // (read from nowhere, since the year's folder may be gone).
+  ids_ = ids;
+  names_ = names;
+  selected_ = selected;
+  Sort();
+  return 0;
 }
 
 int CAcctGroupDBase::Create() {
-  error_.Empty();
-  const YearChange change(YearChange::Told::kByTheWriter);
-  // Its caller tells nothing: the refusal of a change is told here.
-  if (!MayChange()) {
-    DispMessage(error_.str().c_str(), MSG_ERROR);
-    return 0;
-  }
+  Begin();
+  // One change: a file not there is made (empty, it holds no group), then
+  // every group and link record of both is emptied together, as a
+  // deletion empties them. The files keep their length: cut one after the
+  // other, a stop between the two cuts would leave links that the next
+  // group given the same id takes for its own.
+  YearChange change;
   for (int i = 0; i < 2; ++i) {
     const OwnedFolder* folder = Writable();
     if (folder == nullptr) {
-      DispMessage(error_.str().c_str(), MSG_ERROR);
+      errorTold_ = change.Refused();
       return 0;
     }
     std::string why;
-    const int fd = OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_TRUNC | O_RDWR, &why);
-    if (fd < 0) {
-      SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
-      return 0;
+    if (folder->LookAt(namesIn_[i], LookFor::kFile).NotThere()) {
+      const int fd = OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_RDWR, &why);
+      if (fd < 0) {
+        SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
+        return 0;
+      }
+      ::close(fd);
     }
-    ::close(fd);
   }
-  return Initialize(folder_, baseName_);
+  // Kept, every row is empty in the files and in memory: nothing to read
+  // again, and nothing that could then be told failed.
+  return InOneChange([this] { return EmptyAll(); });
 }
 
-int CAcctGroupDBase::MayChange() {
-  // Within a store operation its commit's look is the change's.
+int CAcctGroupDBase::EmptyAll() {
+  const AcctGroupRecord zero;
+  const int groups = CountGrps();
+  for (int row = 0; row < groups; ++row) {
+    AcctGroupRecord rec;
+    if (!GetGrp(row, groups, &rec)) return 0;
+    if ((rec.id != 0 || rec.selected != 0 || rec.name[0] != '\0') && !PutGrp(row, &zero)) return 0;
+  }
+  const AcctGroupLinkRecord freed;
+  const int links = CountActs();
+  for (int row = 0; row < links; ++row) {
+    AcctGroupLinkRecord link;
+    if (!GetAct(row, links, &link)) return 0;
+    if ((link.groupId != 0 || link.account != 0) && !PutAct(row, &freed)) return 0;
+  }
+  // The rows as the emptied file holds them, one free row per record.
+  ids_.assign(static_cast<size_t>(groups), 0);
+  names_.assign(static_cast<size_t>(groups), CString());
+  selected_.assign(static_cast<size_t>(groups), 0);
+  Sort();
+  return Finish();
+}
+
+int CAcctGroupDBase::StillThereForUse() {
+  // Within a store operation the look is its commit's.
   if (RecordWritesObserved()) return 1;
-  return Writable() != nullptr;
+  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
+  if (use.Look()) return 1;
+  SetError(CString(use.Refusal().Text().c_str()));
+  errorTold_ = true;
+  return 0;
 }
 
 const OwnedFolder* CAcctGroupDBase::Writable() {
@@ -209,8 +285,6 @@ const OwnedFolder* CAcctGroupDBase::Writable() {
     SetError(CString(change.Refused() ? change.Refusal().Text().c_str() : "the fiscal year's folder is not open"));
   return folder;
 }
-
-int CAcctGroupDBase::OpenToChange() { return MayChange() && Open(); }
 
 FILE* CAcctGroupDBase::OpenFile(int i) {
   // The year's folder as the program holds it: the files are opened in it,
@@ -254,7 +328,28 @@ int CAcctGroupDBase::Open() {
     Close();
     return 0;
   }
+  // A file whose size cannot be told is not used: its records would be
+  // counted wrong, and a link written over another.
+  for (int i = 0; i < 2 && error_.IsEmpty(); ++i)
+    if ((lengths_[i] = HeldLength(i)) < 0)
+      SetError(CString("Could not open ") + fileNames_[i] + ": " + std::strerror(errno));
+  if (!error_.IsEmpty()) {
+    Close();
+    return 0;
+  }
   return 1;
+}
+
+long long CAcctGroupDBase::HeldLength(int i) const {
+  struct stat st {};
+  if (files_[i] == nullptr || ::fstat(fileno(files_[i]), &st) != 0) return -1;
+  long long end = static_cast<long long>(st.st_size);
+  // A change's records appended to the file are held until it is kept:
+  // they follow the disk's end one after the other.
+  if (!HoldsRecordWrites()) return end;
+  std::vector<BYTE> scratch(static_cast<size_t>(kRecordBytes[i]));
+  while (OverlayHeldRecords(files_[i], end, scratch.data(), scratch.size()) == scratch.size()) end += kRecordBytes[i];
+  return end;
 }
 
 bool CAcctGroupDBase::HoldsStream(const FILE* file) const {
@@ -281,8 +376,12 @@ int CAcctGroupDBase::Close() {
   return ok;
 }
 
-int CAcctGroupDBase::CountGrps() const { return static_cast<int>(FileLength(files_[0]) / kAcctGroupRecordSize); }
-int CAcctGroupDBase::CountActs() const { return static_cast<int>(FileLength(files_[1]) / kAcctGroupLinkRecordSize); }
+int CAcctGroupDBase::CountGrps() const {
+  return files_[0] ? static_cast<int>(lengths_[0] / kAcctGroupRecordSize) : 0;
+}
+int CAcctGroupDBase::CountActs() const {
+  return files_[1] ? static_cast<int>(lengths_[1] / kAcctGroupLinkRecordSize) : 0;
+}
 
 namespace {
 
@@ -292,11 +391,20 @@ template <class Rec>
 const char* ReadGroupFileRecord(FILE* file, int row, int count, Rec* out) {
   if (row < 0 || row >= count) return "Record number is out of range for ";
   if (file == nullptr) return "Invalid file pointer for ";
-  if (std::fseek(file, static_cast<long>(row) * RecordSize<Rec>::value, SEEK_SET) != 0) return "Seek failed in ";
+  const long long at = static_cast<long long>(row) * RecordSize<Rec>::value;
+  if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0) return "Seek failed in ";
   BYTE buf[RecordSize<Rec>::value];
-  if (std::fread(buf, sizeof buf, 1, file) != 1) return "Read failed in ";
-  // The writes a store operation holds are part of the file.
-  if (HoldsRecordWrites()) OverlayHeldRecords(file, static_cast<long long>(row) * RecordSize<Rec>::value, buf, sizeof buf);
+  bool read = std::fread(buf, sizeof buf, 1, file) == 1;
+  // The writes a store operation holds are part of the file: a record it
+  // appended is there only in them.
+  if (HoldsRecordWrites()) {
+    if (!read) {
+      std::memset(buf, 0, sizeof buf);
+      std::clearerr(file);
+    }
+    read = OverlayHeldRecords(file, at, buf, sizeof buf) == sizeof buf || read;
+  }
+  if (!read) return "Read failed in ";
   Unpack(buf, *out);
   return nullptr;
 }
@@ -321,52 +429,45 @@ int CAcctGroupDBase::GetAct(int row, int count, AcctGroupLinkRecord* out) {
 
 namespace {
 
+// Hands the write of `rec` at `row` to the store operation of the change,
+// which writes it with the rest once its journal is on the disk. The error
+// text (empty: held); `told` is set when the treasurer was told why.
 template <class Rec>
-CString PutRecord(FILE* f, int row, const Rec* rec, const char* me) {
+CString PutRecord(FILE* f, int row, const Rec* rec, const char* me, bool* told) {
   if (f == nullptr) return CString("Invalid file pointer for ") + me;
   if (std::fseek(f, static_cast<long>(row) * RecordSize<Rec>::value, SEEK_SET) != 0)
     return CString("Seek failed in ") + me;
+  // Only a change's store operation writes the files.
+  if (!RecordWritesObserved()) return CString("Write failed in ") + me;
   BYTE buf[RecordSize<Rec>::value];
   Pack(*rec, buf);
   const long long at = static_cast<long long>(row) * RecordSize<Rec>::value;
-  // Within a store operation the group files' writes are held with the
-  // record files' and reach them when it is kept. Outside one each write
-  // is a step of the group database's change (looked at with the note, and
-  // again after the wait of the last write's flush).
-  const bool hold = RecordWritesObserved();
-  const YearChange change(YearChange::Told::kByTheWriter);
-  // A change refused at its look says why in its own words, once.
-  auto refused = [&](const Outcome& failed) {
-    errno = failed.Error();
-    return change.Refused() && !failed.Shown() ? CString(failed.Text().c_str()) : CString("Write failed in ") + me;
-  };
-  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) return refused(kept);
-  if (hold) {
-    HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
-    return CString();
+  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) {
+    errno = kept.Error();
+    *told = kept.Shown();
+    return CString("Write failed in ") + me;
   }
-  if (const Outcome there = LookBeforeRecordBytes(f); !there) return refused(there);
-  if (std::fwrite(buf, sizeof buf, 1, f) != 1) return CString("Write failed in ") + me;
-  // Committed to the disk on each flush.
-  if (std::fflush(f) != 0) return CString("Flush failed in ") + me;
-  if (const Outcome flushed = CommitRecordFile(fileno(f)); !flushed) {
-    errno = flushed.Error();
-    return CString("Flush failed in ") + me;
-  }
+  HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
   return CString();
 }
 
 }  // namespace
 
 int CAcctGroupDBase::PutGrp(int row, const AcctGroupRecord* rec) {
-  CString e = PutRecord(files_[0], row, rec, "CAcctGroupDBase::_PutGrp");
+  bool told = false;
+  CString e = PutRecord(files_[0], row, rec, "CAcctGroupDBase::_PutGrp", &told);
   SetError(e);
+  errorTold_ = errorTold_ || told;
+  if (e.IsEmpty()) lengths_[0] = std::max(lengths_[0], static_cast<long long>(row + 1) * kAcctGroupRecordSize);
   return e.IsEmpty();
 }
 
 int CAcctGroupDBase::PutAct(int row, const AcctGroupLinkRecord* rec) {
-  CString e = PutRecord(files_[1], row, rec, "CAcctGroupDBase::_PutAct");
+  bool told = false;
+  CString e = PutRecord(files_[1], row, rec, "CAcctGroupDBase::_PutAct", &told);
   SetError(e);
+  errorTold_ = errorTold_ || told;
+  if (e.IsEmpty()) lengths_[1] = std::max(lengths_[1], static_cast<long long>(row + 1) * kAcctGroupLinkRecordSize);
   return e.IsEmpty();
 }
 
@@ -419,15 +520,21 @@ int CAcctGroupDBase::NextId() const {
 }
 
 int CAcctGroupDBase::Add(const CAcctGroup& group) {
-  // One change of the year's books, its refusal told by the caller.
-  const YearChange change(YearChange::Told::kByTheWriter);
-  error_.Empty();
+  Begin();
   CAcctGroup checked = group;
   if (!checked.Validate()) {
     SetError(checked.GetErrorText());
     return 0;
   }
-  if (!OpenToChange()) return 0;
+  return InOneChange([&] { return AddGroup(group); });
+}
+
+int CAcctGroupDBase::AddGroup(const CAcctGroup& group) {
+  CAcctGroup checked = group;
+  if (!checked.Validate()) {
+    SetError(checked.GetErrorText());
+    return 0;
+  }
   int row = -1;
   for (size_t r = 0; r < names_.size(); ++r)
     if (names_[r].IsEmpty()) {
@@ -444,55 +551,50 @@ int CAcctGroupDBase::Add(const CAcctGroup& group) {
   ids_[static_cast<size_t>(row)] = static_cast<UINT>(id);
   names_[static_cast<size_t>(row)] = group.GetName();
   selected_[static_cast<size_t>(row)] = 0;
+  Sort();
   AcctGroupRecord rec;
   rec.id = id;
   rec.selected = 0;
   CopyText(rec.name, sizeof rec.name, group.GetName());
-  if (PutGrp(row, &rec)) {
-    AcctNumberList accounts;
-    group.CopyAccounts(&accounts);
-    int from = 0;
-    for (UINT account : accounts) {
-      // The first freed link record, else the end of the file.
-      int count = CountActs();
-      int target = count;
-      for (int r = from; r < count; ++r) {
-        AcctGroupLinkRecord link;
-        if (!GetAct(r, count, &link)) break;
-        if (link.groupId == 0) {
-          target = r;
-          break;
-        }
+  if (!PutGrp(row, &rec)) return 0;
+  AcctNumberList accounts;
+  group.CopyAccounts(&accounts);
+  int from = 0;
+  for (UINT account : accounts) {
+    // The first freed link record, else the end of the file.
+    int count = CountActs();
+    int target = count;
+    for (int r = from; r < count; ++r) {
+      AcctGroupLinkRecord link;
+      if (!GetAct(r, count, &link)) return 0;
+      if (link.groupId == 0) {
+        target = r;
+        break;
       }
-      if (!error_.IsEmpty()) break;
-      AcctGroupLinkRecord link{id, static_cast<LONG>(account)};
-      if (!PutAct(target, &link)) break;
-      from = target + 1;
     }
+    AcctGroupLinkRecord link{id, static_cast<LONG>(account)};
+    if (!PutAct(target, &link)) return 0;
+    from = target + 1;
   }
-  Sort();
-  Close();
   return Finish();
 }
 
 int CAcctGroupDBase::Delete(const CString& name) {
-  // One change of the year's books, its refusal told by the caller.
-  const YearChange change(YearChange::Told::kByTheWriter);
-  error_.Empty();
-  if (!OpenToChange()) return 0;
+  Begin();
+  return InOneChange([&] { return DeleteGroup(name); });
+}
+
+int CAcctGroupDBase::DeleteGroup(const CString& name) {
   int row = -1;
   if (FindGrp(name, &row)) {
     RemoveRow(row);
     Sort();
   }
-  Close();
   return Finish();
 }
 
 void CAcctGroupDBase::RemoveRow(int row) {
   if (!DeleteActs(static_cast<int>(ids_[static_cast<size_t>(row)]))) return;
-  // Memory follows the file: a group record that could not be emptied
-  // stays listed.
   AcctGroupRecord zero;
   if (!PutGrp(row, &zero)) return;
   names_[static_cast<size_t>(row)].Empty();
@@ -501,43 +603,22 @@ void CAcctGroupDBase::RemoveRow(int row) {
 }
 
 int CAcctGroupDBase::Update(const CAcctGroup& old, const CAcctGroup& changed) {
-  // One change of the year's books, its refusal told by the caller.
-  const YearChange change(YearChange::Told::kByTheWriter);
-  error_.Empty();
-  // A changed group that cannot be added is refused before the old one is
-  // deleted.
+  Begin();
+  // A changed group that cannot be added is refused before anything is
+  // written; one that fails part-way leaves the old group, since the
+  // deletion and the add are one change.
   CAcctGroup checked = changed;
   if (!checked.Validate()) {
     SetError(checked.GetErrorText());
     return 0;
   }
-  if (!Delete(old.GetName())) return 0;
-  const int newId = NextId();
-  if (Add(changed)) return 1;
-  // The add failed part way: what it wrote goes, and the old group is put
-  // back. The failure of the add stays the one reported.
-  const CString failure = error_;
-  error_.Empty();
-  if (Open()) {
-    for (size_t r = 0; r < ids_.size(); ++r)
-      if (ids_[r] == static_cast<UINT>(newId)) {
-        RemoveRow(static_cast<int>(r));
-        break;
-      }
-    Sort();
-    Close();
-  }
-  error_.Empty();
-  const bool restored = Add(old) == 1;
-  error_ = failure;
-  if (!restored) SetError(CString(failure) + "; the group \"" + old.GetName() + "\" could not be put back");
-  return 0;
+  return InOneChange([&] { return DeleteGroup(old.GetName()) && AddGroup(changed); });
 }
 
 int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
-  error_.Empty();
+  Begin();
   out->Clear();
-  if (!Open()) return 0;
+  if (!StillThereForUse() || !Open()) return 0;
   int row = -1;
   AcctGroupRecord rec;
   if (FindGrp(name, &row) && GetGrp(row, static_cast<int>(ids_.size()), &rec)) {
@@ -554,40 +635,36 @@ int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
 }
 
 int CAcctGroupDBase::RemoveAccount(int account) {
-  // One change of the year's books, its refusal told by the caller.
-  const YearChange change(YearChange::Told::kByTheWriter);
-  error_.Empty();
-  if (!OpenToChange()) return 0;
-  int count = CountActs();
-  const AcctGroupLinkRecord freed;
-  for (int r = 0; r < count; ++r) {
-    AcctGroupLinkRecord link;
-    if (!GetAct(r, count, &link)) break;
-    if (link.account == account && link.groupId != 0 && !PutAct(r, &freed)) break;
-  }
-  Close();
-  return Finish();
+  Begin();
+  return InOneChange([&] {
+    const int count = CountActs();
+    const AcctGroupLinkRecord freed;
+    for (int r = 0; r < count; ++r) {
+      AcctGroupLinkRecord link;
+      if (!GetAct(r, count, &link)) return 0;
+      if (link.account == account && link.groupId != 0 && !PutAct(r, &freed)) return 0;
+    }
+    return Finish();
+  });
 }
 
 int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
-  // One change of the year's books, its refusal told by the caller.
-  const YearChange change(YearChange::Told::kByTheWriter);
-  error_.Empty();
-  for (size_t r = 0; r < names_.size(); ++r) {
-    selected_[r] = 0;
-    for (const CString& n : names)
-      if (!names_[r].IsEmpty() && names_[r].str() == n.str()) selected_[r] = 1;
-  }
-  if (!OpenToChange()) return 0;
-  for (size_t r = 0; r < names_.size(); ++r) {
-    AcctGroupRecord rec;
-    rec.id = static_cast<LONG>(ids_[r]);
-    rec.selected = static_cast<LONG>(selected_[r]);
-    CopyText(rec.name, sizeof rec.name, names_[r]);
-    if (!PutGrp(static_cast<int>(r), &rec)) break;
-  }
-  Close();
-  return Finish();
+  Begin();
+  return InOneChange([&] {
+    for (size_t r = 0; r < names_.size(); ++r) {
+      selected_[r] = 0;
+      for (const CString& n : names)
+        if (!names_[r].IsEmpty() && names_[r].str() == n.str()) selected_[r] = 1;
+    }
+    for (size_t r = 0; r < names_.size(); ++r) {
+      AcctGroupRecord rec;
+      rec.id = static_cast<LONG>(ids_[r]);
+      rec.selected = static_cast<LONG>(selected_[r]);
+      CopyText(rec.name, sizeof rec.name, names_[r]);
+      if (!PutGrp(static_cast<int>(r), &rec)) return 0;
+    }
+    return Finish();
+  });
 }
 
 int CAcctGroupDBase::GetSelectedNames(GroupNameList* out) const {
@@ -646,7 +723,7 @@ void CAcctGroupDBase::GetFileNames(GroupNameList* out) const {
 }
 
 int CAcctGroupDBase::Review() {
-  error_.Empty();
+  Begin();
   const std::string name = "acctgroup.txt";
   const std::string path = JoinPath(folder_.str(), name);
   // Made new in the year's folder as held (a change of it, looked at

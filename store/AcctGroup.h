@@ -3,9 +3,17 @@
 // file ("_g.dat", 48-byte records) and a link file ("_a.dat", 8-byte
 // records). Every public operation opens both files, works and closes them;
 // failures are reported only through the error text.
+//
+// Each operation that writes them is one change of the books, whole or not
+// made: its writes are held by a store operation (store/StoreUndo.h), whose
+// journal puts them on the disk together, and the rows in memory follow
+// what the disk holds when the change is not made. A failure the store
+// operation told the treasurer of itself (its commit failed or was refused)
+// is marked told (ErrorTold): the caller shows nothing more.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,23 +89,42 @@ class CAcctGroupDBase {
   int Review();
   void ClearError() { error_.Empty(); }
   CString GetErrorText() const { return error_; }
+  // Whether the last operation's failure has been told to the treasurer
+  // already (by the store operation that held its change): its caller then
+  // shows nothing more.
+  bool ErrorTold() const { return errorTold_; }
 
  private:
-  // Whether the year's folder may be changed (still the one held, the look
-  // of the change open: store/YearChange.h): failed, with the refusal's
-  // words as the error text, when not.
-  int MayChange();
   // The year's folder to write into, through the change open (looked at
   // now unless its last look stands); null, with the refusal's words as
   // the error text, when the change is refused.
   const OwnedFolder* Writable();
-  // Open, once the year's folder may be changed.
-  int OpenToChange();
+  // Whether the files may be opened for a read: the year's folder is still
+  // the one held (a folder gone is told once, in the start's words, not as
+  // files that would not open).
+  int StillThereForUse();
+  // Runs `work` (on the files opened) as one change of the books, in a
+  // store operation of its own or joined to the one open: done only when
+  // the whole change is kept; when it is not, the rows in memory are put
+  // back as they were, as the files then hold them.
+  int InOneChange(const std::function<int()>& work);
+  // The operations' work within their change.
+  int AddGroup(const CAcctGroup& group);
+  int DeleteGroup(const CString& name);
+  int EmptyAll();
+  // A fresh start of an operation: no error, none told.
+  void Begin();
+  // Reads every group record into the rows in memory (the first record
+  // that cannot be read ends them) and sorts them.
+  void LoadRows();
   // Opens file `i` of the two in the year's folder as held.
   FILE* OpenFile(int i);
   int Open();
   int Close();
   // Read record `row` of the `count` in the file.
+  // The bytes of open file `i`, its held writes included; -1 (errno set)
+  // when its size cannot be told.
+  long long HeldLength(int i) const;
   int GetGrp(int row, int count, AcctGroupRecord* out);
   int GetAct(int row, int count, AcctGroupLinkRecord* out);
   int PutGrp(int row, const AcctGroupRecord* rec);
@@ -118,7 +145,10 @@ class CAcctGroupDBase {
   CString baseName_, folder_;
   const char* kindWords_[2] = {"definition", "account"};
   CString error_;
+  bool errorTold_ = false;
   FILE* files_[2] = {nullptr, nullptr};
+  // The bytes of each open file as the change's held writes leave it.
+  long long lengths_[2] = {0, 0};
   CString fileNames_[2];      // full paths, for words
   std::string namesIn_[2];    // their names in the year's folder
   int openCount_ = 0;
@@ -130,6 +160,10 @@ class CAcctGroupDBase {
 
 // The one account-group database of the program.
 CAcctGroupDBase& TheAcctGroupDBase();
+
+// Shows the error text of `db`'s last operation as `kind` (common/Messages.h),
+// unless it was told already: every caller tells a failure once.
+void ShowAcctGroupError(const CAcctGroupDBase& db, int kind);
 
 // Shows a text file to the user (the review dump); replaced by the window
 // layer, a no-op until then.

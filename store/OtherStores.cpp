@@ -419,28 +419,34 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
 
 // ---- friends ----
 
+// A friend's record is written as every change of the books is, in a store
+// operation: a write whose flush fails is put back, not told failed while
+// it stays in the file.
 int AddFriend(FriendRecord* rec, int* rowOut) {
   FriendKeyTable& t = FriendTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "friend")) return 0;
+  StoreUndo undo;
   if (WriteRecord(FriendFile, *rec, row) != 1) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*rec));
   SortFriends();
+  if (!undo.Keep(1)) return 0;
   if (rowOut) *rowOut = row;
   return 1;
 }
 
 int ModifyFriend(FriendRecord* rec, int row) {
+  StoreUndo undo;
   if (WriteRecord(FriendFile, *rec, row) != 1) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   FriendTable.keys[static_cast<size_t>(row)] = KeyOf(*rec);
   SortFriends();
-  return 1;
+  return undo.Keep(1);
 }
 
 int FindFriend(int prefixMode, const char* lastName, const char* firstName, int* posOut) {
@@ -483,12 +489,13 @@ int DeleteFriend(const char* lastName, const char* firstName) {
     return 0;
   }
   rec.status = kStatusDeleted;
+  StoreUndo undo;
   if (WriteRecord(FriendFile, rec, row) != 1) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(FriendTable, row);
-  return 1;
+  return undo.Keep(1);
 }
 
 // ---- schedules ----

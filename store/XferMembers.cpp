@@ -5,6 +5,7 @@
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
@@ -101,9 +102,13 @@ int XferMember(Kind kind, int save, int isNew, int* pos, MemberRow* form, Member
       // record is written.
       ok = ModifyMemberKeyed(form, row, "adult", true, 1);
       break;
-    case Kind::Subunit:
-      ok = ModifySubunit(form, row) ? RenameMembersSubunit(stored->subunit, form->subunit) : 0;
+    case Kind::Subunit: {
+      // The subunit and its scouts, which take its new name, are one
+      // change: a stop part-way never leaves scouts in a subunit gone.
+      StoreUndo undo;
+      ok = undo.Keep(ModifySubunit(form, row) && RenameMembersSubunit(stored->subunit, form->subunit));
       break;
+    }
   }
   return FollowRow(MemberTable, MemberTable.byTypeName, row, pos, ok);
 }

@@ -424,7 +424,7 @@ int XferAccountGroup(int save, int isNew, CString* name, CAcctGroup* stored, CAc
   else
     ok = isNew ? db.Add(*edited) : db.Update(*stored, *edited);
   if (!ok) {
-    DispMessage(db.GetErrorText(), MSG_ERROR);
+    ShowAcctGroupError(db, MSG_ERROR);
     return 0;
   }
   return 1;

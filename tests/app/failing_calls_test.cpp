@@ -45,6 +45,7 @@
 #include "store/Integrity.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "support/ChangesOfTheBooks.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +84,11 @@ struct Operation {
   // Puts what may differ between two whole runs (a date a file holds) in a
   // form that does not.
   std::function<void(Tree&)> normalise{};
+  // A change of the books in a store operation: told it failed (its result
+  // 0) only with the books as before, or kept to be written whole at the
+  // year's next open and told so (one failed call; a disk that turns
+  // read-only may keep a journal the undo could not cut).
+  bool failedOnlyUndone = false;
 };
 
 class FailingCallsTest : public InstallationTest {
@@ -124,6 +130,9 @@ class FailingCallsTest : public InstallationTest {
         const std::string call = failing_calls::FailedCall();
         ++tally.tried;
         const bool wasTold = told(said);
+        const bool toldKept = std::any_of(texts->begin(), texts->end(), [](const std::string& t) {
+          return t.find("is written whole when") != std::string::npos;
+        });
         CloseDataFiles();
         texts->clear();
         NextStart();
@@ -143,6 +152,8 @@ class FailingCallsTest : public InstallationTest {
           if (said != 1) problems.push_back("not told, and it did not succeed");
           AddDiffering(&problems, "not told, and not whole", now, after);
         }
+        if (op.failedOnlyUndone && !f.onward && said != 1 && now != before && !toldKept)
+          problems.push_back("told it failed, but it is in the books");
         AddDiffering(&problems, "changed outside the program folder", Outside(), outside);
         if (std::getenv("KESTROVA_FAILING_CALLS_SHOW"))
           std::printf("  %s at %d: %s -> %s%s%s\n", f.name, n, call.c_str(), wasTold ? "told" : "not told",
@@ -193,6 +204,22 @@ TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
       {"a posting, deleting", [purchase] { return DeleteTransaction(purchase, 0); }, Failures(1)},
   };
   for (const Operation& op : postings) Loop(op);
+}
+
+// The profit centers' changes, the report choices, a subunit's rename and
+// a friend's save: a failed call anywhere in one leaves it whole or not
+// made, told once as its caller tells it, and told failed only when it is
+// not in the books.
+TEST_F(FailingCallsTest, EveryOtherChangeOfTheBooksIsToldOrWhole) {
+  const Tree start = TreeOf(home);
+  for (const BookChange& change : ChangesOfTheBooks()) {
+    Lay(start);
+    if (change.prepare) change.prepare();
+    CloseDataFiles();
+    Operation op{change.what, change.run, Failures(1)};
+    op.failedOnlyUndone = true;
+    Loop(op);
+  }
 }
 
 TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {

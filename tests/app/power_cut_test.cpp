@@ -32,6 +32,7 @@
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/PowerCut.h"
+#include "support/ChangesOfTheBooks.h"
 
 namespace {
 
@@ -193,6 +194,18 @@ TEST_F(PowerCutTest, PostingsReusingTheJournalAreEachWholeOrNotDone) {
           EXPECT_EQ(AddPurchase(), 1);
         },
         1, 6});
+}
+
+// The profit centers' changes, the report choices, a subunit's rename and a
+// friend's save, cut anywhere: whole or not made.
+TEST_F(PowerCutTest, EveryOtherChangeOfTheBooksIsWholeOrNotMade) {
+  const Tree start = TreeOf(home);
+  for (const BookChange& change : ChangesOfTheBooks()) {
+    Lay(start);
+    if (change.prepare) change.prepare();
+    CloseDataFiles();
+    Loop({change.what, [&] { EXPECT_EQ(change.run(), 1); }, 1, 4});
+  }
 }
 
 TEST_F(PowerCutTest, ABackupOverASetLeavesTheOldSetOrTheNewOne) {

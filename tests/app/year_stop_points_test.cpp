@@ -48,6 +48,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "support/FailingCalls.h"
+#include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
 
 namespace fs = std::filesystem;
@@ -1340,6 +1341,59 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
     EXPECT_GT(stops, 20);
     EXPECT_GT(finished, 0);
     std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
+  }
+}
+
+// The profit centers' changes, the report choices, a subunit's rename and a
+// friend's save, stopped at each of their stop points: the next start finds
+// the books as before, or finishes the change whole and says so.
+TEST_F(YearStopPointsTest, EveryOtherChangeOfTheBooksStoppedAnywhereIsUndoneOrFinishedWhole) {
+  const auto open = [&](const Files& files) {
+    Lay(fy.folder(), files);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  };
+  CloseDataFiles();
+  const Files start = Snapshot(fy.folder());
+  for (const BookChange& change : ChangesOfTheBooks()) {
+    SCOPED_TRACE(change.what);
+    open(start);
+    if (change.prepare) change.prepare();
+    CloseDataFiles();
+    const Files before = Snapshot(fy.folder());
+    open(before);
+    ASSERT_EQ(change.run(), 1);
+    CloseDataFiles();
+    const Files after = Snapshot(fy.folder());
+    ASSERT_NE(after, before);
+    int stops = 0, finished = 0;
+    for (int k = 0; k < 200; ++k) {
+      open(before);
+      std::string where;
+      const bool stopped = StoppedAt(k, [&] { EXPECT_EQ(change.run(), 1); }, &where);
+      SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+      texts->clear();
+      NextStart();
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      CloseDataFiles();
+      const Files now = Snapshot(fy.folder());
+      if (!stopped) {
+        EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
+        break;
+      }
+      if (now == before) {
+        EXPECT_FALSE(Shown("has been finished"));
+      } else {
+        EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
+        EXPECT_TRUE(Shown("has been finished"));
+        ++finished;
+      }
+      ++stops;
+    }
+    EXPECT_GT(stops, 0) << "never stopped";
+    EXPECT_GT(finished, 0);
+    std::printf("[ stops    ] %s: %d, %d of them finished at the next start\n", change.what, stops, finished);
   }
 }
 

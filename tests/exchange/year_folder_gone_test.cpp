@@ -39,6 +39,7 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
+#include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,9 @@ struct Change {
   const char* what;
   std::function<bool(const std::string& sibling, const std::vector<std::string>& shown)> make;
   unsigned holds;
+  // Run on the books once they are open, before the folder goes (null:
+  // nothing), for what the change needs there.
+  std::function<void()> prepare = nullptr;
 };
 
 // The first live transaction's row.
@@ -186,15 +190,6 @@ const Change kChanges[] = {
        return row >= 0 && DeleteTransaction(TransTable.keys[static_cast<std::size_t>(row)].id, 0) == 1;
      },
      kJournal | kFirstRecord | kSecondRecord},
-    {"a record dialog's save",
-     [](const std::string&, const std::vector<std::string>&) {
-       int pos = 0;
-       FriendRecord rec;
-       if (XferFriend(0, 0, &pos, &rec) != 1) return false;
-       SetText(rec.city, "Shelbyville");
-       return XferFriend(1, 0, &pos, &rec) == 1;
-     },
-     kFirstRecord},
     {"a schedule",
      [](const std::string&, const std::vector<std::string>&) {
        if (OpenScheduleFiles() != 1) return false;
@@ -227,14 +222,6 @@ const Change kChanges[] = {
        return XferUnitInfo(1) == 1;
      },
      kTemporary},
-    {"a profit center",
-     [](const std::string&, const std::vector<std::string>&) {
-       CAcctGroup stored, edited;
-       edited.SetName("Camping");
-       edited.AddAccount(620);
-       return XferAccountGroup(1, 1, nullptr, &stored, &edited) == 1;
-     },
-     kRecordFlushed},
     {"an import",
      [](const std::string& sibling, const std::vector<std::string>& shown) {
        ImportMembers(sibling.c_str(), 1);
@@ -255,6 +242,19 @@ const Change kChanges[] = {
      },
      kFirstRecord},
 };
+
+// Every kind of change: the table above, then the changes made outside the
+// postings that a store operation holds (the profit centers', the report
+// choices', a subunit's rename, a record dialog's save of a friend), which
+// pass the places a posting does (one record passes no second).
+std::vector<Change> EveryChange() {
+  std::vector<Change> all(std::begin(kChanges), std::end(kChanges));
+  for (const BookChange& change : ChangesOfTheBooks())
+    all.push_back({change.what,
+                   [run = change.run](const std::string&, const std::vector<std::string>&) { return run() == 1; },
+                   kJournal | kFirstRecord | (change.oneRecord ? 0u : kSecondRecord), change.prepare});
+  return all;
+}
 
 class YearFolderGoneTest : public ImportTest {
  protected:
@@ -337,13 +337,14 @@ int Answer(const automation::ModalInfo& info) {
 TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhere) {
   int n = 0;
   for (const Way& way : kWays) {
-    for (const Change& change : kChanges) {
+    for (const Change& change : EveryChange()) {
       SCOPED_TRACE(std::string(change.what) + ", the year's folder " + way.what);
       const std::string base = home_ + "/case" + std::to_string(n++);
       int disk = -1;
       if (!MakeCaseFolder(base, way, &disk)) break;
       const std::string folder = base + "/disk/fy2008";
       ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+      if (change.prepare) change.prepare();
       const std::string books = way.go(folder, base, disk);
       const file_tree::Tree everywhere = file_tree::TreeOf(base), opened = BooksIn(books);
       ASSERT_FALSE(opened.empty());
@@ -391,7 +392,7 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
   folder_.Current(true, "COMMON\r\n", {sibling::Person(0, "Lee", "Dana", "Hawks")}, {});
   int n = 0;
   for (const Way& way : kWays) {
-    for (const Change& change : kChanges) {
+    for (const Change& change : EveryChange()) {
       for (const Hold& hold : kHolds) {
         if (!(change.holds & hold.bit)) continue;
         SCOPED_TRACE(std::string(change.what) + " held " + hold.what + ", the year's folder " + way.what);
@@ -400,6 +401,7 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
         if (!MakeCaseFolder(base, way, &disk)) break;
         const std::string folder = base + "/disk/fy2008";
         ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+        if (change.prepare) change.prepare();
         std::vector<std::string> shown;
         automation::SetResponder([&](const automation::ModalInfo& info) {
           shown.push_back(info.text);
@@ -518,11 +520,12 @@ TEST_F(YearFolderGoneTest, WithoutOpenat2EveryChangeIsMadeAndEveryWayAwayStillRe
   for (const int openat2Fails : {ENOSYS, EPERM}) {
     SetNoLinkOpenFailure(openat2Fails);
     SCOPED_TRACE(std::string("openat2 failing with ") + std::strerror(openat2Fails));
-    for (const Change& change : kChanges) {
+    for (const Change& change : EveryChange()) {
       SCOPED_TRACE(change.what);
       const std::string base = home_ + "/case" + std::to_string(n++), folder = base + "/fy2008";
       fs::create_directories(base);
       ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+      if (change.prepare) change.prepare();
       std::vector<std::string> shown;
       automation::SetResponder([&](const automation::ModalInfo& info) {
         shown.push_back(info.text);

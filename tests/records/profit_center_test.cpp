@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "store/AcctGroup.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
 
 namespace {
 
@@ -205,6 +206,40 @@ TEST_F(ProfitCenterTest, ManagementListsByNameDeletesAndOnlyGrowsTaller) {
   });
   EXPECT_EQ(caption, "Profit Center Management (1 center)");
   EXPECT_EQ(afterDelete, "Profit Center Management (0 centers)");
+}
+
+// A deletion and the (hidden) drop of the database whose change cannot be
+// made final on the disk (the flush of a group file fails): told once,
+// and the centre stays, listed and in the files, with all its accounts.
+TEST_F(ProfitCenterTest, ADeletionOrADropThatCannotBeMadeFinalIsToldOnceAndChangesNothing) {
+  const auto stays = [&] {
+    GroupNameList names;
+    TheAcctGroupDBase().GetNames(&names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0], "Camp");
+    EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{620, 710}));
+  };
+  SetRecordCommitHook([](int) { return false; });
+  std::string caption;
+  Drive("Profit Center Management", [&](HWND h) {
+    automation::ExpectMessageBox("Question", "Camp", ANSWER_YES);
+    automation::ExpectMessageBox("Error", "could not be made final", IDOK);
+    Click(h, IDC_REC_DELETE);
+    caption = Caption(h);
+    automation::ExpectMessageBox("Question", "drop the Profit Center database", ANSWER_YES);
+    automation::ExpectMessageBox("Error", "could not be made final", IDOK);
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_PC_RESET, BN_CLICKED), 0);
+    automation::PumpUntilIdle();
+    Click(h, IDCANCEL);
+  }, [] {
+    CProfitCenterListDlg dlg;
+    dlg.DoModal();
+  });
+  SetRecordCommitHook(nullptr);
+  EXPECT_EQ(caption, "Profit Center Management (1 center)");
+  stays();
+  ASSERT_EQ(fy.Reopen(), 1);
+  stays();
 }
 
 }  // namespace

@@ -2,13 +2,21 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/AcctGroup.h"
+#include "store/BoxesShown.h"
+#include "common/Messages.h"
+#include "store/DiskFlush.h"
 #include "store/Fixture.h"
 #include "store/RecIO.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -123,8 +131,9 @@ TEST(AcctGroups, UpdateThatCannotAddKeepsTheOldGroup) {
   EXPECT_STREQ(db.GetErrorText(), "At least one account must be identified");
   EXPECT_EQ(AccountsOf("Camp"), seven);
 
-  // An eighth link does not fit on the disk: the add fails after the old
-  // group was deleted, and the old group is put back.
+  // An eighth link does not fit on the disk: the deletion and the add are
+  // one change, which cannot be made final, and is told so once, by the
+  // change itself: the old group stays, in memory and in the files.
   CAcctGroup bigger = camp;
   bigger.SetName("Camping");
   bigger.AddAccount(580);
@@ -135,11 +144,15 @@ TEST(AcctGroups, UpdateThatCannotAddKeepsTheOldGroup) {
   small.rlim_cur = static_cast<rlim_t>(fixture::FileSize(links));
   auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int updated = db.Update(camp, bigger);
+  int updated = -1;
+  const std::string shown = ShownWhile([&] { updated = db.Update(camp, bigger); });
   ::setrlimit(RLIMIT_FSIZE, &was);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(updated, 0);
-  EXPECT_NE(std::string(db.GetErrorText()).find("CAcctGroupDBase::_PutAct"), std::string::npos) << db.GetErrorText().GetString();
+  EXPECT_NE(shown.find("could not be made final"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+  EXPECT_TRUE(db.ErrorTold());
   GroupNameList names;
   db.GetNames(&names);
   ASSERT_EQ(names.size(), 1u);
@@ -149,6 +162,111 @@ TEST(AcctGroups, UpdateThatCannotAddKeepsTheOldGroup) {
   ASSERT_EQ(db.Initialize(fy.folder().c_str(), AcctGroupBase), 1);
   EXPECT_EQ(AccountsOf("Camp"), seven);
   EXPECT_EQ(db.IsNameUnused("Camping"), 1);
+}
+
+// Each change of the groups, its year's folder moved away (as a treasurer
+// may, or a drive pulled) after each flush of a record file the change
+// makes: the group files of the folder the program opened are as before
+// the change, which is told refused in one box and not done; or as after
+// it, done and nothing told. Never some of its records without the rest.
+TEST(AcctGroups, AChangeWhoseFolderGoesAfterAnyFlushIsWholeAndToldTruly) {
+  fixture::FiscalYear fy(true);
+  CAcctGroupDBase& db = TheAcctGroupDBase();
+  auto group = [](const char* name, std::initializer_list<UINT> accounts) {
+    CAcctGroup g;
+    g.SetName(name);
+    for (UINT a : accounts) g.AddAccount(a);
+    return g;
+  };
+  ASSERT_EQ(db.Add(group("Hike", {520, 620})), 1);
+  CloseDataFiles();
+  const std::string folder = fy.folder(), moved = folder + ".moved";
+  const std::vector<std::string> names = {"ag408_g.dat", "ag408_a.dat"};
+  const fs::path pristine = folder + ".pristine";
+  fs::copy(folder, pristine, fs::copy_options::recursive);
+  const struct {
+    const char* what;
+    std::function<int()> run;
+  } changes[] = {
+      {"an add", [&] { return db.Add(group("Dinner", {520, 620})); }},
+      {"an edit", [&] { return db.Update(group("Camp", {620, 710}), group("Camp", {101, 520, 620, 710})); }},
+      {"a deletion", [&] { return db.Delete("Camp"); }},
+      {"an account taken out", [&] { return db.RemoveAccount(620); }},
+      {"the choice for the report", [&] { return db.SelectGroups(GroupNameList{"Camp", "Hike"}); }},
+      {"the database dropped", [&] { return db.Create(); }},
+  };
+  auto lay = [&] {
+    CloseDataFiles();
+    fs::remove_all(folder);
+    fs::remove_all(moved);
+    fs::copy(pristine, folder, fs::copy_options::recursive);
+    ASSERT_EQ(fy.Reopen(), 1);
+  };
+  auto groupFiles = [&](const std::string& in) {
+    std::vector<std::vector<BYTE>> files;
+    for (const std::string& name : names) files.push_back(Bytes(in + "/" + name));
+    return files;
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    lay();
+    const auto before = groupFiles(folder);
+    ASSERT_EQ(change.run(), 1) << db.GetErrorText().GetString();
+    const auto after = groupFiles(folder);
+    ASSERT_NE(after, before);
+    int tried = 0;
+    for (int k = 0;; ++k) {
+      lay();
+      int flushes = 0;
+      SetRecordCommitHook([&](int fd) {
+        const bool flushed = static_cast<bool>(FlushToDisk(fd));
+        if (flushes++ == k) fs::rename(folder, moved);
+        return flushed;
+      });
+      int done = -1;
+      const std::string shown = ShownWhile([&] {
+        done = change.run();
+        if (!done) ShowAcctGroupError(db, MSG_ERROR);
+      });
+      SetRecordCommitHook(nullptr);
+      if (flushes <= k) break;
+      ++tried;
+      const auto now = groupFiles(moved);
+      if (now == before) {
+        EXPECT_EQ(done, 0) << k;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << k << ": " << shown;
+        EXPECT_NE(shown.find(folder), std::string::npos) << k << ": " << shown;
+      } else {
+        EXPECT_TRUE(now == after) << "after flush " << k << " the group files are neither as before nor as after";
+        EXPECT_EQ(done, 1) << k;
+        EXPECT_EQ(shown, "") << k;
+      }
+    }
+    EXPECT_GT(tried, 0);
+  }
+  lay();
+}
+
+// A change refused because the year's folder is gone (removed) is told
+// once, in the refusal's words, and the profit centers stay listed as they
+// were.
+TEST(AcctGroups, AChangeRefusedWithItsFolderGoneLeavesTheCentersListed) {
+  fixture::FiscalYear fy(true);
+  CAcctGroupDBase& db = TheAcctGroupDBase();
+  fs::remove_all(fy.folder());
+  int done = -1;
+  const std::string shown = ShownWhile([&] {
+    done = db.Delete("Camp");
+    if (!done) ShowAcctGroupError(db, MSG_ERROR);
+  });
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+  EXPECT_NE(shown.find("is not there"), std::string::npos) << shown;
+  GroupNameList names;
+  db.GetNames(&names);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_STREQ(names[0], "Camp");
+  CloseDataFiles();
 }
 
 TEST(AcctGroups, ValidationAndSelfAssignment) {

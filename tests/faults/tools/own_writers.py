@@ -1,0 +1,43 @@
+"""This tree's own writers of the books in the shared power and errno runners.
+
+The shared runners (../shared/faults/power, errno) cut and fail the operations their drivers know. Every
+other writer of the books is an operation of tests/faults/drivers/writers.inc, which scripts/faults adds to
+its copy of the drivers; this module adds the same operations to the runners' tables (power_own.py and
+errno_own.py run the runners with it), each on the sample installation, prepared by a driver command where
+it needs more than the sample holds.
+
+A writer whose fault was never injected tested nothing: an operation that makes no file-system step to cut
+(power) or no call to fail (errno), or whose complete run does not say it was done, is "not measured", which
+fails the runner.
+"""
+import re
+
+# operation -> the driver command that prepares its books (None: the sample as it is)
+OWN = {
+    'groupedit': 'groupprep',    # a profit center edited (its accounts 101 520 620 become 101 520 620 710)
+    'groupdelete': 'groupprep',  # a profit center deleted
+    'groupselect': 'groupprep',  # the profit centers chosen for their report
+    'groupdrop': 'groupprep',    # the profit center database dropped
+    'acctdelete': 'groupprep',   # an account deleted, and taken out of its profit center
+    'pickers': None,             # accounts and passbooks chosen for a report
+    'subunit': None,             # a subunit renamed, its scouts with it
+    'budget': None,              # a budget for an account that had none
+    'resacct': None,             # a reserve account with members' opening shares
+    'scout': None,               # a scout added, in the dues schedule
+    'equipment': None,           # an item of equipment on the equipment account
+    'schedule': None,            # a schedule with participants
+    'friend': None,              # a friend's record changed
+}
+
+
+def prepare(stops, spec, op):
+    """Puts `op`'s driver command in `spec` and prepares its books."""
+    if OWN[op]:
+        stops.must(spec['home'], OWN[op])
+    spec['op'] = [op]
+
+
+def said_done(op, lines):
+    """Whether the driver's lines say the operation `op` returned success."""
+    m = [re.search(r'result=(-?\d+)', l) for l in lines if l.startswith(op.upper() + ' result=')]
+    return bool(m) and all(x and int(x.group(1)) > 0 for x in m)
