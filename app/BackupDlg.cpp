@@ -239,6 +239,22 @@ void CRestoreDlg::OnOK() {
     return;
   }
   const FiscalYearNode* node = FindYearNode(year, 0, &YearList);
+  // A year's own folder, no backup set (a year taken off the list while its
+  // drive was away, a listed year's folder moved or replaced, another copy
+  // of a listed year's books, one where an operation stopped part-way): it
+  // is offered to be listed where it lies, before anything the restore
+  // asks, for nothing of it is restored. Nothing is copied or replaced;
+  // told either way, or declined (the dialog stays).
+  const OwnFolderOffer offer =
+      folder[0] != '\0' ? OfferToListOwnFolder(year, AbsoluteFolder(folder)) : OwnFolderOffer::kNone;
+  if (offer == OwnFolderOffer::kDone) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  if (offer == OwnFolderOffer::kDeclined) {
+    ::SetFocus(edit);
+    return;
+  }
   if (!node && AskQuestion("Unknown fiscal year.\n\nDo you really wish to restore it", ANSWER_NO, 0) != ANSWER_YES)
     return;
   const bool valid =
@@ -251,14 +267,6 @@ void CRestoreDlg::OnOK() {
   if (node && SameFolderPath(node->folder, folder)) {
     Warn("Restore Path:  May not be the same as the original data path");
     ::SetFocus(edit);
-    return;
-  }
-  // A year's own folder, no backup set (a year taken off the list while its
-  // drive was away, a listed year's folder moved, one where an operation
-  // stopped part-way): offered to be listed where it lies. Nothing is
-  // copied or replaced; told either way.
-  if (OfferToListOwnFolder(year, AbsoluteFolder(folder)) == OwnFolderOffer::kDone) {
-    EndDialog(IDCANCEL);
     return;
   }
   const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));

@@ -431,6 +431,9 @@ const OwnedFolder& OpenYearFolderHeld() { return held.Files(); }
 
 namespace {
 
+// Set while a NotListedYet lives.
+bool notListedYet = false;
+
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
@@ -460,10 +463,15 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
             : look.answer == LookAnswer::kCannotLook ? YearFolderReach::kUnreadable
                                                       : YearFolderReach::kNotTheOneOpened;
   }
+  if (notListedYet) reopen = ReopenBy::kNotListedYet;
   return Outcome::Failed(YearFolderReachText(lead, path, reach, look, now, reopen), error != 0 ? error : ESTALE);
 }
 
 }  // namespace
+
+NotListedYet::NotListedYet() : before_(notListedYet) { notListedYet = true; }
+
+NotListedYet::~NotListedYet() { notListedYet = before_; }
 
 Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
   if (!held.lock.folder.IsOpen()) return Outcome();
@@ -512,18 +520,17 @@ AnotherYearsBooks::~AnotherYearsBooks() { books = held_->before; }
 
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now, ReopenBy reopen) {
-  const bool listFollows = reopen == ReopenBy::kTheListThatFollows;
+  const bool listFollows = reopen == ReopenBy::kTheListThatFollows, listed = reopen != ReopenBy::kNotListedYet;
   static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
   const std::string itsFolder = lead + ": its folder " + folder;
-  const std::string where =
-      now.empty() ? std::string() : " The folder the year was opened from is now " + now + ".";
   switch (reach) {
     case YearFolderReach::kNotThere:
       // Moved, where the system can tell: put back, it opens again.
       if (!now.empty())
         return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
-               ". Put it back under its name, then " +
-               (listFollows ? "choose it in the list that follows" : "open the year again (File > Open)");
+               (!listed ? std::string(". Nothing was written")
+                        : ". Put it back under its name, then " + std::string(listFollows ? "choose it in the list that follows"
+                                                                                           : "open the year again (File > Open)"));
       return itsFolder + " is not there. It may have been removed. " + kMountFirst;
     case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
     case YearFolderReach::kNotItsKind:
@@ -536,10 +543,20 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       return lead + ". " + YearFolderUnreadableText(folder, look.error);
     case YearFolderReach::kNotTheOneOpened: break;
   }
-  return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "
-                     "its place, say). Nothing was written." +
-         where + (listFollows ? " Choose it in the list that follows" : " Open the year again (File > Open)") +
-         " to work on the books under that name";
+  // Another folder under the name: the words name what each way opens, the
+  // list's entry the books under the name, which are not those the year was
+  // opened from.
+  std::string text = itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy "
+                                 "put in its place, say). Nothing was written.";
+  if (!listed) return text;
+  const std::string underTheName = "the books now under " + folder + ", not those the year was opened from";
+  if (!now.empty())
+    text += " The books the year was opened from are in " + now + " now: to go on with them, give " + now +
+            " to File > Restore, which lists the year there instead of " + folder + ".";
+  else
+    text += " Where the folder the year was opened from lies now is not known.";
+  return text + (listFollows ? " Chosen in the list that follows, the year opens " + underTheName
+                             : " Opened again (File > Open), the year opens " + underTheName);
 }
 
 struct YearFolderLockBefore::Saved {

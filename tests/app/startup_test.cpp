@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1447,6 +1448,80 @@ TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram
     Quit(app);
     ClearCommands();
     SetAmountCalculatorOpener(nullptr);
+  }
+}
+
+// The year's folder replaced while the program runs (the folder moved to
+// another name, an older copy of it put under its name): the words that
+// close the year name what each way opens, the list's entry the older copy
+// under the name, File > Restore given the folder the year was opened from
+// the books it was opened from; and that folder given to File > Restore is
+// offered in place of the one listed, the question naming both and which
+// holds the later postings. Yes lists it and opens the year there.
+TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksTheyName) {
+  for (const bool fileOpen : {true, false}) {
+    SCOPED_TRACE(fileOpen ? "File > Open first" : "a use first");
+    CTornelApp app;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+    ASSERT_TRUE(YearLoaded());
+    const std::string folder = *home / "fy2026", opened = *home / "fy2026-new";
+    std::filesystem::rename(folder, opened);
+    std::filesystem::copy(opened, folder, std::filesystem::copy_options::recursive);
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      std::filesystem::last_write_time(e.path(), std::filesystem::last_write_time(e.path()) - std::chrono::hours(48));
+    const file_tree::Tree books = file_tree::TreeOf(opened);
+    automation::AlwaysAnswer("", "", IDOK);
+    CWnd* frame = app.m_pMainWnd;
+    std::size_t from = automation::ModalLog().size();
+    if (fileOpen) {
+      automation::OnDialog("Fiscal Year Selection", [&](HWND d) { Press(d, IDCANCEL); }, IDCANCEL);
+      frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+    } else {
+      frame->SendMessage(WM_COMMAND, ID_EDIT_SCHEDULES, 0);
+    }
+    automation::PumpUntilIdle();
+    ASSERT_FALSE(YearLoaded());
+    std::vector<std::string> shown = Messages(from);
+    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("The books the year was opened from are in " + opened + " now: to go on with them, give " +
+                            opened + " to File > Restore, which lists the year there instead of " + folder),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find(std::string(fileOpen ? "Chosen in the list that follows" : "Opened again (File > Open)") +
+                            ", the year opens the books now under " + folder + ", not those the year was opened from"),
+              std::string::npos)
+        << shown[0];
+
+    std::vector<std::string> asked;
+    from = automation::ModalLog().size();
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked.push_back(info.text);
+        return static_cast<int>(ANSWER_YES);
+      }
+      return info.kind == "messagebox" ? IDOK : 0;
+    });
+    automation::OnDialog("Restore", [&](HWND d) {
+      SetField(d, IDC_RESTORE_FOLDER, opened);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);
+    automation::PumpUntilIdle();
+    ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(Messages(from));
+    for (const std::string& words :
+         {"Fiscal year 2026 is listed in " + folder + ", whose books open there", opened + " holds the later postings",
+          "listed where these books lie, in " + opened + " instead of " + folder})
+      EXPECT_NE(asked[0].find(words), std::string::npos) << words << "\n" << asked[0];
+    ASSERT_TRUE(YearLoaded()) << testing::PrintToString(Messages(from));
+    EXPECT_EQ(std::string(AcctPath), opened + "/acct426.dat");
+    EXPECT_NE(ReadBytes(*home / "config4.sl").find("Data Folder\t= 2026/" + opened + "\r\n"), std::string::npos);
+    EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(opened)), std::vector<std::string>{});
+    Quit(app);
+    automation::ClearResponder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::rename(opened, folder);
   }
 }
 
