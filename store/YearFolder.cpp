@@ -518,9 +518,39 @@ AnotherYearsBooks::AnotherYearsBooks(const OwnedFolder& folder, std::string yy) 
 
 AnotherYearsBooks::~AnotherYearsBooks() { books = held_->before; }
 
+namespace {
+
+// How the words of a year's folder moved or replaced go on, by what
+// follows them: the way back to the books the year was opened from, and
+// what opening the year again opens (none for a folder not listed yet).
+struct ReopenWays {
+  const char* putBack;   // after "Put it back under its name, then "
+  const char* restore;   // what lists a folder where it lies
+  const char* reopened;  // how the year is opened again, before ", the year opens ..."
+};
+ReopenWays WaysOf(ReopenBy reopen) {
+  switch (reopen) {
+    case ReopenBy::kTheListThatFollows:
+      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows"};
+    case ReopenBy::kTheRestoreThatFollows:
+      return {"open the year again (File > Open), or give the folder where it lies now to the restore that follows, "
+              "which lists the year there",
+              "the restore that follows", "Opened again (File > Open)"};
+    case ReopenBy::kNextStart:
+      return {"start the program again", "File > Restore once the program starts again",
+              "Started again"};
+    case ReopenBy::kFileOpen:
+    case ReopenBy::kNotListedYet: break;
+  }
+  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)"};
+}
+
+}  // namespace
+
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now, ReopenBy reopen) {
-  const bool listFollows = reopen == ReopenBy::kTheListThatFollows, listed = reopen != ReopenBy::kNotListedYet;
+  const bool listed = reopen != ReopenBy::kNotListedYet;
+  const ReopenWays ways = WaysOf(reopen);
   static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
   const std::string itsFolder = lead + ": its folder " + folder;
   switch (reach) {
@@ -529,8 +559,7 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       if (!now.empty())
         return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
                (!listed ? std::string(". Nothing was written")
-                        : ". Put it back under its name, then " + std::string(listFollows ? "choose it in the list that follows"
-                                                                                           : "open the year again (File > Open)"));
+                        : ". Put it back under its name, then " + std::string(ways.putBack));
       return itsFolder + " is not there. It may have been removed. " + kMountFirst;
     case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
     case YearFolderReach::kNotItsKind:
@@ -549,14 +578,13 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
   std::string text = itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy "
                                  "put in its place, say). Nothing was written.";
   if (!listed) return text;
-  const std::string underTheName = "the books now under " + folder + ", not those the year was opened from";
   if (!now.empty())
-    text += " The books the year was opened from are in " + now + " now: to go on with them, give " + now +
-            " to File > Restore, which lists the year there instead of " + folder + ".";
+    text += " The books the year was opened from are in " + now + " now: to go on with them, give " + now + " to " +
+            ways.restore + ", which lists the year there instead of " + folder + ".";
   else
     text += " Where the folder the year was opened from lies now is not known.";
-  return text + (listFollows ? " Chosen in the list that follows, the year opens " + underTheName
-                             : " Opened again (File > Open), the year opens " + underTheName);
+  return text + " " + ways.reopened + ", the year opens the books now under " + folder +
+         ", not those the year was opened from";
 }
 
 struct YearFolderLockBefore::Saved {

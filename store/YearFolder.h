@@ -178,9 +178,11 @@ enum class YearFolderReach {
 // A folder replaced (a copy put in its place, say) is told with what each
 // choice opens: the books the year was opened from lie in `now`, which
 // File > Restore lists in its place; the list's own entry opens the books
-// now under the name. kNotListedYet: the books are a folder's being checked
+// now under the name. kTheRestoreThatFollows: File > Restore itself, whose
+// dialog follows; kNextStart: the program ends (Exit), and opens the year
+// at its next start. kNotListedYet: the books are a folder's being checked
 // before it is listed, whose own words say what follows; none is named.
-enum class ReopenBy { kFileOpen, kTheListThatFollows, kNotListedYet };
+enum class ReopenBy { kFileOpen, kTheListThatFollows, kTheRestoreThatFollows, kNextStart, kNotListedYet };
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now = std::string(),
                                 ReopenBy reopen = ReopenBy::kFileOpen);
