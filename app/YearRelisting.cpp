@@ -317,8 +317,8 @@ Outcome MayBeListed(Candidate* c) {
 
 // A folder moved or replaced (a copy put in its place, say) once agreed to.
 std::string MovedWhileCheckedText(const Candidate& c) {
-  return c.folder + " was moved or replaced while its books were checked, so nothing was listed; its books were not "
-                    "changed by the check. Give the folder to File > Restore again";
+  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; its "
+                    "books were not changed by the check. Give the folder to File > Restore again";
 }
 
 // After Yes: what an operation left half done there is settled, as the
@@ -329,6 +329,9 @@ std::string MovedWhileCheckedText(const Candidate& c) {
 // is the loaded one, which opens from the folder given once it is listed).
 Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   const std::string yy = c.year.substr(2);
+  // The question waited: the folder asked about is still the one under
+  // its name before anything of it changes.
+  if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
   if (!c.halfDone.empty()) {
     std::string told;
     if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;

@@ -521,7 +521,7 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
       if (!swapped) break;
       ++runs;
       EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": " + next +
-                          " was moved or replaced while its books were checked"),
+                          " was moved or replaced while its books were asked about or checked"),
                 std::string::npos)
           << told;
       EXPECT_EQ(told.find("do not open"), std::string::npos) << told;
@@ -534,6 +534,38 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
     }
   }
   EXPECT_GT(runs, 4);
+}
+
+// The folder replaced by a copy of itself while the question waits, an
+// operation stopped part-way there (a deletion at its commit): Yes settles
+// nothing in the folder asked about, nor in the copy, and lists neither.
+TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNorListed) {
+  YearOperation op;
+  op.operation = YearOperationKind::kDelete;
+  op.state = YearOperationState::kCommit;
+  op.year = "2009";
+  for (const auto& [name, bytes] : books)
+    if (name.find(".dat") != std::string::npos) op.names.push_back(name);
+  ASSERT_TRUE(WriteYearOperation(next, "09", op));
+  const Tree laid = TreeOf(next);
+  texts->clear();
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    texts->push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    fs::rename(next, next + ".asked");
+    fs::copy(next + ".asked", next, fs::copy_options::recursive);
+    return static_cast<int>(ANSWER_YES);
+  });
+  char year[8] = "2009", folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", next.c_str());
+  int system = 0;
+  XferRestore(1, year, folder, &system);
+  const std::string told = JoinedBoxTexts(*texts);
+  EXPECT_NE(told.find(next + " was moved or replaced while its books were asked about or checked"), std::string::npos)
+      << told;
+  EXPECT_TRUE(TreeOf(next + ".asked") == laid);
+  EXPECT_TRUE(TreeOf(next) == laid);
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
 }
 
 // A restore of 2009 stopped at each of its steps, then 2009's drive taken
