@@ -180,6 +180,17 @@ class StartupTest : public testing::Test {
   }
 
   // Closing without the integrity check and the backup.
+  // Every question answered Yes, its text kept in `asked`; every other box
+  // OK.
+  static void AnswerQuestionsYes(std::vector<std::string>* asked) {
+    automation::SetResponder([asked](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked->push_back(info.text);
+        return static_cast<int>(ANSWER_YES);
+      }
+      return info.kind == "messagebox" ? IDOK : 0;
+    });
+  }
   void Quit(CTornelApp& app) {
     IntegrityCheckMode = 2;
     BackupMode = 2;
@@ -1447,13 +1458,7 @@ TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram
     automation::AlwaysAnswer("Progress", "", IDOK);
     from = automation::ModalLog().size();
     std::vector<std::string> asked;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption == "Question") {
-        asked.push_back(info.text);
-        return static_cast<int>(ANSWER_YES);
-      }
-      return info.kind == "messagebox" ? IDOK : 0;
-    });
+    AnswerQuestionsYes(&asked);
     automation::OnDialog("Restore", [&](HWND d) {
       EXPECT_EQ(FieldText(d, IDC_RESTORE_YEAR), "2026");
       SetField(d, IDC_RESTORE_FOLDER, moved);
@@ -1522,13 +1527,7 @@ TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksThey
     from = automation::ModalLog().size();
     automation::ClearResponder();
     automation::AlwaysAnswer("Progress", "", IDOK);
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption == "Question") {
-        asked.push_back(info.text);
-        return static_cast<int>(ANSWER_YES);
-      }
-      return info.kind == "messagebox" ? IDOK : 0;
-    });
+    AnswerQuestionsYes(&asked);
     automation::OnDialog("Restore", [&](HWND d) {
       SetField(d, IDC_RESTORE_FOLDER, opened);
       Press(d, IDOK);

@@ -112,6 +112,18 @@ class YearRelistingTest : public testing::Test {
     });
   }
 
+  // A deletion of 2009 stopped at its commit in 2009's folder: its journal
+  // beside the books, whose next opener removes them.
+  void StopDeletionAtItsCommit() {
+    YearOperation op;
+    op.operation = YearOperationKind::kDelete;
+    op.state = YearOperationState::kCommit;
+    op.year = "2009";
+    for (const auto& [name, bytes] : books)
+      if (name.find(".dat") != std::string::npos) op.names.push_back(name);
+    ASSERT_TRUE(WriteYearOperation(next, "09", op));
+  }
+
   // 2009 listed in `folder`, as the configuration names it.
   static void List2009(const std::string& folder) {
     FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
@@ -326,13 +338,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        false},
       {"a deletion stopped at its commit there",
        [&] {
-         YearOperation op;
-         op.operation = YearOperationKind::kDelete;
-         op.state = YearOperationState::kCommit;
-         op.year = "2009";
-         for (const auto& [name, bytes] : books)
-           if (name.find(".dat") != std::string::npos) op.names.push_back(name);
-         EXPECT_TRUE(WriteYearOperation(next, "09", op));
+         StopDeletionAtItsCommit();
          return next;
        },
        {"A deletion of fiscal year 2009 stopped part-way there: on Yes it is finished or undone first",
@@ -540,13 +546,7 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
 // operation stopped part-way there (a deletion at its commit): Yes settles
 // nothing in the folder asked about, nor in the copy, and lists neither.
 TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNorListed) {
-  YearOperation op;
-  op.operation = YearOperationKind::kDelete;
-  op.state = YearOperationState::kCommit;
-  op.year = "2009";
-  for (const auto& [name, bytes] : books)
-    if (name.find(".dat") != std::string::npos) op.names.push_back(name);
-  ASSERT_TRUE(WriteYearOperation(next, "09", op));
+  ASSERT_NO_FATAL_FAILURE(StopDeletionAtItsCommit());
   const Tree laid = TreeOf(next);
   texts->clear();
   automation::SetResponder([&](const automation::ModalInfo& info) {
