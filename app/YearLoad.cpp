@@ -152,7 +152,7 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder) {
 
 std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused, const std::string& why,
                              bool whyShown) {
-  const std::string others = "; File > Open opens another listed year";
+  const std::string others = YearCount > 1 ? "; File > Open opens another listed year" : "";
   // Whole books are never offered a restore, which would put an older set
   // over them: another copy has them open, or another user owns them.
   if (refused == YearRefusal::kInUse)

@@ -121,7 +121,7 @@ Outcome JudgeUnit(const FolderUnit& unit, const BackupSetUnit& ours, const std::
              (unit.place.known ? ", and so does " + placeSays.substr(0, placeSays.size() - 1) : std::string()) + ". ";
   } else if (unit.place.known) {
     *words = "Nothing in the folder says which unit's books these are (it holds no copy of the unit settings): only " +
-             placeSays + " is " + whose + "'s, and a year copied in there from another unit would lie there the same "
+             placeSays + " is of " + whose + ", and a year copied in there from another unit would lie there the same "
              "way. ";
   } else {
     *words = "The folder does not say which unit it is of: it holds no copy of the unit settings, and lies in no "

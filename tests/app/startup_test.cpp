@@ -1060,10 +1060,12 @@ std::map<UINT, bool> MenuStates(CWnd* frame) {
 
 // The words of the window without a year: the restore named, or named
 // once the folder is back.
+// No other year is listed: nothing sends the treasurer to File > Open for
+// one.
 const char* const kRestoreBrings = "No fiscal year is loaded. File > Restore brings fiscal year 2026 back from a "
-                                   "backup; File > Open opens another listed year.";
+                                   "backup.";
 const char* const kOnceBack = "No fiscal year is loaded. Once it is back, File > Open opens fiscal year 2026; else "
-                              "File > Restore brings it back from a backup; File > Open opens another listed year.";
+                              "File > Restore brings it back from a backup.";
 
 // A start whose current year cannot be opened, with no other year listed,
 // says which year and why, and runs its main window without a year, which
@@ -1096,8 +1098,7 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
       // Its books are there: the restore would only put older ones over them.
       {"its folder unreadable", [](const Home& d) { failing_calls::RefuseFolder(d / "fy2026", EACCES); },
        "The folder {home}/fy2026 cannot be read: permission denied; give the folder back its permissions", true,
-       "No fiscal year is loaded. File > Open opens fiscal year 2026 once its folder can be read again; File > Open "
-       "opens another listed year."},
+       "No fiscal year is loaded. File > Open opens fiscal year 2026 once its folder can be read again."},
       {"a record file gone", [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); },
        "Failed open: account", false},
       // Another program folder's restore, stopped part-way: that folder's

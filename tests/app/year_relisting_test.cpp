@@ -231,7 +231,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        [&] { return next; },
        {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
         "Nothing in the folder says which unit's books these are (it holds no copy of the unit settings): only the "
-        "program folder it lies in, " + home + ", is " + ours + "'s, and a year copied in there from another unit "
+        "program folder it lies in, " + home + ", is of " + ours + ", and a year copied in there from another unit "
         "would lie there the same way",
         "It is yours, and only you may write in it", "Fiscal year 2009 is not in the list",
         "Do you want fiscal year 2009 listed where these books lie, in " + next + " (nothing"},
