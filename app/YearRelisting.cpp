@@ -283,10 +283,10 @@ Outcome MayBeListed(Candidate* c) {
       !unit)
     return unit;
   // Its own files date the books as that year; where an operation stopped
-  // part-way, once it is settled.
-  // A rollover into the folder was agreed to replace it whole: what an
-  // operation left half done there is settled first, as the rollover's own
-  // open of it would; from File > Restore only once the treasurer agrees.
+  // part-way, once it is settled. A rollover into the folder was agreed to
+  // replace it whole: what an operation left half done there is settled
+  // first, as the rollover's own open of it would; from File > Restore only
+  // once the treasurer agrees.
   const bool halfDone = HalfDoneOperationLeft(c->held.Year());
   if (halfDone && c->from == OfferFrom::kRollover) {
     std::string told;
