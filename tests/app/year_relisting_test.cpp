@@ -28,6 +28,7 @@
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
 #include "common/FileCalls.h"
+#include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
