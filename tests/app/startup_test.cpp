@@ -134,6 +134,9 @@ class StartupTest : public testing::Test {
   void SetUp() override {
     PrivateRuntimeFolder();
     DrainQuit();
+    // Each start is a program's first: no year another test listed stays
+    // in the list it reads its configuration into.
+    FreeYearList();
     InstallCommandStrings();
     TheShellDialogs() = ShellDialogs{};
     // The reminder stays quiet: the clock stands at the program's own date.
