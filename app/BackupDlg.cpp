@@ -217,28 +217,52 @@ BOOL CRestoreDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
-void CRestoreDlg::OnOK() {
-  // A year typed and confirmed at once is expanded as leaving the box would.
+// The year typed, expanded as leaving its box would: false, told, when it
+// is no whole number of four digits (the year names its files by its last
+// two).
+bool CRestoreDlg::ReadYear(char (&year)[16]) {
   ExpandTypedYear();
-  char year[16] = "", folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
+  char message[MAX_PATH + 64] = "";
   GetDlgItemText(IDC_RESTORE_YEAR, year, sizeof year);
-  GetDlgItemText(IDC_RESTORE_FOLDER, folder, sizeof folder);
   TrimBlanks(year);
-  TrimBlanks(folder);
-  const int system = IsDlgButtonChecked(IDC_RESTORE_SYSTEM) == BST_CHECKED;
   HWND yearBox = GetDlgItem(IDC_RESTORE_YEAR)->GetSafeHwnd();
-  HWND edit = GetDlgItem(IDC_RESTORE_FOLDER)->GetSafeHwnd();
   if (!ValidateDlgField("Fiscal Year", year, 1, FIELD_NUMBER, VN_WHOLE, nullptr, nullptr, yearBox, message)) {
     Warn(message);
-    return;
+    return false;
   }
-  // The year names its files by its last two digits: it must have four.
   if (std::strlen(year) != 4) {
     Warn("Fiscal Year:  A year of four digits is required");
     ::SetFocus(yearBox);
-    return;
+    return false;
   }
+  return true;
+}
+
+// A year's own folder, no backup set (a year taken off the list while its
+// drive was away, a listed year's folder moved or replaced, another copy of
+// a listed year's books, one where an operation stopped part-way): it is
+// offered to be listed where it lies, before anything the restore asks,
+// for nothing of it is restored. Nothing is copied or replaced; told (the
+// dialog ends) or declined (it stays). False for any other folder.
+bool CRestoreDlg::TakenAsOwnFolder(const char* year, const char* folder) {
+  if (folder[0] == '\0') return false;
+  switch (OfferToListOwnFolder(year, AbsoluteFolder(folder))) {
+    case OwnFolderOffer::kDone: EndDialog(IDCANCEL); return true;
+    case OwnFolderOffer::kDeclined: ::SetFocus(GetDlgItem(IDC_RESTORE_FOLDER)->GetSafeHwnd()); return true;
+    case OwnFolderOffer::kNone: break;
+  }
+  return false;
+}
+
+void CRestoreDlg::OnOK() {
+  char year[16] = "", folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
+  if (!ReadYear(year)) return;
+  GetDlgItemText(IDC_RESTORE_FOLDER, folder, sizeof folder);
+  TrimBlanks(folder);
+  const int system = IsDlgButtonChecked(IDC_RESTORE_SYSTEM) == BST_CHECKED;
+  HWND edit = GetDlgItem(IDC_RESTORE_FOLDER)->GetSafeHwnd();
   const FiscalYearNode* node = FindYearNode(year, 0, &YearList);
+  if (TakenAsOwnFolder(year, folder)) return;
   if (!node && AskQuestion("Unknown fiscal year.\n\nDo you really wish to restore it", ANSWER_NO, 0) != ANSWER_YES)
     return;
   const bool valid =
@@ -251,14 +275,6 @@ void CRestoreDlg::OnOK() {
   if (node && SameFolderPath(node->folder, folder)) {
     Warn("Restore Path:  May not be the same as the original data path");
     ::SetFocus(edit);
-    return;
-  }
-  // A year's own folder, no backup set (a year taken off the list while its
-  // drive was away, a listed year's folder moved, one where an operation
-  // stopped part-way): offered to be listed where it lies. Nothing is
-  // copied or replaced; told either way.
-  if (OfferToListOwnFolder(year, AbsoluteFolder(folder)) == OwnFolderOffer::kDone) {
-    EndDialog(IDCANCEL);
     return;
   }
   const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));

@@ -37,6 +37,8 @@ class CRestoreDlg : public CDialog {
 
  private:
   void ExpandTypedYear();
+  bool ReadYear(char (&year)[16]);
+  bool TakenAsOwnFolder(const char* year, const char* folder);
   CBmpButton m_browse;
 };
 

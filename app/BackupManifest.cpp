@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/BooksDates.h"
 #include "app/YearNaming.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -206,7 +207,7 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", 
 }  // namespace
 
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated, std::string* datesText) {
+                          const std::string& where, bool* dated, std::string* datesText, FiscalSpan* span) {
   *dated = false;
   // Read by the reader the open uses: the date taken here is the one the
   // open gives the year.
@@ -218,6 +219,7 @@ Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile
   char dates[64];
   std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
   if (datesText) *datesText = dates;
+  if (span) *span = FiscalSpan{month, start, end};
   const YearNaming naming = InstallationYearNaming();
   if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
   std::string text = where + " holds the books of fiscal year " + std::to_string(FiscalYearNumber(naming, start, end)) +
@@ -306,14 +308,14 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
   if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
-  // The books' own unit file dates their fiscal year: a set of another
-  // year's books under this year's names is refused, naming both.
+  // The books' own unit file dates their fiscal year, and their records
+  // lie within it: a set of another year's books under this year's names
+  // is refused, naming both.
   const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), yy));
   if (FindSetFile(*manifest, unitFile)) {
     bool dated = false;
-    if (const Outcome ofYear = UnitFileDatesYear(set, unitFile, year, where, &dated); !ofYear)
-      return ofYear.As(ofYear.Text() + ". Choose the backup of fiscal year " + year +
-                       ", or restore this one as the year it holds");
+    if (const Outcome ofYear = BooksOfYear(set, entries, year, where, &dated); !ofYear)
+      return ofYear.As(ofYear.Text() + ". Nothing of it was restored: choose the backup of fiscal year " + year);
   }
   // The unit it is of, as its copy of the unit settings names it.
   if (unit) {

@@ -75,9 +75,14 @@ struct BackupSetUnit {
 // `where` ("The backup in folder ..."), when it dates them in another; done
 // when it does, or gives no date the open would take (`dated` false then).
 // `dates`, when given, gets the months it dates them in ("Sep 2024 to Aug
-// 2025") when it dates them at all.
+// 2025") when it dates them at all; `span` its first month (0 for January)
+// and the calendar years it starts and ends in.
+struct FiscalSpan {
+  int firstMonth = 0, startYear = 0, endYear = 0;
+};
 Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated, std::string* dates = nullptr);
+                          const std::string& where, bool* dated, std::string* dates = nullptr,
+                          FiscalSpan* span = nullptr);
 
 // The words for a folder the treasurer picked to restore from that cannot
 // be read (`look`): one that belongs to another user is told as that

@@ -214,23 +214,38 @@ bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, 
 // The year out of the list and the configuration: the deletion's commit.
 // False, told, when the configuration could not be written: the year stays
 // listed and nothing of it goes (its journal of the deletion neither, when
-// it kept another's).
-bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders) {
+// it kept another's). Nor when the year's folder held is no longer the one
+// its path leads to, looked at after the journals' flush (a wait) at the
+// last moment before the write: moved or replaced meanwhile (a copy put in
+// its place, say), the deletion is refused, told.
+bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, const std::string& refused) {
   char year[5];
   std::snprintf(year, sizeof year, "%s", journal.year.c_str());
   RemoveYearNode(year);
   SortYearList();
   StopPoint(ConfigFileName);
-  if (ReadWriteConfig(1) == 1) return true;
+  const bool moved = !journal.listOnly && !folders.year.StillAt();
+  if (!moved && ReadWriteConfig(1) == 1) return true;
   // The configuration on the disk still lists the year: it stays.
   if (FiscalYearNode* back = FindYearNode(year, 1, &YearList))
     std::snprintf(back->folder, sizeof back->folder, "%s", journal.folder.c_str());
   SortYearList();
   // Nothing of the year went: its journal of the deletion goes (were the
   // removal to fail, the year's next open would).
-  if (!journal.overKept && !journal.listOnly) RemoveYearOperation(folders.year.Year());
+  YearOperation op;
+  if (!journal.overKept && !journal.listOnly && ReadOwnYearOperation(journal, folders.year, &op) == YearPart::kOwn)
+    RemoveYearOperation(folders.year.Year());
   RemoveYearJournal(folders.program);
-  DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+  if (!moved) {
+    DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+    return false;
+  }
+  DispMessage((refused + " was not done; the year is unchanged: its folder " + journal.folder +
+               " was moved or replaced while the deletion began (a copy put in its place, say), so nothing of it was "
+               "removed, neither there nor from the folder the deletion had open. Fiscal year " + journal.year +
+               " stays in the list in " + journal.folder + "; File > Delete asks again about what lies there now")
+                  .c_str(),
+              MSG_WARNING);
   return false;
 }
 
@@ -250,6 +265,14 @@ std::string FilesStayedText(const YearJournal& journal, const OperationFolders& 
            journal.folder + " as that program folder left them";
   return stayed + "what became of the deletion in " + journal.folder +
          " is not known (the folder was copied, replaced or restored since), and the books there stay as they are";
+}
+
+// The words once a deletion that had left the list found the year's folder
+// moved or replaced before anything of it went (`why`, its look's words).
+std::string MovedWhileDeletedText(const YearJournal& journal, const Outcome& why) {
+  return "FY" + journal.year.substr(2) + " is no longer in the list, but its files were not removed: " + why.Text() +
+         ". Its books stay as they are, under that name and in the folder the deletion had open, wherever that lies "
+         "now; File > Restore given either folder lists FY" + journal.year.substr(2) + " again where it lies";
 }
 
 // What a year whose folder is not there, or is reached through a link,
@@ -332,7 +355,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
   // refused above: it may hold the year.)
   const bool folderThere = !listOnly;
   ShowWaitCursor(1);
-  const bool left = BeginDeletion(journal, folders, names, folderThere) && LeaveYearOut(journal, folders);
+  const bool left = BeginDeletion(journal, folders, names, folderThere) && LeaveYearOut(journal, folders, refused);
   if (left && !folderThere) {
     ShowWaitCursor(0);
     (void)ForgetYearOperation(journal, folders);
@@ -341,9 +364,17 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
                 MSG_WARNING);
     return 1;
   }
-  const Outcome removed = left ? FinishYearDeletion(journal, folders) : Outcome();
+  bool moved = false;
+  const Outcome removed = left ? FinishYearDeletion(journal, folders, &moved) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;
+  if (moved) {
+    // Nothing of the year went: the deletion is over, the year out of the
+    // list, its books where they lie.
+    (void)ForgetYearOperation(journal, folders, true);
+    DispMessage(MovedWhileDeletedText(journal, removed).c_str(), MSG_WARNING);
+    return 1;
+  }
   if (!removed) {
     // Each file named as the removal left it, a backup copy (".bu") too.
     const std::string text = "FY" + journal.year.substr(2) + " is no longer in the list, but these of its files could not be "

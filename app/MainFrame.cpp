@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "app/YearLoad.h"
 #include "common/CommandIds.h"
+#include "common/ConfigFile.h"
 #include "common/LoadedYear.h"
 #include "app/Preferences.h"
 #include "common/Question.h"
@@ -154,10 +155,15 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
   // a folder moved, removed or on a disk pulled since is told once, in the
   // start's words, and the window runs on without the year.
   const bool onTheList = nID == ID_FILE_OPEN_YEAR || nID == ID_FILE_DELETE_YEAR || nID == ID_FILE_RESTORE;
+  const LoadedYearAsks asks = nID == ID_FILE_OPEN_YEAR      ? LoadedYearAsks::kFileOpen
+                              : nID == ID_FILE_RESTORE      ? LoadedYearAsks::kFileRestore
+                              : nID == ID_FILE_DELETE_YEAR ? LoadedYearAsks::kFileDelete
+                                                            : LoadedYearAsks::kUse;
   if (nCode == CN_COMMAND && pHandlerInfo == nullptr && YearLoaded() && (NeedsLoadedYear(nID) || onTheList) &&
-      !LoadedYearStillThere(nID == ID_FILE_OPEN_YEAR)) {
-    // Those go on from the window without a year.
-    if (!onTheList) return TRUE;
+      !LoadedYearStillThere(asks)) {
+    // Those go on from the window without a year; File > Delete only while
+    // another year is listed to delete (the closed one is the current).
+    if (!onTheList || (nID == ID_FILE_DELETE_YEAR && YearCount < 2)) return TRUE;
   }
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -166,7 +172,7 @@ void CMainFrame::OnClose() {
   // Without a year there is nothing to check or back up; nor with a year
   // whose folder is gone (told once, the year no longer loaded): the check
   // would find nothing to read, and a backup nothing of its books.
-  if (!YearLoaded() || !LoadedYearStillThere()) {
+  if (!YearLoaded() || !LoadedYearStillThere(LoadedYearAsks::kExit)) {
     DestroyWindow();
     return;
   }

@@ -245,14 +245,25 @@ bool OpenAnotherYear() {
 void LoadStartYear() {
   // Why the current year is refused, decided by its look and open before
   // any other year is tried: what the window then says brings it back.
+  // What the look at its folder found is said once: before the offer of
+  // another year, or in the box of the window without a year.
   YearRefusal refused = YearRefusal::kNone;
-  if (LoadListedYear(CurrentYearNode, false, &refused) || OpenAnotherYear()) {
+  std::string unreachable;
+  if (LoadListedYear(CurrentYearNode, false, &refused, &unreachable)) {
+    ShowDateNote();
+    return;
+  }
+  const bool shown = !unreachable.empty() && YearCount > 1;
+  if (shown) DispMessage(unreachable.c_str(), MSG_ERROR);
+  if (OpenAnotherYear()) {
     ShowDateNote();
     return;
   }
   SetYearLoaded(false);
-  DispMessage(NoYearLoadedText(CurrentFiscalYear, CurrentYearNode ? CurrentYearNode->folder : "", refused).c_str(),
-              MSG_INFORMATION);
+  DispMessage(NoYearLoadedText(CurrentFiscalYear, CurrentYearNode ? CurrentYearNode->folder : "", refused, unreachable,
+                               shown)
+                  .c_str(),
+              unreachable.empty() || shown ? MSG_INFORMATION : MSG_ERROR);
 }
 
 }  // namespace

@@ -337,8 +337,12 @@ Outcome FinishBackupMove(const YearJournal& journal, const OwnedFolder& backup);
 // folder, then the folder when nothing else is left in it. Failed when a
 // file could not be removed or the folder not synced after (the journal
 // stays); the failure's text then names each file, or the folder, with the
-// reason, one a line.
-Outcome FinishYearDeletion(const YearJournal& journal, const OperationFolders& folders);
+// reason, one a line. Before its commit beside the books and after it (each
+// a write that waits for the disk), it looks whether the year's folder held
+// is still the one its path leads to: moved or replaced since, nothing of
+// the year goes, what it wrote beside the books there goes again (but a
+// commit over a journal it kept), and it fails with `moved` set.
+Outcome FinishYearDeletion(const YearJournal& journal, const OperationFolders& folders, bool* moved = nullptr);
 
 // At start, after the configuration was read: finishes or undoes the
 // operation a journal records and says what it did (keeping it aside when

@@ -68,15 +68,24 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
   return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
 }
 
-bool LoadedYearStillThere(bool openFollows) {
+bool LoadedYearStillThere(LoadedYearAsks asks) {
   if (!YearLoaded()) return true;
-  // Before File > Open the year is said to be closed, and opened again from
-  // the list that follows, never sent to the very command chosen.
-  const Outcome there =
-      openFollows ? HeldYearFolderStillThere(
-                        "Fiscal year " + std::string(CurrentFiscalYear) + " was closed because its folder changed",
-                        ReopenBy::kTheListThatFollows)
-                  : HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
+  // Before File > Open, File > Restore and File > Delete the year is said
+  // to be closed, and the way back named through the command chosen, never
+  // by sending the treasurer to it; at Exit, what the next start does.
+  const std::string year = CurrentFiscalYear, closed = "Fiscal year " + year + " was closed because its folder changed";
+  Outcome there;
+  switch (asks) {
+    case LoadedYearAsks::kUse: there = HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear)); break;
+    case LoadedYearAsks::kFileOpen: there = HeldYearFolderStillThere(closed, ReopenBy::kTheListThatFollows); break;
+    case LoadedYearAsks::kFileRestore: there = HeldYearFolderStillThere(closed, ReopenBy::kTheRestoreThatFollows); break;
+    case LoadedYearAsks::kFileDelete: there = HeldYearFolderStillThere(closed); break;
+    case LoadedYearAsks::kExit:
+      there = HeldYearFolderStillThere("The program ends without the data integrity check and the backup of fiscal year " +
+                                           year + ", whose books were not changed",
+                                       ReopenBy::kNextStart);
+      break;
+  }
   if (there) return true;
   // Said once, as the start says it: the year is no longer the program's,
   // which runs on without one (File > Open opens it again once its folder
@@ -95,11 +104,13 @@ void CloseLoadedYearFiles() {
   CloseReserveFile();
 }
 
-bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused) {
+bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused, std::string* unreachable) {
   if (refused) *refused = YearRefusal::kFolder;
+  if (unreachable) unreachable->clear();
   if (!node) return false;
   if (const std::string why = YearFolderUnreachableText(node->year, node->folder); !why.empty()) {
-    DispMessage(why.c_str(), MSG_ERROR);
+    if (unreachable) *unreachable = why;
+    else DispMessage(why.c_str(), MSG_ERROR);
     return false;
   }
   FiscalYearNode* const before = CurrentYearNode;
@@ -139,8 +150,9 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder) {
          ".\n\nRestoring makes the year again in that folder from the backup.\n\nDo you wish to restore FY" + yy;
 }
 
-std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused) {
-  const std::string others = "; File > Open opens another listed year";
+std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused, const std::string& why,
+                             bool whyShown) {
+  const std::string others = YearCount > 1 ? "; File > Open opens another listed year" : "";
   // Whole books are never offered a restore, which would put an older set
   // over them: another copy has them open, or another user owns them.
   if (refused == YearRefusal::kInUse)
@@ -149,20 +161,26 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
   if (refused == YearRefusal::kOtherUsers)
     return "No fiscal year is loaded. The files of fiscal year " + std::string(year) + " belong to another user; "
            "once they are handed over to you, File > Open opens it" + others;
+  // What its folder's look found leads, with its way back: what follows
+  // only says what else there is.
+  const std::string led = why.empty() || whyShown ? std::string() : why + ".\n\n";
   Look look;
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kUnreadable:
       // Its books are there: a backup put over them could only be older.
-      return "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +
+      return led + "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +
              " once its folder can be read again" + others;
     case FolderLook::kMissing:
     case FolderLook::kEmpty:
+      if (!why.empty())
+        return led + "No fiscal year is loaded. Once it is back, File > Open opens fiscal year " + year +
+               "; else File > Restore brings it back from a backup" + others;
       return "No fiscal year is loaded. " + std::string(kMountFirst) + " and open fiscal year " + year +
              " with File > Open; if its folder was moved elsewhere, File > Restore given the folder where it lies now "
              "lists the year there; else File > Restore brings it back from a backup" + others;
     case FolderLook::kReadable:
     case FolderLook::kNoFolder: break;
   }
-  return "No fiscal year is loaded. File > Restore brings fiscal year " + std::string(year) + " back from a backup" +
+  return led + "No fiscal year is loaded. File > Restore brings fiscal year " + std::string(year) + " back from a backup" +
          others;
 }

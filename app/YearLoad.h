@@ -22,7 +22,11 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
 // told (by the look at its folder or by the open), when it does not open:
 // nothing of it stays loaded and the current year's globals are as before.
 // `refused`, when given, gets why (YearRefusal::kNone when it opened).
-bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused = nullptr);
+// `unreachable`, when given, gets the words for a folder the look refused
+// (not there, empty, a link, unreadable) instead of their box: the start
+// says them with what follows.
+bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused = nullptr,
+                    std::string* unreachable = nullptr);
 
 // The question the restore of listed fiscal year `year` in `folder` asks
 // before it replaces the year: that it replaces the year's files, or, for
@@ -34,18 +38,26 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder);
 // `year` of `folder` back, its open having been refused as `refused` said.
 // The restore is named only after the mount for a folder missing or empty,
 // and not at all for one that cannot be read, nor for whole books that
-// another copy of the program has open or another user owns.
-std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused);
+// another copy of the program has open or another user owns. `why`, when
+// given, is what the look at its folder found, said first in the same box
+// (`whyShown`: said in a box of its own before): its folder's words and
+// their way back are said once.
+std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused,
+                             const std::string& why = std::string(), bool whyShown = false);
 
 // Whether the loaded year's folder is still the folder the program holds
 // under its path (store/YearFolder.h). When it is not (moved, replaced,
 // removed, a disk pulled or unmounted, a link in its place), the treasurer
-// is told in the start's words, once: the year's files close and the
-// program runs on without a year, the commands that need one disabled.
-// True without a year loaded. `openFollows` (File > Open asks): the words
-// say the year was closed because its folder changed, and that it opens
-// again from the list that follows.
-bool LoadedYearStillThere(bool openFollows = false);
+// is told once: the year's files close and the program runs on without a
+// year, the commands that need one disabled. True without a year loaded.
+// The words follow what asks (`asks`): a use of the books says it in the
+// start's words ("cannot be opened", opened again with File > Open); File >
+// Open, File > Restore and File > Delete say the year was closed because
+// its folder changed, and name the way back through the list or the
+// restore that follows; Exit says the program ends without the year's
+// check and backup, and what brings the year back at the next start.
+enum class LoadedYearAsks { kUse, kFileOpen, kFileRestore, kFileDelete, kExit };
+bool LoadedYearStillThere(LoadedYearAsks asks = LoadedYearAsks::kUse);
 
 // Closes every file of the loaded year the program keeps open: its tables,
 // its schedules and its reserves.

@@ -1,5 +1,6 @@
 #include "app/YearJournal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -262,7 +263,30 @@ Outcome FinishBackupMove(const YearJournal& j, const OwnedFolder& folder) {
   return Outcome();
 }
 
-Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f) {
+namespace {
+
+// After a wait (its journal's flush, the configuration's write), whether
+// the year's folder held is still the one its path leads to: when not
+// (moved, or replaced by a copy, say), nothing of the year goes from the
+// folder held, and what this deletion wrote beside its books there goes
+// again, so that the books stay as they were. Failed, `moved` set, then.
+Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, bool* moved, bool undo = true) {
+  if (f.year.StillAt()) return Outcome();
+  *moved = true;
+  YearOperation op;
+  if (undo && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn) (void)RemoveYearOperation(f.year.Year());
+  return Outcome::Failed("its folder " + j.folder + " was moved or replaced while the deletion ran (a copy put in "
+                         "its place, say), and nothing is removed from a folder that is no longer the one the "
+                         "deletion was asked about",
+                         ESTALE);
+}
+
+}  // namespace
+
+Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, bool* moved) {
+  bool ignored = false;
+  if (!moved) moved = &ignored;
+  *moved = false;
   // One that only took the year off the list removes nothing.
   if (j.listOnly) return Outcome();
   // A folder already gone holds nothing of the year; one that cannot be
@@ -270,6 +294,7 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f) {
   const Look& folder = f.year.Opened();
   if (folder.NotThere()) return Outcome();
   if (!folder.There()) return LookWaits(j.folder, folder);
+  if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
   // The year's journal of the deletion says "Commit" beside the books
   // before the first file goes: a stop part-way leaves no half-removed year
   // that another program folder's configuration still names and would
@@ -282,12 +307,17 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f) {
     // that journal goes with the year, under this deletion's own commit.
     op = YearPartOf(j, YearOperationState::kCommit);
     if (const Outcome marked = WriteYearOperation(f.year.Year(), op); !marked) return marked;
+    // Its commit stands over the journal it replaced: moved since, the
+    // folder keeps it (whoever opens the books there finishes the removal),
+    // and nothing goes here.
+    if (const Outcome still = LookAfterWait(j, f, moved, false); !still) return still;
     return CarryOutYearOperation(f.year, op);
   }
   if (part == YearPart::kUnknown) return why;
   if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {
       if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
+      if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
       op.state = YearOperationState::kCommit;
     }
     return CarryOutYearOperation(f.year, op);
@@ -303,6 +333,7 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f) {
     return Outcome();
   }
   if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
+  if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
   return CarryOutYearOperation(f.year, YearPartOf(j, YearOperationState::kCommit));
 }
 

@@ -439,6 +439,9 @@ bool LookNamesTheFolder(int error) {
   return error == ELOOP || error == ENOTDIR || error == EXDEV || error == EACCES || error == EPERM;
 }
 
+// Set while a NotListedYet lives.
+bool notListedYet = false;
+
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
@@ -473,10 +476,15 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
             : look.answer == LookAnswer::kCannotLook ? YearFolderReach::kUnreadable
                                                       : YearFolderReach::kNotTheOneOpened;
   }
+  if (notListedYet) reopen = ReopenBy::kNotListedYet;
   return Outcome::Failed(YearFolderReachText(lead, path, reach, look, now, reopen), error != 0 ? error : ESTALE);
 }
 
 }  // namespace
+
+NotListedYet::NotListedYet() : before_(notListedYet) { notListedYet = true; }
+
+NotListedYet::~NotListedYet() { notListedYet = before_; }
 
 Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
   if (!held.lock.folder.IsOpen()) return Outcome();
@@ -523,20 +531,48 @@ AnotherYearsBooks::AnotherYearsBooks(const OwnedFolder& folder, std::string yy) 
 
 AnotherYearsBooks::~AnotherYearsBooks() { books = held_->before; }
 
+namespace {
+
+// How the words of a year's folder moved or replaced go on, by what
+// follows them: the way back to the books the year was opened from, and
+// what opening the year again opens (none for a folder not listed yet).
+struct ReopenWays {
+  const char* putBack;   // after "Put it back under its name, then "
+  const char* restore;   // what lists a folder where it lies
+  const char* reopened;  // how the year is opened again, before ", the year opens ..."
+};
+ReopenWays WaysOf(ReopenBy reopen) {
+  switch (reopen) {
+    case ReopenBy::kTheListThatFollows:
+      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows"};
+    case ReopenBy::kTheRestoreThatFollows:
+      return {"open the year again (File > Open), or give the folder where it lies now to the restore that follows, "
+              "which lists the year there",
+              "the restore that follows", "Opened again (File > Open)"};
+    case ReopenBy::kNextStart:
+      return {"start the program again", "File > Restore once the program starts again",
+              "Started again"};
+    case ReopenBy::kFileOpen:
+    case ReopenBy::kNotListedYet: break;
+  }
+  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)"};
+}
+
+}  // namespace
+
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now, ReopenBy reopen) {
-  const bool listFollows = reopen == ReopenBy::kTheListThatFollows;
+  const bool listed = reopen != ReopenBy::kNotListedYet;
+  const ReopenWays ways = WaysOf(reopen);
   static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
   const std::string itsFolder = lead + ": its folder " + folder;
-  const std::string where =
-      now.empty() ? std::string() : " The folder the year was opened from is now " + now + ".";
   switch (reach) {
     case YearFolderReach::kNotThere:
       // Moved, where the system can tell: put back, it opens again.
       if (!now.empty())
         return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
-               ". Put it back under its name, then " +
-               (listFollows ? "choose it in the list that follows" : "open the year again (File > Open)");
+               (!listed ? std::string(". Nothing was written")
+                        : ". Put it back under its name, then " + std::string(ways.putBack));
       return itsFolder + " is not there. It may have been removed. " + kMountFirst;
     case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
     case YearFolderReach::kNotItsKind:
@@ -552,10 +588,19 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
              ". Nothing was written. Try again once the disk answers (mend it, or mount it again)";
     case YearFolderReach::kNotTheOneOpened: break;
   }
-  return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "
-                     "its place, say). Nothing was written." +
-         where + (listFollows ? " Choose it in the list that follows" : " Open the year again (File > Open)") +
-         " to work on the books under that name";
+  // Another folder under the name: the words name what each way opens, the
+  // list's entry the books under the name, which are not those the year was
+  // opened from.
+  std::string text = itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy "
+                                 "put in its place, say). Nothing was written.";
+  if (!listed) return text;
+  if (!now.empty())
+    text += " The books the year was opened from are in " + now + " now: to go on with them, give " + now + " to " +
+            ways.restore + ", which lists the year there instead of " + folder + ".";
+  else
+    text += " Where the folder the year was opened from lies now is not known.";
+  return text + " " + ways.reopened + ", the year opens the books now under " + folder +
+         ", not those the year was opened from";
 }
 
 struct YearFolderLockBefore::Saved {

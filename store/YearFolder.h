@@ -176,7 +176,14 @@ enum class YearFolderReach {
 // mends it (mount the disk first, put the folder itself in place of a
 // link, give it back its permissions, open the year again: by File > Open,
 // or, for File > Open itself, by choosing it in the list that follows).
-enum class ReopenBy { kFileOpen, kTheListThatFollows };
+// A folder replaced (a copy put in its place, say) is told with what each
+// choice opens: the books the year was opened from lie in `now`, which
+// File > Restore lists in its place; the list's own entry opens the books
+// now under the name. kTheRestoreThatFollows: File > Restore itself, whose
+// dialog follows; kNextStart: the program ends (Exit), and opens the year
+// at its next start. kNotListedYet: the books are a folder's being checked
+// before it is listed, whose own words say what follows; none is named.
+enum class ReopenBy { kFileOpen, kTheListThatFollows, kTheRestoreThatFollows, kNextStart, kNotListedYet };
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now = std::string(),
                                 ReopenBy reopen = ReopenBy::kFileOpen);
@@ -219,6 +226,20 @@ const OwnedFolder& OpenYearFolderHeld();
 // link on its way (platform/base/NoLinkOpen.h: one openat2, or part by
 // part where the kernel has none), one fstat and one close.
 Outcome HeldYearFolderStillThere(const std::string& lead = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
+// While one lives, the looks of the open and of every change of the books
+// (HeldYearFolderStillThere, BooksFolderStillThere) word a refusal as
+// ReopenBy::kNotListedYet: the books being opened and checked are those of
+// a folder the list does not name as the year's yet.
+class NotListedYet {
+ public:
+  NotListedYet();
+  ~NotListedYet();
+  NotListedYet(const NotListedYet&) = delete;
+  NotListedYet& operator=(const NotListedYet&) = delete;
+
+ private:
+  bool before_;
+};
 
 // The books the store reads and writes now: the open year's, or, while an
 // AnotherYearsBooks lives, that year's. Each is a folder this program

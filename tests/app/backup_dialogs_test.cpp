@@ -151,13 +151,17 @@ TEST_F(BackupDialogsTest, RestoreRefusesAFolderThatIsNoBackupKeepingTheBoxOpenOn
   const std::string changed = Folder("changed", "acct408.dat");
   ASSERT_TRUE(WriteBackupManifest(changed, "2008", {"acct408.dat"}));
   WriteBytes(changed + "/acct408.dat", "changed since");
+  // A copy of the loaded year's own folder is asked about, in the place
+  // of the one listed (No keeps the box open on it); a damaged set refused.
   const struct {
     std::string folder;
+    const char* caption;
     std::string message;
+    int answer;
   } cases[] = {
-      {own, "Restore Path:  " + own + " holds the books of fiscal year 2008 as a year's own folder does (or a copy "
-                                      "of one), not a backup set"},
-      {changed, "Restore Path:  The backup in folder " + changed + " is damaged"},
+      {own, "Question", own + " holds the books of fiscal year 2008 (Jan 2008 to Dec 2008) as a year's own folder does, "
+                        "not a backup set", ANSWER_NO},
+      {changed, "Warning", "Restore Path:  The backup in folder " + changed + " is damaged", IDOK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -167,7 +171,7 @@ TEST_F(BackupDialogsTest, RestoreRefusesAFolderThatIsNoBackupKeepingTheBoxOpenOn
         [&](HWND h) {
           SetField(h, IDC_RESTORE_YEAR, "2008");
           SetField(h, IDC_RESTORE_FOLDER, c.folder);
-          automation::ExpectMessageBox("Warning", c.message, IDOK);
+          automation::ExpectMessageBox(c.caption, c.message, c.answer);
           Press(h, IDOK);
           EXPECT_TRUE(::IsWindow(h)) << "the box stays open";
           EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, IDC_RESTORE_FOLDER));

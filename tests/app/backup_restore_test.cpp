@@ -124,7 +124,8 @@ class BackupRestoreTest : public testing::Test {
     ASSERT_TRUE(WriteBackupManifest(backup, yearText, names));
   }
   // The backup's set made one of 2007: its files under 2007's names, its
-  // unit file dating the books in 2007, resealed.
+  // unit file dating the books in 2007 and its records dated in 2007,
+  // resealed.
   void MakeSetOf2007() {
     for (const auto& [name, bytes] : Take(backup)) {
       std::string other = name;
@@ -132,6 +133,11 @@ class BackupRestoreTest : public testing::Test {
       if (at == std::string::npos) continue;
       other.replace(at, 3, "407");
       fs::rename(backup + "/" + name, backup + "/" + other);
+    }
+    for (const char* file : {"/trans407.dat", "/sched407.dat"}) {
+      std::string records = ReadBytes(backup + file);
+      for (std::size_t at = 0; (at = records.find("2008", at)) != std::string::npos; at += 4) records.replace(at, 4, "2007");
+      WriteBytes(backup + file, records);
     }
     std::string unit = ReadBytes(backup + "/unit407.dat");
     const std::size_t date = unit.find("Fiscal Date = 002008");
@@ -498,6 +504,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     bool dropUnitCopy;     // the set's copy of the unit settings left out
     const char* told;      // in the one box shown (the question, or the refusal)
     const char* startDate;  // the year as the open dates it after; null: not restored
+    const char* recordsIn = nullptr;  // the set's records dated in this year instead of 2008
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
@@ -515,6 +522,15 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
        "does not say which unit it is of", nullptr},
+      // Another year's books under this year's names and date: their
+      // records tell.
+      {"its records dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
+       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
+       "to Dec 2008, but its records are dated in fiscal year 2009: 3 of their 6 dates lie outside those months, "
+       "the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
+       nullptr, "2009"},
+      {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false,
+       "but its records are dated in fiscal year 2007", nullptr, "2007"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -527,6 +543,12 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     ASSERT_TRUE(messages.empty()) << messages.front();
     WriteBytes(backup + "/unit408.dat", dated(own, r.setDates));
     if (r.dropUnitCopy) fs::remove(backup + "/unitset4.bu");
+    for (const char* file : {"/trans408.dat", "/sched408.dat"}) {
+      if (!r.recordsIn || (std::string(r.recordsIn) == "2007") != (std::string(file) == "/sched408.dat")) continue;
+      std::string bytes = ReadBytes(backup + file);
+      for (std::size_t at = 0; (at = bytes.find("2008", at)) != std::string::npos; at += 4) bytes.replace(at, 4, r.recordsIn);
+      WriteBytes(backup + file, bytes);
+    }
     ResealBackup();
     CloseDataFiles();
     const Snapshot before = Take(year.folder());

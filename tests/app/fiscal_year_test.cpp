@@ -22,6 +22,7 @@
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/FileCalls.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "platform/window/CtlDefs.h"
@@ -443,6 +444,84 @@ TEST_F(FiscalYearTest, AYearWhoseFolderIsNotThereLeavesTheListAndKeepsItsBooks) 
   EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
   EXPECT_TRUE(NextStartLists2009());
   automation::ClearResponder();
+}
+
+// The deletion waits at each write that must reach the disk (its journals'
+// flush, the configuration's write, its commit beside the books): the
+// year's folder replaced by a copy of itself, or moved away, at any of its
+// file calls before the first file goes is looked at before it goes on. It
+// is refused before the configuration's write (the year stays listed), and
+// removes nothing after it, told so either way: neither the folder held nor
+// the one under the year's name loses a file, the one listed opens whole,
+// and no commit is written beside the books of the folder held once the
+// wait before it showed it moved.
+TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingAndSaysSo) {
+  const std::string folder = fy.home() + "/fy2009", held = folder + ".held";
+  const auto records = [](const std::string& f) {
+    std::map<std::string, std::string> dat;
+    for (const auto& [name, bytes] : Snapshot(f))
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dat") == 0) dat[name] = bytes;
+    return dat;
+  };
+  const auto wholeRecords = records(folder);
+  std::vector<std::string>& shown = AnswerEveryBox();
+  int runs = 0;
+  for (const bool copy : {true, false}) {
+    for (int k = 0;; ++k) {
+      fs::remove_all(folder);
+      fs::remove_all(held);
+      AddYear("2009");
+      shown.clear();
+      int n = 0;
+      bool swapped = false, listOut = false, commitBegun = false, committedThere = false;
+      filecalls::SetFailureHook([&](filecalls::Call call, const std::string& path) {
+        const bool config = path.find(ConfigFileName) != std::string::npos;
+        const bool mark = path.find("yearop409.jnl") != std::string::npos;
+        if (swapped) {
+          // A commit beside the books of the folder held, once moved, has
+          // whoever opens them there remove them.
+          if (!commitBegun)
+            committedThere = committedThere || FileBytes(held + "/yearop409.jnl").find("State = Commit") != std::string::npos;
+          return 0;
+        }
+        listOut = listOut || config;
+        commitBegun = commitBegun || (listOut && mark);
+        // From the first file's removal on, the deletion is under way.
+        if (n++ != k || (call == filecalls::Call::Unlink && path.find(".dat") != std::string::npos)) return 0;
+        swapped = true;
+        fs::rename(folder, held);
+        if (copy) fs::copy(held, folder, fs::copy_options::recursive);
+        return 0;
+      });
+      DeleteFiscalYear(FindYearNode("2009", 0, &YearList));
+      filecalls::SetFailureHook(nullptr);
+      if (!swapped) break;
+      ++runs;
+      SCOPED_TRACE(std::string(copy ? "replaced by a copy" : "moved away") + " at call " + std::to_string(k));
+      const std::string told = JoinedBoxTexts(shown);
+      EXPECT_NE(told.find(" was moved or replaced while the deletion "), std::string::npos) << told;
+      EXPECT_TRUE(records(held) == wholeRecords);
+      EXPECT_FALSE(fs::exists(held + "/yearop409.jnl"));
+      EXPECT_FALSE(committedThere);
+      if (copy) {
+        EXPECT_TRUE(records(folder) == wholeRecords);
+      }
+      EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+      // Before the configuration's write, it is refused: the year stays
+      // listed.
+      const bool listed = NextStartLists2009();
+      EXPECT_EQ(listed, !listOut);
+      if (listed && copy) {
+        ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+        CloseDataFiles();
+        EXPECT_TRUE(records(folder) == wholeRecords);
+        EXPECT_FALSE(fs::exists(folder + "/yearop409.jnl"));
+        ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      }
+      fs::remove_all(held);
+    }
+  }
+  EXPECT_GE(runs, 20);
 }
 
 // A damaged journal names folders and files the operations never made: the

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +135,9 @@ class StartupTest : public testing::Test {
   void SetUp() override {
     PrivateRuntimeFolder();
     DrainQuit();
+    // Each start is a program's first: no year another test listed stays
+    // in the list it reads its configuration into.
+    FreeYearList();
     InstallCommandStrings();
     TheShellDialogs() = ShellDialogs{};
     // The reminder stays quiet: the clock stands at the program's own date.
@@ -180,6 +184,17 @@ class StartupTest : public testing::Test {
   }
 
   // Closing without the integrity check and the backup.
+  // Every question answered Yes, its text kept in `asked`; every other box
+  // OK.
+  static void AnswerQuestionsYes(std::vector<std::string>* asked) {
+    automation::SetResponder([asked](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked->push_back(info.text);
+        return static_cast<int>(ANSWER_YES);
+      }
+      return info.kind == "messagebox" ? IDOK : 0;
+    });
+  }
   void Quit(CTornelApp& app) {
     IntegrityCheckMode = 2;
     BackupMode = 2;
@@ -1048,52 +1063,55 @@ std::map<UINT, bool> MenuStates(CWnd* frame) {
 }
 
 // The words of the window without a year: the restore named, or named
-// only after the mount.
-const char* const kRestoreBrings = "Information: No fiscal year is loaded. File > Restore brings fiscal year 2026 "
-                                   "back from a backup; File > Open opens another listed year.";
-const char* const kMountFirst = "Information: No fiscal year is loaded. If the year lies on a disk that is not "
-                                "mounted, mount it first and open fiscal year 2026 with File > Open; if its folder "
-                                "was moved elsewhere, File > Restore given the folder where it lies now lists the "
-                                "year there; else File > Restore brings it back from a backup; File > Open opens "
-                                "another listed year.";
+// once the folder is back.
+// No other year is listed: nothing sends the treasurer to File > Open for
+// one.
+const char* const kRestoreBrings = "No fiscal year is loaded. File > Restore brings fiscal year 2026 back from a "
+                                   "backup.";
+const char* const kOnceBack = "No fiscal year is loaded. Once it is back, File > Open opens fiscal year 2026; else "
+                              "File > Restore brings it back from a backup.";
 
 // A start whose current year cannot be opened, with no other year listed,
 // says which year and why, and runs its main window without a year, which
-// closes without the closing check and backup it has nothing for.
+// closes without the closing check and backup it has nothing for. What the
+// look at its folder found is said in the one box of the window without a
+// year, each way back once; the open's own refusal comes in a box of its
+// own before it.
 TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutAYear) {
   const struct {
     const char* name;
     void (*spoil)(const Home& dir);
     std::string said;  // part of the first message
+    bool oneBox;       // the folder's look: said in the box of the window without a year
     std::string then = kRestoreBrings;  // the words of the window without a year
   } cases[] = {
       {"its folder removed", [](const Home& d) { std::filesystem::remove_all(d / "fy2026"); },
-       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 is not there. It may have been removed. If the "
-       "year lies on a disk that is not mounted, mount it first",
-       kMountFirst},
+       "Error: Fiscal year 2026 cannot be opened: its folder {home}/fy2026 is not there. It may have been removed. If "
+       "the year lies on a disk that is not mounted, mount it first. If it was moved elsewhere, give the folder where "
+       "it lies now to File > Restore, which lists the year there.\n\n",
+       true, kOnceBack},
       // The empty mount point of a disk that is not mounted.
       {"its folder emptied",
        [](const Home& d) {
          std::filesystem::remove_all(d / "fy2026");
          std::filesystem::create_directories(d / "fy2026");
        },
-       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 holds none of its files. If the year lies on a "
-       "disk that is not mounted, mount it first",
-       kMountFirst},
+       "Error: Fiscal year 2026 cannot be opened: its folder {home}/fy2026 holds none of its files. If the year lies "
+       "on a disk that is not mounted, mount it first",
+       true, kOnceBack},
       // Its books are there: the restore would only put older ones over them.
       {"its folder unreadable", [](const Home& d) { failing_calls::RefuseFolder(d / "fy2026", EACCES); },
-       "The folder {home}/fy2026 cannot be read: permission denied; give the folder back its permissions",
-       "Information: No fiscal year is loaded. File > Open opens fiscal year 2026 once its folder can be read "
-       "again; File > Open opens another listed year."},
+       "The folder {home}/fy2026 cannot be read: permission denied; give the folder back its permissions", true,
+       "No fiscal year is loaded. File > Open opens fiscal year 2026 once its folder can be read again."},
       {"a record file gone", [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); },
-       "Failed open: account"},
+       "Failed open: account", false},
       // Another program folder's restore, stopped part-way: that folder's
       // start finishes it; the year is not opened here meanwhile.
       {"half-restored by another program folder",
        [](const Home& d) {
          ASSERT_TRUE(WriteHalfDoneMark(d / "fy2026", "26", {"Restore", "2026", "/elsewhere/tornel", "1.2"}));
        },
-       "made by the program started from the program folder /elsewhere/tornel was stopped part-way"},
+       "made by the program started from the program folder /elsewhere/tornel was stopped part-way", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1110,12 +1128,22 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
     EXPECT_FALSE(YearLoaded());
     EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
     const auto shown = Messages();
-    ASSERT_GE(shown.size(), 2u) << testing::PrintToString(shown);
+    ASSERT_EQ(shown.size(), c.oneBox ? 1u : 2u) << testing::PrintToString(shown);
     std::string said = c.said;
     if (const std::size_t at = said.find("{home}"); at != std::string::npos) said.replace(at, 6, home->path());
     EXPECT_NE(shown[0].find(said), std::string::npos) << shown[0];
-    EXPECT_EQ(shown[1], c.then) << shown[0];
-    // A folder missing, empty or unreadable is never told as a journal.
+    const std::string& last = shown.back();
+    EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.then.size())), c.then) << last;
+    if (!c.oneBox) {
+      EXPECT_EQ(last, "Information: " + c.then);
+    }
+    // Each way back is said once, and a folder missing, empty or
+    // unreadable is never told as a journal.
+    const std::string all = testing::PrintToString(shown);
+    for (const char* way : {"mount it first", "lists the year there", "brings it back from a backup"}) {
+      const std::size_t at = all.find(way);
+      EXPECT_TRUE(at == std::string::npos || all.find(way, at + 1) == std::string::npos) << way << "\n" << all;
+    }
     for (const std::string& m : shown) {
       if (c.then != kRestoreBrings) {
         EXPECT_EQ(m.find("journal"), std::string::npos) << m;
@@ -1215,9 +1243,11 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       Close(app);
       const std::vector<std::string> shown = Messages(from);
       ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-      const std::string lead = first == First::kFileOpen
-                                   ? "Fiscal year 2026 was closed because its folder changed: its folder "
-                                   : start;
+      const std::string lead =
+          first == First::kFileOpen ? "Fiscal year 2026 was closed because its folder changed: its folder "
+          : first == First::kExit   ? "The program ends without the data integrity check and the backup of fiscal "
+                                      "year 2026, whose books were not changed: its folder "
+                                    : start;
       EXPECT_EQ(shown[0].find("Error: " + lead + way.said(*home)), 0u) << shown[0];
       if (first == First::kFileOpen) {
         EXPECT_EQ(shown[0].find("File > Open"), std::string::npos) << shown[0];
@@ -1409,25 +1439,31 @@ TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram
       frame->SendMessage(WM_COMMAND, ID_FILE_DELETE_YEAR, 0);
       automation::PumpUntilIdle();
       ASSERT_FALSE(YearLoaded());
-      ASSERT_EQ(Messages(from).size(), whileRunning ? 2u : 1u) << testing::PrintToString(Messages(from));
-      EXPECT_NE(
-          Messages(from).back().find("The current year is the only one available. Fiscal year 2026 cannot be opened"),
-          std::string::npos)
-          << Messages(from).back();
-      EXPECT_NE(Messages(from).back().find(way), std::string::npos) << Messages(from).back();
+      // Closed while it runs: the one box names where the folder went and
+      // the way back (there is no other year to delete); else the box of
+      // the deletion names the way back through File > Restore.
+      ASSERT_EQ(Messages(from).size(), 1u) << testing::PrintToString(Messages(from));
+      if (whileRunning) {
+        EXPECT_NE(Messages(from).back().find("Fiscal year 2026 was closed because its folder changed: its folder " +
+                                             (*home / "fy2026") + " is not there: it was moved, and the folder the "
+                                             "year was opened from is now " + moved),
+                  std::string::npos)
+            << Messages(from).back();
+        EXPECT_EQ(Messages(from).back().find("It may have been removed"), std::string::npos) << Messages(from).back();
+      } else {
+        EXPECT_NE(Messages(from).back().find(
+                      "The current year is the only one available. Fiscal year 2026 cannot be opened"),
+                  std::string::npos)
+            << Messages(from).back();
+        EXPECT_NE(Messages(from).back().find(way), std::string::npos) << Messages(from).back();
+      }
     }
 
     automation::ClearResponder();
     automation::AlwaysAnswer("Progress", "", IDOK);
     from = automation::ModalLog().size();
     std::vector<std::string> asked;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption == "Question") {
-        asked.push_back(info.text);
-        return static_cast<int>(ANSWER_YES);
-      }
-      return info.kind == "messagebox" ? IDOK : 0;
-    });
+    AnswerQuestionsYes(&asked);
     automation::OnDialog("Restore", [&](HWND d) {
       EXPECT_EQ(FieldText(d, IDC_RESTORE_YEAR), "2026");
       SetField(d, IDC_RESTORE_FOLDER, moved);
@@ -1448,6 +1484,74 @@ TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram
     Quit(app);
     ClearCommands();
     SetAmountCalculatorOpener(nullptr);
+  }
+}
+
+// The year's folder replaced while the program runs (the folder moved to
+// another name, an older copy of it put under its name): the words that
+// close the year name what each way opens, the list's entry the older copy
+// under the name, File > Restore given the folder the year was opened from
+// the books it was opened from; and that folder given to File > Restore is
+// offered in place of the one listed, the question naming both and which
+// holds the later postings. Yes lists it and opens the year there.
+TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksTheyName) {
+  for (const bool fileOpen : {true, false}) {
+    SCOPED_TRACE(fileOpen ? "File > Open first" : "a use first");
+    CTornelApp app;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+    ASSERT_TRUE(YearLoaded());
+    const std::string folder = *home / "fy2026", opened = *home / "fy2026-new";
+    std::filesystem::rename(folder, opened);
+    std::filesystem::copy(opened, folder, std::filesystem::copy_options::recursive);
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      std::filesystem::last_write_time(e.path(), std::filesystem::last_write_time(e.path()) - std::chrono::hours(48));
+    const file_tree::Tree books = file_tree::TreeOf(opened);
+    automation::AlwaysAnswer("", "", IDOK);
+    CWnd* frame = app.m_pMainWnd;
+    std::size_t from = automation::ModalLog().size();
+    if (fileOpen) {
+      automation::OnDialog("Fiscal Year Selection", [&](HWND d) { Press(d, IDCANCEL); }, IDCANCEL);
+      frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+    } else {
+      frame->SendMessage(WM_COMMAND, ID_EDIT_SCHEDULES, 0);
+    }
+    automation::PumpUntilIdle();
+    ASSERT_FALSE(YearLoaded());
+    std::vector<std::string> shown = Messages(from);
+    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("The books the year was opened from are in " + opened + " now: to go on with them, give " +
+                            opened + " to File > Restore, which lists the year there instead of " + folder),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find(std::string(fileOpen ? "Chosen in the list that follows" : "Opened again (File > Open)") +
+                            ", the year opens the books now under " + folder + ", not those the year was opened from"),
+              std::string::npos)
+        << shown[0];
+
+    std::vector<std::string> asked;
+    from = automation::ModalLog().size();
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    AnswerQuestionsYes(&asked);
+    automation::OnDialog("Restore", [&](HWND d) {
+      SetField(d, IDC_RESTORE_FOLDER, opened);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);
+    automation::PumpUntilIdle();
+    ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(Messages(from));
+    for (const std::string& words :
+         {"Fiscal year 2026 is listed in " + folder + ", whose books open there", opened + " holds the later postings",
+          "listed where these books lie, in " + opened + " instead of " + folder})
+      EXPECT_NE(asked[0].find(words), std::string::npos) << words << "\n" << asked[0];
+    ASSERT_TRUE(YearLoaded()) << testing::PrintToString(Messages(from));
+    EXPECT_EQ(std::string(AcctPath), opened + "/acct426.dat");
+    EXPECT_NE(ReadBytes(*home / "config4.sl").find("Data Folder\t= 2026/" + opened + "\r\n"), std::string::npos);
+    EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(opened)), std::vector<std::string>{});
+    Quit(app);
+    automation::ClearResponder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::rename(opened, folder);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,8 @@
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "common/FileCalls.h"
+#include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
@@ -73,7 +76,7 @@ class YearRelistingTest : public testing::Test {
     bool asked = false;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       texts->push_back(info.text);
-      if (info.text.find("Do you want it listed again where its books lie") != std::string::npos) {
+      if (info.text.find("Do you want fiscal year 2009 listed where these books lie") != std::string::npos) {
         asked = true;
         return answer;
       }
@@ -96,7 +99,7 @@ class YearRelistingTest : public testing::Test {
   // Asked, and 2009 listed in its own folder with nothing of it changed.
   void ExpectAskedAndListedWhereItsBooksLie() {
     const std::string told = JoinedBoxTexts(*texts);
-    EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
+    EXPECT_NE(told.find("Do you want fiscal year 2009 listed where these books lie"), std::string::npos) << told;
     const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
     ASSERT_NE(node, nullptr) << told;
     EXPECT_EQ(std::string(node->folder), next);
@@ -108,6 +111,18 @@ class YearRelistingTest : public testing::Test {
       texts->push_back(info.text);
       return info.caption == "Question" ? ANSWER_YES : IDOK;
     });
+  }
+
+  // A deletion of 2009 stopped at its commit in 2009's folder: its journal
+  // beside the books, whose next opener removes them.
+  void StopDeletionAtItsCommit() {
+    YearOperation op;
+    op.operation = YearOperationKind::kDelete;
+    op.state = YearOperationState::kCommit;
+    op.year = "2009";
+    for (const auto& [name, bytes] : books)
+      if (name.find(".dat") != std::string::npos) op.names.push_back(name);
+    ASSERT_TRUE(WriteYearOperation(next, "09", op));
   }
 
   // 2009 listed in `folder`, as the configuration names it.
@@ -140,7 +155,7 @@ class YearRelistingTest : public testing::Test {
 
 TEST_F(YearRelistingTest, AYearsOwnFolderHoldingItWholeIsListedAgainWhereItsBooksLie) {
   const std::string told = RestoreFrom(next, ANSWER_YES);
-  EXPECT_NE(told.find("Fiscal year 2009 is listed again, where its books lie: " + next), std::string::npos) << told;
+  EXPECT_NE(told.find("Fiscal year 2009 is listed, where its books lie: " + next), std::string::npos) << told;
   const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(std::string(node->folder), next);
@@ -175,158 +190,296 @@ TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfRep
   EXPECT_STREQ(CurrentFiscalYear, "2008");
 }
 
-// What is not that year whole is never listed: the question answered No,
-// books dated in another year, a folder that is listed already.
-TEST_F(YearRelistingTest, OnlyThatYearWholeIsListedAgainAndOnlyWhenAsked) {
-  const struct {
-    const char* row;
-    std::function<void()> lay;
-    int answer;          // to the question (0: none asked)
-    const char* told;    // in what is shown
-  } rows[] = {
-      {"answered No", [] {}, ANSWER_NO, "not a backup set"},
-      {"its unit file dates its books in 2007",
-       [&] {
-         std::string unit = FileBytes(next + "/unit409.dat");
-         const std::size_t date = unit.find("Fiscal Date = ");
-         ASSERT_NE(date, std::string::npos);
-         unit.replace(date + 16, 4, "2007");
-         WriteBytes(next + "/unit409.dat", unit);
-       },
-       0, "holds the books of fiscal year 2007, not of fiscal year 2009"},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.row);
-    file_tree::LayTree(next, books);
-    r.lay();
-    const Tree laid = TreeOf(next);
-    const std::string told = RestoreFrom(next, r.answer);
-    EXPECT_NE(told.find(r.told), std::string::npos) << told;
-    EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
-    EXPECT_EQ(TreeOf(next), laid);
-  }
-}
-
-// A year's own folder given to File > Restore, whatever the list says of
-// the year: offered to be listed where it lies, the question naming its
-// year and months, its unit (or that it does not say), whose it is and who
-// may write in it, and where the list has the year now. Another unit's
-// folder, and one on a drive that cannot be written, are refused, saying
-// so. Nothing of the books is changed.
-TEST_F(YearRelistingTest, AYearsOwnFolderIsOfferedOrRefusedAsWhatItIs) {
+// Folders given to File > Restore for 2009, and the list's entry for 2009
+// whose folder changed: each row is asked about, or refused before any
+// question, as its own files and its place say, and both ways (Yes and No)
+// the list names only a folder it was asked about. A refusal and No change
+// nothing of the folder, nor the list; Yes lists the folder given (or, a
+// deletion stopped there finishing, nothing). The restore's own question
+// ("Unknown fiscal year") never comes before, nor after, for nothing is
+// restored.
+TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) {
   const std::string stick = home + "/stick", other = home + "/other", drive = home + "/drive";
-  const auto copyBooks = [&](const std::string& to) {
+  const std::string laptop = home + "/laptop/fy2009", moved = next + "-new", copied = home + "/fy2009o";
+  const auto copyBooks = [&](const std::string& from, const std::string& to) {
     fs::create_directories(to);
-    for (const auto& e : fs::directory_iterator(next))
+    for (const auto& e : fs::directory_iterator(from))
       if (e.is_regular_file()) fs::copy_file(e.path(), to + "/" + e.path().filename().string());
   };
+  // The record files of `folder` last written a year before the others.
+  const auto older = [](const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+      fs::last_write_time(e.path(), fs::last_write_time(e.path()) - std::chrono::hours(24 * 365));
+  };
+  const auto otherUnit = [&](const char* number) {
+    UnitSettings theirs;
+    theirs.unitNumber = number;
+    fs::create_directories(other);
+    EXPECT_EQ(WriteUnitSettings(UnitSettingsPath(other), theirs), 1);
+  };
+  const std::string opened = next + ", but it cannot be opened there now (Fiscal year 2009 cannot be opened: its folder " +
+                             next + " is not there";
+  const std::string ours = "Troop 123, this installation's unit";
   const struct {
     const char* what;
     std::function<std::string()> lay;  // the folder given; empty: it cannot be laid here
-    int answer;                        // to the question (0: refused before it)
-    std::vector<std::string> told;     // in what is shown, in order
-    bool listed;                       // 2009 listed in the folder given after
+    std::vector<std::string> said;     // in the question, or in the refusal, in order
+    bool asked;                        // else refused before any question
+    bool listedOnYes = true;           // Yes lists 2009 in the folder given
+    std::vector<std::string> toldOnYes = {};
   } rows[] = {
-      {"in its program folder",
+      {"a year's own folder in its program folder, not listed",
        [&] { return next; },
-       ANSWER_NO,
        {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
-        "They are the books of Troop 123, this installation's unit, as the program folder it lies in, " + home + ", says",
-        "It is yours, and only you may write in it", "Fiscal year 2009 is not in the list"},
-       false},
-      {"a listed year's folder moved onto a stick",
+        "Nothing in the folder says which unit's books these are (it holds no copy of the unit settings): only the "
+        "program folder it lies in, " + home + ", is of " + ours + ", and a year copied in there from another unit "
+        "would lie there the same way",
+        "It is yours, and only you may write in it", "Fiscal year 2009 is not in the list",
+        "Do you want fiscal year 2009 listed where these books lie, in " + next + " (nothing"},
+       true, true, {"Fiscal year 2009 is listed, where its books lie: " + next}},
+      {"the listed year's folder moved onto a stick",
        [&] {
          List2009(next);
          fs::create_directories(stick);
          fs::rename(next, stick + "/fy2009");
          return stick + "/fy2009";
        },
-       ANSWER_YES,
-       {"does not say which unit it is of",
-        "Fiscal year 2009 is listed in " + next + ", but it cannot be opened there now (Fiscal year 2009 cannot be "
-        "opened: its folder " + next + " is not there",
-        "in " + stick + "/fy2009 instead of " + next,
-        "Fiscal year 2009 is listed again, where its books lie: " + stick + "/fy2009"},
-       true},
-      {"another unit's program folder",
+       {"The folder does not say which unit it is of", "Fiscal year 2009 is listed in " + opened,
+        "in " + stick + "/fy2009 instead of " + next},
+       true, true, {"Fiscal year 2009 is listed again, where its books lie: " + stick + "/fy2009"}},
+      {"the folder the year was opened from, an older copy put under the listed name",
        [&] {
-         UnitSettings theirs;
-         theirs.unitNumber = "777";
-         fs::create_directories(other);
-         EXPECT_EQ(WriteUnitSettings(UnitSettingsPath(other), theirs), 1);
-         copyBooks(other + "/fy2009");
+         List2009(next);
+         fs::rename(next, moved);
+         copyBooks(moved, next);
+         older(next);
+         return moved;
+       },
+       {"Fiscal year 2009 is listed in " + next + ", whose books open there", "The books in " + moved +
+        " were last written on", moved + " holds the later postings", "the books in " + next + " stay as they are, "
+        "no longer listed", "in " + moved + " instead of " + next},
+       true, true, {"Fiscal year 2009 is listed again, where its books lie: " + moved,
+        "the books in " + next + " stay as they are, no longer listed"}},
+      {"an old copy while the listed folder is there",
+       [&] {
+         List2009(next);
+         copyBooks(next, laptop);
+         older(laptop);
+         return laptop;
+       },
+       {"Fiscal year 2009 is listed in " + next + ", whose books open there", next + " holds the later postings",
+        "in " + laptop + " instead of " + next},
+       true, true, {"Fiscal year 2009 is listed again, where its books lie: " + laptop}},
+      {"an old copy while the listed folder is not there",
+       [&] {
+         List2009(next);
+         copyBooks(next, laptop);
+         older(laptop);
+         fs::rename(next, home + "/away");
+         return laptop;
+       },
+       {"Fiscal year 2009 is listed in " + opened, "in " + laptop + " instead of " + next},
+       true, true, {"Fiscal year 2009 is listed again, where its books lie: " + laptop}},
+      {"another unit's program folder, no copy of the unit settings in the year's",
+       [&] {
+         otherUnit("777");
+         copyBooks(next, other + "/fy2009");
          return other + "/fy2009";
        },
-       0,
-       {"Fiscal year 2009 was not listed again: " + other + "/fy2009 is a fiscal year of Troop 777, as the program "
-        "folder it lies in, " + other + ", says, not of Troop 123"},
+       {"Fiscal year 2009 was not listed in " + other + "/fy2009: " + other + "/fy2009 is a fiscal year of Troop 777, "
+        "as the program folder it lies in, " + other + ", says, not of Troop 123"},
+       false},
+      {"another unit's year copied into this program folder with its copy of the unit settings",
+       [&] {
+         otherUnit("777");
+         copyBooks(next, copied);
+         fs::copy_file(UnitSettingsPath(other), copied + "/unitset4.bu");
+         return copied;
+       },
+       {"Fiscal year 2009 was not listed in " + copied + ": " + copied + " is a fiscal year of Troop 777, as the copy "
+        "of the unit settings in it, " + copied + "/unitset4.bu, says, not of Troop 123"},
+       false},
+      {"another unit's year carrying this unit's copy of the unit settings",
+       [&] {
+         otherUnit("777");
+         copyBooks(next, other + "/fy2009");
+         fs::copy_file(UnitSettingsPath(home), other + "/fy2009/unitset4.bu");
+         return other + "/fy2009";
+       },
+       {"does not say one unit: the copy of the unit settings in it, " + other + "/fy2009/unitset4.bu, names Troop "
+        "123, but the program folder it lies in, " + other + ", is Troop 777's"},
+       false},
+      {"this unit's copy of the unit settings and this program folder",
+       [&] {
+         fs::copy_file(UnitSettingsPath(home), next + "/unitset4.bu");
+         return next;
+       },
+       {"They are the books of " + ours + ", as the copy of the unit settings in it, " + next + "/unitset4.bu, says, "
+        "and so does the program folder it lies in, " + home},
+       true},
+      {"its unit file dates its books in 2007",
+       [&] {
+         std::string unit = FileBytes(next + "/unit409.dat");
+         const std::size_t date = unit.find("Fiscal Date = ");
+         unit.replace(date + 16, 4, "2007");
+         WriteBytes(next + "/unit409.dat", unit);
+         return next;
+       },
+       {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
+       false},
+      {"its unit file and its records disagree on the year",
+       [&] {
+         std::string sched = FileBytes(next + "/sched409.dat");
+         for (std::size_t at = 0; (at = sched.find("2009", at)) != std::string::npos; at += 4) sched.replace(at, 4, "2010");
+         WriteBytes(next + "/sched409.dat", sched);
+         return next;
+       },
+       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
+        "unit409.dat dates them Jan 2009 to Dec 2009, but its records are dated in fiscal year 2010"},
+       false},
+      {"a deletion stopped at its commit there",
+       [&] {
+         StopDeletionAtItsCommit();
+         return next;
+       },
+       {"A deletion of fiscal year 2009 stopped part-way there: on Yes it is finished or undone first",
+        "finishing it removes these books, and then nothing is listed"},
+       true, false, {"Fiscal year 2009 was not listed in " + next + ": ", "A deletion of fiscal year 2009 was stopped "
+        "part-way; it has been finished"}},
+      {"another user's record files in a folder anyone may write in",
+       [&] {
+         if (::chmod(next.c_str(), 0777) != 0) return std::string();
+         for (const auto& e : fs::directory_iterator(next))
+           if (::chown(e.path().c_str(), 65534, 65534) != 0) return std::string();
+         return next;
+       },
+       {"Fiscal year 2009 was not listed in " + next + ": its record file " + next + "/",
+        " belongs to another user (nobody), and the program opens only books whose files are yours"},
        false},
       {"another user's folder anyone may write in",
        [&] {
          if (::chown(next.c_str(), 65534, 65534) != 0 || ::chmod(next.c_str(), 0777) != 0) return std::string();
          return next;
        },
-       ANSWER_NO,
        {"It belongs to another user (nobody), and anyone may write in it (mode 0777): whoever can write there can "
         "change or replace the books"},
-       false},
+       true},
       {"a drive mounted read-only",
        [&] {
          fs::create_directories(drive);
          if (::mount("kestrova-test", drive.c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) return std::string();
-         copyBooks(drive + "/fy2009");
+         copyBooks(next, drive + "/fy2009");
          if (::mount(nullptr, drive.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return std::string();
          return drive + "/fy2009";
        },
-       0,
-       {"Fiscal year 2009 was not listed again: its folder " + drive + "/fy2009 lies on a drive that is read-only"},
+       {"Fiscal year 2009 was not listed in " + drive + "/fy2009: its folder " + drive +
+        "/fy2009 lies on a drive that is read-only"},
        false},
   };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.what);
+  const auto lay = [&] {
     ::umount2(drive.c_str(), MNT_DETACH);
-    for (const std::string& f : {stick, other, drive}) fs::remove_all(f);
+    for (const std::string& f : {stick, other, drive, home + "/laptop", moved, copied, home + "/away", next})
+      fs::remove_all(f);
     file_tree::LayTree(next, books);
     if (FindYearNode("2009", 0, &YearList)) {
       RemoveYearNode("2009");
       SortYearList();
       ASSERT_EQ(ReadWriteConfig(1), 1);
     }
-    const std::string given = r.lay();
-    if (given.empty()) {
-      std::printf("[ skipped  ] %s: it cannot be laid here (%s)\n", r.what, std::strerror(errno));
-      continue;
+  };
+  for (const auto& r : rows) {
+    for (const int answer : r.asked ? std::vector<int>{ANSWER_NO, ANSWER_YES} : std::vector<int>{0}) {
+      SCOPED_TRACE(std::string(r.what) + (answer == ANSWER_YES ? ", Yes" : answer == ANSWER_NO ? ", No" : ""));
+      ASSERT_NO_FATAL_FAILURE(lay());
+      const std::string given = r.lay();
+      if (given.empty()) {
+        std::printf("[ skipped  ] %s: it cannot be laid here (%s)\n", r.what, std::strerror(errno));
+        break;
+      }
+      const Tree laid = TreeOf(given);
+      const FiscalYearNode* before = FindYearNode("2009", 0, &YearList);
+      const std::string listedBefore = before ? before->folder : "";
+      const std::string config = FileBytes(ConfigFileName);
+      const std::string told = RestoreFrom(given, answer);
+      std::size_t at = 0;
+      for (const std::string& words : r.said) {
+        at = told.find(words, at);
+        EXPECT_NE(at, std::string::npos) << words << "\n" << told;
+        if (at == std::string::npos) break;
+      }
+      EXPECT_EQ(told.find("Unknown fiscal year"), std::string::npos) << told;
+      const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+      const std::string listedNow = node ? node->folder : "";
+      if (answer == ANSWER_YES) {
+        for (const std::string& words : r.toldOnYes) EXPECT_NE(told.find(words), std::string::npos) << words << "\n" << told;
+        EXPECT_EQ(listedNow, r.listedOnYes ? given : listedBefore);
+        FreeYearList();
+        ASSERT_EQ(ReadWriteConfig(0), 1);
+        node = FindYearNode("2009", 0, &YearList);
+        EXPECT_EQ(node ? std::string(node->folder) : std::string(), listedNow);
+      } else {
+        EXPECT_EQ(listedNow, listedBefore);
+        EXPECT_EQ(FileBytes(ConfigFileName), config);
+        EXPECT_TRUE(TreeOf(given) == laid) << testing::PrintToString(file_tree::Differing(TreeOf(given), laid));
+      }
     }
-    const Tree laid = TreeOf(given);
-    const std::string told = RestoreFrom(given, r.answer);
-    std::size_t at = 0;
-    for (const std::string& words : r.told) {
-      at = told.find(words, at);
-      EXPECT_NE(at, std::string::npos) << words << "\n" << told;
-      if (at == std::string::npos) break;
-    }
-    const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
-    if (r.listed) {
-      ASSERT_NE(node, nullptr);
-      EXPECT_EQ(std::string(node->folder), given);
-      FreeYearList();
-      ASSERT_EQ(ReadWriteConfig(0), 1);
-      ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr);
-      EXPECT_EQ(std::string(FindYearNode("2009", 0, &YearList)->folder), given);
-    } else {
-      EXPECT_TRUE(node == nullptr || std::string(node->folder) != given);
-    }
-    EXPECT_EQ(TreeOf(given), laid);
   }
   ::umount2(drive.c_str(), MNT_DETACH);
   ::chown(next.c_str(), 0, 0);
 }
 
-// The folder replaced by a copy of itself while its books are checked is
-// not listed: the list names only the folder that opened and passed the
-// check.
-TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListed) {
-  // The swap comes with the check's first step shown.
+// The loaded year's books in another folder (a copy on an old laptop, the
+// drive's folder the one listed and open): offered in its place, the
+// question saying the listed books are open now and which holds the later
+// postings. No keeps the year as it was, open; Yes lists the other folder
+// and opens the year there.
+TEST_F(YearRelistingTest, TheLoadedYearsOtherFolderIsOfferedInItsPlaceAndOpensThereOnYes) {
+  const std::string laptop = home + "/laptop/fy2008";
+  fs::create_directories(laptop);
+  CloseDataFiles();
+  for (const auto& e : fs::directory_iterator(fy.folder()))
+    if (e.is_regular_file()) fs::copy_file(e.path(), laptop + "/" + e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(laptop))
+    fs::last_write_time(e.path(), fs::last_write_time(e.path()) - std::chrono::hours(24));
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const Tree copied = TreeOf(laptop);
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
+    std::vector<std::string> asked;
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return IDOK;
+      asked.push_back(info.text);
+      return answer;
+    });
+    char year[8] = "2008", folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", laptop.c_str());
+    int system = 0;
+    XferRestore(1, year, folder, &system);
+    ASSERT_GE(asked.size(), 1u) << JoinedBoxTexts(*texts);
+    for (const std::string& words :
+         {"Fiscal year 2008 is listed in " + fy.folder() + ", whose books open there and are open now",
+          fy.folder() + " holds the later postings", "in " + laptop + " instead of " + fy.folder()})
+      EXPECT_NE(asked[0].find(words), std::string::npos) << words << "\n" << asked[0];
+    ASSERT_TRUE(YearLoaded());
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    const std::string listed = answer == ANSWER_YES ? laptop : fy.folder();
+    EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), listed);
+    EXPECT_EQ(std::string(AcctPath), listed + "/acct408.dat");
+    EXPECT_EQ(FileBytes(ConfigFileName).find(laptop) != std::string::npos, answer == ANSWER_YES);
+  }
+  // Nothing of the books was copied or replaced, but by the check's mends.
+  EXPECT_EQ(TreeOf(laptop).size(), copied.size());
+}
+
+// The folder replaced by a copy of itself (or moved away) at any file call
+// of its check after Yes, or with the check's first step shown, is not
+// listed: the list names only the folder that opened and passed the check,
+// and what is said names the move, never books that do not open, nor a
+// way to open a year the list does not name.
+TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSaysSo) {
+  // The swap with the check's first step shown, or at one of its calls.
   struct SwapAtFirstStep : ProgressPresenter {
     std::function<void()> swap;
     bool Create() override { return true; }
@@ -336,21 +489,84 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListed) {
     void DrawBar(int, int, int) override {}
     int Destroy() override { return 0; }
   } window;
-  window.swap = [&] {
-    fs::copy(next, next + ".copy", fs::copy_options::recursive);
-    fs::rename(next, next + ".checked");
-    fs::rename(next + ".copy", next);
-  };
-  SetProgressPresenter(&window);
-  const std::string told = RestoreFrom(next, ANSWER_YES);
-  SetProgressPresenter(nullptr);
-  EXPECT_FALSE(window.swap) << "the check showed no step";
-  EXPECT_NE(told.find("Fiscal year 2009 was not listed again: " + next + " was moved or replaced while its books were "
-                      "checked"),
-            std::string::npos)
+  int runs = 0;
+  for (const bool copy : {true, false}) {
+    for (int k = -1;; ++k) {
+      SCOPED_TRACE(std::string(copy ? "replaced by a copy" : "moved away") +
+                   (k < 0 ? std::string(" with the check's first step") : " at call " + std::to_string(k)));
+      fs::remove_all(next + ".checked");
+      fs::remove_all(next);
+      file_tree::LayTree(next, books);
+      if (FindYearNode("2009", 0, &YearList)) {
+        RemoveYearNode("2009");
+        SortYearList();
+        ASSERT_EQ(ReadWriteConfig(1), 1);
+      }
+      bool swapped = false;
+      const auto swap = [&] {
+        swapped = true;
+        if (copy) fs::copy(next, next + ".copy", fs::copy_options::recursive);
+        fs::rename(next, next + ".checked");
+        if (copy) fs::rename(next + ".copy", next);
+      };
+      int n = 0;
+      bool agreed = false;
+      if (k < 0) window.swap = swap;
+      SetProgressPresenter(&window);
+      // Up to the configuration's write, which lists the path: what is put
+      // under it after is the next open's to find.
+      bool listing = false;
+      filecalls::SetFailureHook([&](filecalls::Call, const std::string& path) {
+        agreed = agreed || texts->size() > 0;
+        listing = listing || path.find(ConfigFileName) != std::string::npos;
+        if (k >= 0 && agreed && !listing && !swapped && n++ == k) swap();
+        return 0;
+      });
+      const std::string told = RestoreFrom(next, ANSWER_YES);
+      filecalls::SetFailureHook(nullptr);
+      SetProgressPresenter(nullptr);
+      if (!swapped) break;
+      ++runs;
+      EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": " + next +
+                          " was moved or replaced while its books were asked about or checked"),
+                std::string::npos)
+          << told;
+      EXPECT_EQ(told.find("do not open"), std::string::npos) << told;
+      EXPECT_EQ(told.find("File > Open"), std::string::npos) << told;
+      EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+      EXPECT_EQ(FileBytes(ConfigFileName).find("2009"), std::string::npos);
+      if (k < 0) {
+        EXPECT_FALSE(window.swap) << "the check showed no step";
+      }
+    }
+  }
+  EXPECT_GT(runs, 4);
+}
+
+// The folder replaced by a copy of itself while the question waits, an
+// operation stopped part-way there (a deletion at its commit): Yes settles
+// nothing in the folder asked about, nor in the copy, and lists neither.
+TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNorListed) {
+  ASSERT_NO_FATAL_FAILURE(StopDeletionAtItsCommit());
+  const Tree laid = TreeOf(next);
+  texts->clear();
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    texts->push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    fs::rename(next, next + ".asked");
+    fs::copy(next + ".asked", next, fs::copy_options::recursive);
+    return static_cast<int>(ANSWER_YES);
+  });
+  char year[8] = "2009", folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", next.c_str());
+  int system = 0;
+  XferRestore(1, year, folder, &system);
+  const std::string told = JoinedBoxTexts(*texts);
+  EXPECT_NE(told.find(next + " was moved or replaced while its books were asked about or checked"), std::string::npos)
       << told;
+  EXPECT_TRUE(TreeOf(next + ".asked") == laid);
+  EXPECT_TRUE(TreeOf(next) == laid);
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
-  EXPECT_EQ(FileBytes(ConfigFileName).find("2009"), std::string::npos);
 }
 
 // A restore of 2009 stopped at each of its steps, then 2009's drive taken
@@ -397,9 +613,9 @@ TEST_F(YearRelistingTest, AFolderWhereARestoreStoppedIsSettledAndListedAgain) {
       AnswerEveryQuestionYes();
       EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
       told = JoinedBoxTexts(*texts);
-      EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
+      EXPECT_NE(told.find("Do you want fiscal year 2009 listed where these books lie"), std::string::npos) << told;
     }
-    EXPECT_NE(told.find("Fiscal year 2009 is listed again, where its books lie: " + next), std::string::npos) << told;
+    EXPECT_NE(told.find("Fiscal year 2009 is listed, where its books lie: " + next), std::string::npos) << told;
     EXPECT_EQ(told.find("no manifest"), std::string::npos) << told;
     const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
     ASSERT_NE(node, nullptr) << told;

@@ -303,10 +303,13 @@ class YearStopPointsTest : public testing::Test {
     for (const auto& [name, bytes] : oldSet) {
       std::string renamed = name;
       if (const std::size_t at = renamed.find("408"); at != std::string::npos) renamed.replace(at, 3, "407");
-      // Its unit file dates its books in 2007, as a set of 2007 does.
+      // Its unit file dates its books in 2007, and its records lie in 2007,
+      // as a set of 2007 does.
       std::string content = bytes;
       if (const std::size_t date = content.find("Fiscal Date = 002008"); renamed == "unit407.dat" && date != std::string::npos)
         content.replace(date, 20, "Fiscal Date = 002007");
+      if (renamed == "trans407.dat" || renamed == "sched407.dat")
+        for (std::size_t at = 0; (at = content.find("2008", at)) != std::string::npos; at += 4) content.replace(at, 4, "2007");
       if (renamed != "manifest4.bu") WriteBytes(other + "/" + renamed, content);
     }
     std::vector<std::string> names;
