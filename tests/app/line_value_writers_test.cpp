@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -113,18 +111,12 @@ TEST(LineValueWriters, NoWriterWritesAValueThatWouldNotReadBack) {
       if (w.soundFirst) {
         ASSERT_TRUE(w.write(dir.path(), dir / "fy2025", &told)) << told;
       }
-      const auto files = [&dir] {
-        std::map<std::string, std::string> all;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-          all[e.path().filename().string()] = ReadBytes(e.path());
-        return all;
-      };
-      const auto before = files();
+      const auto before = FilesIn(dir.path());
       automation::ClearResponder();
       automation::AlwaysAnswer("", "", IDOK);
       told.clear();
       EXPECT_FALSE(w.write(dir.path(), dir / o.name, &told)) << "written";
-      EXPECT_EQ(files(), before) << "the files changed";
+      EXPECT_EQ(FilesIn(dir.path()), before) << "the files changed";
       for (const automation::ModalInfo& box : automation::ModalLog()) told += box.text;
       EXPECT_NE(told.find(o.refusal), std::string::npos) << "not told: " << told;
       // (A year's folder is the end of its line's value, after the year.)
