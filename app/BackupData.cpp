@@ -34,7 +34,7 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/YearOperation.h"
@@ -149,9 +149,8 @@ std::string YearBooksMissingText(const HeldYearFolder& year, const char* fiscalY
 // missing; told when not. `backup` gets the folder opened, as picked.
 bool BackupFolderAccepted(const std::string& folder, OwnedFolder* backup) {
   // The backup's journal names its folder, a setting a line.
-  if (HoldsControlCharacter(folder)) {
-    DispMessage(("The backup was not made: " + ControlCharacterRefusal("the backup folder", folder) + ".").c_str(),
-                MSG_WARNING);
+  if (const std::string why = LineValueRefusal("the backup folder", folder); !why.empty()) {
+    DispMessage(("The backup was not made: " + why + ".").c_str(), MSG_WARNING);
     return false;
   }
   if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {

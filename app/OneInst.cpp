@@ -44,8 +44,9 @@ int COneInst::LockFolder(int activate) {
   auto hold = std::make_unique<ProgramFolderHold>();
   const ProgramFolderHold::Result taken = hold->Take(folder, true);
   // Without the lock nothing keeps a second copy off the same books: they
-  // are not opened. (A lock file left by a start as another user, or one
-  // replaced by a link, stays until someone removes it.)
+  // are not opened. (A lock file left by a start as another user, one that
+  // came with a handed program folder, or one replaced by a link, stays
+  // until someone removes it.)
   if (taken == ProgramFolderHold::Result::kCannotOpen) {
     const int error = errno;
     const std::string reason = error == ELOOP ? "it is a symbolic link"
@@ -60,7 +61,8 @@ int COneInst::LockFolder(int activate) {
         error == EROFS ? "The disk holding it is read-only: make it writable"
         : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
                          "writable for you (or give its disk room)"
-                       : "Remove that file (it may be left from a start as another user, or as administrator)";
+                       : "Remove that file (it may have come with a copied program folder, or be left from a start "
+                         "as another user, or as administrator)";
     const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: the "
                              "lock file " + path + " cannot be opened (" + reason + "). " + advice +
                              ", then start the program again";
@@ -80,16 +82,15 @@ int COneInst::LockFolder(int activate) {
     DispMessage(text.c_str(), MSG_ERROR);
     return 0;
   }
-  // The running copy wrote where it listens and its process into the lock
-  // file; its runtime folder may differ from ours. The conversion wizard,
-  // converting into the folder, wrote its word instead: the books are not
-  // whole yet. A holder that has only just taken the lock writes its words
-  // a moment later.
-  std::string words = ProgramFolderLockWords(folder);
+  // The running copy wrote its process into the lock file. The conversion
+  // wizard, converting into the folder, wrote its word instead: the books
+  // are not whole yet. A holder that has only just taken the lock writes
+  // its words a moment later.
+  std::string words = hold->HolderWords();
   const auto waitUntil = std::chrono::steady_clock::now() + kAnswerTime;
   while (words.empty() && std::chrono::steady_clock::now() < waitUntil) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    words = ProgramFolderLockWords(folder);
+    words = hold->HolderWords();
   }
   if (words == kConversionHoldsProgramFolder) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
@@ -97,33 +98,32 @@ int COneInst::LockFolder(int activate) {
     DispMessage(text.c_str(), MSG_WARNING);
     return 0;
   }
-  if (!activate) return 0;
-  const RunningCopyWords copy = ReadRunningCopyWords(words);
-  // A holder that never said where it listens cannot be asked; one that
-  // said so, but that it cannot listen, is refused without a word.
-  if (words.empty() ||
-      (!copy.listensAt.empty() && shell::AskRunningCopyAtToRaise(copy.listensAt, name_, kAnswerTimeMs) ==
-                                      shell::RaiseAnswer::kNoAnswer))
-    TellNotAnswering(copy.process);
+  // The running copy is asked only where it listens in the user's own
+  // runtime folder, never at an address a file of the program folder
+  // names: another user could have written that file, or listen there.
+  if (activate && shell::AskRunningCopyToRaise(ListenName(FolderKey(folder)), name_, kAnswerTimeMs) ==
+                      shell::RaiseAnswer::kNoAnswer)
+    TellNotAnswering(RunningCopyProcess(words));
   return 0;
 }
+
+std::string COneInst::ListenName(const std::string& key) const { return key.empty() ? name_ : "tornel_" + key; }
 
 void COneInst::TellNotAnswering(long process) const {
   const std::string named = process > 0 ? " (process " + std::to_string(process) + ")" : std::string();
   const std::string books = folder_.empty() ? std::string() : " on the books in " + folder_;
   const std::string text = "Another copy of the program is running" + books + named +
-                           ", but it does not answer: it may be busy with a long task, or it may have stopped. "
-                           "Wait for it, then start the program again; if it still does not answer, end that "
+                           ", but it does not answer: it may be busy with a long task, it may run where this start "
+                           "cannot reach it (in another login of yours), or it may have stopped. Wait for it, or "
+                           "switch to it, then start the program again; if it still does not answer, end that "
                            "copy" + named + " and start the program again";
   DispMessage(text.c_str(), MSG_WARNING);
 }
 
-void COneInst::TellWhereWeListen() {
+void COneInst::TellWhoHolds() {
   if (!folderLock_) return;
-  // Without it a second copy is still refused, only not raising this one
-  // nor naming it.
-  (void)folderLock_->Announce(
-      RunningCopyWordsText(RunningCopyWords{shell::ListeningSocketPath(), static_cast<long>(::getpid())}));
+  // Without it a second copy is still refused, only not naming this one.
+  (void)folderLock_->Announce(RunningCopyWordsText(static_cast<long>(::getpid())));
 }
 
 std::string COneInst::FolderKey(const OwnedFolder& folder) {
@@ -147,7 +147,7 @@ int COneInst::Check(int activate) {
   // one, beside it) runs beside this one, never taken for it, so the
   // mutex and the socket that raises the running copy are the folder's.
   const std::string mutexName = name_ + "_COneInst_Mutex" + (key_.empty() ? "" : "_" + key_);
-  const std::string listenName = key_.empty() ? name_ : "tornel_" + key_;
+  const std::string listenName = ListenName(key_);
   mutex_ = ::CreateMutex(nullptr, TRUE, mutexName.c_str());
   const DWORD error = ::GetLastError();
   if (error == kAlreadyExists || error == kInvalidHandle) {
@@ -159,7 +159,7 @@ int COneInst::Check(int activate) {
     return 0;
   }
   listening_ = shell::ListenForSecondStarts(listenName);
-  TellWhereWeListen();
+  TellWhoHolds();
   return 1;
 }
 

@@ -40,9 +40,12 @@ class COneInst {
   // 0 when another copy holds the program folder's lock, or when the lock
   // cannot be taken (told to the user, naming the lock file).
   int LockFolder(int activate);
-  // Writes this copy's socket and process into the folder's lock file for
-  // later starts.
-  void TellWhereWeListen();
+  // Writes this copy's process into the folder's lock file for later
+  // starts.
+  void TellWhoHolds();
+  // The name this copy listens under in the runtime folder: the program
+  // folder's key (FolderKey), or the guard's name without one.
+  std::string ListenName(const std::string& key) const;
   // The running copy did not answer: the start ends saying so, naming its
   // process (0: not known) and the books, so that the treasurer can wait
   // for it or end it.

@@ -1,8 +1,10 @@
 #include "app/Password.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/DialogHelp.h"
+#include "common/KeyValueLines.h"
 #include "common/Messages.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
@@ -96,6 +98,13 @@ BOOL CNewPasswordDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CNewPasswordDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
+  // The prompt is kept in the unit's settings, a setting a line: one that
+  // would not read back as typed is refused here, where it is typed.
+  if (const std::string why = LineValueRefusal("The prompt", static_cast<const char*>(m_strPrompt)); !why.empty()) {
+    MessageBox((why + ".").c_str(), ProgramTitle, MB_OK);
+    SelectAll(this, IDC_PASSWORD_PROMPT);
+    return;
+  }
   const int n = m_strNew.GetLength();
   char message[256] = "";
   if (n != 0 && (n < m_nMinLength || n > m_nMaxLength)) {

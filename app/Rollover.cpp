@@ -29,7 +29,7 @@
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "store/DataFiles.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
@@ -545,10 +545,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   run.folder = AbsoluteFolder(folder);
   // The new year's folder goes into the journal and the configuration, a
   // setting a line.
-  if (HoldsControlCharacter(run.folder)) {
-    DispMessage(("The rollover was not done: " + ControlCharacterRefusal("the new year's folder", run.folder) + ".")
-                    .c_str(),
-                MSG_WARNING);
+  if (const std::string why = LineValueRefusal("the new year's folder", run.folder); !why.empty()) {
+    DispMessage(("The rollover was not done: " + why + ".").c_str(), MSG_WARNING);
     return 0;
   }
   run.oldFolder = CurrentYearNode->folder;

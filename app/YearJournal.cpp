@@ -27,7 +27,6 @@
 #include "store/OperationRecord.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
-#include "platform/base/ControlCharacters.h"
 
 using namespace yearjournal;
 
@@ -243,15 +242,16 @@ Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& j) {
   YearJournal written = j;
   written.programFolder = AbsoluteFolder(program.Path());
   // A folder holding a line break would write lines of its own, read back
-  // as steps the operation never took.
+  // as steps the operation never took; one with a blank at an end would
+  // read back as another folder.
   std::vector<std::string> values = {written.id,   written.year,  written.folder,  written.programFolder,
                                      written.oldFolder, written.work, written.books, written.current,
                                      written.listed};
   for (const std::vector<std::string>* list : {&written.names, &written.placed, &written.replaced})
     values.insert(values.end(), list->begin(), list->end());
   for (const std::string& value : values)
-    if (HoldsControlCharacter(value))
-      return Outcome::Failed("Could not write the journal " + path + ": " + ControlCharacterRefusal("the name", value));
+    if (const std::string why = LineValueRefusal("the name", value); !why.empty())
+      return Outcome::Failed("Could not write the journal " + path + ": " + why);
   const std::string text = YearJournalText(written);
   StopPoint(path.c_str());
   if (const Outcome written = WriteOperationRecord(program, NameIn(path), text); !written)

@@ -11,7 +11,7 @@
 // shows.
 #pragma once
 
-#include "common/ClickSelectsField.h"
+#include "platform/controls/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/controls/CtlEdit.h"

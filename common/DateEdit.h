@@ -5,7 +5,7 @@
 // short-lived objects).
 #pragma once
 
-#include "common/ClickSelectsField.h"
+#include "platform/controls/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/controls/CtlEdit.h"
 

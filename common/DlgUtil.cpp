@@ -15,7 +15,7 @@
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/WindowDc.h"
@@ -164,10 +164,11 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   if (!name) return false;
   // A path is written into files of a setting a line (the configuration,
   // the settings, the journals): one holding a line break would write lines
-  // of its own. A relative one is written as the folder it stands for.
+  // of its own, one with a blank at an end would read back as another. A
+  // relative one is written as the folder it stands for.
   for (const std::string& path : {std::string(name), AbsoluteFolder(name)})
-    if (HoldsControlCharacter(path)) {
-      SetProblem(message, size, ControlCharacterRefusal("the path", path).c_str());
+    if (const std::string why = LineValueRefusal("the path", path); !why.empty()) {
+      SetProblem(message, size, why.c_str());
       return false;
     }
   // Letters (Windows-1252 letters included), digits and what the flags allow.

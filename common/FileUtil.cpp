@@ -18,7 +18,7 @@
 #include "common/FileCalls.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "platform/base/OwnFile.h"
 
 char LastFileErrorText[129] = "<place holder for dynamic error message>";
@@ -90,8 +90,8 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 
 std::string ProgramFolderRefusal(const std::string& folder) {
   // Its path is written into the configuration, a setting a line.
-  if (HoldsControlCharacter(folder))
-    return ControlCharacterRefusal("The program folder", folder) + ".\nChoose another folder in KESTROVA_HOME";
+  if (const std::string why = LineValueRefusal("The program folder", folder); !why.empty())
+    return why + ".\nChoose another folder in KESTROVA_HOME";
   if (folder.size() > kProgramFolderMax)
     return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
            std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";

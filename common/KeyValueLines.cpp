@@ -1,5 +1,7 @@
 #include "common/KeyValueLines.h"
 
+#include <cstring>
+
 #include "common/StrUtil.h"
 #include "platform/base/ControlCharacters.h"
 
@@ -27,10 +29,20 @@ Outcome ForEachKeyValueLine(const std::string& text,
   return Outcome();
 }
 
+std::string LineValueRefusal(const std::string& what, const std::string& value) {
+  if (HoldsControlCharacter(value)) return ControlCharacterRefusal(what, value);
+  if (TrimLineBlanks(value) == value) return std::string();
+  const bool leads = std::strchr(kBlanks, value.front()) != nullptr;
+  const bool ends = std::strchr(kBlanks, value.back()) != nullptr;
+  return what + " \"" + value + "\" " + (leads && ends ? "begins and ends" : leads ? "begins" : "ends") +
+         " with a blank, which the program's settings would not keep";
+}
+
 void KeyValueText::Add(const std::string& head, const std::string& value) {
-  if (refusal_ && HoldsControlCharacter(value)) {
+  if (refusal_) {
     const std::string key = TrimLineBlanks(head.substr(0, head.find('=')));
-    refusal_ = Outcome::Failed(ControlCharacterRefusal("The value of \"" + key + "\",", value));
+    if (const std::string why = LineValueRefusal("The value of \"" + key + "\",", value); !why.empty())
+      refusal_ = Outcome::Failed(why);
   }
   text_ += head;
   text_ += value;

@@ -16,12 +16,19 @@
 Outcome ForEachKeyValueLine(const std::string& text,
                             const std::function<Outcome(const std::string& key, const std::string& value)>& take);
 
+// Why `value`, written as the value of such a line (or of a line of the
+// configuration or the settings), would not read back as written, in words
+// naming it as `what`: a line break or another control character would
+// make lines of its own (a folder named "fy2025\nFiscal Year = 2027" a
+// setting of its own), and a blank at either end is taken off by every
+// reader (a folder "/data/fy2025 " would read back as "/data/fy2025",
+// another folder). Empty when it reads back as written.
+std::string LineValueRefusal(const std::string& what, const std::string& value);
+
 // The text of such a file (and of the configuration and the settings the
-// program keeps a line each), made a line at a time. A value holding a line
-// break or another control character would read back as other lines than
-// were written (a folder named "fy2025\nFiscal Year = 2027" a setting of
-// its own): the first such value is kept as the refusal, and a text with
-// one is never written.
+// program keeps a line each), made a line at a time. A value that would not
+// read back as written (LineValueRefusal) is kept as the refusal, the first
+// of them, and a text with one is never written.
 class KeyValueText {
  public:
   explicit KeyValueText(const char* lineEnd = "\r\n") : lineEnd_(lineEnd) {}

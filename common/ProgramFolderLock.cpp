@@ -29,11 +29,20 @@ std::vector<HeldFile>& HeldFiles() {
   return held;
 }
 
+// What the lock file open as `fd` holds, its first bytes (empty when
+// nothing can be read).
+std::string WordsOf(int fd) {
+  char words[4096] = {};
+  const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
+  return n > 0 ? std::string(words, static_cast<std::size_t>(n)) : std::string();
+}
+
 }  // namespace
 
 std::string ProgramFolderLockPath(const std::string& folder) { return JoinPath(folder, kProgramFolderLockName); }
 
 ProgramFolderHold::~ProgramFolderHold() {
+  if (found_ >= 0) ::close(found_);
   if (fd_ < 0) return;
   std::vector<HeldFile>& held = HeldFiles();
   for (std::size_t i = 0; i < held.size(); ++i)
@@ -61,11 +70,14 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
   // The lock file in the folder as its owner holds it (no link on any part
   // of its way, nor under its name): its words are written into it, so only
   // a regular file of the user's with one name (a second name would have
-  // another file emptied).
+  // another file emptied). Its flock decides who holds the books, and any
+  // descriptor takes one (a read-only one too): a file other users may
+  // open is refused, not made private, since one of them may hold it open
+  // already.
   why_.clear();
   int fd = -1;
   if (folder.IsOpen()) {
-    fd = OpenOwnFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
+    fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
     if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
   } else {
     errno = NotOpenError(folder.Opened());
@@ -77,19 +89,27 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
     errno = error;
     return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
   }
+  // The file found held stays open: what its holder writes into it is read
+  // there, never in a file found under its name later.
+  const auto heldElsewhere = [this, fd] {
+    if (found_ < 0) found_ = fd;
+    else ::close(fd);
+    return Result::kHeldElsewhere;
+  };
   for (const HeldFile& own : HeldFiles())
     if (own.dev == st.st_dev && own.ino == st.st_ino) {
+      if (alone) return heldElsewhere();
       ::close(fd);
-      if (alone) return Result::kHeldElsewhere;
       fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
       if (fd_ < 0) return Result::kCannotLock;
       HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
       return Result::kHeld;
     }
   if (const int error = TakeExclusiveLock(fd); error != 0) {
+    if (error == EWOULDBLOCK) return heldElsewhere();
     ::close(fd);
     errno = error;
-    return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kCannotLock;
+    return Result::kCannotLock;
   }
   fd_ = fd;
   HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
@@ -101,26 +121,26 @@ bool ProgramFolderHold::Announce(const std::string& words) const {
   return words.empty() || ::pwrite(fd_, words.data(), words.size(), 0) == static_cast<ssize_t>(words.size());
 }
 
+std::string ProgramFolderHold::HolderWords() const { return found_ >= 0 ? WordsOf(found_) : std::string(); }
+
 namespace {
-constexpr const char* kProcessLine = "\nprocess ";
+constexpr const char* kProcessWord = "process ";
 }  // namespace
 
-std::string RunningCopyWordsText(const RunningCopyWords& copy) {
-  return copy.process > 0 ? copy.listensAt + kProcessLine + std::to_string(copy.process) : copy.listensAt;
+std::string RunningCopyWordsText(long process) {
+  return process > 0 ? kProcessWord + std::to_string(process) : std::string();
 }
 
-RunningCopyWords ReadRunningCopyWords(const std::string& words) {
-  RunningCopyWords copy{words, 0};
-  const std::size_t at = words.rfind(kProcessLine);
-  if (at == std::string::npos) return copy;
-  const std::string number = words.substr(at + std::strlen(kProcessLine));
+long RunningCopyProcess(const std::string& words) {
+  // The last line: an older copy wrote where it listened on a line before.
+  const std::size_t newline = words.rfind('\n');
+  const std::string line = newline == std::string::npos ? words : words.substr(newline + 1);
+  const std::size_t word = std::strlen(kProcessWord);
+  if (line.compare(0, word, kProcessWord) != 0) return 0;
+  const std::string number = line.substr(word);
   // A process is named by a number of at most nine digits, nothing else.
-  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return copy;
-  const long process = std::stol(number);
-  if (process <= 0) return copy;
-  copy.listensAt = words.substr(0, at);
-  copy.process = process;
-  return copy;
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(number);
 }
 
 std::string ProgramFolderLockWords(const std::string& folder) {
@@ -130,8 +150,7 @@ std::string ProgramFolderLockWords(const std::string& folder) {
 std::string ProgramFolderLockWords(const OwnedFolder& folder) {
   const int fd = folder.OpenToRead(kProgramFolderLockName);
   if (fd < 0) return std::string();
-  char words[4096] = {};
-  const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
+  const std::string words = WordsOf(fd);
   ::close(fd);
-  return n > 0 ? std::string(words, static_cast<std::size_t>(n)) : std::string();
+  return words;
 }

@@ -8,8 +8,12 @@
 // configuration of a program that runs on it and writes it again.
 //
 // The kernel lets the lock go when its holder ends, so a stop never leaves
-// the folder locked. What the file holds tells a refused start who holds
-// it: the running program's address for later starts, or the wizard's word.
+// the folder locked. The lock file is the user's own and private (0600):
+// any descriptor of it takes its flock, so one other users may open is
+// refused, naming it, as one of another owner is. What the file holds
+// tells a refused start who holds it: the running program's process, or
+// the wizard's word. Where the running program listens is never read from
+// it: a later start asks it through the user's own runtime folder.
 #pragma once
 
 #include <string>
@@ -28,7 +32,8 @@ class ProgramFolderHold {
   enum class Result {
     kHeld,           // the folder is this program's
     kHeldElsewhere,  // another program holds it
-    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file of the user's with one name (errno 0, Why())
+    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file of the user's with one name,
+                     // private to the user (errno 0, Why())
     kCannotLock,     // flock failed for another reason (errno set)
     kNoLockFile,     // TakeIfMade: the folder holds no lock file
   };
@@ -51,6 +56,9 @@ class ProgramFolderHold {
   // False when they could not be written (the lock holds all the same).
   bool Announce(const std::string& words) const;
   bool Held() const { return fd_ >= 0; }
+  // After kHeldElsewhere: what the holder has written into the lock file
+  // found held, read in that file (empty when it wrote nothing yet).
+  std::string HolderWords() const;
   // Why the lock file found was refused (platform/base/OwnFile.h's words); empty
   // when it was not.
   const std::string& Why() const { return why_; }
@@ -58,19 +66,16 @@ class ProgramFolderHold {
  private:
   Result Lock(const OwnedFolder& folder, bool alone, bool make);
   int fd_ = -1;
+  int found_ = -1;  // the lock file found held by another, kept open to read
   std::string why_;
 };
 
 // What the running program writes into the lock file for a start it
-// refuses: where it listens for later starts and its process, as the
-// lines "<socket path>" and "process <id>". Words without the second line
-// (a program that wrote only where it listens) name no process.
-struct RunningCopyWords {
-  std::string listensAt;
-  long process = 0;  // 0: not named
-};
-std::string RunningCopyWordsText(const RunningCopyWords& copy);
-RunningCopyWords ReadRunningCopyWords(const std::string& words);
+// refuses: its process, as the line "process <id>" (a refused start names
+// it to the treasurer). The process the words name, read from their last
+// line (0: none named).
+std::string RunningCopyWordsText(long process);
+long RunningCopyProcess(const std::string& words);
 
 // What the lock file of `folder` holds (empty when nothing can be read).
 std::string ProgramFolderLockWords(const std::string& folder);

@@ -5,6 +5,7 @@
 
 #include "common/StrUtil.h"
 #include "platform/base/Collections.h"
+#include "platform/dialogs/BoxPlacement.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
@@ -116,12 +117,16 @@ void CQuestionDlg::SizeToQuestion(int visible) {
   TEXTMETRIC tm{};
   dc.GetTextMetrics(&tm);
   int textH = count * tm.tmHeight;
-  // A box never grows wider than the screen: a question whose lines would
-  // take more is wrapped at the room the screen leaves, as the text's own
-  // window wraps it, and the box grows taller instead.
-  RECT screen{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
-  const int room = (screen.right - screen.left) - text.left - kMargin;
+  // A box never grows wider than the main window it belongs over (the
+  // screen without one): a question whose lines would take more is wrapped
+  // at the room that leaves, as the text's own window wraps it, and the box
+  // grows taller instead.
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)));
+  const int frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
+  const int leastW = visible * (buttonW + kMargin) + kMargin;
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  const int room = boxplace::WidestBox(owner, leastW + frameW) - frameW - text.left - kMargin;
   if (textW > room && room > 0) {
     textW = room;
     RECT wrapped{0, 0, textW, 0};
@@ -130,12 +135,13 @@ void CQuestionDlg::SizeToQuestion(int visible) {
   }
   dc.SelectObject(oldFont);
 
-  // The whole window: wide enough for the button row and for the text right
-  // of the icon, tall enough for the text or the icon over the row.
-  const int windowW = std::max(visible * (buttonW + kMargin) + kMargin, textW + text.left + kMargin);
-  const int windowH = text.top + std::max(textH, kIconSize) + buttonH + GetSystemMetrics(SM_CYSIZE) + 2 * kMargin;
-  SetWindowPos(nullptr, 0, 0, windowW, windowH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CenterWindow();
+  // The inside of the box: wide enough for the button row and for the text
+  // right of the icon with the margin after it, tall enough for the text or
+  // the icon over the row; the frame around it. Then over its window.
+  const int clientW = std::max(leastW, text.left + textW + kMargin);
+  const int clientH = text.top + std::max(textH, kIconSize) + buttonH + 2 * kMargin;
+  SetWindowPos(nullptr, 0, 0, clientW + frameW, clientH + frameH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  boxplace::PlaceBox(m_hWnd, owner);
   textWnd->SetWindowPos(nullptr, text.left, text.top, textW, textH, SWP_NOZORDER | SWP_NOACTIVATE);
 
   // One row, centred, 15 pixels above the bottom edge.

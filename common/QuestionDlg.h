@@ -2,7 +2,8 @@
 // centred row of the buttons the caller offers (Yes and No always; Yes To
 // All, No To All and Cancel on request). Each button ends the box with its
 // answer bit; Escape and the close box act as Cancel only when Cancel is
-// offered. The box sizes itself to the question when it opens.
+// offered. The box sizes itself to the question when it opens, and sits
+// over the window it belongs to (platform/dialogs/BoxPlacement.h).
 #pragma once
 
 #include "common/Question.h"

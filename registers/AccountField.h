@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "common/ClickSelectsField.h"
+#include "platform/controls/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/controls/CtlComboBox.h"
 #include "platform/controls/CtlEdit.h"

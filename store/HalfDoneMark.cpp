@@ -42,10 +42,20 @@ std::string ProgramFolderTag(const std::string& programFolder) {
   return tag;
 }
 
-std::string FormatHalfDoneMark(const HalfDoneMark& mark) {
-  return "Operation = " + mark.operation + "\r\nYear = " + mark.year + "\r\nProgram Folder = " + mark.programFolder +
-         "\r\nTag = " + mark.tag + "\r\n";
+namespace {
+
+KeyValueText MarkLines(const HalfDoneMark& mark) {
+  KeyValueText lines;
+  lines.Add("Operation = ", mark.operation);
+  lines.Add("Year = ", mark.year);
+  lines.Add("Program Folder = ", mark.programFolder);
+  lines.Add("Tag = ", mark.tag);
+  return lines;
 }
+
+}  // namespace
+
+std::string FormatHalfDoneMark(const HalfDoneMark& mark) { return MarkLines(mark).Text(); }
 
 Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
   *mark = HalfDoneMark{};
@@ -76,6 +86,10 @@ Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
 
 Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, const HalfDoneMark& mark) {
   const std::string path = HalfDoneMarkPath(folder, yy);
+  // A mark whose program folder would read back as another folder (or as
+  // lines of its own) is never written.
+  if (const Outcome lines = MarkLines(mark).Refusal(); !lines)
+    return Outcome::Failed("The mark " + path + " was not written: " + lines.Text());
   const std::string text = FormatHalfDoneMark(mark);
   StopPoint(path.c_str());
   // Written in place, synced, and the folder flushed: on the disk before

@@ -8,7 +8,7 @@
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "wizard/Routines.h"
@@ -86,8 +86,8 @@ int CConversion::SetOldFolder(const std::string& folder) {
     return 0;
   }
   // Its name reaches the settings the conversion writes, a setting a line.
-  if (HoldsControlCharacter(folder)) {
-    Fail(ControlCharacterRefusal("The previous installation folder", folder));
+  if (const std::string why = LineValueRefusal("The previous installation folder", folder); !why.empty()) {
+    Fail(why);
     return 0;
   }
   // The treasurer's pick: links on its way followed. Older installations

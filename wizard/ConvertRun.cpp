@@ -55,9 +55,9 @@ int CConversion::ConvertAll() {
     const ProgramFolderHold::Result taken = programFolder.Take(programOwner_);
     if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
       // Its holder wrote who it is into the lock file: the running program
-      // where it listens, another run of this wizard its word; nothing yet
-      // when the holder has only just taken it.
-      const std::string holder = ProgramFolderLockWords(programOwner_);
+      // its process, another run of this wizard its word; nothing yet when
+      // the holder has only just taken it.
+      const std::string holder = programFolder.HolderWords();
       Fail(holder == kConversionHoldsProgramFolder
                ? "The conversion wizard is running on the program folder " + rootFolder_ +
                      ": let that conversion end, then run the conversion again"
@@ -68,7 +68,8 @@ int CConversion::ConvertAll() {
     }
     else if (taken != ProgramFolderHold::Result::kHeld)
       FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
-               "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked");
+               "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked" +
+               (programFolder.Why().empty() ? std::string() : " (" + programFolder.Why() + ")"));
     if (!Ok()) {
       Finish();
       return 0;

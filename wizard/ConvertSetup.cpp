@@ -184,10 +184,12 @@ int CConversion::ConvertConfig() {
   KeyValueText text("\n");
   text.Add("Fiscal Year\t= ", latest);
   text.Add("Program Folder\t= ", rootFolder_);
+  // A setting kept is written as it was: the blanks before its value stay
+  // with the key ("Trace Level = 0" keeps its value "0", which reads back).
   for (const std::string& line : existing.otherLines) {
     const std::size_t eq = line.find('=');
-    text.Add(eq == std::string::npos ? std::string() : line.substr(0, eq + 1),
-             eq == std::string::npos ? line : line.substr(eq + 1));
+    const std::size_t value = line.find_first_not_of(" \t", eq == std::string::npos ? 0 : eq + 1);
+    text.Add(line.substr(0, std::min(value, line.size())), value == std::string::npos ? std::string() : line.substr(value));
   }
   for (const auto& [year, folder] : folders) text.Add("Data Folder\t= ", year + "/" + folder);
   if (!text.Refusal()) {

@@ -15,7 +15,7 @@
 #include "common/OwnedFolder.h"
 #include "common/StrUtil.h"
 #include "platform/base/CString.h"
-#include "platform/base/ControlCharacters.h"
+#include "common/KeyValueLines.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/Window.h"
@@ -136,20 +136,20 @@ Outcome ValidatePath(std::string& path, int flags) {
   if (flags & kPathColon) allowed += ":";
   if (flags & kPathFolder) allowed += ":\\._-~ ";
   if (flags & kPathFile) allowed += "._- ";
-  // Its name goes into the configuration, a setting a line: as typed, and
-  // as the full path it stands for (a relative one, in the folder the
-  // wizard runs in).
-  const auto controls = [flags](const std::string& name) {
-    return Outcome::Failed(ControlCharacterRefusal(flags & kPathFile ? "The file name" : "The folder name", name));
+  // Its name goes into the configuration, a setting a line, and must read
+  // back as written: as typed, and as the full path it stands for (a
+  // relative one, in the folder the wizard runs in).
+  const auto unread = [flags](const std::string& name) {
+    return LineValueRefusal(flags & kPathFile ? "The file name" : "The folder name", name);
   };
-  if (HoldsControlCharacter(path)) return controls(path);
+  if (const std::string why = unread(path); !why.empty()) return Outcome::Failed(why);
   for (unsigned char c : path) {
     if (std::isalnum(c) || c >= 0x80) continue;
     if (allowed.find(static_cast<char>(c)) == std::string::npos)
       return Outcome::Failed(std::string("Invalid characters in ") + kind + " name:  \"" + path + "\"");
   }
   path = MakeFullPath(path);
-  if (HoldsControlCharacter(path)) return controls(path);
+  if (const std::string why = unread(path); !why.empty()) return Outcome::Failed(why);
 
   const bool isFile = (flags & kPathFile) != 0;
   // A refusal names the folder it speaks of.

@@ -26,11 +26,21 @@ int OpenFolderOnTheWay(int dir, const std::string& path) {
   return OpenWithNoLink(dir, slash == 0 ? "/" : path.substr(0, slash), O_PATH | O_DIRECTORY);
 }
 
+// What becomes of a file of the user's found open to others.
+enum class OpenToOthers { kMadePrivate, kRefused };
+
+std::string OpenToOthersWords(const struct stat& st) {
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return std::string("other users may open it (its mode is ") + mode + ")";
+}
+
 // Opens `path` in `dir` (the flags given without O_TRUNC, which waits for
 // the look), no link on any part of its way nor under its name, then keeps
 // the file only when it is the user's own. The open itself is open(2)'s,
 // relative to the folder opened on the way.
-int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
+int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
+                OpenToOthers others = OpenToOthers::kMadePrivate) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
@@ -64,6 +74,8 @@ int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
   int error = 0;
   if (::fstat(fd, &st) != 0) error = errno;
   else reason = NotOwnFileWords(st);
+  if (error == 0 && reason.empty() && others == OpenToOthers::kRefused && (st.st_mode & 077) != 0)
+    reason = OpenToOthersWords(st);
   // Private whatever the umask (or whoever made it open to others), then
   // blocking again, and only now emptied.
   if (error == 0 && reason.empty() &&
@@ -199,6 +211,14 @@ int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why)
     return -1;
   }
   return OpenAndLook(dir, name, flags, why);
+}
+
+int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why) {
+  if (NotSingleNames({name})) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
+  return OpenAndLook(dir, name, flags, why, OpenToOthers::kRefused);
 }
 
 int FlagsOfMode(const char* mode) {

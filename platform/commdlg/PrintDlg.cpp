@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/base/Kernel.h"
+#include "platform/controls/ClickSelectsField.h"
+#include "platform/controls/CtlEdit.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/print/PrinterDc.h"
@@ -29,6 +31,25 @@ constexpr PaperName kPapers[] = {
     {DMPAPER_LEGAL, "Legal 8 1/2 x 14 in"},
     {DMPAPER_A4, "A4 210 x 297 mm"},
     {DMPAPER_A5, "A5 148 x 210 mm"},
+};
+
+// The name of the file printed into. The dialog keeps the last one, so a
+// click that gives the field the focus selects it whole, as the date and
+// amount fields do: a name typed next replaces it rather than landing in
+// its middle (a second PDF went to the kept path with the new one typed
+// inside it). A later click places the caret, to mend the name.
+class FileNameEdit : public CEdit {
+ protected:
+  void OnSetFocus(CWnd* oldWnd) override {
+    click_.FocusTaken();
+    CEdit::OnSetFocus(oldWnd);
+  }
+  void OnLButtonDown(UINT flags, CPoint point) override {
+    if (!click_.Click(*this)) CEdit::OnLButtonDown(flags, point);
+  }
+
+ private:
+  ClickSelectsField click_;
 };
 
 // What the dialog edits: the printer, its settings and the page range.
@@ -81,6 +102,7 @@ class PrintDlgWindow : public CDialog {
       if (f & PD_HIDEPRINTTOFILE) GetDlgItem(IDC_PD_TOFILE)->ShowWindow(SW_HIDE);
       if (f & PD_DISABLEPRINTTOFILE) GetDlgItem(IDC_PD_TOFILE)->EnableWindow(FALSE);
       SetDlgItemText(IDC_PD_FILE, choice_->file.c_str());
+      file_.SubclassDlgItem(IDC_PD_FILE, this);
     }
     ShowPrinter();
     if (hook_) hook_(m_hWnd, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(pd_));
@@ -208,6 +230,7 @@ class PrintDlgWindow : public CDialog {
   Choice* choice_;
   bool setup_;
   LPPRINTHOOKPROC hook_ = nullptr;
+  FileNameEdit file_;
 };
 
 // Replaces a block handle of the caller's with a new one.

@@ -5,9 +5,9 @@
 
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
+#include "platform/dialogs/BoxPlacement.h"
 #include "platform/dialogs/DlgManager.h"
 #include "platform/gfx/GdiObject.h"
-#include "platform/host/Host.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/window/Painting.h"
 #include "platform/gfx/SysColors.h"
@@ -25,6 +25,8 @@ constexpr int kMaxTextW = 420;
 constexpr int kTextId = 0xFFFF;
 constexpr const char* kStateProp = "Kestrova.MessageBox";
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kBoxExStyle = WS_EX_DLGMODALFRAME;
 
 struct State {
   std::string text;
@@ -37,7 +39,7 @@ DlgTemplate emptyTemplate(const char* caption) {
   DlgTemplate t;
   t.name = "MessageBox";
   t.caption = caption ? caption : "Error";
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.style = kBoxStyle;
   t.cx = 100;
   t.cy = 40;
   return t;
@@ -101,11 +103,8 @@ INT_PTR proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RECT wr{0, 0, l.client.cx, l.client.cy};
       AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)), FALSE,
                          static_cast<DWORD>(GetWindowLong(h, GWL_EXSTYLE)));
-      int w = wr.right - wr.left, hh = wr.bottom - wr.top;
-      RECT area{0, 0, platform::GetHost().ScreenWidth(), platform::GetHost().ScreenHeight()};
-      if (HWND owner = GetWindow(h, GW_OWNER); owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
-      SetWindowPos(h, nullptr, area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - hh) / 2,
-                   w, hh, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      boxplace::PlaceBox(h, GetWindow(h, GW_OWNER));
       HFONT font = reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0));
       HWND text = CreateWindowEx(0, WC_STATIC, st->text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  l.text.left, l.text.top, l.text.right - l.text.left, l.text.bottom - l.text.top, h,
@@ -168,21 +167,30 @@ std::vector<std::pair<int, std::string>> ButtonsOf(UINT type) {
   }
 }
 
-Layout ComputeLayout(const std::string& text, UINT type) {
+Layout ComputeLayout(const std::string& text, UINT type, HWND owner) {
   Layout l;
+  const bool icon = (type & MB_ICONMASK) != 0;
+  const auto buttons = ButtonsOf(type);
+  const int rowW = static_cast<int>(buttons.size()) * kButtonW + static_cast<int>(buttons.size() - 1) * kButtonGap;
+  // The text wraps at its limit, or where the box would grow wider than
+  // the main window it belongs over.
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, kBoxStyle, FALSE, kBoxExStyle);
+  const int beside = (frame.right - frame.left) + 2 * kMargin + (icon ? kIcon + kIconGap : 0);
+  const int limit =
+      std::max(1, std::min(kMaxTextW, boxplace::WidestBox(owner, rowW + 2 * kMargin + frame.right - frame.left) - beside));
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CFont* old = dc.SelectObject(CFont::FromHandle(DialogFont("MS Sans Serif", 8)));
   // Natural width first; a text wider than the limit wraps at the limit.
-  RECT tr{0, 0, kMaxTextW, 0};
+  RECT tr{0, 0, limit, 0};
   dc.DrawText(text.c_str(), static_cast<int>(text.size()), &tr, (kTextFormat & ~DT_WORDBREAK) | DT_CALCRECT);
-  if (tr.right > kMaxTextW) {
-    tr = RECT{0, 0, kMaxTextW, 0};
+  if (tr.right > limit) {
+    tr = RECT{0, 0, limit, 0};
     dc.DrawText(text.c_str(), static_cast<int>(text.size()), &tr, kTextFormat | DT_CALCRECT);
   }
   dc.SelectObject(old);
   int textW = tr.right - tr.left, textH = std::max<int>(tr.bottom - tr.top, 1);
-  bool icon = (type & MB_ICONMASK) != 0;
   int x = kMargin;
   int top = kMargin;
   int bodyH = std::max(textH, icon ? kIcon : 0);
@@ -192,8 +200,6 @@ Layout ComputeLayout(const std::string& text, UINT type) {
   }
   int textTop = top + (bodyH - textH) / 2;
   l.text = RECT{x, textTop, x + textW, textTop + textH};
-  auto buttons = ButtonsOf(type);
-  int rowW = static_cast<int>(buttons.size()) * kButtonW + static_cast<int>(buttons.size() - 1) * kButtonGap;
   int width = std::max(x + textW + kMargin, rowW + 2 * kMargin);
   width = std::max(width, 160);  // room for a caption
   int rowY = top + bodyH + kMargin + 4;
@@ -211,7 +217,7 @@ Layout ComputeLayout(const std::string& text, UINT type) {
 
 HWND Create(HWND owner, const char* text, const char* caption, UINT type) {
   // The state lives as long as the window: it goes with WM_NCDESTROY.
-  auto* st = new State{text ? text : "", type, ComputeLayout(text ? text : "", type), true};
+  auto* st = new State{text ? text : "", type, ComputeLayout(text ? text : "", type, owner), true};
   DlgTemplate t = emptyTemplate(caption);
   HWND h = dlg::Create(t, owner, proc, reinterpret_cast<LPARAM>(st), nullptr, false);
   if (!h) {
@@ -223,10 +229,10 @@ HWND Create(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 int Run(HWND owner, const char* text, const char* caption, UINT type) {
-  State st{text ? text : "", type, ComputeLayout(text ? text : "", type)};
-  DlgTemplate t = emptyTemplate(caption);
   if (owner) owner = dlg::OwnerFor(owner);
   if (!owner) owner = dlg::DefaultOwner();
+  State st{text ? text : "", type, ComputeLayout(text ? text : "", type, owner)};
+  DlgTemplate t = emptyTemplate(caption);
   HWND h = dlg::Create(t, owner, proc, reinterpret_cast<LPARAM>(&st), nullptr, true);
   if (!h) return 0;
   return static_cast<int>(dlg::RunModal(h, owner));

@@ -1,6 +1,7 @@
 // The message box as a dialog: laid out from its text (width from the text
 // extent, wrapped when long), an icon drawn for the MB_ICON kind, and one
-// row of buttons for the MB_ button set with the MB_DEFBUTTON default.
+// row of buttons for the MB_ button set with the MB_DEFBUTTON default,
+// placed over the window it belongs to.
 // MessageBox (platform/dialogs/MessageBox.h) runs it modally on a display host; in
 // the headless host the box is answered by the test responder instead, and
 // these functions are used to lay it out and picture it.
@@ -30,7 +31,10 @@ struct Layout {
 
 // The buttons of a button set, left to right (OK alone for an unknown set).
 std::vector<std::pair<int, std::string>> ButtonsOf(UINT type);
-Layout ComputeLayout(const std::string& text, UINT type);
+// The layout of a box over `owner` (none: a box on its own); its text
+// wraps at a limit, or where the box would be wider than the main window
+// (platform/dialogs/BoxPlacement.h).
+Layout ComputeLayout(const std::string& text, UINT type, HWND owner = nullptr);
 // The box as a modeless window (shown), for pictures and tests.
 HWND Create(HWND owner, const char* text, const char* caption, UINT type);
 // Runs the box modally; the ID* code of the button pressed.

@@ -44,6 +44,13 @@ void HeadlessHost::ShowNativeWindow(NativeWindow w, bool show) {
   if (it != windows_.end()) it->second.shown = show;
 }
 
+void HeadlessHost::RaiseNativeWindow(NativeWindow w, bool keyboard) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  ++it->second.raises;
+  if (keyboard) keyboard_ = w;
+}
+
 void HeadlessHost::SetNativeCaption(NativeWindow w, const std::string& caption) {
   auto it = windows_.find(w);
   if (it != windows_.end()) it->second.caption = caption;

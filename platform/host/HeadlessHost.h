@@ -36,6 +36,7 @@ class HeadlessHost : public Host {
     bool shown = false;
     NativeWindow owner = 0;
     int presents = 0;  // how often pixels were presented
+    int raises = 0;    // how often it was brought to the front (RaiseNativeWindow)
   };
 
   int ScreenWidth() const override { return 1024; }
@@ -46,6 +47,7 @@ class HeadlessHost : public Host {
   void DestroyNativeWindow(NativeWindow w) override;
   void MoveNativeWindow(NativeWindow w, int x, int y, int width, int height) override;
   void ShowNativeWindow(NativeWindow w, bool show) override;
+  void RaiseNativeWindow(NativeWindow w, bool keyboard) override;
   void SetNativeCaption(NativeWindow w, const std::string& caption) override;
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
   // Pixels of the format a test chose (SetNativeFormat), as a display whose
@@ -100,6 +102,8 @@ class HeadlessHost : public Host {
   CursorShape Cursor() const { return cursor_; }
   bool QuitRequested() const { return quit_; }
   const NativeState* State(NativeWindow w) const;
+  // The window a raise last gave the keyboard (0: none yet).
+  NativeWindow KeyboardGivenTo() const { return keyboard_; }
   const std::map<NativeWindow, NativeState>& Windows() const { return windows_; }
   // The pixel format (a cairo_format_t) of the native pixels of windows
   // drawn in from now on; CAIRO_FORMAT_INVALID (-1) gives none again.
@@ -119,6 +123,7 @@ class HeadlessHost : public Host {
   std::vector<UINT> beeps_;
   bool captured_ = false;
   int nativeFormat_ = -1;
+  NativeWindow keyboard_ = 0;
 };
 
 // The headless host in use, or null when another host is installed.

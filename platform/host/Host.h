@@ -115,6 +115,10 @@ class Host {
   virtual void DestroyNativeWindow(NativeWindow w) = 0;
   virtual void MoveNativeWindow(NativeWindow w, int x, int y, int width, int height) = 0;
   virtual void ShowNativeWindow(NativeWindow w, bool show) = 0;
+  // Brings a shown window to the front of the screen, and with `keyboard`
+  // gives it the keyboard: a raise asked from outside the program's own
+  // windows (a second start), which no click of the user's made.
+  virtual void RaiseNativeWindow(NativeWindow w, bool keyboard) = 0;
   virtual void SetNativeCaption(NativeWindow w, const std::string& caption) = 0;
   // Shows the pixels of the window's surface; (x, y, width, height) is the
   // part that changed, in surface pixels.

@@ -87,11 +87,6 @@ std::string RuntimeName(const std::string& name, const char* suffix) {
   return safe + suffix;
 }
 
-std::string RuntimeFile(const std::string& name, const char* suffix) {
-  const std::string folder = RuntimeFolder();
-  return folder.empty() ? std::string() : folder + "/" + RuntimeName(name, suffix);
-}
-
 }  // namespace shell
 
 HANDLE CreateMutex(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {

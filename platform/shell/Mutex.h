@@ -28,7 +28,6 @@ int OpenRuntimeFolder(std::string* path);
 // start connects to); empty when none is.
 std::string RuntimeFolder();
 // A mutex or socket name as a file name of that folder ("/" and the like
-// replaced), and the same in the folder's path (empty without one).
+// replaced).
 std::string RuntimeName(const std::string& name, const char* suffix);
-std::string RuntimeFile(const std::string& name, const char* suffix);
 }  // namespace shell

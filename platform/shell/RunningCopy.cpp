@@ -205,21 +205,23 @@ void ServeSecondStarts() {
 std::string ListeningSocketPath() { return g_listen >= 0 ? g_socketPath : std::string(); }
 
 RaiseAnswer AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs) {
-  return AskRunningCopyAtToRaise(RuntimeFile(name, ".sock"), titlePart, timeoutMs);
-}
-
-RaiseAnswer AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs) {
+  if (titlePart.find('\n') != std::string::npos) return RaiseAnswer::kNoAnswer;
+  // The socket in the user's own private runtime folder, reached through
+  // the folder opened and looked at, never through its path again.
+  std::string folder;
+  const int dir = OpenRuntimeFolder(&folder);
+  if (dir < 0) return RaiseAnswer::kNoAnswer;
   sockaddr_un addr;
-  if (!PathAddress(socketPath, &addr) || titlePart.find('\n') != std::string::npos) return RaiseAnswer::kNoAnswer;
+  const bool named = PathAddress("/proc/self/fd/" + std::to_string(dir) + "/" + RuntimeName(name, ".sock"), &addr);
   // Never waits to be let in: a copy that has stopped taking requests
   // leaves them queued, and once its queue is full a waiting connect would
   // never return.
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return RaiseAnswer::kNoAnswer;
+  const int fd = named ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
   std::string answer;
-  const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+  const bool answered = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
                         WriteAll(fd, "RAISE " + titlePart + "\n") && ReadLine(fd, &answer, timeoutMs);
-  close(fd);
+  if (fd >= 0) close(fd);
+  close(dir);
   if (!answered) return RaiseAnswer::kNoAnswer;
   return answer == "OK" ? RaiseAnswer::kRaised : RaiseAnswer::kNoSuchWindow;
 }

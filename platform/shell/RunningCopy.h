@@ -27,14 +27,11 @@ enum class RaiseAnswer {
   kNoAnswer,      // nobody listens, takes the request or answers within the time
 };
 
-// The second start: asks the copy listening under `name` to raise its
-// top-level window whose title contains `titlePart`, waiting at most
-// `timeoutMs` for its answer; never longer, whatever the copy does.
+// The second start: asks the copy listening under `name` in the user's
+// own runtime folder (never anywhere else) to raise its top-level window
+// whose title contains `titlePart`, waiting at most `timeoutMs` for its
+// answer; never longer, whatever the copy does.
 RaiseAnswer AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs = 2000);
-// The same, asking the copy that listens on the socket file `socketPath`
-// (one whose runtime folder may differ from this copy's).
-RaiseAnswer AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart,
-                                    int timeoutMs = 2000);
 // The socket file this copy listens on; empty when it does not listen.
 std::string ListeningSocketPath();
 

@@ -311,7 +311,20 @@ BOOL GetKeyboardState(BYTE* keys) {
 HWND GetFocus() { return Get(S().focus); }
 HWND GetActiveWindow() { return Get(S().active); }
 HWND GetForegroundWindow() { return Get(S().active); }
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(Root(hwnd)) != nullptr || GetActiveWindow() == Root(hwnd); }
+BOOL SetForegroundWindow(HWND hwnd) {
+  HWND top = Root(hwnd);
+  if (!top) return FALSE;
+  // A window a modal loop disabled takes no keys: a box or dialog open
+  // over it is what the user meets, so it is the one activated and handed
+  // the keyboard, over the window it belongs to.
+  HWND taker = KeyTaker(top);
+  if (!taker) taker = top;
+  const BOOL active = SetActiveWindow(taker) != nullptr || GetActiveWindow() == taker;
+  platform::Host& host = platform::GetHost();
+  if (Get(top) && top != taker && top->native) host.RaiseNativeWindow(top->native, false);
+  if (Get(taker) && taker->native) host.RaiseNativeWindow(taker->native, true);
+  return active;
+}
 
 // Order of messages when the active window changes: the old window gets
 // WM_NCACTIVATE(FALSE) and WM_ACTIVATE(WA_INACTIVE), the focus inside it

@@ -197,6 +197,25 @@ HWND ServedBy(HWND popup) {
   return from && !transient(from) ? from : nullptr;
 }
 
+HWND KeyTaker(HWND window, HWND except) {
+  // A window a modal loop disabled passes the keys up to the shown window
+  // it owns, topmost first (never a menu, list or tip), until one can take
+  // them: the modal box or dialog on top. The walk goes up the owner chain,
+  // so it ends.
+  HWND taker = Get(window);
+  while (taker && !IsWindowEnabled(taker)) {
+    HWND over = nullptr;
+    for (HWND h : TopLevelOrder())
+      if (h != except && h->owner == taker && Shown(h) && !h->destroying &&
+          NativeKindOf(h->className, h->style, h->exStyle) != platform::NativeKind::Transient) {
+        over = h;
+        break;
+      }
+    taker = over;
+  }
+  return taker;
+}
+
 HWND ActivationHeir(HWND leaving) {
   WindowImpl* w = Get(leaving);
   if (!w) return nullptr;
@@ -205,19 +224,7 @@ HWND ActivationHeir(HWND leaving) {
   if (candidate(w->owner)) heir = w->owner;
   else if (HWND served = ServedBy(w); candidate(served)) heir = served;
   else if (candidate(w->activatedFrom)) heir = w->activatedFrom;
-  // A window a modal loop disabled passes the activation up to the shown
-  // window it owns, topmost first, until one can take the keys: the modal
-  // dialog on top. The walk goes up the owner chain, so it ends.
-  while (heir && !IsWindowEnabled(heir)) {
-    HWND over = nullptr;
-    for (HWND h : TopLevelOrder())
-      if (h != w && h->owner == heir && Shown(h) && !h->destroying) {
-        over = h;
-        break;
-      }
-    heir = over;
-  }
-  return heir;
+  return KeyTaker(heir, w);
 }
 
 void Release(HWND hwnd) {

@@ -205,6 +205,11 @@ HWND ServedBy(HWND popup);
 // served, else the one active before it. One disabled by a modal loop gets
 // none; the enabled window shown over it (the modal dialog on top) does.
 HWND ActivationHeir(HWND leaving);
+// The window that takes the keys for the top-level `window`: itself when
+// enabled, else the modal window shown over it (the topmost shown window
+// it owns, other than `except`, followed up while that is disabled too);
+// null when none can.
+HWND KeyTaker(HWND window, HWND except = nullptr);
 // The deepest visible window at a point given in the window coordinates of
 // `top` (any window): a disabled child takes the point for its parent.
 HWND DeepestAt(HWND top, POINT windowPt);

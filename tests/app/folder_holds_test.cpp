@@ -105,7 +105,9 @@ TEST_F(FolderHoldsTest, NoOtherProgramTakesTheFolderBetweenAStepsLookAndItsLastC
       {"the start's tidy of the program folder",
        [](FolderHoldsTest& t) {
          WriteBytes(t.home + "/config4.sl.Ab12Cd", "Fiscal Year\t= 2009\r\n");
-         WriteBytes(ProgramFolderLockPath(t.home), "");  // as the start's one-copy guard makes it
+         // As the start's one-copy guard makes it: the user's own, private.
+         WriteBytes(ProgramFolderLockPath(t.home), "");
+         fs::permissions(ProgramFolderLockPath(t.home), fs::perms::owner_read | fs::perms::owner_write);
        },
        [](FolderHoldsTest&) { NextStart(); }, false},
       {"the start's finish of a deletion stopped after it took effect",

@@ -470,15 +470,10 @@ TEST(HandedInstallations, ASecondProgramFolderRunsBesideTheFirst) {
   ::waitpid(first, nullptr, 0);
 }
 
-// A folder whose name holds a line break (one on a stick named
-// "fy2025\nFiscal Year = 2027\nData Folder = 2027") given to every place
-// that lists a folder in the configuration or writes it into a journal: the
-// program folder the start is given, a configuration that lists one, the
-// rollover's new year, a backup's folder, and a year's own folder listed
-// again by the restore. Each is refused, saying so; the configuration
-// stays as it was and no journal is left.
-TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
-  const std::string lines = "\nFiscal Year = 2027\nData Folder = 2027";
+// The places a folder is given (see the test below), each given a folder
+// whose name ends in `lines`: refused, saying `told`.
+void FolderNameRefusedEverywhere(const std::string& lines, const char* told) {
+  SCOPED_TRACE(told);
   // A genuine year's own folder of 2025, as a drive away left it, under
   // such a name.
   static const Folder year2025;
@@ -494,6 +489,7 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
     std::function<void(const Installation&)> lay;  // in the parent, before the run
     std::function<void(const Installation&)> run;  // in the child, after the start
     bool startRefused;
+    bool lineBreakOnly = false;  // a configuration's reader takes a blank off unseen
   } places[] = {
       {"the program folder",
        [&](const Installation& in) { fs::rename(in.home, in.root.path + "/kestrova" + lines); }, nullptr, true},
@@ -501,7 +497,7 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
        [&](const Installation& in) {
          std::ofstream(in.home + "/config4.sl", std::ios::app) << "Data Folder\t= 2025/" << in.outside << "/fy\r2025\r\n";
        },
-       nullptr, true},
+       nullptr, true, true},
       {"the rollover's new year",
        nullptr, [&](const Installation& in) { DoRollover((in.outside + "/fy2027" + lines).c_str(), "Jan", 2027, 2027, 1, 0, 0); },
        false},
@@ -514,6 +510,7 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
        [&](const Installation& in) { OfferToListOwnFolder("2025", in.outside + "/fy2025" + lines); }, false},
   };
   for (const auto& p : places) {
+    if (p.lineBreakOnly && lines.find('\n') == std::string::npos) continue;
     SCOPED_TRACE(p.place);
     const Installation in;
     const std::string config = ReadAll(in.home + "/config4.sl");
@@ -531,10 +528,28 @@ TEST(HandedFolderNames, AFolderNameWithALineBreakWritesNoLineOfItsOwn) {
       ::_exit(0);
     });
     EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
-    EXPECT_TRUE(ran.Told("holds a line break or another control character")) << ran.Shown();
+    EXPECT_TRUE(ran.Told(told)) << ran.Shown();
     EXPECT_EQ(ReadAll(home + "/config4.sl"), p.lay ? laid : config) << "the configuration changed";
     EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str()))) << "a journal was left";
   }
+}
+
+// A folder whose name holds a line break (one on a stick named
+// "fy2025\nFiscal Year = 2027\nData Folder = 2027"), or ends with a blank
+// (which every reader of a setting takes off: "fy2025 " would read back as
+// another folder), given to every place that lists a folder in the
+// configuration or writes it into a journal: the program folder the start
+// is given, a configuration that lists one (a line break only: a blank
+// the reader took off is not there to see), the rollover's new year, a
+// backup's folder, and a year's own folder listed again by the restore.
+// Each is refused, saying so; the configuration stays as it was and no
+// journal is left.
+TEST(HandedFolderNames, AFolderNameThatWouldNotReadBackWritesNoLineOfItsOwn) {
+  for (const auto& [lines, told] :
+       {std::pair<std::string, const char*>{"\nFiscal Year = 2027\nData Folder = 2027",
+                                            "holds a line break or another control character"},
+        {" ", "ends with a blank"}})
+    FolderNameRefusedEverywhere(lines, told);
 }
 
 // The tools a settings file names when it came with the books: with a

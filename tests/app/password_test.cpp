@@ -76,6 +76,7 @@ TEST_F(PasswordTest, NewPasswordLengthAndConfirmation) {
   struct Case {
     std::string newText, confirm;
     const char* message;  // null: accepted
+    std::string prompt = "Camp site?";
   };
   const Case cases[] = {
       {"abcde", "abcde", "Your password must be between 6 and 12 characters long."},
@@ -85,6 +86,12 @@ TEST_F(PasswordTest, NewPasswordLengthAndConfirmation) {
        "Confirmation."},
       {"abcdef", "abcdef", nullptr},
       {"abcdefghijkl", "abcdefghijkl", nullptr},
+      // The prompt is kept in the unit's settings, whose reader takes the
+      // blanks at its ends off: refused where it is typed.
+      {"abcdef", "abcdef",
+       "The prompt \"Camp site? \" ends with a blank, which the program's settings would not keep.", "Camp site? "},
+      {"abcdef", "abcdef",
+       "The prompt \" Camp site?\" begins with a blank, which the program's settings would not keep.", " Camp site?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newText + "/" + c.confirm);
@@ -92,7 +99,7 @@ TEST_F(PasswordTest, NewPasswordLengthAndConfirmation) {
     automation::OnDialog(
         "New Password",
         [&](HWND h) {
-          SetField(h, IDC_PASSWORD_PROMPT, "Camp site?");
+          SetField(h, IDC_PASSWORD_PROMPT, c.prompt);
           SetField(h, IDC_PASSWORD_NEW, c.newText);
           SetField(h, IDC_PASSWORD_CONFIRM, c.confirm);
           Press(h, IDOK);

@@ -2,8 +2,12 @@
 // steps, the closing check, and the main window in the unit's words.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -550,37 +554,45 @@ TEST_F(StartupTest, ASecondStartWhoseRunningCopyDoesNotAnswerSaysSoNamingIt) {
       << said;
 }
 
-TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntimeFolder) {
-  // The first copy holds the program folder and listens in its own runtime
-  // folder; the second start has another one.
+// A second start asks the running copy to come forward only through the
+// user's own runtime folder, never at an address a file of the program
+// folder names (a handed lock file may name another user's listener): from
+// another runtime folder it is still refused, and says so naming the copy.
+TEST_F(StartupTest, ASecondStartReachesTheRunningCopyOnlyThroughItsOwnRuntimeFolder) {
   auto first = FirstCopy();
   ASSERT_NE(first, nullptr);
-  const Home otherRuntime;
-  EXPECT_EQ(SecondStart(true, otherRuntime.path()), "");
-  // The second start is another process: it still finds the first and asks
-  // it to come forward.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setenv("XDG_RUNTIME_DIR", otherRuntime.path().c_str(), 1);
-    COneInst second;
-    second.SetName(ProgramTitle);
-    second.SetFolder(home->path().c_str());
-    const int refused = second.Check(1) == 0;
-    ::_exit(refused ? 0 : 1);
-  }
-  ASSERT_GT(child, 0);
+  // A listener elsewhere, named in the lock file as an older copy wrote
+  // where it listened.
+  const Home elsewhere;
+  const std::string address = elsewhere / "listener.sock";
+  const int stranger = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
+  ASSERT_EQ(::bind(stranger, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(stranger, 4), 0);
+  const std::string words = address + "\nprocess " + std::to_string(::getpid());
+  const int lock = ::open((*home / "tornel.lock").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::ftruncate(lock, 0), 0);
+  ASSERT_EQ(::pwrite(lock, words.data(), words.size(), 0), static_cast<ssize_t>(words.size()));
+  ::close(lock);
   HWND window = ::CreateWindowEx(0, "STATIC", (std::string(ProgramTitle) + " - FY2026").c_str(),
                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ::ShowWindow(window, SW_MINIMIZE);
-  int status = -1;
-  for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) != child; ++i) {
-    shell::ServeSecondStarts();
-    ::usleep(10000);
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(::IsIconic(window));
+  EXPECT_EQ(SecondStart(true), "");
+  EXPECT_FALSE(::IsIconic(window)) << "raised through the runtime folder";
+  ::ShowWindow(window, SW_MINIMIZE);
+  const Home otherRuntime;
+  const std::string said = SecondStart(true, otherRuntime.path());
+  EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() + " (process " +
+                      std::to_string(::getpid()) + "), but it does not answer"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(::IsIconic(window));
+  EXPECT_LT(::accept4(stranger, nullptr, nullptr, SOCK_CLOEXEC), 0) << "the listener the lock file names was asked";
+  ::close(stranger);
   ::DestroyWindow(window);
   // Once the first copy ends, the folder is free again.
   first.reset();
@@ -741,6 +753,20 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
       {"a link to nothing", [&] { std::filesystem::create_symlink(*home / "none", lock); }, "symbolic link"},
       {"a folder", [&] { std::filesystem::create_directory(lock); }, "Is a directory"},
       {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, "not a regular file"},
+      // Any descriptor takes the lock, a read-only one too: a file others
+      // may open is refused, never made private while one may hold it.
+      {"a file others may read", [&] {
+         WriteBytes(lock, "");
+         ::chmod(lock.c_str(), 0644);
+       },
+       "other users may open it (its mode is 0644)"},
+      {"a file its group may open", [&] {
+         WriteBytes(lock, "");
+         ::chmod(lock.c_str(), 0660);
+       },
+       "other users may open it (its mode is 0660)"},
+      {"a second name of another file", [&] { ::link((*home / "udata4.dat").c_str(), lock.c_str()); },
+       "second name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -765,6 +791,61 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   app.ExitInstance();
   EXPECT_NE(Messages().back().find(lock), std::string::npos);
+}
+
+// Another user who may open the lock file holds the books from the
+// treasurer: through a read-only descriptor of a file others may read, or
+// as the file's owner. Either is refused, naming the file and why, rather
+// than taken for a running copy that does not answer.
+TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  // The handed folder lets others through to its lock file.
+  ASSERT_EQ(::chmod(home->path().c_str(), 0711), 0);
+  WriteBytes(lock, "");
+  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), O_RDONLY) : -1;
+    const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(other, 0);
+  char held = 'n';
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const auto refusal = [&] {
+    const std::size_t before = Messages().size();
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    EXPECT_EQ(guard.Check(1), 0);
+    const std::vector<std::string> shown = Messages();
+    return shown.size() == before + 1 ? shown.back() : testing::PrintToString(shown);
+  };
+  const std::string heldWords = refusal();
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+  EXPECT_NE(heldWords.find("the lock file " + lock + " cannot be opened (other users may open it (its mode is 0644))"),
+            std::string::npos)
+      << heldWords;
+  EXPECT_EQ(heldWords.find("Another copy"), std::string::npos) << heldWords;
+  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+  const std::string ownedWords = refusal();
+  EXPECT_NE(ownedWords.find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
+            std::string::npos)
+      << ownedWords;
+  EXPECT_NE(ownedWords.find("Remove that file"), std::string::npos) << ownedWords;
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {

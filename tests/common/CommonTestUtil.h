@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 class TempFolder {
@@ -44,4 +45,12 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The files of `folder` by name, with what each holds: what a refused write
+// must leave as it was.
+inline std::map<std::string, std::string> FilesIn(const std::string& folder) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) all[e.path().filename().string()] = ReadBytes(e.path());
+  return all;
 }

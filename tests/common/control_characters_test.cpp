@@ -92,17 +92,11 @@ TEST(ControlCharacters, NoWriterOfASettingALineWritesAValueHoldingOne) {
       // What the file holds before: the same writer's sound write.
       std::string told;
       ASSERT_TRUE(w.write(dir.path(), "fy2025", &told)) << told;
-      const auto files = [&dir] {
-        std::map<std::string, std::string> all;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-          all[e.path().filename().string()] = ReadBytes(e.path());
-        return all;
-      };
-      const auto before = files();
+      const auto before = FilesIn(dir.path());
       automation::ClearResponder();
       automation::AlwaysAnswer("", "", IDOK);
       EXPECT_FALSE(w.write(dir.path(), value, &told)) << "written";
-      EXPECT_EQ(files(), before) << "the file changed";
+      EXPECT_EQ(FilesIn(dir.path()), before) << "the file changed";
       std::string shown = told;
       for (const automation::ModalInfo& box : automation::ModalLog()) shown += box.text;
       EXPECT_NE(shown.find(kRefused), std::string::npos) << "not told: " << shown;

@@ -7,6 +7,8 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/gfx/GdiApi.h"
 #include "platform/gfx/GdiObject.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/shell/RunningCopy.h"
 #include "platform/window/Painting.h"
 
 using namespace dlgtest;
@@ -346,6 +348,55 @@ TEST_F(DialogTest, AWindowOwnedByADisabledOwnerHandsTheKeysToTheModalDialogOverI
     }
   }, IDCANCEL);
   modal.DoModal();
+}
+
+// A second start raises the running copy's main window while a modal
+// dialog (the tip of the day, a box over a dialog) waits over it: the
+// raise hands the keys to the modal window on top, on the screen as in
+// the program, and what is typed next reaches it rather than nothing.
+TEST_F(DialogTest, ARaiseOfTheMainWindowGivesTheKeysToTheModalWindowOverIt) {
+  CWnd* main = open();
+  ::SetWindowText(main->m_hWnd, "Kestrova Treasurer - FY2026");
+  HWND elsewhere = ::CreateWindowEx(0, "STATIC", "Elsewhere", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 400, 200, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(elsewhere, nullptr);
+  // The user went to another window; the raise brings the program back.
+  const auto raiseFromElsewhere = [&](HWND modal) {
+    ::SetActiveWindow(elsewhere);
+    ASSERT_NE(shell::RaiseWindowByTitle("Kestrova Treasurer"), nullptr);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(::GetActiveWindow(), modal);
+    EXPECT_EQ(platform::GetHeadlessHost()->KeyboardGivenTo(), automation::NativeOf(modal));
+    HWND name = ::GetDlgItem(modal, kName);
+    ::SetWindowText(name, "");
+    type("ab");
+    char text[16] = "";
+    ::GetWindowText(name, text, sizeof text);
+    EXPECT_STREQ(text, "ab");
+  };
+  const struct {
+    const char* what;
+    int depth;  // modal dialogs one over the other
+  } cases[] = {{"a dialog over the main window", 1}, {"a dialog over a dialog over it", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::function<void(HWND, int)> over = [&](HWND owner, int depth) {
+      TestDialog modal;
+      modal.m_pParentWnd = CWnd::FromHandle(owner);
+      automation::OnDialog("Test Dialog", [&](HWND h) {
+        if (depth < c.depth) over(h, depth + 1);
+        else raiseFromElsewhere(h);
+      }, IDCANCEL);
+      modal.DoModal();
+    };
+    over(main->m_hWnd, 1);
+  }
+  // With nothing over it, the main window itself takes the keys.
+  ::SetActiveWindow(elsewhere);
+  ASSERT_NE(shell::RaiseWindowByTitle("Kestrova Treasurer"), nullptr);
+  EXPECT_EQ(::GetActiveWindow(), main->m_hWnd);
+  EXPECT_EQ(platform::GetHeadlessHost()->KeyboardGivenTo(), automation::NativeOf(main->m_hWnd));
+  ::DestroyWindow(elsewhere);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/base/Kernel.h"
@@ -179,6 +180,63 @@ TEST_F(PrintDialog, ThePdfPrinterNeedsAFileAndCancelChangesNothing) {
   EXPECT_EQ(pd.hDevMode, nullptr);
   EXPECT_EQ(pd.hDevNames, nullptr);
   EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// The dialog keeps the file of the last print into one. What the
+// treasurer types for the next replaces it whole when a click (or Tab,
+// then a click) gave the field the focus; a later click places the caret,
+// to mend the name kept.
+TEST_F(PrintDialog, ANameTypedAfterAClickIntoTheKeptFileNameReplacesIt) {
+  const std::string kept = "/tmp/kestrova first.pdf";
+  // Inside the field, past the end of its text, and in its middle.
+  const POINT end{240, 6}, middle{40, 6};
+  const struct {
+    const char* what;
+    std::function<void(HWND dlg, HWND file)> reach;
+    std::string typed, used;
+  } cases[] = {
+      {"a click into it", [&](HWND, HWND file) { automation::Click(file, middle); }, "/tmp/kestrova second.pdf",
+       "/tmp/kestrova second.pdf"},
+      {"Tab to it, then a click", [&](HWND d, HWND file) {
+         ::SetFocus(::GetDlgItem(d, IDC_PD_PRINTER));
+         automation::PressKey(VK_TAB);
+         automation::PumpUntilIdle();
+         automation::Click(file, middle);
+       }, "/tmp/kestrova second.pdf", "/tmp/kestrova second.pdf"},
+      {"a second click", [&](HWND, HWND file) {
+         automation::Click(file, middle);
+         automation::PumpUntilIdle();
+         automation::Click(file, end);
+       }, ".old", kept + ".old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first print, into the file kept; its choice goes to the next.
+    PRINTDLG next;
+    automation::OnDialog("Print", [&](HWND d) {
+      Pick(d, IDC_PD_PRINTER, "PDF file");
+      SetDlgItemText(d, IDC_PD_FILE, kept.c_str());
+      Press(d, IDOK);
+    }, IDCANCEL);
+    ASSERT_TRUE(PrintDlg(&next));
+    std::string shown;
+    automation::OnDialog("Print", [&](HWND d) {
+      HWND file = GetDlgItem(d, IDC_PD_FILE);
+      char text[MAX_PATH] = "";
+      GetWindowText(file, text, sizeof text);
+      shown = text;
+      c.reach(d, file);
+      automation::PumpUntilIdle();
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      Press(d, IDOK);
+    }, IDCANCEL);
+    ASSERT_TRUE(PrintDlg(&next));
+    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(Names(next.hDevNames, 2), c.used);
+    GlobalFree(next.hDevMode);
+    GlobalFree(next.hDevNames);
+  }
 }
 
 UINT_PTR g_hookInit = 0;

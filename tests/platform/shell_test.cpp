@@ -679,12 +679,11 @@ TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {
 // and a start that waited to be let in would never return.
 TEST_F(Shell, ARunningCopyThatTakesNoRequestDoesNotAnswerAndHoldsNoStart) {
   ASSERT_TRUE(shell::ListenForSecondStarts("KestrovaHung", 0));  // nothing serves
-  const std::string socketPath = shell::ListeningSocketPath();
   const pid_t child = fork();
   if (child == 0) {
     bool allUnanswered = true;
     for (int i = 0; i < 12; ++i)
-      allUnanswered = shell::AskRunningCopyAtToRaise(socketPath, "Kestrova", 100) == shell::RaiseAnswer::kNoAnswer &&
+      allUnanswered = shell::AskRunningCopyToRaise("KestrovaHung", "Kestrova", 100) == shell::RaiseAnswer::kNoAnswer &&
                       allUnanswered;
     _exit(allUnanswered ? 0 : 1);
   }
@@ -761,7 +760,7 @@ TEST_F(Shell, ATricklingSecondStartNeverHoldsTheWindow) {
   std::thread quick([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     quickRaised =
-        shell::AskRunningCopyAtToRaise(socketPath, "Kestrova Trickle", 300) == shell::RaiseAnswer::kRaised && !sent;
+        shell::AskRunningCopyToRaise("KestrovaTrickle", "Kestrova Trickle", 300) == shell::RaiseAnswer::kRaised && !sent;
     quickDone = true;
   });
   auto slowest = std::chrono::steady_clock::duration::zero();

@@ -32,7 +32,9 @@ inline Tree TreeOf(const std::string& folder) {
   return tree;
 }
 
-// Makes `folder` hold `tree` and nothing else.
+// Makes `folder` hold `tree` and nothing else, each file private to the
+// user as the program makes the files it keeps (a lock file others may
+// open is refused).
 inline void LayTree(const std::string& folder, const Tree& tree) {
   namespace fs = std::filesystem;
   // The folder itself stays (a power cut leaves it where it was, the same
@@ -46,6 +48,7 @@ inline void LayTree(const std::string& folder, const Tree& tree) {
     } else {
       fs::create_directories(fs::path(path).parent_path());
       std::ofstream(path, std::ios::binary) << bytes;
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
   }
 }

@@ -98,7 +98,8 @@ ALLOWED = {
     # through a link, then looked at as opened.
     "platform/base/OwnFile.cpp:int OpenOwnFile(const std::string& path, int flags, std::string* why)":
         "the folder of a path opened relative to the working folder with no link on any part of its way",
-    "platform/base/OwnFile.cpp:int OpenAndLook(int dir, const std::string& path, int flags, std::string* why)":
+    "platform/base/OwnFile.cpp:int OpenAndLook(int dir, const std::string& path, int flags, std::string* why, "
+    "OpenToOthers others = OpenToOthers::kMadePrivate)":
         "the name opened in the folder already opened, never through a link, looked at as opened",
     "platform/base/OwnFile.cpp:int OpenPickedFolder(const std::string& path)":
         "the folder the treasurer picked, as the treasurer sees it; every name in it is then opened relative to it",
@@ -202,9 +203,10 @@ ALLOWED = {
     "platform/shell/RunningCopy.cpp:namespace shell > bool ListenForSecondStarts(const std::string& name, "
     "UINT pollMs)":
         "binds the running copy's socket through the user's private runtime folder held open (/proc/self/fd/N/name)",
-    "platform/shell/RunningCopy.cpp:namespace shell > RaiseAnswer AskRunningCopyAtToRaise(const std::string& "
-    "socketPath, const std::string& titlePart, int timeoutMs)":
-        "connects to the running copy's socket in the user's private runtime folder, which only the user can open",
+    "platform/shell/RunningCopy.cpp:namespace shell > RaiseAnswer AskRunningCopyToRaise(const std::string& "
+    "name, const std::string& titlePart, int timeoutMs)":
+        "connects to the running copy's socket through the user's private runtime folder held open "
+        "(/proc/self/fd/N/name)",
     "common/Trace.cpp:void SendToMonitor(int depth, const char* text)":
         "sends a trace line to the monitor's socket through its private folder held open (/proc/self/fd/N/name)",
     "tools/tracemon/main.cpp:int main()":

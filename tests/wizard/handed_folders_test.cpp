@@ -146,29 +146,41 @@ TEST_F(HandedFolders, AHugeFileUnderARecordFilesNameIsRefusedNamingIt) {
 }
 
 // A folder name holding a line break (a folder on a stick named
-// "old\nFiscal Year = 2027") is refused wherever the wizard is given one,
-// the treasurer's pick or the command line's, before anything is read or
-// written; and a configuration already there that lists such a folder is
-// left as it is, never written again with it.
-TEST_F(HandedFolders, AFolderNameWithALineBreakIsRefusedAndWritesNoLineOfItsOwn) {
-  const std::string odd = inst.Base() + "/fy2008\nFiscal Year = 2027\nData Folder = 2027";
-  fs::create_directories(odd);
+// "old\nFiscal Year = 2027"), or ending with a blank (which the reader of
+// the configuration takes off: "fy2008 " would read back as another
+// folder), is refused wherever the wizard is given one, the treasurer's
+// pick or the command line's, before anything is read or written; and a
+// configuration already there that lists such a folder is left as it is,
+// never written again with it.
+TEST_F(HandedFolders, AFolderNameThatWouldNotReadBackIsRefusedAndWritesNoLineOfItsOwn) {
   const struct {
-    const char* what;
-    std::function<int(CConversion&)> give;
-  } places[] = {
-      {"the previous installation's folder", [&](CConversion& job) { return job.SetOldFolder(odd); }},
-      {"the installation folder", [&](CConversion& job) { return job.SetInstallFolder(odd); }},
-      {"the root folder", [&](CConversion& job) { return job.SetRootFolder(odd); }},
-      {"a year's folder", [&](CConversion& job) { return job.SetNewFolders({odd}); }},
+    std::string name;
+    const char* shown;  // as the refusal names it
+    const char* refusal;
+  } names[] = {
+      {"fy2008\nFiscal Year = 2027\nData Folder = 2027", "fy2008\\nFiscal Year = 2027",
+       "holds a line break or another control character"},
+      {"fy2008 ", "fy2008 \"", "ends with a blank"},
   };
-  for (const auto& place : places) {
-    SCOPED_TRACE(place.what);
-    CConversion job;
-    EXPECT_EQ(place.give(job), 0);
-    EXPECT_NE(job.GetErrorText().find("holds a line break or another control character"), std::string::npos)
-        << job.GetErrorText();
-    EXPECT_NE(job.GetErrorText().find("fy2008\\nFiscal Year = 2027"), std::string::npos) << job.GetErrorText();
+  for (const auto& n : names) {
+    const std::string odd = inst.Base() + "/" + n.name;
+    fs::create_directories(odd);
+    const struct {
+      const char* what;
+      std::function<int(CConversion&)> give;
+    } places[] = {
+        {"the previous installation's folder", [&](CConversion& job) { return job.SetOldFolder(odd); }},
+        {"the installation folder", [&](CConversion& job) { return job.SetInstallFolder(odd); }},
+        {"the root folder", [&](CConversion& job) { return job.SetRootFolder(odd); }},
+        {"a year's folder", [&](CConversion& job) { return job.SetNewFolders({odd}); }},
+    };
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(place.what) + " " + n.refusal);
+      CConversion job;
+      EXPECT_EQ(place.give(job), 0);
+      EXPECT_NE(job.GetErrorText().find(n.refusal), std::string::npos) << job.GetErrorText();
+      EXPECT_NE(job.GetErrorText().find(n.shown), std::string::npos) << job.GetErrorText();
+    }
   }
   // The installation's own configuration lists a year's folder with one:
   // the run converts, but never writes the configuration with it again.

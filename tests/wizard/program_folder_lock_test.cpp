@@ -77,16 +77,16 @@ TEST_F(ProgramFolderLock, TheWizardHoldsTheProgramFolderWhileItWritesTheConfigur
 }
 
 // Refused, writing nothing, while another holds the folder, and told who:
-// what the holder wrote into the lock file says (the running program where
-// it listens, another run of the wizard its word, nothing yet from a
-// holder that has only just taken it).
+// what the holder wrote into the lock file says (the running program its
+// process, another run of the wizard its word, nothing yet from a holder
+// that has only just taken it).
 TEST_F(ProgramFolderLock, TheWizardIsRefusedWhileAnotherHoldsTheFolderAndNamesIt) {
   fs::create_directories(inst.NewFolder());
   const struct {
     std::string words;
     const char* told;
   } holders[] = {
-      {"/run/user/1000/tornel-4242.socket", "The program is running on the program folder "},
+      {"process 4242", "The program is running on the program folder "},
       {kConversionHoldsProgramFolder, "The conversion wizard is running on the program folder "},
       {"", "The program or another run of the conversion wizard is running on the program folder "},
   };

@@ -330,6 +330,16 @@ void SdlHost::ShowNativeWindow(NativeWindow w, bool show) {
   }
 }
 
+void SdlHost::RaiseNativeWindow(NativeWindow w, bool keyboard) {
+  SDL_Window* win = Window(w);
+  if (!win || popups_.count(w) || !(Sdl().GetWindowFlags(win) & SDL_WINDOW_SHOWN)) return;
+  Sdl().RaiseWindow(win);
+  // A window manager may keep the keyboard where the user last was, and
+  // without one a raise moves no keyboard at all: it is given here, as a
+  // click gives it.
+  if (keyboard) Sdl().SetWindowInputFocus(win);
+}
+
 // A window a press closes (a pick list's double click) may have the press's
 // release still on its way: X sends it to the window pressed. Read after
 // the window is gone, SDL would drop it and hold the button down for good,

@@ -41,6 +41,7 @@ class SdlHost : public Host {
   void DestroyNativeWindow(NativeWindow w) override;
   void MoveNativeWindow(NativeWindow w, int x, int y, int width, int height) override;
   void ShowNativeWindow(NativeWindow w, bool show) override;
+  void RaiseNativeWindow(NativeWindow w, bool keyboard) override;
   void SetNativeCaption(NativeWindow w, const std::string& caption) override;
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
   cairo_surface_t* NativeSurface(NativeWindow w, int width, int height) override;

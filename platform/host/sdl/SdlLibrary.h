@@ -15,7 +15,8 @@ namespace platform::sdl {
   X(DestroyWindow) X(free) X(FreeCursor) X(GetClipboardText) X(GetDesktopDisplayMode) X(GetKeyboardFocus) \
   X(GetKeyboardState) X(GetMouseState) X(GetTicks) X(GetWindowFlags) X(GetWindowID) X(GetWindowPosition) \
   X(GetWindowSize) X(GetWindowSurface) X(HasEvent) X(HideWindow) X(InitSubSystem) X(LockSurface) \
-  X(PeepEvents) X(PollEvent) X(PumpEvents) X(QuitSubSystem) X(SetClipboardText) X(SetCursor) X(SetHint) \
+  X(PeepEvents) X(PollEvent) X(PumpEvents) X(QuitSubSystem) X(RaiseWindow) X(SetClipboardText) X(SetCursor) \
+  X(SetHint) \
   X(SetWindowHitTest) X(SetWindowInputFocus) X(SetWindowModalFor) X(SetWindowPosition) X(SetWindowSize) \
   X(SetWindowTitle) X(ShowWindow) X(StartTextInput) X(UnlockSurface) X(UpdateWindowSurfaceRects) X(WaitEvent) \
   X(WaitEventTimeout) X(WasInit)

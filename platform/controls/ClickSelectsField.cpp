@@ -1,4 +1,4 @@
-#include "common/ClickSelectsField.h"
+#include "platform/controls/ClickSelectsField.h"
 
 #include "platform/controls/CtlEdit.h"
 #include "platform/window/Window.h"

@@ -1,5 +1,5 @@
-// The click into an entry field that replaces its value, shared by the date
-// and amount fields.
+// The click into an entry field that replaces its value, shared by the date,
+// amount and account fields and the print dialog's file name.
 #pragma once
 
 class CEdit;
