@@ -268,6 +268,13 @@ void SetCenterHeadings(RptContext* c) {
   c->clipText = 1;
 }
 
+// The words of a failed read of the centres still to be shown: a refusal
+// the read told itself (its year's folder moved, say) leaves the blank that
+// marks a failure told already.
+CString FailureToShow(const CAcctGroupDBase& groups) {
+  return groups.ErrorTold() ? CString(" ") : groups.GetErrorText();
+}
+
 // Every account of the chosen centres, once, for the filtered splits, and
 // the progress total (a step per centre, and per account with details).
 CString CollectCenterAccounts(CAcctGroupDBase& groups, bool accountDetails, std::vector<UINT>* all, int* total) {
@@ -275,7 +282,7 @@ CString CollectCenterAccounts(CAcctGroupDBase& groups, bool accountDetails, std:
   for (const std::string& name : RptCategory1List) {
     CAcctGroup group;
     if (!groups.Get(CString(name.c_str()), &group) || !groups.GetErrorText().IsEmpty()) {
-      if (!groups.GetErrorText().IsEmpty()) return groups.GetErrorText();
+      if (!groups.GetErrorText().IsEmpty()) return FailureToShow(groups);
       char error[320];
       FormatErrorText(error, ERR_READ, "profit center");
       return CString(error);
@@ -315,7 +322,7 @@ int BuildProfitCenterReport(RptContext* c) {
   for (std::size_t i = 0; opened && !error[0] && i < centres.size(); ++i) {
     CAcctGroup group;
     if (!groups.Get(CString(centres[i].c_str()), &group)) {
-      std::snprintf(error, sizeof writer.error, "%s", static_cast<const char*>(groups.GetErrorText()));
+      std::snprintf(error, sizeof writer.error, "%s", static_cast<const char*>(FailureToShow(groups)));
       break;
     }
     writer.WriteCentre(centres[i], group, i + 1 == centres.size());

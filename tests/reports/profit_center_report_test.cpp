@@ -1,9 +1,13 @@
 // Report 34 (profit centres) on the fixture year: the centre "Camp" (camping
 // 620 and the camp reserve 710) and a centre "Fundraiser" (520, whose
 // deposit is split 40.00 / 60.00 among Anna and Ben).
+#include <algorithm>
+#include <filesystem>
+
 #include "RptYear.h"
 #include "reports/ProfitCenterReport.h"
 #include "store/AcctGroup.h"
+#include "store/BoxesShown.h"
 
 namespace {
 
@@ -122,6 +126,20 @@ TEST_F(ProfitCenterReportTest, ACentreHoldingTheDuesAccountShowsTheDuesReceived)
                                                           "    25.00 "}));
   EXPECT_TRUE(RecordsWith("Smith, Anna").empty());
   EXPECT_TRUE(RecordsWith("Jones, Ben").empty());
+}
+
+// The year's folder moved away while the report is asked for: the read of
+// the centres is refused and told once, by the refusal's own box.
+TEST_F(ProfitCenterReportTest, AFolderMovedAwayIsToldOnce) {
+  RptContext* c = Centres({"Camp", "Fundraiser"}, 6, 1 | 4);
+  const std::string folder = year_->folder();
+  std::filesystem::rename(folder, folder + ".away");
+  int built = -1;
+  const std::string shown = ShownWhile([&] { built = BuildProfitCenterReport(c); });
+  std::filesystem::rename(folder + ".away", folder);
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+  EXPECT_NE(shown.find("Nothing was written"), std::string::npos) << shown;
 }
 
 }  // namespace
