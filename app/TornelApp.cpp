@@ -1,4 +1,6 @@
 #include "app/TornelApp.h"
+
+#include "app/BooksFolders.h"
 #include "app/SetAsideRecovery.h"
 #include "reports/Worksheet.h"
 
@@ -307,6 +309,9 @@ void FreeDataTables() {
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
+  // The desktop's opener (help, a link) is never one lying in the folders
+  // that came with the books.
+  shell::SetBooksFoldersOfApplication(BooksFolders);
   manual_ = std::string(ProgramFolder) + "/UserManual.pdf";
   m_pszHelpFilePath = manual_.c_str();
   // A copy already running on this program folder is raised by its

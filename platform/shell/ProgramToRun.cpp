@@ -553,6 +553,16 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
   return fd;
 }
 
+namespace {
+std::vector<BooksFolder> (*applicationBooks)() = nullptr;
+}  // namespace
+
+void SetBooksFoldersOfApplication(std::vector<BooksFolder> (*folders)()) { applicationBooks = folders; }
+
+std::vector<BooksFolder> BooksFoldersOfApplication() {
+  return applicationBooks ? applicationBooks() : std::vector<BooksFolder>();
+}
+
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
                      std::string* why) {
   std::string ignored;

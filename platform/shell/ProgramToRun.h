@@ -57,6 +57,13 @@ struct BooksFolder {
   std::string words;  // "the program folder /home/pat/kestrova"
 };
 
+// The folders that came with the books as the application knows them now
+// (the program folder, each listed year's folder), for the starts made
+// below it that are handed no list (the desktop's opener): set once by the
+// application; none until then.
+void SetBooksFoldersOfApplication(std::vector<BooksFolder> (*folders)());
+std::vector<BooksFolder> BooksFoldersOfApplication();
+
 // What a program is handed besides its own name.
 enum class Handed {
   kNothing,  // nothing of the books

@@ -22,11 +22,13 @@ namespace shell {
 int StartOpener(const std::string& target) {
   // One program, by its name, found only in the folders of PATH no one
   // else may change: never in the folder it is started in (a "." or an
-  // empty entry of PATH), where it might lie beside the document.
+  // empty entry of PATH), where it might lie beside the document, nor in a
+  // folder that came with the books, as no tool is.
   std::string why;
-  const int fd = FindProgramToRun("xdg-open", {}, Handed::kFile, &why);
+  const std::vector<BooksFolder> books = BooksFoldersOfApplication();
+  const int fd = FindProgramToRun("xdg-open", books, Handed::kFile, &why);
   if (fd < 0) return ENOENT;
-  const int error = StartOpenedProgram(fd, "xdg-open", {target});
+  const int error = StartOpenedProgram(fd, "xdg-open", {target}, books);
   ::close(fd);
   return error;
 }
