@@ -431,8 +431,8 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
     EXPECT_EQ(searched.rfind(bin.string() + ":", 0), 0u) << searched;
     EXPECT_FALSE(fs::exists(planted)) << "an opener of the folder it ran in, or of a folder open to all, ran";
   }
-  // Nor in a folder that came with the books, though only the user may
-  // write in it.
+  // Nor from a folder that came with the books, though only the user may
+  // write in it: the opener found first lies there, and none is started.
   static fs::path booksFolder;
   booksFolder = docs;
   shell::SetBooksFoldersOfApplication([] {
@@ -442,8 +442,8 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
   });
   fs::remove(out);
   setenv("PATH", (docs.string() + ":" + bin.string() + ":" + oldPath_).c_str(), 1);
-  EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)), 32);
-  EXPECT_EQ(WaitForFile(out).substr(0, (docs / "dues.pdf").string().size()), (docs / "dues.pdf").string());
+  EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)),
+            SE_ERR_NOASSOC);
   shell::SetBooksFoldersOfApplication(nullptr);
   EXPECT_FALSE(fs::exists(planted)) << "the opener of a folder of the books ran";
   // With none but those, there is no opener.
