@@ -163,9 +163,10 @@ endforeach()
 # Within the store, the record writers and the record layouts lie below the
 # journal of store operations and the integrity check, which read records
 # back: the writers tell the journal of a write only through the observer
-# of store/RecordWrites.h.
-file(GLOB writers RELATIVE ${ROOT} ${ROOT}/store/RecIO.* ${ROOT}/store/RecordWrites.* ${ROOT}/store/AcctGroup.*
-     ${ROOT}/store/Records.* ${ROOT}/store/MemberRecordCodec.* ${ROOT}/store/TextCompare.*)
+# of store/RecordWrites.h. (The account groups' database is a store of its
+# own above them: each of its changes is a store operation.)
+file(GLOB writers RELATIVE ${ROOT} ${ROOT}/store/RecIO.* ${ROOT}/store/RecordWrites.* ${ROOT}/store/Records.*
+     ${ROOT}/store/MemberRecordCodec.* ${ROOT}/store/TextCompare.*)
 foreach(file ${writers})
   file(STRINGS ${ROOT}/${file} includes REGEX "^#include \"store/(StoreUndo|Integrity)")
   foreach(line ${includes})

@@ -368,7 +368,11 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
       ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
       EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
       EXPECT_NE(shown[0].find(way.said), std::string::npos) << shown[0];
-      EXPECT_EQ(shown[0].find("File > Restore"), std::string::npos) << shown[0];
+      // File > Restore is named only as the way to the books the year was
+      // opened from, where they lie now, never to a backup.
+      if (shown[0].find("File > Restore") != std::string::npos) {
+        EXPECT_NE(shown[0].find("give " + books + " to File > Restore"), std::string::npos) << shown[0];
+      }
       // Nothing written anywhere: not under the name, not in the folder
       // the program opened, wherever it lies now.
       EXPECT_TRUE(file_tree::TreeOf(base) == everywhere)

@@ -139,7 +139,7 @@ TEST_F(ProfitCenterReportTest, AFolderMovedAwayIsToldOnce) {
   std::filesystem::rename(folder + ".away", folder);
   EXPECT_EQ(built, 0);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
-  EXPECT_NE(shown.find("Nothing was written"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(folder + " is not there"), std::string::npos) << shown;
 }
 
 }  // namespace
