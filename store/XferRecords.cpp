@@ -58,18 +58,19 @@ namespace {
 
 // Opening reserves of the holders for one account, from the reserve file:
 // the first record in file order for the account and the member counts.
-void LoadOpeningReserves(LONG account, const int* memberRows, int holders, int* amounts) {
-  if (!OpenReserveFile()) return;
+// False (told) when the file cannot be opened or read whole: shares shown
+// as none would be saved as none, freeing every holder's share.
+bool LoadOpeningReserves(LONG account, const int* memberRows, int holders, int* amounts) {
+  if (!OpenReserveFile()) return false;
   std::vector<ReserveRecord> records;
   for (int r = 0;; ++r) {
     ReserveRecord rec;
     int got = ReadRecord(ReserveFile, rec, r);
     if (got == -1) break;
     if (got != 1) {
-      // The amounts found so far stay in step with their holders; the rest
-      // keep 0.
+      CloseReserveFile();
       ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
-      break;
+      return false;
     }
     records.push_back(rec);
   }
@@ -80,6 +81,7 @@ void LoadOpeningReserves(LONG account, const int* memberRows, int holders, int* 
         amounts[h] = rec.amount;
         break;
       }
+  return true;
 }
 
 }  // namespace
@@ -105,8 +107,9 @@ int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRec
     }
     int row = RowAtPosition(AcctTable, AcctTable.byNumber, pos);
     if (row < 0 || ReadRecord(AcctFile, *stored, row) != 1) return ShowReadFailure("account");
-    if (stored->memberReserves && memberRows && reserveAmounts)
-      LoadOpeningReserves(stored->number, memberRows, holders, reserveAmounts);
+    if (stored->memberReserves && memberRows && reserveAmounts &&
+        !LoadOpeningReserves(stored->number, memberRows, holders, reserveAmounts))
+      return 0;
     return 1;
   }
 

@@ -6,6 +6,7 @@
 // reserve's opening) done before the save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,6 +111,26 @@ Shares SharesOf(int number) {
   AccountRecord a;
   EXPECT_EQ(XferAccount(0, 0, &pos, nullptr, &a, s.holders, &s.count, s.amounts), 1);
   return s;
+}
+
+// A reserve account whose members' shares cannot be read is not loaded: a
+// form showing no shares would save none, freeing every holder's share.
+TEST(SavedAsShown, AReserveAccountWhoseSharesCannotBeReadIsNotLoaded) {
+  fixture::FiscalYear fy;
+  const Shares before = SharesOf(710);
+  ASSERT_NE(before.Of(before.holders[0]) + before.Of(before.holders[1]), 0);
+  const std::string file = fy.folder() + "/resrv408.dat";
+  std::filesystem::rename(file, file + ".kept");
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+  AccountRecord a;
+  Shares s;
+  automation::ExpectMessageBox("", "reserve", IDOK);
+  EXPECT_EQ(XferAccount(0, 0, &pos, nullptr, &a, s.holders, &s.count, s.amounts), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  std::filesystem::rename(file + ".kept", file);
+  const Shares after = SharesOf(710);
+  for (int i = 0; i < before.count; ++i) EXPECT_EQ(after.Of(before.holders[i]), before.amounts[i]);
 }
 
 // The schedule of that name with its slots, as the sheet loads it.
