@@ -27,6 +27,20 @@ OWN = {
     'equipment': None,           # an item of equipment on the equipment account
     'schedule': None,            # a schedule with participants
     'friend': None,              # a friend's record changed
+    'acctedit': None,            # a reserve account renamed, its opening balance and shares raised
+    'scoutedit': None,           # a scout's record changed (moved to another subunit)
+    'adultedit': None,           # an adult's record changed
+    'adult': None,               # an adult added
+    'subunitadd': None,          # a subunit added
+    'scoutdelete': 'scout',      # a scout deleted, and taken out of the dues schedule
+    'adultdelete': None,         # an adult deleted
+    'equipedit': None,           # an item of equipment written down (the item and the equipment account)
+    'equipdelete': None,         # an item of equipment deleted
+    'friendadd': None,           # a friend added
+    'frienddelete': None,        # a friend deleted
+    'schededit': None,           # a schedule's amounts and participants changed
+    'scheddelete': None,         # a schedule deleted with its participants
+    'balance': None,             # an account's lines marked cleared and saved (balancing)
 }
 
 
