@@ -2055,7 +2055,9 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
   CWnd* frame = app.m_pMainWnd;
-  const std::string manual = *home / "UserManual.pdf", bin = *home / "bin", opened = *home / "opened";
+  // The opener lies outside the program folder, whose programs never run.
+  const Home tools;
+  const std::string manual = *home / "UserManual.pdf", bin = tools / "bin", opened = tools / "opened";
   std::filesystem::create_directories(bin);
   const char* path = std::getenv("PATH");
   const std::string keptPath = path ? path : "";
