@@ -79,7 +79,16 @@ struct Failure {
 // every exit shows, warns: the books hold what the treasurer left them.
 void UntieAndNameUnsoundSales(Failure& failure) {
   std::vector<UntiedSale> untied;
-  if (!UntieUnsoundSales(&untied)) failure.reported = true;
+  {
+    // The sales untied are one repair, asked nothing: all of them on the
+    // disk, or none (its failure told once, by the untie or by the
+    // operation), before any is named.
+    StoreUndo operation;
+    if (!operation.Keep(UntieUnsoundSales(&untied))) {
+      failure.reported = true;
+      untied.clear();
+    }
+  }
   for (const UntiedSale& u : untied)
     Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") " +
            (u.why == UntiedSale::Why::kNoneAfter
