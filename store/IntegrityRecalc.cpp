@@ -464,7 +464,6 @@ int RecalcMemberBalances(int total, int* position) {
     // A member who still holds money has not left.
     if (member.currentBalance != 0 && member.status == kStatusMarked) {
       member.status = kStatusLive;
-      MemberTable.keys[static_cast<size_t>(m)].status = kStatusLive;
       std::memset(member.dateLeft, 0, sizeof member.dateLeft);
       changed = true;
     }
@@ -472,6 +471,8 @@ int RecalcMemberBalances(int total, int* position) {
       failure.Set(ERR_WRITE, "recalc member");
       break;
     }
+    // The table follows the record once it is written.
+    if (changed) MemberTable.keys[static_cast<size_t>(m)].status = member.status;
     Advance(total, position);
   }
   return failure.Finish();

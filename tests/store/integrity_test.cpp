@@ -278,6 +278,29 @@ TEST_F(IntegrityTest, MemberWhoLeftWithABalanceIsActiveAgain) {
   EXPECT_EQ(MemberTable.keys[kAnna].status, kStatusLive);
 }
 
+// A repair of one record whose write fails is told as a failure, never as
+// made, and leaves the tables as the disk holds them.
+TEST_F(IntegrityTest, ARepairWhoseWriteFailsIsNotToldAsMade) {
+  EditMember(kAnna, [](MemberRow& m) {
+    m.status = kStatusMarked;
+    SetText(m.dateLeft, "20080501");
+  });
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(710)), 1);
+  a.memberReserves = 0;
+  ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(710)), 1);
+  write_failures::Set([](FILE* file, int) { return file != ReserveFile && file != MemberFile; });
+  automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(CheckDataIntegrity(0), 0);
+  write_failures::Reset();
+  for (const std::string& text : Notices()) EXPECT_EQ(text.find("Removed dangling reserve amount"), std::string::npos) << text;
+  MemberRow m;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, kAnna), 1);
+  EXPECT_EQ(m.status, kStatusMarked);
+  EXPECT_EQ(MemberTable.keys[kAnna].status, kStatusMarked);
+}
+
 TEST_F(IntegrityTest, RecalculationAnswersDecideWhichAccountsAreReset) {
   struct {
     std::vector<int> answers;  // in the order asked: 101, 520, 620
