@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "store/IntegrityUtil.h"
 #include "store/RecIO.h"
+#include "store/StoreUtil.h"
 
 namespace integrity {
 
@@ -39,22 +40,24 @@ const PendingEquipment* PendingRepairs::Equipment(int acctRow) const {
   return acctRow >= 0 && equipment_.acctRow == acctRow ? &equipment_ : nullptr;
 }
 
-bool PendingRepairs::WriteUnitShare(int splitRow) {
+bool PendingRepairs::WriteUnitShare(int splitRow, PendingWritten* written) {
   auto found = unitShares_.find(splitRow);
   if (found == unitShares_.end()) return true;
   const PendingUnitShare pending = std::move(found->second);
   unitShares_.erase(found);
   SplitRecord split;
   if (ReadRecord(SplitFile, split, splitRow) != 1) {
-    ReadFailure("Repair split 2");
+    written->error = ERR_READ;
+    written->item = "Repair split 2";
     return false;
   }
   split.unitShare = pending.unitShare;
   if (WriteRecord(SplitFile, split, splitRow) != 1) {
-    WriteFailure("Repair split 2");
+    written->error = ERR_WRITE;
+    written->item = "Repair split 2";
     return false;
   }
-  DispMessage(pending.notice.c_str(), MSG_INFORMATION);
+  written->notices.push_back(pending.notice);
   return true;
 }
 
@@ -66,27 +69,36 @@ bool PendingRepairs::WriteUnclaimedUnitShares() {
   for (auto it = unitShares_.begin(); it != unitShares_.end();) {
     const int row = it->first;
     ++it;
-    if (!claimed.count(row) && !WriteUnitShare(row)) ok = false;
+    if (claimed.count(row)) continue;
+    // One record: written (and flushed) before its notice.
+    PendingWritten written;
+    if (!WriteUnitShare(row, &written)) {
+      ShowStoreError(written.error, written.item, MSG_FAILURE);
+      ok = false;
+    }
+    for (const std::string& notice : written.notices) DispMessage(notice.c_str(), MSG_INFORMATION);
   }
   return ok;
 }
 
-bool PendingRepairs::Write(int lineRow) {
+bool PendingRepairs::Write(int lineRow, PendingWritten* written) {
   auto found = reserves_.find(lineRow);
   if (found == reserves_.end()) return true;
   const PendingReserve pending = found->second;
   reserves_.erase(found);
   SupportLineRecord line;
   if (ReadRecord(SupportFile, line, lineRow) != 1) {
-    ReadFailure("Recalc suppt 3");
+    written->error = ERR_READ;
+    written->item = "Recalc suppt 3";
     return false;
   }
   line.reserveAmount = pending.reserveAmount;
   if (WriteRecord(SupportFile, line, lineRow) != 1) {
-    WriteFailure("Recalc support 3");
+    written->error = ERR_WRITE;
+    written->item = "Recalc support 3";
     return false;
   }
-  return pending.splitRow < 0 || WriteUnitShare(pending.splitRow);
+  return pending.splitRow < 0 || WriteUnitShare(pending.splitRow, written);
 }
 
 PendingRepairs& Pending() {

@@ -9,10 +9,22 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "common/ErrorText.h"
 #include "store/Records.h"
 
 namespace integrity {
+
+// What writing pending repairs came to, for the caller to show when it is
+// so on the disk: the notices of what was reset once the change is made,
+// the failure met (`item` set) once the change is undone.
+struct PendingWritten {
+  std::vector<std::string> notices;
+  ErrorTextIndex error = ERR_UNKNOWN;
+  const char* item = nullptr;
+  bool Failed() const { return item != nullptr; }
+};
 
 struct PendingUnitShare {
   LONG unitShare = 0;
@@ -44,14 +56,17 @@ class PendingRepairs {
   // The figures noted for the account at that row, or none.
   const PendingEquipment* Equipment(int acctRow) const;
   // Writes the unit shares that wait for no reserve amount (their line's
-  // reserve amount stays right). False after a failure was shown.
+  // reserve amount stays right), each a change of its own told when
+  // written. False after a failure was shown.
   bool WriteUnclaimedUnitShares();
-  // Writes the line's reserve amount and its split's unit share, showing
-  // the share's notice. False after a failure was shown.
-  bool Write(int lineRow);
+  // Writes the line's reserve amount and its split's unit share, the
+  // share's notice and any failure left in `written` for the caller, which
+  // holds both writes in one change with the account's balance. False
+  // after a failure.
+  bool Write(int lineRow, PendingWritten* written);
 
  private:
-  bool WriteUnitShare(int splitRow);
+  bool WriteUnitShare(int splitRow, PendingWritten* written);
   std::map<int, PendingUnitShare> unitShares_;
   std::map<int, PendingReserve> reserves_;
   PendingEquipment equipment_;

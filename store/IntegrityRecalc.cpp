@@ -19,6 +19,8 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
+#include "store/RecordWrites.h"
+#include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 
 using namespace integrity;
@@ -77,7 +79,16 @@ struct Failure {
 // every exit shows, warns: the books hold what the treasurer left them.
 void UntieAndNameUnsoundSales(Failure& failure) {
   std::vector<UntiedSale> untied;
-  if (!UntieUnsoundSales(&untied)) failure.reported = true;
+  {
+    // The sales untied are one repair, asked nothing: all of them on the
+    // disk, or none (its failure told once, by the untie or by the
+    // operation), before any is named.
+    StoreUndo operation;
+    if (!operation.Keep(UntieUnsoundSales(&untied))) {
+      failure.reported = true;
+      untied.clear();
+    }
+  }
   for (const UntiedSale& u : untied)
     Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") " +
            (u.why == UntiedSale::Why::kNoneAfter
@@ -189,26 +200,73 @@ void GatherPostingRows(std::unordered_map<LONG, std::vector<int>>& transRows,
   }
 }
 
+// A write of the recalculation that failed: told at its end, unless the
+// change it belonged to was refused and told so already.
+void WriteFailed(Failure& failure, const char* item) {
+  if (RecordWriteRefusalTold()) failure.reported = true;
+  else failure.Set(ERR_WRITE, item);
+}
+
+// Writes the account's repair: the pending reserve amounts of its lines
+// (`reserveRows`, those of a reserve account; with the unit shares they
+// follow from) and, when `changed`, the account record. Several records
+// are one store operation, whole or not made, opened once the treasurer
+// has answered; `notices` (what was reset) are shown once it is on the
+// disk. A repair not made is told once, as the recalculation's failure or
+// by the operation that failed to make it, and the undo leaves the key
+// tables as the disk holds them. False when not made.
+bool WriteAccountRepair(const AccountRecord& acct, int a, bool changed, const std::vector<int>& reserveRows,
+                        std::vector<std::string> notices, Failure& failure) {
+  const bool pending = std::any_of(reserveRows.begin(), reserveRows.end(),
+                                   [](int r) { return Pending().Reserve(r) != nullptr; });
+  if (!pending) {
+    // One record: a change of its own, flushed before its notice.
+    if (changed && WriteRecord(AcctFile, acct, a) != 1) {
+      WriteFailed(failure, "recalc account");
+      return false;
+    }
+    for (const std::string& notice : notices) Notice(notice);
+    return true;
+  }
+  PendingWritten written;
+  bool kept = false;
+  bool toldByOperation = false;
+  {
+    StoreUndo operation;
+    bool ok = true;
+    for (int r : reserveRows)
+      if (ok && !Pending().Write(r, &written)) ok = false;
+    if (ok && changed && WriteRecord(AcctFile, acct, a) != 1) {
+      WriteFailed(failure, "recalc account");
+      ok = false;
+    } else if (written.Failed()) {
+      if (written.error == ERR_WRITE) WriteFailed(failure, written.item);
+      else failure.Set(written.error, written.item);
+    }
+    kept = operation.Keep(ok) != 0;
+    // The journal or the records' flush failed: the operation undoes the
+    // repair and tells it as its scope ends.
+    toldByOperation = ok && !kept;
+  }
+  if (toldByOperation) failure.reported = true;
+  if (!kept) return false;
+  for (const std::string& notice : written.notices) DispMessage(notice.c_str(), MSG_INFORMATION);
+  for (const std::string& notice : notices) Notice(notice);
+  return true;
+}
+
 // Puts the recalculated balance and count in the account record as the
 // user answers, with the pending reserve amounts of its lines and, for
 // account 399, the figures its rule makes. False when the
 // recalculation stops here.
 bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, const std::vector<int>& reserveRows,
                   const PendingEquipment* items, AnswerMemory& answers, Failure& failure) {
-  const char letter = GetAcctClass(acct.number);
-  bool changed = false;
   // The reserve amounts the validation found wrong change with the balance
   // they go with, or not at all.
-  auto writePending = [&] {
-    if (letter != 'R') return true;
-    for (int r : reserveRows)
-      if (!Pending().Write(r)) {
-        failure.reported = true;
-        return false;
-      }
-    return true;
-  };
-
+  static const std::vector<int> none;
+  const std::vector<int>& lines = GetAcctClass(acct.number) == 'R' ? reserveRows : none;
+  bool changed = false;
+  std::vector<std::string> notices;
   if (newBalance != acct.currentBalance) {
     char question[160];
     std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
@@ -220,27 +278,20 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
       failure.cancelled = true;
       return false;
     }
-    if (AnswerMemory::Applies(answer)) {
-      if (!writePending()) return false;
-      acct.currentBalance = newBalance;
-      acct.usageCount = static_cast<LONG>(count);
-      changed = true;
-    }
-  } else if (!writePending()) {
-    return false;
+    // Declined, the lines' reserve amounts stay with the balance.
+    if (!AnswerMemory::Applies(answer)) return true;
+    acct.currentBalance = newBalance;
+    acct.usageCount = static_cast<LONG>(count);
+    changed = true;
   } else if (count != acct.usageCount) {
     char text[160];
     std::snprintf(text, sizeof text, "Account %d/%s 'usage' flag reset from %d to %lld", acct.number, acct.name,
                   acct.usageCount, count);
     acct.usageCount = static_cast<LONG>(count);
     changed = true;
-    Notice(text);
+    notices.push_back(text);
   }
-  if (changed && WriteRecord(AcctFile, acct, a) != 1) {
-    failure.Set(ERR_WRITE, "recalc account");
-    return false;
-  }
-  return true;
+  return WriteAccountRepair(acct, a, changed, lines, std::move(notices), failure);
 }
 
 int RecalcAccountBalances(int total, int* position) {
@@ -413,7 +464,6 @@ int RecalcMemberBalances(int total, int* position) {
     // A member who still holds money has not left.
     if (member.currentBalance != 0 && member.status == kStatusMarked) {
       member.status = kStatusLive;
-      MemberTable.keys[static_cast<size_t>(m)].status = kStatusLive;
       std::memset(member.dateLeft, 0, sizeof member.dateLeft);
       changed = true;
     }
@@ -421,6 +471,8 @@ int RecalcMemberBalances(int total, int* position) {
       failure.Set(ERR_WRITE, "recalc member");
       break;
     }
+    // The table follows the record once it is written.
+    if (changed) MemberTable.keys[static_cast<size_t>(m)].status = member.status;
     Advance(total, position);
   }
   return failure.Finish();

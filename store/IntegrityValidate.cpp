@@ -481,8 +481,9 @@ void ValidateInitialReserves(int total, int* position) {
     char text[128];
     std::snprintf(text, sizeof text, "Removed dangling reserve amount %d/%s", rec.account,
                   static_cast<LPCTSTR>(FormatDollars(rec.amount, 0)));
-    Notice(text);
+    // Told once it is so on the disk.
     if (WriteRecord(ReserveFile, ReserveRecord{-1, -1, 0}, r) != 1) WriteFailure("reserve");
+    else Notice(text);
   }
   CloseReserveFile();
 }

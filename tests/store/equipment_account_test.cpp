@@ -26,6 +26,7 @@
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
+#include "store/WriteFailures.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -1127,6 +1128,34 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
     EXPECT_NE(named[0].find(sale), std::string::npos) << named[0];
     EXPECT_NE(named[0].find("On each, \"Item Sold...\" asks again which item it brings in"), std::string::npos);
   }
+}
+
+// The sales the check unties are one repair, asked nothing: a write that
+// fails at the second leaves the first as it was too, names neither as
+// untied and is told once.
+TEST(EquipmentAccount, TheCheckUntiesItsSalesAllOrNone) {
+  FiscalYear fy;
+  LONG ids[2];
+  for (LONG& id : ids) {
+    id = SellTheCanoe("20080601");
+    const int row = FindLiveLineRow(static_cast<int>(id), 0);
+    SupportLineRecord line;
+    ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+    line.itemSold = ItemSoldCode(17);
+    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+  }
+  write_failures::Set([lines = 0](FILE* file, int) mutable { return file != SupportFile || lines++ < 1; });
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    if (m.caption != "Progress") shown.push_back(m.text);
+    return IDOK;
+  });
+  EXPECT_EQ(CheckDataIntegrity(0), 0);
+  automation::ClearResponder();
+  write_failures::Reset();
+  for (LONG id : ids) EXPECT_EQ(StoredLink(id), ItemSoldCode(17));
+  EXPECT_EQ(With(shown, "It names none now"), std::vector<std::string>{});
+  EXPECT_EQ(With(shown, "equipment support").size(), 1u);
 }
 
 // "No item" answered while an item the sale could bring in was bought

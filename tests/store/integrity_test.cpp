@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DiskFlush.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -274,6 +276,29 @@ TEST_F(IntegrityTest, MemberWhoLeftWithABalanceIsActiveAgain) {
   EXPECT_STREQ(m.dateLeft, "");
   EXPECT_EQ(m.currentBalance, 4000);
   EXPECT_EQ(MemberTable.keys[kAnna].status, kStatusLive);
+}
+
+// A repair of one record whose write fails is told as a failure, never as
+// made, and leaves the tables as the disk holds them.
+TEST_F(IntegrityTest, ARepairWhoseWriteFailsIsNotToldAsMade) {
+  EditMember(kAnna, [](MemberRow& m) {
+    m.status = kStatusMarked;
+    SetText(m.dateLeft, "20080501");
+  });
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(710)), 1);
+  a.memberReserves = 0;
+  ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(710)), 1);
+  write_failures::Set([](FILE* file, int) { return file != ReserveFile && file != MemberFile; });
+  automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(CheckDataIntegrity(0), 0);
+  write_failures::Reset();
+  for (const std::string& text : Notices()) EXPECT_EQ(text.find("Removed dangling reserve amount"), std::string::npos) << text;
+  MemberRow m;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, kAnna), 1);
+  EXPECT_EQ(m.status, kStatusMarked);
+  EXPECT_EQ(MemberTable.keys[kAnna].status, kStatusMarked);
 }
 
 TEST_F(IntegrityTest, RecalculationAnswersDecideWhichAccountsAreReset) {
@@ -644,6 +669,76 @@ TEST_F(IntegrityTest, AWrongReserveDrawChangesOnlyWithItsAccountsBalance) {
     SupportLineRecord line;
     ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
     EXPECT_EQ(line.reserveAmount, c.reserveAmount);
+  }
+}
+
+// The reset of a reserve account writes its balance, its line's reserve
+// draw and the split's unit share: one write or one flush failing at any
+// step of the check leaves the three on the disk together or not at all,
+// the reset's notice shown only when made and a reset not made told once.
+TEST_F(IntegrityTest, AReserveAccountsResetIsWholeOrNotMadeWhereverACallFails) {
+  // Fails the call after `passed` of its kind went through; `*failed` is
+  // set once it has.
+  const struct {
+    const char* what;
+    void (*fail)(int passed, bool* failed);
+  } calls[] = {
+      {"write",
+       [](int passed, bool* failed) {
+         write_failures::Set([passed, failed, seen = 0](FILE*, int) mutable {
+           if (seen++ != passed) return true;
+           *failed = true;
+           return false;
+         });
+       }},
+      {"flush",
+       [](int passed, bool* failed) {
+         SetRecordCommitHook([passed, failed, seen = 0](int fd) mutable {
+           if (seen++ != passed) return static_cast<bool>(FlushToDisk(fd));
+           *failed = true;
+           errno = EIO;
+           return false;
+         });
+       }},
+  };
+  for (const auto& call : calls) {
+    bool failed = true;
+    for (int passed = 0; failed && passed < 100; ++passed) {
+      FiscalYear year;
+      GiveFriendsTheirYearlyAmounts();
+      automation::ClearResponder();
+      automation::AlwaysAnswer("Progress", "", IDOK);
+      const int reserve = FiscalYear::Balance(710);
+      const LONG id = PostCardCharge(10000, 14000);
+      automation::AlwaysAnswer("Question", "Reset account 710/Camp Reserve", ANSWER_YES);
+      automation::AlwaysAnswer("", "", IDOK);
+      failed = false;
+      call.fail(passed, &failed);
+      CheckDataIntegrity(0);
+      write_failures::Reset();
+      SetRecordCommitHook(nullptr);
+      const std::string where = std::string(call.what) + " " + std::to_string(passed);
+      const bool made = FiscalYear::Balance(710) == reserve - 10000;
+      if (!made) {
+        EXPECT_EQ(FiscalYear::Balance(710), reserve - 14000) << where;
+      }
+      int splitRow = -1;
+      ASSERT_EQ(FindSplitRow(LineKey(id, 0), &splitRow), 1) << where;
+      SplitRecord split;
+      ASSERT_EQ(ReadRecord(SplitFile, split, splitRow), 1) << where;
+      EXPECT_EQ(split.unitShare, made ? 6000 : 10000) << where;
+      SupportLineRecord line;
+      ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1) << where;
+      EXPECT_EQ(line.reserveAmount, made ? 10000 : 14000) << where;
+      EXPECT_EQ(Boxes("Information").size(), made ? 1u : 0u) << where;
+      if (made) continue;
+      // Told once: nothing else fails in the check.
+      std::vector<std::string> told;
+      for (const auto& m : automation::ModalLog())
+        if (m.caption != "Question" && m.caption != "Progress" && m.text != kDuesNotice) told.push_back(m.text);
+      EXPECT_EQ(told.size(), 1u) << where << ": " << (told.empty() ? "" : told.front());
+    }
+    EXPECT_FALSE(failed) << call.what << ": still failing";
   }
 }
 
