@@ -27,10 +27,10 @@ def scenario(op, case):
     if op not in own_writers.OWN:
         return shared_scenario(op, case)
     # The sample installation as the shared runner makes it for its own single operations.
-    spec = shared_scenario('unitinfo', case)
-    spec['op_name'] = op
-    own_writers.prepare(runner.stops, spec, op)
-    return spec
+    setup = shared_scenario('unitinfo', case)
+    setup['op_name'] = op
+    own_writers.prepare(runner.stops, setup, op)
+    return setup
 
 
 def work_op(op, index, chunks):

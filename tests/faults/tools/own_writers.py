@@ -44,11 +44,11 @@ OWN = {
 }
 
 
-def prepare(stops, spec, op):
-    """Puts `op`'s driver command in `spec` and prepares its books."""
+def prepare(stops, setup, op):
+    """Puts `op`'s driver command in `setup` and prepares its books."""
     if OWN[op]:
-        stops.must(spec['home'], OWN[op])
-    spec['op'] = [op]
+        stops.must(setup['home'], OWN[op])
+    setup['op'] = [op]
 
 
 def said_done(op, lines):

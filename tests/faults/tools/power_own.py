@@ -18,10 +18,10 @@ shared_run_op = powerloss.run_op
 def scenario(op, case):
     if op not in own_writers.OWN:
         return shared_scenario(op, case)
-    spec = powerloss.stops.scenario('post', case)
-    spec['op_name'] = 'post'
-    own_writers.prepare(powerloss.stops, spec, op)
-    return spec
+    setup = powerloss.stops.scenario('post', case)
+    setup['op_name'] = 'post'
+    own_writers.prepare(powerloss.stops, setup, op)
+    return setup
 
 
 def run_op(op, work, nrand, only_points=None, keep=None, max_points=0):
