@@ -71,13 +71,15 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
   // of its way, nor under its name): its words are written into it, so only
   // a regular file of the user's with one name (a second name would have
   // another file emptied). Its flock decides who holds the books, and any
-  // descriptor takes one (a read-only one too): a file other users may
-  // open is refused, not made private, since one of them may hold it open
-  // already.
+  // descriptor takes one (a read-only one too): a file other users could
+  // open is made private, and when its lock is then held, it is refused by
+  // those words, since one of them may hold it open already.
   why_.clear();
+  std::string wasOpen;
   int fd = -1;
   if (folder.IsOpen()) {
-    fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
+    fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_,
+                           &wasOpen);
     if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
   } else {
     errno = NotOpenError(folder.Opened());
@@ -106,6 +108,12 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
       return Result::kHeld;
     }
   if (const int error = TakeExclusiveLock(fd); error != 0) {
+    if (error == EWOULDBLOCK && !wasOpen.empty()) {
+      ::close(fd);
+      why_ = wasOpen;
+      errno = 0;
+      return Result::kCannotOpen;
+    }
     if (error == EWOULDBLOCK) return heldElsewhere();
     ::close(fd);
     errno = error;

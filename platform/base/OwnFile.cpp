@@ -40,7 +40,7 @@ std::string OpenToOthersWords(const struct stat& st) {
 // the file only when it is the user's own. The open itself is open(2)'s,
 // relative to the folder opened on the way.
 int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
-                OpenToOthers others = OpenToOthers::kMadePrivate) {
+                OpenToOthers others = OpenToOthers::kMadePrivate, std::string* wasOpen = nullptr) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
@@ -76,6 +76,7 @@ int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
   else reason = NotOwnFileWords(st);
   if (error == 0 && reason.empty() && others == OpenToOthers::kRefused && (st.st_mode & 077) != 0)
     reason = OpenToOthersWords(st);
+  if (wasOpen) *wasOpen = error == 0 && reason.empty() && (st.st_mode & 077) != 0 ? OpenToOthersWords(st) : "";
   // Private whatever the umask (or whoever made it open to others), then
   // blocking again, and only now emptied.
   if (error == 0 && reason.empty() &&
@@ -213,12 +214,12 @@ int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why)
   return OpenAndLook(dir, name, flags, why);
 }
 
-int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why) {
+int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* wasOpen) {
   if (NotSingleNames({name})) {
     if (why) *why = std::strerror(errno);
     return -1;
   }
-  return OpenAndLook(dir, name, flags, why, OpenToOthers::kRefused);
+  return OpenAndLook(dir, name, flags, why, OpenToOthers::kMadePrivate, wasOpen);
 }
 
 int FlagsOfMode(const char* mode) {

@@ -31,12 +31,13 @@ int OpenOwnFile(const std::string& path, int flags, std::string* why);
 // anything else refused (-1, errno EINVAL; platform/base/SingleName.h), as
 // by every call below that takes a name in a folder.
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why);
-// The same, except that a file found open to others is refused rather
-// than made private ("other users may open it (its mode is 0644)"): a file
-// whose lock decides who holds the books, which another user may have
-// opened already (a descriptor outlives the change of mode) and, holding
-// its lock, keep the user from the books.
-int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why);
+// The same, for a file whose lock decides who holds the books: one found
+// open to others is made private as well, and `wasOpen` says so ("other
+// users may open it (its mode is 0644)", empty when it was private). Another
+// user may have opened it already (a descriptor outlives the change of
+// mode): a caller that then finds its lock held refuses the file by those
+// words rather than take it for a copy of its own program.
+int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* wasOpen);
 // The same for a file the treasurer picked (a report saved, an export, a
 // PDF printed): its folder is opened as the treasurer sees it, links on
 // its way followed, and the name is opened in it as OpenOwnFileIn does.

@@ -744,6 +744,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   SetUnitType(0);
   automation::AlwaysAnswer("", "", IDOK);
   const std::string lock = *home / "tornel.lock";
+  int holder = -1;  // a descriptor of the lock file holding its lock
   const struct {
     const char* what;
     std::function<void()> make;
@@ -754,15 +755,20 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
       {"a folder", [&] { std::filesystem::create_directory(lock); }, "Is a directory"},
       {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, "not a regular file"},
       // Any descriptor takes the lock, a read-only one too: a file others
-      // may open is refused, never made private while one may hold it.
-      {"a file others may read", [&] {
+      // could open whose lock is held is refused, since one of them may
+      // hold it (made private, it is taken when no one holds it).
+      {"a file others may read, its lock held", [&] {
          WriteBytes(lock, "");
          ::chmod(lock.c_str(), 0644);
+         holder = ::open(lock.c_str(), O_RDONLY);
+         ::flock(holder, LOCK_EX | LOCK_NB);
        },
        "other users may open it (its mode is 0644)"},
-      {"a file its group may open", [&] {
+      {"a file its group may open, its lock held", [&] {
          WriteBytes(lock, "");
          ::chmod(lock.c_str(), 0660);
+         holder = ::open(lock.c_str(), O_RDONLY);
+         ::flock(holder, LOCK_EX | LOCK_NB);
        },
        "other users may open it (its mode is 0660)"},
       {"a second name of another file", [&] { ::link((*home / "udata4.dat").c_str(), lock.c_str()); },
@@ -782,6 +788,8 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
     EXPECT_NE(shown.back().find("the lock file " + lock + " cannot be opened"), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find(c.reason), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find("Remove that file"), std::string::npos) << shown.back();
+    if (holder >= 0) ::close(holder);
+    holder = -1;
   }
   // The program itself does not start on such books.
   std::filesystem::remove_all(lock);
@@ -839,6 +847,18 @@ TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
             std::string::npos)
       << heldWords;
   EXPECT_EQ(heldWords.find("Another copy"), std::string::npos) << heldWords;
+  // Held by no one (a copied folder, or a disk that lost the file's mode),
+  // it is made private and taken.
+  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+  {
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    EXPECT_EQ(guard.Check(1), 1);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
   ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
   ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
   const std::string ownedWords = refusal();
