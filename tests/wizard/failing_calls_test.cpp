@@ -142,6 +142,19 @@ TEST_F(FailingCallsTest, AConversionIsToldOrWhole) {
       const std::vector<std::string> years = CheckConvertedYears(inst.NewFolder(), &problems);
       if (wasTold) {
         ++told;
+        // Converted again as the run advises, nothing failing: where the
+        // failed run left no year listed, it converts without asking
+        // whether to replace books of the treasurer's (a listed year is
+        // the treasurer's, and asked about).
+        if (f.stride == 1 && years.empty()) {
+          CConversion again;
+          PrepareJob(again, inst);
+          texts.clear();
+          if (again.ConvertAll() != 1) problems.push_back("converted again, it fails: " + again.GetErrorText());
+          for (const std::string& t : texts)
+            if (t.find("already holds that year's books") != std::string::npos)
+              problems.push_back("converted again, it asks: " + t);
+        }
       } else {
         ++wholeRuns;
         // The program folder's lock file is no part of the installation:
