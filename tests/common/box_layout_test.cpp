@@ -11,6 +11,7 @@
 
 #include "common/DialogPresenters.h"
 #include "common/Question.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/testing/Automation.h"
