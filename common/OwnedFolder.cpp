@@ -464,7 +464,7 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
   // The old file's second name, kept until the new one stands whole: the
   // copy's, its last letter changed until the name is free. A file system
   // without links (a memory stick's) keeps none: a failed flush there
-  // leaves the new file in place.
+  // leaves the new file in place of the old one.
   std::string kept;
   if (hadOld) {
     static const char kLetters[] = "KLMNPQRSTVWXYZ";
@@ -483,15 +483,20 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
     return false;
   }
   if (!Sync()) {
-    // Not known to last. Nothing is removed: the old file goes back under
-    // its name and the new one back under the copy's (the caller decides
-    // what becomes of it); without a second name of the old one (none was
-    // there, or the file system keeps none) the new file stays in place,
-    // whole, rather than leave the name with nothing under it.
+    // Not known to last, and told as a failure: the name goes back to
+    // what it held. Nothing is removed: the new file goes back under the
+    // copy's name (the caller decides what becomes of it) and the old one,
+    // by its second name, under its own; with no old file there the name
+    // holds nothing again, as before. Only an old file without a second
+    // name (a file system that keeps none) cannot be put back: the new
+    // file then stays in place, whole, rather than leave nothing.
     const int error = errno;
-    if (!kept.empty() && ::renameat(fd_, name.c_str(), fd_, copy.c_str()) == 0 &&
-        ::renameat(fd_, kept.c_str(), fd_, name.c_str()) != 0)
+    if (!hadOld) {
+      (void)::renameat(fd_, name.c_str(), fd_, copy.c_str());
+    } else if (!kept.empty() && ::renameat(fd_, name.c_str(), fd_, copy.c_str()) == 0 &&
+               ::renameat(fd_, kept.c_str(), fd_, name.c_str()) != 0) {
       (void)::renameat(fd_, copy.c_str(), fd_, name.c_str());
+    }
     errno = error;
     return false;
   }

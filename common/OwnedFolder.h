@@ -187,16 +187,18 @@ class OwnedFolder {
   // that cannot be looked at refuses before anything is renamed (false,
   // its errno). Until the flush the old file keeps a second name beside
   // it, so that a step that fails puts it back: false (errno set) leaves
-  // the old file under `name` and the new one under `copy`; with no old
-  // file (or none kept: a file system without links) a failed flush leaves
-  // the new file in place, never nothing. A link under `name` is replaced
+  // the old file under `name` and the new one under `copy`, and with no
+  // old file nothing under `name` and the new one under `copy`; only an
+  // old file that could not keep a second name (a file system without
+  // links) is not put back after a failed flush: the new file stays in its
+  // place, never nothing. A link under `name` is replaced
   // as the name it is; a folder there fails (EISDIR).
   bool Replace(const std::string& copy, const std::string& name) const;
   // Writes `size` bytes as the whole file `name` in it: a temporary beside
   // it (private to the user), written, synced and closed, then put in its
   // place by Replace. False (errno set) when a step failed: what stood
-  // under `name` stays (or, after a failed flush with nothing there
-  // before, the new file), and the temporary is gone. `made` (when given)
+  // under `name` stays (nothing, when nothing stood there), and the
+  // temporary is gone. `made` (when given)
   // tells whether the temporary was made. `beforeReplace` (when given) is
   // asked once the temporary is on the disk, right before it takes the
   // name: false refuses (errno ESTALE), the temporary gone and nothing

@@ -203,11 +203,6 @@ int CConversion::ConvertConfig() {
   OwnedFolder alone;
   if (CallFails(FileCall::kReplace, name) ||
       !FolderOfNew(name, &alone).WriteWhole(NameIn(name), text.Text().data(), text.Text().size())) {
-    // A write whose last flush failed leaves the new file in place where
-    // none stood before. The run is told failed, and a configuration that
-    // lists its years would make them the treasurer's, which the next run
-    // asks about instead of converting them: none stands, as the run found.
-    if (!existing.exists) (void)RemoveOwn(name);
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   }
   AddStatus("Configuration", Ok() ? kStatusSuccessful : kStatusFailed);

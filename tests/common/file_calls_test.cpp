@@ -65,14 +65,15 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
       EXPECT_EQ(files, 1) << "a copy was left beside the file";
     }
   }
-  // Nothing there before: a flush that fails leaves the new file whole in
-  // its place (not known to last, and told), never nothing.
+  // Nothing there before: a flush that fails is told as a failure and
+  // leaves nothing under the name, as before, and no temporary beside it.
   fs::remove(path);
   calls.Reset();
   calls.Fail(count - 2, EIO);  // the folder's flush (no link aside: one call fewer)
   EXPECT_NE(WriteWhole(path, "new"), 0);
   EXPECT_EQ(calls.Log()[count - 2], "Sync " + dir.path());
-  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "a temporary was left beside the name";
 }
 
 TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
