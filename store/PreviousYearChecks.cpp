@@ -132,11 +132,19 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
     const YearFolder& books = held.Year();
     if (const auto bytes = WholeRecords(books, YearFileName(*YearFileOfPath(TransPath), yy), kTransactionRecordSize,
                                         TransCapacity)) {
-      read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
-      read.read = true;
-      if (const auto records = WholeRecords(books, YearFileName(kAccountsFile, yy), kAccountRecordSize, AcctCapacity))
+      // Whether a checkbook ran on into the year or started again is kept
+      // in its accounts: without them the year's checks alone would decide
+      // it, a guess that can end the chain early and propose a number an
+      // older year used. Such a year cannot be read now, as one whose
+      // checks cannot be.
+      if (const auto records = WholeRecords(books, YearFileName(kAccountsFile, yy), kAccountRecordSize, AcctCapacity)) {
+        read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
         read.runs = CheckbookRunsInAccountBytes(reinterpret_cast<const BYTE*>(records->data()), records->size(),
                                                 std::atoi(name.c_str()));
+        read.read = true;
+      } else {
+        read.why = "its accounts file is missing or damaged";
+      }
     } else {
       read.why = "its transaction file is missing or damaged";
     }

@@ -85,6 +85,12 @@ class PreviousYearChecksTest : public ::testing::Test {
       bytes.append(reinterpret_cast<const char*>(record), sizeof record);
     }
     std::ofstream(TransFileOf(folder, yy), std::ios::binary) << bytes;
+    // A year's books always hold their accounts: none of them with a
+    // checkbook decision unless a test keeps one.
+    if (!fs::exists(AccountsFileOf(folder, yy))) std::ofstream(AccountsFileOf(folder, yy), std::ios::binary);
+  }
+  static std::string AccountsFileOf(const std::string& folder, const char* yy) {
+    return folder + "/" + YearFileName(kAccountsFile, yy);
   }
   static std::string Next(LONG account) {
     char next[9] = "junk";
@@ -200,7 +206,7 @@ TEST_F(PreviousYearChecksTest, TheFirstCheckFollowsTheLastOfTheYearBefore) {
 // them with a word that it was not checked against that year. Once the
 // books can be read, the proposal goes on from them without a reopen.
 TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowAreToldOfAndNeverStartTheProposalAgain) {
-  const std::string trans = TransFileOf(previous, "07");
+  const std::string trans = TransFileOf(previous, "07"), accounts = AccountsFileOf(previous, "07");
   const struct {
     const char* name;
     std::function<void()> spoil;
@@ -212,6 +218,12 @@ TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowAreToldOfAndNeverStartThePropo
        "its transaction file is missing or damaged"},
       {"its transaction file cut inside a record", [&] { fs::resize_file(trans, fs::file_size(trans) - 7); },
        "its transaction file is missing or damaged"},
+      // Whether a checkbook ran on into the year is its accounts' word:
+      // the checks alone are never taken for it.
+      {"its accounts file gone", [&] { fs::remove(accounts); }, "its accounts file is missing or damaged"},
+      {"its accounts file cut inside a record",
+       [&] { std::ofstream(accounts, std::ios::binary) << std::string(kAccountRecordSize - 7, '\0'); },
+       "its accounts file is missing or damaged"},
       {"a change of its books not finished",
        [&] { std::ofstream(previous + "/" + PostingJournalFileName("07")) << "partial"; },
        "a change of its books was not finished"},
