@@ -26,6 +26,7 @@
 #include "store/KeyTable.h"
 #include "store/SplitStore.h"
 #include "store/TransQueries.h"
+#include "store/TransStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -256,7 +257,7 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
   t.id = m_loaded->transaction.id;
   t.status = m_loaded->transaction.status;
   ValidateField("Num", cell(kColNumber), 0, FIELD_TEXT, 0, nullptr, nullptr, msg);
-  std::snprintf(t.number, sizeof t.number, "%.8s", text);
+  TakeTypedNumber(text, t.number);
   // The date must be readable, then inside the fiscal year.
   if (!msg[0]) {
     CDate8 date;

@@ -21,6 +21,7 @@
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/SplitStore.h"
+#include "store/TransStore.h"
 #include "store/Xfer.h"
 
 // The checks run in the order the treasurer reads the form; each step takes
@@ -65,7 +66,7 @@ bool CTransDlg::TakeHeader(char (&msg)[kMessageSize]) {
   t.status = m_loaded->transaction.status;
   ::GetWindowText(Item(IDC_TRN_NUMBER), text, sizeof text);
   ValidateDlgField("Num", text, 0, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_NUMBER), msg);
-  std::snprintf(t.number, sizeof t.number, "%.8s", text);
+  TakeTypedNumber(text, t.number);
   if (msg[0]) return false;
 
   // The date edit checks its own text first and shows its own message.

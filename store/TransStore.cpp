@@ -1,11 +1,13 @@
 #include "store/TransStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Dates.h"
@@ -153,6 +155,17 @@ bool IsDigitNumber(const char* number) {
   for (; *number; ++number)
     if (*number < '0' || *number > '9') return false;
   return true;
+}
+
+void TakeTypedNumber(const char* typed, char* number, size_t size) {
+  if (size == 0) return;
+  std::string_view text = typed ? typed : "";
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  const size_t n = std::min(text.size(), size - 1);
+  std::memcpy(number, text.data(), n);
+  number[n] = 0;
 }
 
 bool SameTransactionNumber(const char* a, const char* b) {

@@ -38,6 +38,14 @@ bool SameTransactionNumber(const char* a, const char* b);
 // Whether a transaction number is of the digits 0-9 only (an empty one is
 // not): a check's number, which the proposals count on.
 bool IsDigitNumber(const char* number);
+// The number a transaction keeps for one typed: the blanks at either end
+// go (a check typed "1042 " is check 1042, which every rule of the numbers
+// then knows), at most `size` - 1 characters of the rest.
+void TakeTypedNumber(const char* typed, char* number, size_t size);
+template <size_t N>
+void TakeTypedNumber(const char* typed, char (&number)[N]) {
+  TakeTypedNumber(typed, number, N);
+}
 // 1 when `number` is of digits only and a live transaction of `account`
 // has that number (SameTransactionNumber).
 int IsTransactionNumberUsed(int account, const char* number);

@@ -98,7 +98,9 @@ TEST_F(CheckNumbersTest, ACheckCorrectedSetsTheNextProposalAsItsAddWould) {
     const char* typed;
     const char* corrected;
     const char* next;
-  } cases[] = {{"1", "1004", "1005"}, {"1100", "110", "111"}, {"1004", "999", "1000"}};
+  } cases[] = {{"1", "1004", "1005"}, {"1100", "110", "111"}, {"1004", "999", "1000"},
+               // Blanks typed around it: the check the number reads as.
+               {"1", " 1004 ", "1005"}};
   const Entry store{"Scout shop", 101, "Withdrawal", "5.00", "620"};
   for (const Screen screen : {Screen::kForm, Screen::kGrid})
     for (const auto& c : cases) {
