@@ -194,7 +194,7 @@ bool TakeFoldersWhereTheProgramRuns() {
   std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", started.c_str());
   for (FiscalYearNode* n = YearList; n; n = n->next) {
     if (!n->folder[0]) continue;
-    const std::string folder = TakenUnder(ConfiguredFolder(n->folder, started), configured, started);
+    const std::string folder = ListedFolderWhereTheProgramRuns(n->folder, configured, started);
     if (folder == n->folder) continue;
     if (folder.size() >= sizeof n->folder) {
       ShowFormatted("The data folder of fiscal year %s is too long", n->year, MSG_ERROR);
@@ -284,6 +284,12 @@ int WriteConfig() {
 }
 
 }  // namespace
+
+std::string ListedFolderWhereTheProgramRuns(const std::string& listed, const std::string& configured,
+                                            const std::string& programFolder) {
+  const std::string started = AbsoluteFolder(programFolder);
+  return TakenUnder(ConfiguredFolder(listed, started), ConfiguredFolder(configured, started), started);
+}
 
 void InitConfigFileName() {
   std::string name = "config" + DataMajor() + ".sl";

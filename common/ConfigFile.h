@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/base/types.h"
 
@@ -30,6 +31,16 @@ extern int TraceLevel;               // above 0: the trace file is written
 extern FiscalYearNode* YearList;
 extern FiscalYearNode* CurrentYearNode;  // null when the current year has no folder
 extern int YearCount;
+
+// A year folder `listed` by a configuration that names `configured` as its
+// program folder, taken where the program runs now (`programFolder`, made
+// absolute): a relative folder lies under it, and one under the program
+// folder the configuration names lies under this one in the same place (a
+// program folder copied or moved elsewhere works on its own years, never
+// the original's); a folder elsewhere stays as listed. The one rule of the
+// main program's start and of the conversion wizard's configuration.
+std::string ListedFolderWhereTheProgramRuns(const std::string& listed, const std::string& configured,
+                                            const std::string& programFolder);
 
 // Full path of the configuration file, whole from the root; filled by
 // InitConfigFileName (or the start-up) before ReadWriteConfig runs.

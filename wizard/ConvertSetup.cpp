@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ConfigFile.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/KeyValueLines.h"
@@ -97,6 +98,7 @@ struct ExistingConfig {
   // What kept the file from being read (it is then none of the above).
   Outcome unread;
   std::string currentYear;
+  std::string programFolder;                                  // as the file names it
   std::vector<std::pair<std::string, std::string>> folders;  // year, folder
   std::vector<std::string> otherLines;                       // kept as they are
 };
@@ -127,7 +129,9 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
     } else if (strcasecmp(key.c_str(), "Data Folder") == 0 || strcasecmp(key.c_str(), "Data Directory") == 0) {
       const std::size_t slash = value.find('/');
       if (slash != std::string::npos) c.folders.emplace_back(value.substr(0, slash), value.substr(slash + 1));
-    } else if (strcasecmp(key.c_str(), "Program Folder") != 0 && !line.empty()) {
+    } else if (strcasecmp(key.c_str(), "Program Folder") == 0) {
+      c.programFolder = value;
+    } else if (!line.empty()) {
       c.otherLines.push_back(line);
     }
   }
@@ -148,7 +152,14 @@ int CConversion::ConvertConfig() {
     AddStatus("Configuration", kStatusFailed);
     return 0;
   }
-  std::map<std::string, std::string> folders(existing.folders.begin(), existing.folders.end());
+  // The configuration is written naming this program folder: its years
+  // are taken as the main program's start takes them, those under the
+  // program folder it named under this one, so that a program folder
+  // copied with its configuration keeps working on its own years, never
+  // on the original's.
+  std::map<std::string, std::string> folders;
+  for (const auto& [year, folder] : existing.folders)
+    folders.emplace(year, ListedFolderWhereTheProgramRuns(folder, existing.programFolder, rootFolder_));
   std::string latest;
   for (std::size_t i = 0; i < years_.size(); ++i) {
     const bool converted = i < yearStatus_.size() && yearStatus_[i] == kStatusSuccessful;

@@ -481,6 +481,29 @@ TEST_F(Run, ConvertedBooksArePrivate) {
             std::filesystem::perms::owner_all);
 }
 
+// A program folder copied with its configuration (which still names the
+// folder it was copied from) and converted into before the main program
+// first starts there: the configuration written keeps the copy on its own
+// years, as the main program's start takes them; a year listed elsewhere
+// stays where it is listed.
+TEST_F(Run, AProgramFolderCopiedKeepsItsOwnYearsInTheConfigurationWritten) {
+  OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string home = inst.Base() + "/home", elsewhere = inst.Base() + "/drive/fy2005";
+  const std::string config = inst.NewFolder() + "/config4.sl";
+  inst.WriteText(config, "Fiscal Year\t= 2006\r\nProgram Folder\t= " + home + "\r\nData Folder\t= 2006/" + home +
+                             "/fy2006\r\nData Folder\t= 2005/" + elsewhere + "\r\n");
+  CConversion job;
+  PrepareJob(job, inst);
+  ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  const std::string written = ReadText(config);
+  EXPECT_EQ(written.find(home + "/"), std::string::npos) << "the original's folder is listed: " << written;
+  for (const std::string& line : {"2006/" + inst.NewFolder() + "/fy2006", "2005/" + elsewhere,
+                                  "Program Folder\t= " + inst.NewFolder(), std::string("Fiscal Year\t= 2006")})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in " << written;
+}
+
 TEST(Discovery, AnOldInstallationWithoutYearsIsRefused) {
   OldInstall inst(3);
   inst.WriteConfig({});
