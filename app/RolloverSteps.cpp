@@ -136,7 +136,10 @@ bool RolloverBudgets(int mode) {
   if (mode == 1 || mode == 2) {
     if (BudgetFile) std::fclose(BudgetFile);
     BudgetFile = nullptr;
-    if (!EmptyFile(BudgetPath)) {
+    // Emptied in the new year's folder as held, as its other files are:
+    // never by a path that may lead elsewhere by now.
+    const std::string path = BudgetPath;
+    if (!EmptyOwnFile(BooksFolderHeld(), path.substr(path.find_last_of('/') + 1))) {
       DispMessage("Could not initialize budgets", MSG_WARNING);
       return true;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -607,6 +608,22 @@ TEST_F(RolloverTest, ExcludedBudgetsLeaveNoBudgetRecord) {
   ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 1, 2, 0), 1);
   for (const AccountRecord& a : ReadAll<AccountRecord>(AcctFile)) EXPECT_EQ(a.budgetRow, -1) << a.number;
   EXPECT_EQ(fixture::FileSize(newFolder + "/budge409.dat"), 0);
+}
+
+// The budgets are emptied in the year's folder as it is held, whatever
+// the path kept for the file leads to by then.
+TEST_F(RolloverTest, TheBudgetsAreEmptiedInTheFolderHeldNeverByTheirPath) {
+  const std::string decoy = fy.home() + "/elsewhere";
+  std::filesystem::create_directories(decoy);
+  const std::string kept = BudgetPath, name = kept.substr(kept.find_last_of('/') + 1);
+  std::ofstream(decoy + "/" + name, std::ios::binary) << "not the books";
+  std::snprintf(BudgetPath, sizeof BudgetPath, "%s/%s", decoy.c_str(), name.c_str());
+  AnswerEveryBox();
+  const bool done = RolloverBudgets(2);
+  std::snprintf(BudgetPath, sizeof BudgetPath, "%s", kept.c_str());
+  EXPECT_TRUE(done);
+  EXPECT_EQ(fixture::FileSize(decoy + "/" + name), 13) << "a file elsewhere was emptied";
+  EXPECT_EQ(fixture::FileSize(kept), 0);
 }
 
 TEST_F(RolloverTest, RefusesTheLoadedYearsFolderAndYear) {
