@@ -1,7 +1,11 @@
 #include "app/PrefDlg.h"
 
+#include <cerrno>
+#include <string>
+
 #include "app/Preferences.h"
 #include "app/TornelView.h"
+#include "common/ErrorText.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -111,7 +115,16 @@ void CPrefDlg::Reset() {
       "selections will be used instead.\n\nNOTE:  This action cannot be "
       "undone.\n\nDo you wish to continue";
   if (AskQuestion(text, ANSWER_NO, 0) != ANSWER_YES) return;
-  EmptyFile(SettingsFileName);
+  if (!EmptyFile(SettingsFileName)) {
+    // Nothing was reset: the pages keep what they show, and the box says
+    // so with the file and the error.
+    const int error = errno;
+    char failed[MAX_PATH + 32];
+    FormatErrorText(failed, ERR_OPEN, SettingsFileName);
+    errno = error;
+    DispMessage((std::string(failed) + "\nThe preferences were not reset").c_str(), MSG_FAILURE);
+    return;
+  }
   GetTimestamp(DF_YYYYMMDD, TodayDate);
   XferConfig(0);
   for (CPrefPage* page : m_pages) {

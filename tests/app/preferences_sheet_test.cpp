@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -281,6 +282,31 @@ TEST_F(PreferencesSheetTest, ResetEmptiesEveryRememberedSettingAndReloadsThePage
   char today[9];
   GetTimestamp(DF_YYYYMMDD, today);
   EXPECT_STREQ(TodayDate, today);
+}
+
+// A settings file that cannot be emptied (here a link, which the program
+// never writes through) is told, and nothing is reset or said to be.
+TEST_F(PreferencesSheetTest, AResetThatCouldNotEmptyTheSettingsSaysSoAndResetsNothing) {
+  SettingsSection* s = OpenSettingsSection(SettingsFileName, "CONFIG");
+  PutSettingInt(s, 'D', 2);
+  CloseSettingsSection(s);
+  XferConfig(0);
+  const std::string kept = ReadBytes(SettingsFileName), aside = std::string(SettingsFileName) + ".real";
+  ASSERT_EQ(std::rename(SettingsFileName, aside.c_str()), 0);
+  ASSERT_EQ(::symlink(aside.c_str(), SettingsFileName), 0);
+  automation::ExpectMessageBox("", "is not used: it is a symbolic link", IDOK);
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    automation::ExpectMessageBox("", "This option will reset all dialog preferences to their defaults", ANSWER_YES);
+    automation::ExpectMessageBox("", "The preferences were not reset", IDOK);
+    Press(h, IDC_PREF_RESET);
+    EXPECT_EQ(IsDlgButtonChecked(sheet.m_general.GetSafeHwnd(), IDC_PREF_BACKUP_ALWAYS), BST_UNCHECKED);
+  });
+  EXPECT_TRUE(automation::PendingExpectations().empty()) << "told \"Reset complete\"";
+  EXPECT_EQ(ReadBytes(aside), kept);
+  EXPECT_EQ(BackupMode, 2);
+  ::unlink(SettingsFileName);
+  std::rename(aside.c_str(), SettingsFileName);
 }
 
 TEST_F(PreferencesSheetTest, ColourPartsAreClampedMatchedByNameAndSpun) {
