@@ -103,13 +103,16 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
   ForgetPreviousYearChecks();
   // A file of more records than the year's table holds is taken for
-  // damaged, as one cut inside a record is.
-  const bool whole = size % kTransactionRecordSize == 0 &&
-                     size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
-  FuzzCheck(ChecksOfYear(previous).read == whole, "only whole files are read");
+  // damaged, as one cut inside a record is; a year is read only with both
+  // its files whole (without its accounts, whether a checkbook ran on into
+  // it would be a guess).
+  const bool wholeChecks = size % kTransactionRecordSize == 0 &&
+                           size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
   const bool wholeAccounts = size % kAccountRecordSize == 0 &&
                              size / kAccountRecordSize <= static_cast<std::size_t>(AcctCapacity) + 1;
-  FuzzCheck(ChecksOfYear(previous).runs == (whole && wholeAccounts ? runs : std::map<LONG, CheckbookRun>{}),
+  const bool whole = wholeChecks && wholeAccounts;
+  FuzzCheck(ChecksOfYear(previous).read == whole, "only whole files are read");
+  FuzzCheck(ChecksOfYear(previous).runs == (whole ? runs : std::map<LONG, CheckbookRun>{}),
             "the decisions are read from whole accounts files by the same rule");
   for (const auto& [account, found] : checks) {
     const AccountChecks* read = YearBesideChecks(YearBeside::kBefore, account);
