@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -113,18 +114,30 @@ std::string JournalChangeWords(const std::vector<PostingJournalEntry>& entries) 
   return holds.empty() ? "a change of the books" : words;
 }
 
-bool AskToFinishJournalMadeElsewhere(const std::string& path, const std::string& change, JournalInBooks held) {
-  const std::string text =
-      "The journal " + path + " holds a change of the books that was not finished: " + change +
-      ". It was made in another folder (a copy of this fiscal year's folder was taken, or the folder was moved "
-      "to another drive, while the change was being made), so the change may be one the program refused and "
-      "said was not written. " +
-      (held == JournalInBooks::kPart
-           ? "Part of it is in these books already: Yes writes the rest, so that the books hold it whole; No keeps "
-             "the books as they are, holding only that part, and keeps the journal aside in the folder, unused. "
-           : "None of it is in these books: Yes writes it into the books whole; No keeps the books as they are and "
-             "keeps the journal aside in the folder, unused. ") +
-      "Write this change into the books";
+std::string FinishJournalMadeElsewhereQuestion(const std::string& path, const std::string& change, JournalInBooks held,
+                                              bool folderNotKnown) {
+  const std::string where =
+      folderNotKnown
+          ? "Whether it was made in this folder cannot be told (the drive gives its folders nothing the program "
+            "can know them by), so it may come from a copy of this fiscal year's folder, or a folder moved to "
+            "another drive and back, taken while the change was being made. "
+          : "It was made in another folder: this fiscal year's folder is a copy of the one it was made in (a copy "
+            "taken, or the folder moved to another drive and back, while the change was being made). ";
+  const std::string books =
+      held == JournalInBooks::kPart
+          ? "Part of it is in these books already: Yes writes the rest, so that the books hold it whole; No leaves "
+            "that part in the books without the rest, and the data integrity check then looks the fiscal year over. "
+          : "None of it is in these books: Yes writes it into the books whole; No leaves the books as they are. ";
+  return "The journal " + path + " holds a change of the books that was not finished: " + change + ". " + where +
+         "The program may have refused that change there and said it was not written. " + books +
+         "Answer Yes if the program said this change was saved and it is missing from these books; answer No if "
+         "the program said it was not written, or it was entered again since. No is final: the journal is kept "
+         "aside in the folder and never written.\n\nWrite this change into the books";
+}
+
+bool AskToFinishJournalMadeElsewhere(const std::string& path, const std::string& change, JournalInBooks held,
+                                     bool folderNotKnown) {
+  const std::string text = FinishJournalMadeElsewhereQuestion(path, change, held, folderNotKnown);
   // The default leaves the books whole: as they were, or, once part of
   // the change is in them, with all of it.
   const int whole = held == JournalInBooks::kPart ? ANSWER_YES : ANSWER_NO;
@@ -132,8 +145,23 @@ bool AskToFinishJournalMadeElsewhere(const std::string& path, const std::string&
 }
 
 Outcome SetJournalAside(const OwnedFolder& folder, const std::string& name, std::string* aside) {
-  for (int n = 1; n < 1000; ++n) {
-    *aside = name + ".declined" + (n == 1 ? std::string() : "." + std::to_string(n));
+  // The next number after the highest one taken: journals set aside before
+  // never use up the names (the listing failing, the numbers are tried
+  // from the first).
+  const std::string stem = name + ".declined";
+  long long next = 1;
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer == LookAnswer::kFolder) {
+    for (const OwnedFolder::Entry& e : entries) {
+      if (e.name == stem) next = std::max(next, 2LL);
+      if (e.name.size() <= stem.size() + 1 || e.name.compare(0, stem.size() + 1, stem + ".") != 0) continue;
+      const std::string digits = e.name.substr(stem.size() + 1);
+      if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      next = std::max(next, std::stoll(digits) + 1);
+    }
+  }
+  for (int tries = 0; tries < 1000; ++tries, ++next) {
+    *aside = stem + (next == 1 ? std::string() : "." + std::to_string(next));
     if (folder.Rename(name, *aside, false)) return FlushFolderToDisk(folder);
     if (errno != EEXIST) break;
   }

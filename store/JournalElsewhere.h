@@ -1,7 +1,7 @@
 // A posting journal found in a folder it was not made in.
 //
-// A journal carries the device and inode of the folder it was made in (the
-// books' folder as the change's look knew it). A copy of a year's folder
+// A journal carries the identity of the folder it was made in
+// (common/FolderIdentity.h). A copy of a year's folder
 // taken while a change's journal was on the disk (a copy put in the
 // folder's place, a folder moved to another drive) carries that journal
 // too, though the change may have been refused in the folder it was made
@@ -27,12 +27,18 @@ JournalInBooks HowTheBooksHoldJournal(const OwnedFolder& folder, const std::vect
 // files it writes hold ("a change of the accounts and the members").
 std::string JournalChangeWords(const std::vector<PostingJournalEntry>& entries);
 
-// What to do with a journal made elsewhere: asked of the treasurer, naming
-// the journal at `path`, its change, and how much of it the books hold
-// (`held`: never kAll, which carries nothing to finish). True: finish it.
-bool AskToFinishJournalMadeElsewhere(const std::string& path, const std::string& change, JournalInBooks held);
+// What to do with a journal made elsewhere (or whose folder cannot be told,
+// `folderNotKnown`): asked of the treasurer, naming the journal at `path`,
+// its change, and how much of it the books hold (`held`: never kAll, which
+// carries nothing to finish), with the rule for the answer and that No is
+// final. True: finish it.
+std::string FinishJournalMadeElsewhereQuestion(const std::string& path, const std::string& change, JournalInBooks held,
+                                              bool folderNotKnown);
+bool AskToFinishJournalMadeElsewhere(const std::string& path, const std::string& change, JournalInBooks held,
+                                     bool folderNotKnown);
 
-// Sets the journal `name` of `folder` aside under a name of its own (never
-// over another file), flushed with the folder; `aside` gets the new name.
-// Failed (the failed call's errno) when it could not be.
+// Sets the journal `name` of `folder` aside under a name of its own
+// ("<name>.declined", then ".declined.2" and on, after the highest taken:
+// never over another file), flushed with the folder; `aside` gets the new
+// name. Failed (the failed call's errno) when it could not be.
 Outcome SetJournalAside(const OwnedFolder& folder, const std::string& name, std::string* aside);

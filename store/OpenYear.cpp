@@ -597,14 +597,30 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
     if (linked) *linked = true;
     return refused;
   }
+  if (!journal && recovered == JournalRecovery::kDeclinedKept) {
+    // Refused by the treasurer: the year opens as it is, and takes no
+    // change until the question is asked again.
+    DispMessage(DeclinedJournalKeptText(journal).c_str(), MSG_WARNING);
+    return Outcome();
+  }
   if (!journal)
     return Outcome::Failed(
         "A change of the books stopped part-way could not be finished (" + journal.TextWithReason() + ")",
         journal.Error());
   if (recovered == JournalRecovery::kFinished) {
-    DispMessage("A change of the books was stopped part-way when the program last ended; it has been finished "
-                "from its journal, and the books hold it whole",
+    // Made in this folder: cut short by a stop, or kept after a failure
+    // whose words said it is written at this open.
+    DispMessage("A change of the books that was not finished when it was made (the program stopped, or the disk "
+                "failed, while it was written) has been finished from its journal, and the books hold it whole",
                 MSG_INFORMATION);
+  } else if (recovered == JournalRecovery::kWrittenAsAnswered) {
+    DispMessage("The change in the journal has been written into the books, as answered: they hold it whole",
+                MSG_INFORMATION);
+  } else if (recovered == JournalRecovery::kSetAsidePart) {
+    DispMessage("The change in the journal was not written, as answered, and its journal is kept aside in the "
+                "folder: these books hold only the part of it that was in them already, and the data integrity "
+                "check now looks the fiscal year over",
+                MSG_WARNING);
   } else if (recovered == JournalRecovery::kUndone) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
                 "and the books are as they were before it",

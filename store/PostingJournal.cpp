@@ -25,6 +25,7 @@
 #include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/Integrity.h"
 #include "store/JournalBytes.h"
 #include "store/JournalElsewhere.h"
 #include "store/OperationRecord.h"
@@ -37,12 +38,15 @@
 
 namespace {
 
-// This version's journals carry the folder they were made in; the earlier
-// version's (KSREDO1) do not, and are still read.
-constexpr char kHeader[] = "KSREDO2\n";
+// This version's journals carry the identity of the folder they were
+// made in; the earlier versions' carry its device and inode (KSREDO2) or
+// nothing of it (KSREDO1), and are still read.
+constexpr char kHeader[] = "KSREDO3\n";
+constexpr char kHeaderWithNumbers[] = "KSREDO2\n";
 constexpr char kHeaderWithoutFolder[] = "KSREDO1\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
-static_assert(sizeof kHeaderWithoutFolder - 1 == kHeaderSize);
+static_assert(sizeof kHeaderWithoutFolder - 1 == kHeaderSize && sizeof kHeaderWithNumbers - 1 == kHeaderSize);
+constexpr std::uint32_t kMaxIdentityText = 255;
 constexpr std::uint32_t kMaxBytes = 1u << 20;
 constexpr std::size_t kMaxJournal = 64u << 20;
 
@@ -62,14 +66,22 @@ void AppendEntry(std::string& out, const std::string& name, long long offset, co
   out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
-// The journal's head: its version, the commit's number and, in this
-// version's form, the folder it was made in.
-std::string JournalHead(std::uint32_t serial, const PostingJournalOrigin* origin) {
-  std::string head(origin ? kHeader : kHeaderWithoutFolder, kHeaderSize);
+// The journal's head: its version, the commit's number and the folder it
+// was made in, in the form `origin` gives (the earlier versions' for tests).
+std::string JournalHead(std::uint32_t serial, const PostingJournalOrigin& origin) {
+  using Form = PostingJournalOrigin::Form;
+  std::string head(origin.form == Form::kIdentity         ? kHeader
+                   : origin.form == Form::kDeviceAndInode ? kHeaderWithNumbers
+                                                          : kHeaderWithoutFolder,
+                   kHeaderSize);
   PutJournal32(head, serial);
-  if (origin) {
-    PutJournal64(head, static_cast<long long>(origin->dev));
-    PutJournal64(head, static_cast<long long>(origin->ino));
+  if (origin.form == Form::kIdentity) {
+    const std::string text = FolderIdentityText(origin.identity);
+    PutJournal32(head, static_cast<std::uint32_t>(text.size()));
+    head += text;
+  } else if (origin.form == Form::kDeviceAndInode) {
+    PutJournal64(head, static_cast<long long>(origin.dev));
+    PutJournal64(head, static_cast<long long>(origin.ino));
   }
   return head;
 }
@@ -121,6 +133,7 @@ struct Open {
   bool cutPending = false;
   PostingJournalOrigin origin;  // the folder it was made in, as the look knows it
   std::string gathered;  // the running operation's entries
+  std::string committed;  // the last commit's journal, until it is cut
   std::uint32_t count = 0;
   // Each commit's own number: a journal written over a longer one leaves
   // the older one's end behind it, and should a stop cut the write short,
@@ -148,10 +161,13 @@ std::string LoadedYearDigits() {
 std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
 std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
-void TellJournalWaits(const std::string& path) {
-  const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
-                           "could not be finished is kept in " +
-                           path + " for the next open to write";
+void TellJournalWaits(const std::string& path, bool declined) {
+  const std::string text =
+      declined ? "The books cannot be changed until this fiscal year is opened again: the journal " + path +
+                     " of a change you chose not to write could not be set aside, and its question is asked again "
+                     "when this fiscal year is opened next"
+               : "The books cannot be changed until this fiscal year is opened again: a change that could not be "
+                 "finished is kept in " + path + " for the next open to write";
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
@@ -163,6 +179,9 @@ void TellJournalWaits(const std::string& path) {
 struct Waiting {
   std::string path;  // empty: none
   bool told = false;
+  // The treasurer refused its change, and its set-aside failed: it waits
+  // for the question at the next open, not to be written.
+  bool declined = false;
 } waiting;
 
 // Whether `file` is a stream of the files the store opens in the loaded
@@ -226,7 +245,7 @@ Outcome CheckOutsideWrite(FILE* file) {
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;
-      TellJournalWaits(waiting.path);
+      TellJournalWaits(waiting.path, waiting.declined);
     }
     return Outcome::Failed(waiting.path, EBUSY).MarkShown();
   }
@@ -243,9 +262,10 @@ void UpdateWriteCheck() {
   SetRecordWriteCheck(&CheckOutsideWrite);
 }
 
-void JournalWaits(const std::string& path, bool told) {
+void JournalWaits(const std::string& path, bool told, bool declined) {
   waiting.path = path;
   waiting.told = told;
+  waiting.declined = declined;
   UpdateWriteCheck();
 }
 
@@ -281,8 +301,8 @@ Outcome MakeJournal(YearChange& change) {
       DispMessage(text.c_str(), MSG_ERROR);
       return Outcome::Failed(running.path, EEXIST).MarkShown();
     }
-    TellJournalWaits(running.path);
-    JournalWaits(running.path, true);
+    TellJournalWaits(running.path, false);
+    JournalWaits(running.path, true, false);
     return Outcome::Failed(running.path, EBUSY);
   }
   if (fd < 0) return Outcome::FailedCall(running.path);
@@ -295,17 +315,11 @@ Outcome MakeJournal(YearChange& change) {
     ::close(fd);
     return Outcome::Failed(running.path, error);
   }
-  // The folder as the look knows it: its device and inode.
-  struct stat st {};
-  if (::fstat(running.folder.Descriptor(), &st) != 0) {
-    const int error = errno;
-    folder->RemovePlain(running.name);
-    ::close(fd);
-    running.folder = OwnedFolder();
-    return Outcome::Failed(running.path, error);
-  }
-  running.origin = PostingJournalOrigin{true, static_cast<unsigned long long>(st.st_dev),
-                                        static_cast<unsigned long long>(st.st_ino)};
+  // What the folder is known by, whatever drive number it comes back
+  // under; one the system cannot tell is written as that, and the journal
+  // is then asked about at an open rather than taken for the folder's.
+  running.origin.form = PostingJournalOrigin::Form::kIdentity;
+  running.origin.identity = IdentityOfFolder(running.folder.Descriptor());
   running.fd = fd;
   running.folderSynced = false;
   running.cutPending = false;
@@ -334,6 +348,7 @@ bool RemoveOwnJournal(int fd) {
 // The journal's descriptor and its folder's let go, gone from the folder
 // or left to the year's next open: the next operation makes one anew.
 void LetJournalGo() {
+  running.committed.clear();
   ::close(running.fd);
   running.fd = -1;
   running.folder = OwnedFolder();
@@ -342,26 +357,67 @@ void LetJournalGo() {
   UpdateWriteCheck();
 }
 
-// After a commit that failed: the journal is cut (a journal just
-// made leaves the folder again). A journal that cannot be cut may hold the
-// operation whole: it waits for the next open.
-void DropFailedCommit() {
-  if (!running.folderSynced) {
-    if (RemoveOwnJournal(running.fd)) SyncJournalFolder(running.folder);
+// The journal's bytes voided, as far as the calls went: kVoided, it
+// carries no one's commit on the disk; kEmptied, it carries none in the
+// file, but that did not reach the disk; kWhole, nothing of it changed (or
+// it was put back whole): it may carry its operation whole.
+enum class Voided { kVoided, kEmptied, kWhole };
+
+// Voids the journal's bytes: its header written over in place and flushed,
+// else the journal cut and flushed. A change that reached the file but not
+// the disk leaves the journal whole on the disk: with `wholeBytes`, the
+// journal is then written back whole, so that the file holds what the disk
+// may (kWhole: a journal meant for the next open is never left cut).
+Voided VoidJournalBytes(const std::string* wholeBytes) {
+  static const std::string blank(kHeaderSize, '\0');
+  bool emptied = false;
+  if (CutAllowed() && WriteAllAt(running.fd, blank, 0)) {
+    emptied = true;
+    if (FlushDataToDisk(running.fd)) {
+      // Without its header the journal is no one's commit: the next open
+      // drops it as it drops one written part-way. The rest goes too, as
+      // after any operation (a cut lost to a stop leaves no header).
+      (void)Cut();
+      running.cutPending = false;
+      return Voided::kVoided;
+    }
+  }
+  running.cutPending = true;
+  if (Cut()) {
+    emptied = true;
+    if (FlushDataToDisk(running.fd)) {
+      running.cutPending = false;
+      return Voided::kVoided;
+    }
+  }
+  if (!emptied) return Voided::kWhole;
+  if (wholeBytes && CutAllowed() && WriteAllAt(running.fd, *wholeBytes, 0)) return Voided::kWhole;
+  return Voided::kEmptied;
+}
+
+// After a commit that failed (`written`: the journal's bytes went into its
+// file): the journal must carry nothing of the operation. One just made
+// leaves the folder again; else its bytes are voided. True when it may
+// carry the operation whole still (written, and neither removed, blanked
+// nor cut): it is left for the year's next open, which writes it, and the
+// answer says so.
+bool DropFailedCommit(bool written) {
+  if (!running.folderSynced && RemoveOwnJournal(running.fd)) {
+    (void)SyncJournalFolder(running.folder);
     ::close(running.fd);
     running.fd = -1;
     running.folder = OwnedFolder();
-    return;
+    return false;
   }
-  if (Cut()) {
-    running.cutPending = true;
+  // A cut that did not reach the disk is flushed before any later write
+  // (cutPending): the journal in the file carries nothing.
+  if (!written || VoidJournalBytes(nullptr) != Voided::kWhole) {
     UpdateWriteCheck();
-  } else {
-    LeavePostingJournal();
+    return false;
   }
-}
-
-}  // namespace
+  LeavePostingJournal();
+  return true;
+}}  // namespace
 
 std::string PostingJournalFileName(const char* yy) { return std::string("post") + DataFormatMajor() + yy + ".jnl"; }
 
@@ -382,7 +438,7 @@ Outcome LookBeforeRecordBytes(FILE* file) {
 
 Outcome PostingJournalAdmits() {
   if (waiting.path.empty()) return Outcome();
-  TellJournalWaits(waiting.path);
+  TellJournalWaits(waiting.path, waiting.declined);
   waiting.told = true;
   return Outcome::Failed(RunningPostingJournal(), EBUSY).MarkShown();
 }
@@ -397,7 +453,8 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   ++running.count;
 }
 
-Outcome CommitPostingJournal(YearChange& change) {
+Outcome CommitPostingJournal(YearChange& change, bool* kept) {
+  if (kept) *kept = false;
   if (running.count == 0) return Outcome();
   if (Outcome admits = PostingJournalAdmits(); !admits) {
     ForgetGathered();
@@ -413,7 +470,7 @@ Outcome CommitPostingJournal(YearChange& change) {
   }
   // The head names the folder the journal was made in: a copy of the
   // folder taken with it is known for one at its next open.
-  running.gathered.insert(0, JournalHead(running.serial, &running.origin));
+  running.gathered.insert(0, JournalHead(running.serial, running.origin));
   AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
   // The last look before the journal's bytes: the folder moved or replaced
@@ -421,12 +478,16 @@ Outcome CommitPostingJournal(YearChange& change) {
   // again) takes nothing.
   if (Outcome there = change.Look(); !there) {
     ForgetGathered();
-    if (running.madeNow) DropFailedCommit();
+    if (running.madeNow) DropFailedCommit(false);
     return there;
   }
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
   Outcome ok = WriteAllAt(running.fd, running.gathered, 0);
+  const bool written = static_cast<bool>(ok);
+  // Kept until the journal is cut: a void that reaches the file but not
+  // the disk writes it back whole.
+  running.committed.swap(running.gathered);
   ForgetGathered();
   if (ok) {
     StopPoint("journal flush");
@@ -438,7 +499,8 @@ Outcome CommitPostingJournal(YearChange& change) {
   }
   if (!ok) {
     const Outcome failed = ok.As(RunningPostingJournal());
-    DropFailedCommit();
+    const bool whole = DropFailedCommit(written);
+    if (kept) *kept = whole;
     return failed;
   }
   running.folderSynced = true;
@@ -452,6 +514,7 @@ Outcome CutPostingJournal(bool flush) {
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
+  running.committed.clear();
   const Outcome cut = flush ? CutAndFlush() : Cut();
   UpdateWriteCheck();
   return cut;
@@ -459,8 +522,8 @@ Outcome CutPostingJournal(bool flush) {
 
 std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
 
-Outcome VoidPostingJournal(bool refused) {
-  if (running.fd < 0) return Outcome();
+JournalVoid VoidPostingJournal(bool refused) {
+  if (running.fd < 0) return JournalVoid::kVoided;
   StopPoint(running.path.c_str());
   // A journal made for an operation its change refused leaves the folder
   // again, as after a failed commit: the folder holds nothing of it.
@@ -468,22 +531,17 @@ Outcome VoidPostingJournal(bool refused) {
     running.madeNow = false;
     if (RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder)) {
       LetJournalGo();
-      return Outcome();
+      return JournalVoid::kVoided;
     }
   }
-  running.cutPending = true;
-  Outcome voided = CutAndFlush();
-  if (!voided) {
-    // Without its header the journal is no one's commit: the next open
-    // drops it as it drops one written part-way.
-    static const std::string blank(kHeaderSize, '\0');
-    if (CutAllowed() && WriteAllAt(running.fd, blank, 0) && FlushDataToDisk(running.fd)) {
-      running.cutPending = false;
-      voided = Outcome();
-    }
-  }
+  const Voided voided = VoidJournalBytes(&running.committed);
   UpdateWriteCheck();
-  return voided;
+  switch (voided) {
+    case Voided::kVoided: running.committed.clear(); return JournalVoid::kVoided;
+    case Voided::kEmptied: return JournalVoid::kEmptied;
+    case Voided::kWhole: break;
+  }
+  return JournalVoid::kWhole;
 }
 
 namespace posting_journal_test {
@@ -492,12 +550,13 @@ void SetCutHook(std::function<bool()> hook) { CutHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
 void LeavePostingJournal() {
+  running.committed.clear();
   if (running.fd < 0) return;
   ::close(running.fd);
   running.fd = -1;
   running.folder = OwnedFolder();
   running.cutPending = false;
-  JournalWaits(running.path, false);
+  JournalWaits(running.path, false, false);
 }
 
 Outcome ClosePostingJournal() {
@@ -559,16 +618,25 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
   entries->clear();
   if (origin) *origin = PostingJournalOrigin{};
   if (bytes.size() < kHeaderSize) return false;
-  const bool withFolder = bytes.compare(0, kHeaderSize, kHeader) == 0;
-  if (!withFolder && bytes.compare(0, kHeaderSize, kHeaderWithoutFolder) != 0) return false;
+  const bool withIdentity = bytes.compare(0, kHeaderSize, kHeader) == 0;
+  const bool withNumbers = bytes.compare(0, kHeaderSize, kHeaderWithNumbers) == 0;
+  if (!withIdentity && !withNumbers && bytes.compare(0, kHeaderSize, kHeaderWithoutFolder) != 0) return false;
   JournalReader r{bytes, kHeaderSize};
   std::uint32_t serial = 0;
   if (!r.Get32(&serial)) return false;
   PostingJournalOrigin made;
-  if (withFolder) {
+  if (withIdentity) {
+    std::uint32_t length = 0;
+    if (!r.Get32(&length) || length > kMaxIdentityText || !r.Has(length)) return false;
+    made.form = PostingJournalOrigin::Form::kIdentity;
+    if (!ParseFolderIdentity(bytes.substr(r.at, length), &made.identity)) return false;
+    r.at += length;
+  } else if (withNumbers) {
     long long dev = 0, ino = 0;
     if (!r.Get64(&dev) || !r.Get64(&ino)) return false;
-    made = PostingJournalOrigin{true, static_cast<unsigned long long>(dev), static_cast<unsigned long long>(ino)};
+    made.form = PostingJournalOrigin::Form::kDeviceAndInode;
+    made.dev = static_cast<unsigned long long>(dev);
+    made.ino = static_cast<unsigned long long>(ino);
   }
   std::vector<PostingJournalEntry> got;
   for (;;) {
@@ -598,7 +666,7 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
 }
 
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries, const PostingJournalOrigin* origin) {
-  std::string bytes = JournalHead(1, origin && origin->known ? origin : nullptr);
+  std::string bytes = JournalHead(1, origin ? *origin : PostingJournalOrigin{});
   for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
   AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
   return bytes;
@@ -716,37 +784,65 @@ Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undon
   return Outcome();
 }
 
-// Whether the journal of `origin` was made in `folder` itself; a journal of
-// the earlier version, which carries no folder, is taken for one made there.
-bool MadeInFolder(const OwnedFolder& folder, const PostingJournalOrigin& origin) {
-  if (!origin.known) return true;
-  struct stat st {};
-  return ::fstat(folder.Descriptor(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == origin.dev &&
-         static_cast<unsigned long long>(st.st_ino) == origin.ino;
+// Whether the journal of `origin` was made in `folder` itself. The first
+// version's journal, which carries no folder, is taken for one made there;
+// the second version's, by the device and inode it carries, as it always
+// was; this version's, by the folder's identity: a folder made again, a
+// copy or another drive is another folder, and one whose identity either
+// side cannot tell is not known to be the same.
+SameFolder MadeInFolder(const OwnedFolder& folder, const PostingJournalOrigin& origin) {
+  switch (origin.form) {
+    case PostingJournalOrigin::Form::kNone: return SameFolder::kSame;
+    case PostingJournalOrigin::Form::kDeviceAndInode: {
+      struct stat st {};
+      return ::fstat(folder.Descriptor(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == origin.dev &&
+                     static_cast<unsigned long long>(st.st_ino) == origin.ino
+                 ? SameFolder::kSame
+                 : SameFolder::kOther;
+    }
+    case PostingJournalOrigin::Form::kIdentity: break;
+  }
+  return CompareFolders(origin.identity, IdentityOfFolder(folder.Descriptor()));
 }
 
-// A committed journal made in another folder: finished only when the
-// treasurer says so; one whose bytes the books hold already carries nothing
-// to finish. Set aside (`aside`) when the answer is No.
+// A committed journal made in another folder, or whose folder cannot be
+// told: finished only when the treasurer says so (`what` kWrittenAsAnswered,
+// `finish` set); one whose changes the books hold already carries nothing
+// to finish. No is final: the year is marked for the data integrity check
+// first when the books hold part of the change, and the journal is set
+// aside; a set-aside that fails leaves it under its name, asked about again
+// at the next open (kDeclinedKept).
 Outcome SettleJournalMadeElsewhere(const OwnedFolder& folder, const std::string& name,
-                                   const std::vector<PostingJournalEntry>& entries, bool* finish, bool* aside) {
+                                   const std::vector<PostingJournalEntry>& entries, SameFolder where, bool* finish,
+                                   JournalRecovery* what) {
   *finish = false;
-  *aside = false;
   const JournalInBooks held = HowTheBooksHoldJournal(folder, entries);
   if (held == JournalInBooks::kAll) return Outcome();
-  if (AskToFinishJournalMadeElsewhere(folder.PathOf(name), JournalChangeWords(entries), held)) {
+  if (AskToFinishJournalMadeElsewhere(folder.PathOf(name), JournalChangeWords(entries), held,
+                                      where == SameFolder::kNotKnown)) {
     *finish = true;
+    *what = JournalRecovery::kWrittenAsAnswered;
     return Outcome();
   }
+  if (held == JournalInBooks::kPart) {
+    // Half a change stays in the books: the check looks them over at this
+    // open, or at the next one should a stop come first.
+    if (Outcome marked = WriteOperationRecordInPlace(folder, IntegrityMarkName(), std::string()); !marked)
+      return marked.As("the fiscal year could not be marked for the data integrity check in " + folder.Path());
+  }
   std::string asideName;
-  if (Outcome set = SetJournalAside(folder, name, &asideName); !set) return set;
-  *aside = true;
+  if (Outcome set = SetJournalAside(folder, name, &asideName); !set) {
+    *what = JournalRecovery::kDeclinedKept;
+    return set;
+  }
+  *what = held == JournalInBooks::kPart ? JournalRecovery::kSetAsidePart : JournalRecovery::kSetAside;
   return Outcome();
 }
 
 // This version's journal: its operation is written whole (`what`: finished
-// when it carried one, set aside when it was made in another folder and
-// the treasurer would not have it finished).
+// when it carried one; written as answered, set aside or declined when it
+// was made in another folder, or its folder cannot be told, and the
+// treasurer was asked).
 Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecovery* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *what = JournalRecovery::kNone;
@@ -758,13 +854,17 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecov
   std::vector<PostingJournalEntry> entries;
   PostingJournalOrigin origin;
   bool committed = ParsePostingJournal(bytes, &entries, &origin) && !entries.empty();
-  if (committed && !MadeInFolder(folder, origin)) {
-    bool aside = false;
-    if (Outcome settled = SettleJournalMadeElsewhere(folder, name, entries, &committed, &aside); !settled)
-      return settled;
-    if (aside) {
-      *what = JournalRecovery::kSetAside;
-      return Outcome();
+  JournalRecovery asked = JournalRecovery::kNone;
+  if (committed) {
+    if (const SameFolder where = MadeInFolder(folder, origin); where != SameFolder::kSame) {
+      if (Outcome settled = SettleJournalMadeElsewhere(folder, name, entries, where, &committed, &asked); !settled) {
+        *what = asked;
+        return settled;
+      }
+      if (asked != JournalRecovery::kNone && asked != JournalRecovery::kWrittenAsAnswered) {
+        *what = asked;
+        return Outcome();
+      }
     }
   }
   if (committed) {
@@ -774,11 +874,18 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecov
     if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  if (committed) *what = JournalRecovery::kFinished;
+  if (committed) *what = asked == JournalRecovery::kWrittenAsAnswered ? asked : JournalRecovery::kFinished;
   return Outcome();
 }
 
 }  // namespace
+
+std::string DeclinedJournalKeptText(const Outcome& failed) {
+  return "The change in the journal was not written, as answered, but the journal could not be set aside (" +
+         failed.TextWithReason() +
+         "): it stays under its name, and its question is asked again when this fiscal year is opened next. Until "
+         "then the books take no change";
+}
 
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
                               const std::function<Outcome()>& beforeWriting,
@@ -797,13 +904,16 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
   const std::string undo = UndoJournalName(yy);
   bool undone = false;
   if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
-    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false);
+    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false, false);
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
   JournalRecovery recovery = JournalRecovery::kNone;
   Outcome recovered = Recover(folder, name, &recovery, beforeWriting, listed);
-  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
+  // A journal refused whose set-aside failed waits too, for the question
+  // at the next open: never for that open to write it unasked.
+  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere())
+    JournalWaits(folder.PathOf(name), false, recovery == JournalRecovery::kDeclinedKept);
   *what = recovery != JournalRecovery::kNone ? recovery : undone ? JournalRecovery::kUndone : JournalRecovery::kNone;
   return recovered;
 }

@@ -15,16 +15,19 @@
 // written back into its files, and one without it (its operation never
 // reached a file) is dropped.
 //
-// File "post<major><yy>.jnl": the header "KSREDO2\n", u32 the commit's
-// number in the session, u64 the device and u64 the inode of the folder it
-// was made in (store/JournalElsewhere.h says why), then entries of
+// File "post<major><yy>.jnl": the header "KSREDO3\n", u32 the commit's
+// number in the session, u32 the length (at most 255) and the text of the
+// identity of the folder it was made in (FolderIdentityText,
+// common/FolderIdentity.h; store/JournalElsewhere.h says why), then entries of
 //   u32 name length (1..255), name (a bare record file name of the year's
 //   folder), i64 offset, u32 length, the bytes,
 // then the commit mark: u32 0, u32 the number of entries, u32 CRC-32 of
 // every byte before the mark's own check; little-endian. Bytes after the
-// mark are not the journal's. The earlier version's journal, headed
-// "KSREDO1\n", has no device and inode; it is still read, and taken for one
-// made in the folder it lies in (store/JournalElsewhere.h says why).
+// mark are not the journal's. The earlier versions' journals are still
+// read: "KSREDO2\n" carries the device and the inode of its folder (u64
+// each) in place of the identity, and is taken for one made in the folder
+// it lies in when they are the folder's; "KSREDO1\n" carries neither, and
+// is taken for one made there (store/JournalElsewhere.h says why).
 #pragma once
 
 #include <cstdio>
@@ -33,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FolderIdentity.h"
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
@@ -80,9 +84,12 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
 // journal's bytes (and the journal's making) go. Done at once when nothing
 // was gathered. Failed (its text the journal's path, its errno the failed
 // call's; the change's refusal, told) when it fails: no record may then be
-// written, and the journal is cut (one made for this commit leaves the
-// folder again).
-Outcome CommitPostingJournal(YearChange& change);
+// written, and the journal is voided (one made for this commit leaves the
+// folder again). `kept`, when given, is set when that could not be done
+// while its bytes were written: the journal may carry the operation whole,
+// and is left for the year's next open, which writes it
+// (LeavePostingJournal).
+Outcome CommitPostingJournal(YearChange& change, bool* kept = nullptr);
 // The operation's records are on the disk: the journal is cut (flushed
 // only with `flush`: the records were put back after a failure, and a
 // journal that came back would write the operation again). Failed when
@@ -97,13 +104,19 @@ std::string RunningPostingJournal();
 // operation: the journal would write over it.
 void LeavePostingJournal();
 // An operation whose journal was committed has been undone: the journal
-// must never write it again. It is cut and flushed, or, when the cut
-// fails, its header is written over and flushed; when the operation's
-// change was refused (`refused`: its folder moved or replaced since its
-// look), a journal its commit made leaves the folder again instead, so
-// that the folder holds nothing of the change. Failed when none of that
-// could be done: the journal then still carries the operation.
-Outcome VoidPostingJournal(bool refused = false);
+// must never write it again. Its header is written over in place and
+// flushed, or, when that fails, it is cut and flushed; when the
+// operation's change was refused (`refused`: its folder moved or replaced
+// since its look), a journal its commit made leaves the folder again
+// instead, so that the folder holds nothing of the change. kVoided: it
+// carries nothing on the disk. kWhole: none of that could be done, or what
+// reached the file did not reach the disk and the journal was written back
+// whole: it carries the operation whole, for the next open to write (never
+// left cut in the file while the disk may hold it whole). kEmptied: it
+// carries nothing in the file, but neither that nor the journal written
+// back whole reached the disk.
+enum class JournalVoid { kVoided, kWhole, kEmptied };
+JournalVoid VoidPostingJournal(bool refused = false);
 // The year's files close: the journal, cut and flushed, leaves the folder.
 // Failed when a step failed (the first failure told): the journal may then
 // come back after a power cut carrying the last operation, which a year
@@ -133,12 +146,17 @@ class OtherYearPostingJournal {
   std::unique_ptr<Aside> aside_;
 };
 
-// The folder a journal was made in (`known` false: the earlier version's
-// journal, which does not say).
+// The folder a journal was made in, as its form says it.
 struct PostingJournalOrigin {
-  bool known = false;
+  enum class Form {
+    kNone,            // the first version's journal ("KSREDO1"), which does not say
+    kDeviceAndInode,  // the second version's ("KSREDO2"): numbers the system hands out again
+    kIdentity,        // this version's: what the folder is known by (common/FolderIdentity.h)
+  };
+  Form form = Form::kNone;
   unsigned long long dev = 0;
   unsigned long long ino = 0;
+  FolderIdentity identity;
 };
 // The entries of a journal's bytes when it carries a sound commit mark; false
 // (no entries) when it does not: its operation never began on the disk.
@@ -170,10 +188,18 @@ void SetCutHook(std::function<bool()> hook);
 // journal writes into a record file: a failed answer leaves every journal
 // as it is, waiting, and is returned.
 // A journal made in another folder than `folder` (a copy of it, a folder
-// moved to another drive) is finished only when the treasurer answers Yes
-// to the question that names its change (store/JournalElsewhere.h); No sets
-// it aside (kSetAside), the books as they are.
-enum class JournalRecovery { kNone, kFinished, kUndone, kSetAside };
+// moved to another drive and back), or one whose folder cannot be told, is
+// finished only when the treasurer answers Yes to the question that names
+// its change (store/JournalElsewhere.h): kWrittenAsAnswered. No sets it
+// aside, the books as they are: kSetAside; kSetAsidePart when they hold
+// part of the change, the year then marked for the data integrity check
+// first; kDeclinedKept when the set-aside failed: the journal stays under
+// its name, the question is asked again at the year's next open, and the
+// year takes no change until then.
+enum class JournalRecovery { kNone, kFinished, kUndone, kWrittenAsAnswered, kSetAside, kSetAsidePart, kDeclinedKept };
+// The words for a refused journal whose set-aside failed (`failed`, the
+// failure RecoverPostingJournal gave with kDeclinedKept).
+std::string DeclinedJournalKeptText(const Outcome& failed);
 // `listed`, when given, is the folder's listing just made: a journal it
 // does not name is not there, with no look at its name.
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,

@@ -183,6 +183,10 @@ struct RunningOperation {
   int heldCount = 0;         // entries whose bytes are yet to be written
   std::vector<int> written;  // descriptors of the files held writes went to
   bool committed = false;    // the journal on the disk carries the operation
+  // The commit failed after its journal's bytes were written, and the
+  // journal could be neither removed nor voided: it was left for the next
+  // open.
+  bool journalKept = false;
   // The files written, known from one operation to the next
   // (store/RecordFileCache.h says why, and what each layer saves).
   RecordFileCache files{PostingJournalName};
@@ -245,6 +249,7 @@ struct RunningOperation {
     written.clear();
     heldCount = 0;
     committed = false;
+    journalKept = false;
   }
 
   void CloseFiles() { files.CloseAll(); }
@@ -311,6 +316,35 @@ struct RunningOperation {
     return Outcome();
   }
 
+  // A write of the very bytes the disk holds there (an edit rewrites its
+  // transaction's lines and splits, the report pickers every account, a
+  // schedule's edit its participants) changes nothing: it is left out of
+  // the journal and the records, so that what a journal carries is only
+  // what its change changes (a copy's open tells from it how much of the
+  // change its books hold), and costs no write or flush. Only one after
+  // which nothing kept before it wrote other bytes there: a write that
+  // puts the disk's bytes back over an earlier one stays.
+  void LeaveOutUnchangedWrites() {
+    struct Range {
+      int fd;
+      long long from, to;
+    };
+    std::vector<Range> kept;
+    for (Entry& e : entries) {
+      if (!e.holds) continue;
+      const long long from = e.offset, to = e.offset + static_cast<long long>(e.held.size());
+      const bool same = e.old == e.held;
+      const bool overKept = std::any_of(kept.begin(), kept.end(),
+                                        [&](const Range& r) { return r.fd == e.fd && r.from < to && from < r.to; });
+      if (same && !overKept) {
+        e.holds = false;
+        --heldCount;
+        continue;
+      }
+      kept.push_back({e.fd, from, to});
+    }
+  }
+
   // Ends the operation on the disk: the journal carrying its new bytes
   // written and flushed (the operation is then made), its records written,
   // each file it wrote flushed once, the journal cut. Failed (its text the
@@ -329,9 +363,11 @@ struct RunningOperation {
       return failed;
     };
     if (Outcome there = change.Look(); !there) return refused(there);
+    LeaveOutUnchangedWrites();
+    if (heldCount == 0) return Outcome();
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (Outcome journal = CommitPostingJournal(change); !journal) return refused(journal);
+    if (Outcome journal = CommitPostingJournal(change, &journalKept); !journal) return refused(journal);
     committed = true;
     if (Outcome held = WriteHeld(change); !held) return refused(held);
     for (const int fd : written) {
@@ -560,11 +596,20 @@ StoreUndo::~StoreUndo() {
   // open writes the operation whole. Put back, the journal must never write
   // it again; one that cannot be voided stays too, and the answer says the
   // operation is written, not that it was undone.
-  bool left = false;
-  if (j.committed && !keep_ && (j.rollbackFailed || !VoidPostingJournal(j.refusedHere))) {
-    LeavePostingJournal();
-    left = true;
+  bool left = false, emptied = false;
+  if (j.committed && !keep_) {
+    const JournalVoid voided = j.rollbackFailed ? JournalVoid::kWhole : VoidPostingJournal(j.refusedHere);
+    if (voided == JournalVoid::kWhole) {
+      LeavePostingJournal();
+      left = true;
+    }
+    emptied = voided == JournalVoid::kEmptied;
   }
+  // A commit that failed whose journal could be neither removed nor
+  // voided: it may carry the operation whole, and was left for the next
+  // open.
+  const bool unvoided = !keep_ && j.journalKept;
+  left = left || unvoided;
   const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
   // Refused, and told so in its own words once the change ends, with
   // nothing of it left on the disk: nothing more to say. Left on the disk,
@@ -573,11 +618,19 @@ StoreUndo::~StoreUndo() {
   if (j.refusedHere && !left && !j.rollbackFailed) unfinished_ = Outcome();
   if (left && j.change) j.change->LeaveRefusalToWriter();
   if (!unfinished_) {
+    // What the disk then holds, and nothing else.
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
-        (left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
-                    ": it is written whole when this fiscal year is opened next"
-              : "; it has been undone");
+        (unvoided ? "; its journal " + RunningPostingJournal() +
+                        " could not be removed or emptied either: when this fiscal year is opened next, the change "
+                        "is written whole from it if the journal reached the disk whole, else the books stay as "
+                        "they were. Look at the register then before entering the change again"
+         : left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
+                      ": it is written whole when this fiscal year is opened next"
+         : emptied ? "; it has been undone, but its emptied journal " + RunningPostingJournal() +
+                         " could not be flushed to the disk: should the computer lose power before this fiscal "
+                         "year's files close, the change may be written when the year is opened next"
+                   : "; it has been undone");
     // Told in any case (a refusal the journal told already among them), the
     // box naming the error of the failed commit, not of the undo after it.
     Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);

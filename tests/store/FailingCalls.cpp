@@ -39,6 +39,7 @@ char failedCall[4200];
 // ArmOn's call, by name and a part of its path; empty: none.
 char onCall[32];
 char onPart[512];
+int onTimes = 1;  // how many more such calls fail (0: every one)
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
@@ -110,7 +111,7 @@ bool Fails(const char* call, const char* path) {
   if (std::getenv("KESTROVA_FAILING_CALLS_TRACE")) std::fprintf(stderr, "call %d: %s %s\n", n, call, path ? path : "");
   const bool picked = onCall[0] != '\0' && std::strcmp(call, onCall) == 0 && path != nullptr &&
                       std::strstr(path, onPart) != nullptr;
-  if (picked) onCall[0] = '\0';
+  if (picked && onTimes > 0 && --onTimes == 0) onCall[0] = '\0';
   if (picked || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
@@ -295,8 +296,9 @@ void Unreadable(const std::string& part, int error, ReadFails at) {
   unreadableAt = at;
 }
 
-void ArmOn(const char* call, const std::string& part, int error) {
+void ArmOn(const char* call, const std::string& part, int error, int times) {
   Arm(-1, error, false);
+  onTimes = times;
   std::snprintf(onCall, sizeof onCall, "%s", call);
   std::snprintf(onPart, sizeof onPart, "%s", part.c_str());
 }

@@ -19,8 +19,8 @@ void Watch(const std::string& folder);
 void Arm(int n, int error, bool onward = false);
 // From now on, the next call named `call` ("unlink", "ftruncate", ... as
 // FailedCall names them) on a path holding `part` fails with `error`,
-// once; no other call fails.
-void ArmOn(const char* call, const std::string& part, int error);
+// once (or the next `times` such calls; 0: every one); no other call fails.
+void ArmOn(const char* call, const std::string& part, int error, int times = 1);
 // Where a file that cannot be read fails: its open for reading (its
 // permissions taken away, a bad block), or each read(2) of it however it
 // was opened (a disk whose reads fail).

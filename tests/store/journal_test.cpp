@@ -31,6 +31,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
+#include "common/FolderIdentity.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/DataFiles.h"
@@ -1290,29 +1291,23 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
   std::filesystem::remove_all(folder);
 }
 
-namespace {
-
-void FailTheRecordFlush() {
-  SetRecordCommitHook([](int) {
-    errno = EIO;
-    return false;
-  });
-}
-
-}  // namespace
-
 // A posting undone after its commit (a file's flush failed, every old byte
-// put back) whose journal then cannot be cut: the answer and the next open
-// agree, whether the journal could be voided another way or not.
+// put back) whose journal then cannot be voided for good: the answer and
+// the next open agree, whether the journal could be voided another way or
+// not, and one whose voiding reached the file but not the disk is never
+// left cut in the file while the answer says it is written whole.
 TEST(Journal, AnUndonePostingsJournalNeverWritesWhatTheAnswerSaysDidNotHappen) {
   const struct {
     const char* what;
-    int failedCuts;  // the journal's cuts and header writes that fail
+    int failedCuts;         // the journal's cuts and header writes that fail
+    bool journalFlushFails;  // and every flush of the journal after the record's
     const char* told;
-    int written;     // the next open finds the posting
+    int written;  // the next open finds the posting
   } cases[] = {
-      {"the cut fails, the header is written over", 1, "it has been undone", 0},
-      {"nothing of the journal can be written", 1000, "written whole when this fiscal year is opened next", 1},
+      {"the header cannot be written over, the cut is made", 1, false, "it has been undone", 0},
+      {"nothing of the journal can be written", 1000, false, "written whole when this fiscal year is opened next", 1},
+      {"the header written over and the cut cannot be flushed", 0, true,
+       "written whole when this fiscal year is opened next", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1320,7 +1315,12 @@ TEST(Journal, AnUndonePostingsJournalNeverWritesWhatTheAnswerSaysDidNotHappen) {
     auto d = Purchase();
     ++NextTransId;
     const std::map<std::string, std::string> before = RecordFiles(fy);
-    FailTheRecordFlush();
+    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+    SetRecordCommitHook([&](int) {
+      if (c.journalFlushFails) failing_calls::ArmOn("fdatasync", "post408.jnl", EIO, 0);
+      errno = EIO;
+      return false;
+    });
     int cuts = 0;
     posting_journal_test::SetCutHook([&] { return cuts++ >= c.failedCuts; });
     int posted = -1;
@@ -1328,9 +1328,12 @@ TEST(Journal, AnUndonePostingsJournalNeverWritesWhatTheAnswerSaysDidNotHappen) {
         ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
     SetRecordCommitHook(nullptr);
     posting_journal_test::SetCutHook(nullptr);
+    failing_calls::Disarm();
+    failing_calls::Watch("");
     EXPECT_EQ(posted, 0);
     EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
     EXPECT_TRUE(RecordFiles(fy) == before);
+    EXPECT_EQ(Committed(DiskJournal(fy)), c.written == 1) << "the journal as the answer says";
     ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
     int row = -1;
     EXPECT_EQ(FindTransaction(d->transaction.id, &row), c.written);
@@ -1390,11 +1393,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder at `path` as the look knows it.
-PostingJournalOrigin OriginOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0);
-  return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+// The folder at `path` as a journal made there names it: in this version's
+// form (its identity), or in the second version's (its device and inode).
+PostingJournalOrigin OriginOf(const std::string& path, bool numbers = false) {
+  PostingJournalOrigin origin;
+  if (numbers) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    origin.form = PostingJournalOrigin::Form::kDeviceAndInode;
+    origin.dev = static_cast<unsigned long long>(st.st_dev);
+    origin.ino = static_cast<unsigned long long>(st.st_ino);
+    return origin;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  origin.form = PostingJournalOrigin::Form::kIdentity;
+  origin.identity = IdentityOfFolder(fd);
+  ::close(fd);
+  EXPECT_TRUE(origin.identity.Established()) << FolderIdentityText(origin.identity);
+  return origin;
 }
 
 // A copy of the year's folder taken while a posting's journal is flushed
@@ -1463,7 +1480,7 @@ TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
 // finishing it is what keeps a posting cut short whole), are finished
 // unasked. The question's default leaves the books whole.
 TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) {
-  enum Origin { kHere, kElsewhere, kNone };
+  enum Origin { kHere, kElsewhere, kNone, kNumbersHere, kNumbersElsewhere };
   enum Held { kNothing, kPart, kAll };
   const struct {
     const char* what;
@@ -1475,7 +1492,9 @@ TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) 
     bool aside;
   } cases[] = {
       {"made here", kHere, kNothing, 0, false, kAll, false},
-      {"of the earlier version", kNone, kNothing, 0, false, kAll, false},
+      {"of the first version", kNone, kNothing, 0, false, kAll, false},
+      {"of the second version, made here", kNumbersHere, kNothing, 0, false, kAll, false},
+      {"of the second version, made elsewhere", kNumbersElsewhere, kNothing, ANSWER_NO, true, kNothing, true},
       {"made elsewhere, answered No", kElsewhere, kNothing, ANSWER_NO, true, kNothing, true},
       {"made elsewhere, answered Yes", kElsewhere, kNothing, ANSWER_YES, true, kAll, false},
       {"made elsewhere, by default", kElsewhere, kNothing, 0, true, kNothing, true},
@@ -1501,23 +1520,125 @@ TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) 
     };
     CloseDataFiles();
     for (const auto& [name, bytes] : books(c.held)) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
-    const PostingJournalOrigin origin = OriginOf(c.origin == kHere ? fy.folder() : fy.home());
+    const bool here = c.origin == kHere || c.origin == kNumbersHere;
+    const PostingJournalOrigin origin =
+        OriginOf(here ? fy.folder() : fy.home(), c.origin == kNumbersHere || c.origin == kNumbersElsewhere);
     const std::string journal = MakePostingJournal(entries, c.origin == kNone ? nullptr : &origin);
     std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
     int asked = 0;
+    std::string shown;
     automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption != "Question") return IDOK;
+      shown += info.text + "|";
+      if (info.caption != "Question" || info.text.find("holds a change of the books") == std::string::npos)
+        return info.caption == "Question" ? ANSWER_YES : IDOK;
       ++asked;
       return c.answer != 0 ? c.answer : ANSWER_CANCEL;  // Cancel is not offered: the default stands
     });
     ASSERT_EQ(fy.Reopen(), 1);
     automation::ClearResponder();
     EXPECT_EQ(asked, c.asked ? 1 : 0);
-    EXPECT_TRUE(RecordFiles(fy) == books(c.after));
+    // Half a change refused: the data integrity check looks the books
+    // over at once, as after an undo that failed, and the words say so.
+    const bool halfRefused = c.aside && c.after == kPart;
+    EXPECT_EQ(shown.find("the data integrity check now looks") != std::string::npos, halfRefused) << shown;
+    EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+    if (!halfRefused) EXPECT_TRUE(RecordFiles(fy) == books(c.after));
     EXPECT_FALSE(fs::exists(DiskJournal(fy)));
     EXPECT_EQ(fs::exists(DiskJournal(fy) + ".declined"), c.aside);
     if (c.aside) {
       EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
+    }
+  }
+}
+
+// The numbers the system gives of a folder, set by a test: ext4's (its
+// f_fsid from the volume, its inode kept with the folder) or a FAT drive's.
+FolderNumbers Numbers(bool fat, unsigned minor, std::uint64_t inode, std::uint32_t bornNs, std::uint64_t volume = 0x51) {
+  FolderNumbers n;
+  n.read = true;
+  n.fileSystemType = fat ? 0x4d44 /* MSDOS_SUPER_MAGIC */ : 0xEF53;
+  n.deviceMajor = 8;
+  n.deviceMinor = minor;
+  n.fsid = fat ? (8u << 8) | minor : volume;
+  n.fatSerialRead = fat;
+  n.fatSerial = static_cast<std::uint32_t>(volume);
+  n.inode = inode;
+  n.born = true;
+  n.bornSeconds = 1797376601;
+  n.bornNanoseconds = bornNs;
+  return n;
+}
+
+// A posting stopped right after its journal's flush, whatever the folder's
+// numbers were then and are at the next open: the journal is finished
+// unasked only in the very folder it was made in, found under whatever
+// device number its drive came back with; a folder made again under the
+// same name (the same inode and device numbers handed to it), a copy and
+// a folder the system gives no identity are asked about.
+TEST(Journal, AJournalIsFinishedUnaskedOnlyInTheFolderItWasMadeInWhateverNumbersTheSystemHandsOut) {
+  const struct {
+    const char* what;
+    FolderNumbers made, now;
+    bool asked;
+    const char* words;  // in the question
+  } cases[] = {
+      {"the drive plugged in again under another device number", Numbers(false, 0, 13, 5), Numbers(false, 2, 13, 5),
+       false, ""},
+      {"the folder removed and made again with the same inode and device", Numbers(false, 0, 13, 5),
+       Numbers(false, 0, 13, 6), true, "It was made in another folder"},
+      {"the folder moved to another drive and back (the same inode handed out again)", Numbers(false, 0, 13, 5),
+       Numbers(false, 0, 13, 900000000), true, "It was made in another folder"},
+      {"a copy on another drive with the same numbers", Numbers(false, 0, 13, 5), Numbers(false, 0, 13, 5, 0x52),
+       true, "It was made in another folder"},
+      {"a FAT drive plugged in again (inode made up anew)", Numbers(true, 1, 331, 960000000),
+       Numbers(true, 17, 1207, 960000000), false, ""},
+      {"a FAT folder made again", Numbers(true, 1, 331, 960000000), Numbers(true, 1, 331, 970000000), true,
+       "It was made in another folder"},
+      {"a drive that names no volume of its own", Numbers(false, 0, 13, 5, (8u << 8) | 0),
+       Numbers(false, 0, 13, 5, (8u << 8) | 0), true, "cannot be told"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+    auto d = Purchase();
+    FolderNumbers numbers = c.made;
+    folder_identity_test::SetReader([&](int, FolderNumbers* n) {
+      *n = numbers;
+      return true;
+    });
+    // The posting stops once its journal is on the disk: its records as
+    // before, its journal committed.
+    std::string journal;
+    SetStopPointHook([&](const char* what) {
+      if (journal.empty() && std::strcmp(what, "record write") == 0) journal = Bytes(DiskJournal(fy));
+    });
+    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    SetStopPointHook(nullptr);
+    CloseDataFiles();
+    for (const auto& [name, bytes] : before) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
+    ASSERT_FALSE(journal.empty());
+    std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+    ASSERT_TRUE(Committed(DiskJournal(fy)));
+    numbers = c.now;
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") asked.push_back(info.text);
+      return info.caption == "Question" ? ANSWER_CANCEL : IDOK;  // the question's default
+    });
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    folder_identity_test::SetReader(nullptr);
+    EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
+    if (asked.size() != (c.asked ? 1u : 0u)) continue;
+    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+    if (c.asked) {
+      EXPECT_NE(asked[0].find(c.words), std::string::npos) << asked[0];
+      EXPECT_TRUE(RecordFiles(fy) == before);
+      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
+    } else {
+      EXPECT_TRUE(RecordFiles(fy) == after);
     }
   }
 }
