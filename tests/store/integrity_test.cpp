@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/DiskFlush.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -740,6 +743,54 @@ TEST_F(IntegrityTest, AReserveAccountsResetIsWholeOrNotMadeWhereverACallFails) {
     }
     EXPECT_FALSE(failed) << call.what << ": still failing";
   }
+}
+
+// The reset of a reserve account with its drive pulled part-way (every
+// call failing from the Nth on), the drive put back and the year opened
+// again: the reset is in the books only when the words said so (made, or
+// kept for that open), never when they said it was undone.
+TEST_F(IntegrityTest, AReserveResetWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOnceTheDriveIsBack) {
+  int calls = 0;
+  for (int n = 0; n == 0 || n <= calls; ++n) {
+    SCOPED_TRACE("the drive gone from call " + std::to_string(n));
+    FiscalYear year;
+    GiveFriendsTheirYearlyAmounts();
+    automation::ClearResponder();
+    const int reserve = FiscalYear::Balance(710);
+    PostCardCharge(10000, 14000);
+    const std::string folder = std::filesystem::canonical(year.folder()).string();
+    std::string shown;
+    automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+      shown += info.text + "|";
+      if (info.caption != "Question") return IDOK;
+      // The drive goes once the treasurer has said Yes to the reset.
+      if (info.text.find("Reset account 710") != std::string::npos) {
+        failing_calls::Watch(folder);
+        failing_calls::Arm(n == 0 ? INT_MAX : n - 1, EIO, true);
+      }
+      return ANSWER_YES;
+    });
+    CheckDataIntegrity(0);
+    const int counted = failing_calls::Disarm();
+    failing_calls::Watch("");
+    automation::ClearResponder();
+    if (n == 0) {
+      ASSERT_EQ(FiscalYear::Balance(710), reserve - 10000) << shown;
+      calls = counted;
+      continue;
+    }
+    const bool maybe = shown.find("if the journal reached the disk whole") != std::string::npos ||
+                       shown.find("the change may be written when") != std::string::npos;
+    const bool toldUndone = shown.find("it has been undone") != std::string::npos && !maybe;
+    // The drive back, the next start: its check asks again, and is told No.
+    automation::AlwaysAnswer("Question", "", ANSWER_NO);
+    automation::AlwaysAnswer("", "", IDOK);
+    ASSERT_EQ(year.Reopen(), 1);
+    automation::ClearResponder();
+    const bool made = FiscalYear::Balance(710) == reserve - 10000;
+    if (toldUndone) EXPECT_FALSE(made) << shown;
+  }
+  EXPECT_GT(calls, 3);
 }
 
 }  // namespace

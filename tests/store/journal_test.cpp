@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "common/FolderIdentity.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/BoxesShown.h"
@@ -52,6 +54,7 @@
 #include "store/FileTree.h"
 #include "store/PowerCut.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -1674,3 +1677,100 @@ TEST(Journal, AJournalsChangeIsNamedAsTheRegisterShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the words of a change that failed say the books hold once the year
+// is opened next: the change kept for that open, the change perhaps kept,
+// or not.
+enum class Said { kDone, kKept, kMaybe, kNotMade };
+
+Said WhatWasSaid(int result, const std::string& shown) {
+  if (result == 1) return Said::kDone;
+  if (shown.find("is written whole when this fiscal year is opened next") != std::string::npos) return Said::kKept;
+  if (shown.find("written whole from it if the journal reached the disk whole") != std::string::npos ||
+      shown.find("the change may be written when the year is opened next") != std::string::npos)
+    return Said::kMaybe;
+  return Said::kNotMade;
+}
+
+}  // namespace
+
+// A drive pulled in the middle of a change (every call failing from the
+// Nth on), put back, and the year opened again: what the books hold then is
+// what the words said, at every N. A change told undone never comes back
+// from a journal left whole with its commit mark.
+TEST(Journal, AChangeWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOnceTheDriveIsBack) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<int()> run;
+  } changes[] = {
+      {"a posting with a split", nullptr,
+       [] {
+         auto d = Purchase();
+         return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+       }},
+      {"an edit",
+       [] {
+         auto d = Purchase();
+         ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+       },
+       [] {
+         int row = -1;
+         if (!FindTransaction(NextTransId - 1, &row)) return 0;
+         auto d = std::make_unique<TransactionDetail>();
+         char message[256];
+         if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
+         SetText(d->transaction.payee, "Edited");
+         return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
+       }},
+      {"a deletion",
+       [] {
+         auto d = Purchase();
+         ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+       },
+       [] { return DeleteTransaction(NextTransId - 1, 0); }},
+      {"a profit center's edit", nullptr,
+       [] {
+         CString name = "Camp";
+         CAcctGroup stored, edited;
+         edited.SetName("Camp");
+         for (UINT a : {101u, 520u, 620u, 710u}) edited.AddAccount(a);
+         if (XferAccountGroup(0, 0, &name, &stored, nullptr) != 1) return 0;
+         return XferAccountGroup(1, 0, &name, &stored, &edited);
+       }},
+  };
+  for (const auto& change : changes) {
+    int calls = 0;
+    for (int n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE(std::string(change.what) + ", the drive gone from call " + std::to_string(n));
+      FiscalYear fy;
+      if (change.prepare) change.prepare();
+      const std::map<std::string, std::string> before = RecordFiles(fy);
+      failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+      failing_calls::Arm(n == 0 ? INT_MAX : n - 1, EIO, true);
+      int result = -1;
+      const std::string shown = ShownWhile([&] { result = change.run(); });
+      const int counted = failing_calls::Disarm();
+      failing_calls::Watch("");
+      if (n == 0) {
+        // The count of the change's calls, none failing.
+        ASSERT_EQ(result, 1) << shown;
+        calls = counted;
+        continue;
+      }
+      const Said said = WhatWasSaid(result, shown);
+      // The drive back, the next start.
+      CloseDataFiles();
+      ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+      const bool inBooks = RecordFiles(fy) != before;
+      if (said == Said::kDone || said == Said::kKept) {
+        EXPECT_TRUE(inBooks) << shown;
+      } else if (said == Said::kNotMade) {
+        EXPECT_FALSE(inBooks) << shown;
+      }
+    }
+    EXPECT_GT(calls, 3) << change.what;
+  }
+}
