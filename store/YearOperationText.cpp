@@ -10,6 +10,7 @@
 
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
+#include "common/FolderIdentity.h"
 #include "common/KeyValueLines.h"
 #include "store/DataFiles.h"
 #include "store/YearFiles.h"
@@ -74,6 +75,14 @@ bool Known(const YearOperation& op) {
 bool FitsOne(const std::string& value, bool whole) {
   static const char* const kOne[] = {"1"};
   return FitsOneOf(value, whole, kOne, 1);
+}
+
+// The identity of the folder the operation began in (FolderIdentityText);
+// cut short, the start of such a text.
+bool FitsFolderIdentity(const std::string& value, bool whole) {
+  FolderIdentity identity;
+  if (whole) return ParseFolderIdentity(value, &identity);
+  return value.size() < 128 && value.find_first_not_of("abcdefinorst0123456789=. -") == std::string::npos;
 }
 
 }  // namespace
@@ -149,6 +158,7 @@ std::string FormatYearOperation(const YearOperation& op) {
   if (!op.id.empty()) text += "Id = " + op.id + "\r\n";
   if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
   if (op.madeFolder) text += "Made Folder = 1\r\n";
+  if (!op.folder.empty()) text += "Folder = " + op.folder + "\r\n";
   for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
   for (const std::string& r : op.replaced) text += "Replaced = " + r + "\r\n";
   return text + "End = 1\r\n";
@@ -167,6 +177,7 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
                           : strcasecmp(k, "Year") == 0    ? &op->year
                           : strcasecmp(k, "Work") == 0    ? &op->work
                           : strcasecmp(k, "Id") == 0      ? &op->id
+                          : strcasecmp(k, "Folder") == 0  ? &op->folder
                                                           : nullptr;
     if (single) {
       // A value given twice is a damaged journal, not the last of two.
@@ -210,6 +221,7 @@ bool YearOperationCutShort(const std::string& text) {
       {"Id", true, false, FitsOperationId},
       {"Work", true, false, FitsPlainName},
       {"Made Folder", true, false, FitsOne},
+      {"Folder", true, false, FitsFolderIdentity},
       {"Name", true, true, FitsPlainName},
       {"Replaced", true, true, FitsPlainName},
       {"End", false, false, FitsOne},
@@ -223,6 +235,8 @@ Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
     return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
   if (!op.id.empty() && !FitsOperationId(op.id, true))
     return refused("its operation's name \"" + op.id + "\" is not one the program gives");
+  if (!op.folder.empty() && !FitsFolderIdentity(op.folder, true))
+    return refused("the folder it names, \"" + op.folder + "\", is not one the program writes");
   if (!Known(op))
     return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
                    YearOperationStateName(op.state) + "\" is no operation it knows");

@@ -511,9 +511,18 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
       // listed.
       const bool listed = NextStartLists2009();
       EXPECT_EQ(listed, !listOut);
-      if (listed && copy) {
+      if (copy) {
+        // The copy, listed still or listed again where it lies, opens
+        // whole: the deletion's journal it carries was begun in another
+        // folder, and is never told as a deletion stopped and undone (or
+        // finished) there.
+        const bool carried = fs::exists(folder + "/yearop409.jnl");
+        shown.clear();
         ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
         CloseDataFiles();
+        const std::string opened = JoinedBoxTexts(shown);
+        EXPECT_EQ(opened.find("stopped part-way"), std::string::npos) << opened;
+        if (carried) EXPECT_NE(opened.find("begun in another folder"), std::string::npos) << opened;
         EXPECT_TRUE(records(folder) == wholeRecords);
         EXPECT_FALSE(fs::exists(folder + "/yearop409.jnl"));
         ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
