@@ -1454,15 +1454,25 @@ TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
     ASSERT_TRUE(Committed(DiskJournal(fy)));
     const std::string journal = Bytes(DiskJournal(fy));
     std::vector<std::string> asked;
+    std::string told;
     automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption != "Question") return IDOK;
+      if (info.caption != "Question") {
+        told += info.text + "|";
+        return IDOK;
+      }
       asked.push_back(info.text);
       return answer;
     });
     ASSERT_EQ(fy.Reopen(), 1);
     automation::ClearResponder();
+    // What was done, never a stop that did not happen.
+    EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
+    if (answer == ANSWER_YES) EXPECT_NE(told.find("as answered"), std::string::npos) << told;
     ASSERT_EQ(asked.size(), 1u);
-    for (const char* words : {"made in another folder", "a deposit on account", "number DEP9", "$100.00", "\"Camp\""})
+    // The rule for the answer, and that No is final.
+    for (const char* words : {"made in another folder", "a deposit on account", "number DEP9", "$100.00", "\"Camp\"",
+                              "Answer Yes if the program said this change was saved and it is missing from these books",
+                              "answer No if the program said it was not written", "No is final"})
       EXPECT_NE(asked[0].find(words), std::string::npos) << words << " in " << asked[0];
     EXPECT_FALSE(fs::exists(DiskJournal(fy)));
     if (answer == ANSWER_NO) {
@@ -1773,4 +1783,85 @@ TEST(Journal, AChangeWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOnceTheDriveIsBa
     }
     EXPECT_GT(calls, 3) << change.what;
   }
+}
+
+namespace {
+
+// The year's folder closed with books before a purchase and a committed
+// journal of that purchase made in another folder; its bytes.
+std::string JournalOfAPurchaseMadeElsewhere(FiscalYear& fy) {
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  std::vector<PostingJournalEntry> entries;
+  for (const auto& [name, bytes] : after)
+    if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
+  CloseDataFiles();
+  const PostingJournalOrigin origin = OriginOf(fy.home());
+  const std::string journal = MakePostingJournal(entries, &origin);
+  std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+  return journal;
+}
+
+}  // namespace
+
+// No to a journal made elsewhere is final, even when its set-aside fails
+// (a full disk, a failing one, one gone read-only): the words say the
+// change was not written and its question comes back at the next open,
+// never that it waits to be written; the books take no change meanwhile.
+// Set-asides of earlier No's never use the names up.
+TEST(Journal, NoToAJournalMadeElsewhereIsFinalWhenItsSetAsideFailsOrManyCameBefore) {
+  for (const int error : {ENOSPC, EIO, EROFS}) {
+    SCOPED_TRACE(std::strerror(error));
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::string journal = JournalOfAPurchaseMadeElsewhere(fy);
+    int asked = 0;
+    std::string shown;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      shown += info.text + "|";
+      asked += info.caption == "Question";
+      return info.caption == "Question" ? ANSWER_NO : IDOK;
+    });
+    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+    failing_calls::ArmOn("renameat", "post408.jnl", error);
+    ASSERT_EQ(fy.Reopen(), 1);
+    EXPECT_TRUE(failing_calls::Failed());
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(shown.find("was not written, as answered, but the journal could not be set aside"), std::string::npos)
+        << shown;
+    for (const char* untrue : {"for the next open to write", "could not be finished", "integrity check"})
+      EXPECT_EQ(shown.find(untrue), std::string::npos) << untrue << " in " << shown;
+    EXPECT_TRUE(Bytes(DiskJournal(fy)) == journal);
+    EXPECT_TRUE(RecordFiles(fy) == before);
+    // No change meanwhile, told as what it is.
+    shown.clear();
+    auto d = Purchase();
+    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+    EXPECT_NE(shown.find("of a change you chose not to write"), std::string::npos) << shown;
+    EXPECT_TRUE(RecordFiles(fy) == before);
+    // The next open asks again; this time the set-aside goes through.
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+    EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
+    EXPECT_TRUE(RecordFiles(fy) == before);
+  }
+  // A thousand journals set aside before.
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::string journal = JournalOfAPurchaseMadeElsewhere(fy);
+  std::ofstream(DiskJournal(fy) + ".declined").close();
+  for (int n = 2; n <= 999; ++n) std::ofstream(DiskJournal(fy) + ".declined." + std::to_string(n)).close();
+  automation::AlwaysAnswer("Question", "", ANSWER_NO);
+  automation::AlwaysAnswer("", "", IDOK);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined.1000") == journal);
+  EXPECT_TRUE(RecordFiles(fy) == before);
+  auto d = Purchase();
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1) << "the books take changes again";
 }
