@@ -432,6 +432,68 @@ TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
   EXPECT_EQ(TreeOf(folder), (Tree{{"notes.txt", "old notes.txt"}}));
 }
 
+// A year's journal names the folder it was begun in. Found in a copy of
+// that folder (put in its place while the operation waited), a deletion's
+// removes nothing of the copy's books, and no operation is told as
+// stopped part-way there; in the folder it was begun in, and for an
+// earlier version's journal that names no folder, it is carried out as
+// ever.
+TEST_F(YearOperationTest, AJournalFoundInACopyOfItsFolderIsToldAsBegunElsewhereAndADeletionsRemovesNothing) {
+  const Tree books = TreeOf(folder);
+  const struct {
+    const char* what;
+    YearOperation op;
+    bool namesFolder;  // this version's journal
+    bool inCopy;
+    bool removes;  // the books go
+    const char* told;
+  } cases[] = {
+      {"a deletion at Build, in its folder", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, true,
+       false, false, "was stopped part-way; it has been undone"},
+      {"a deletion at Commit, in its folder", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}},
+       true, false, true, "was stopped part-way; it has been finished"},
+      {"a deletion at Build, in a copy", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, true, true,
+       false, "begun in another folder"},
+      {"a deletion at Commit, in a copy", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}},
+       true, true, false, "begun in another folder"},
+      {"an earlier version's deletion at Commit, in a copy",
+       {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}, false, true, true,
+       "was stopped part-way; it has been finished"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : books) Write(name, bytes);
+    ASSERT_TRUE(WriteYearOperation(folder, "08", c.op));
+    if (!c.namesFolder) {
+      // As an earlier version wrote it: no "Folder" line.
+      std::string text = Read(YearOperationName("08"));
+      const std::size_t at = text.find("Folder = ");
+      ASSERT_NE(at, std::string::npos) << text;
+      text.erase(at, text.find('\n', at) + 1 - at);
+      Write(YearOperationName("08"), text);
+    }
+    std::string where = folder;
+    if (c.inCopy) {
+      where = home + "/copy";
+      fs::remove_all(where);
+      fs::copy(folder, where, fs::copy_options::recursive);
+    }
+    std::string told;
+    const Outcome opened = FinishOrUndoHalfDoneOperation(where, "08", &told);
+    EXPECT_EQ(static_cast<bool>(opened), !c.removes) << opened.Text();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    if (c.inCopy && c.namesFolder) EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(YearOperationPath(where, "08")));
+    if (c.removes) {
+      EXPECT_EQ(TreeOf(where), (Tree{{"notes.txt", "old notes.txt"}}));
+    } else {
+      EXPECT_EQ(TreeOf(where), books);
+    }
+  }
+}
+
 TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyOpener) {
   const Tree before = TreeOf(folder);
   const auto moveIn = [&](S state) {
