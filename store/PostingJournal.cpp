@@ -827,8 +827,12 @@ Outcome SettleJournalMadeElsewhere(const OwnedFolder& folder, const std::string&
   if (held == JournalInBooks::kPart) {
     // Half a change stays in the books: the check looks them over at this
     // open, or at the next one should a stop come first.
-    if (Outcome marked = WriteOperationRecordInPlace(folder, IntegrityMarkName(), std::string()); !marked)
+    if (Outcome marked = WriteOperationRecordInPlace(folder, IntegrityMarkName(), std::string()); !marked) {
+      // Refused all the same: the journal stays under its name, and its
+      // question comes back at the next open.
+      *what = JournalRecovery::kDeclinedKept;
       return marked.As("the fiscal year could not be marked for the data integrity check in " + folder.Path());
+    }
   }
   std::string asideName;
   if (Outcome set = SetJournalAside(folder, name, &asideName); !set) {

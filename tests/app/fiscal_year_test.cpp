@@ -522,7 +522,9 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
         CloseDataFiles();
         const std::string opened = JoinedBoxTexts(shown);
         EXPECT_EQ(opened.find("stopped part-way"), std::string::npos) << opened;
-        if (carried) EXPECT_NE(opened.find("begun in another folder"), std::string::npos) << opened;
+        if (carried) {
+          EXPECT_NE(opened.find("begun in another folder"), std::string::npos) << opened;
+        }
         EXPECT_TRUE(records(folder) == wholeRecords);
         EXPECT_FALSE(fs::exists(folder + "/yearop409.jnl"));
         ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);

@@ -153,12 +153,7 @@ TEST(JournalMadeElsewhere, ItsQuestionAndItsAnswersGoByWhatTheChangeChangesNever
       // carries its journal.
       const std::string old = fy.folder() + ".old";
       bool copied = false;
-      SetStopPointHook([&](const char* what) {
-        if (copied || std::strcmp(what, "journal flush") != 0) return;
-        copied = true;
-        fs::rename(fy.folder(), old);
-        fs::copy(old, fy.folder(), fs::copy_options::recursive);
-      });
+      fixture::CopyFolderInPlaceAt(fy, "journal flush", &copied);
       automation::AlwaysAnswer("", "", IDOK);
       EXPECT_EQ(change.run(), 0);
       SetStopPointHook(nullptr);

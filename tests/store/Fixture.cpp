@@ -13,6 +13,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/Settings.h"
+#include "common/StopPoint.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -369,6 +370,17 @@ LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen) {
 bool AnswerStandsAsStored(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate) {
   EquipmentBook book;
   return ReadEquipmentBook(&book) && AnswerStands(book, sale, itemSold, saleDate);
+}
+
+void CopyFolderInPlaceAt(const FiscalYear& fy, const char* step, bool* copied) {
+  *copied = false;
+  const std::string folder = fy.folder(), what = step;
+  SetStopPointHook([folder, what, copied](const char* reached) {
+    if (*copied || what != reached) return;
+    *copied = true;
+    std::filesystem::rename(folder, folder + ".old");
+    std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
+  });
 }
 
 }  // namespace fixture

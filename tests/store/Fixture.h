@@ -50,6 +50,13 @@ class FiscalYear {
 
 // Path of a record file of the fixture's year by stem ("acct", "trans", ...).
 std::string FilePath(const FiscalYear& fy, const char* stem);
+
+// Has the year's folder replaced by a copy of itself when the stop point
+// `step` ("journal flush") is first reached, as a treasurer's copy or sync
+// tool would: the folder moved to "<folder>.old", copied back under its
+// name. `*copied` tells whether it was. The hook stays until the test
+// clears it (SetStopPointHook(nullptr)).
+void CopyFolderInPlaceAt(const FiscalYear& fy, const char* step, bool* copied);
 long FileSize(const std::string& path);
 
 // Clears `d` (lines, splits and shares) and starts its transaction afresh:

@@ -788,7 +788,9 @@ TEST_F(IntegrityTest, AReserveResetWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOn
     ASSERT_EQ(year.Reopen(), 1);
     automation::ClearResponder();
     const bool made = FiscalYear::Balance(710) == reserve - 10000;
-    if (toldUndone) EXPECT_FALSE(made) << shown;
+    if (toldUndone) {
+      EXPECT_FALSE(made) << shown;
+    }
   }
   EXPECT_GT(calls, 3);
 }

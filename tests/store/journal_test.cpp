@@ -1432,12 +1432,7 @@ TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
     auto d = Purchase();
     const std::string old = fy.folder() + ".old";
     bool copied = false;
-    SetStopPointHook([&](const char* what) {
-      if (copied || std::strcmp(what, "journal flush") != 0) return;
-      copied = true;
-      fs::rename(fy.folder(), old);
-      fs::copy(old, fy.folder(), fs::copy_options::recursive);
-    });
+    fixture::CopyFolderInPlaceAt(fy, "journal flush", &copied);
     std::string refusal;
     bool leftAtTheBox = true;
     automation::SetResponder([&](const automation::ModalInfo& info) {
@@ -1467,7 +1462,9 @@ TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
     automation::ClearResponder();
     // What was done, never a stop that did not happen.
     EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
-    if (answer == ANSWER_YES) EXPECT_NE(told.find("as answered"), std::string::npos) << told;
+    if (answer == ANSWER_YES) {
+      EXPECT_NE(told.find("as answered"), std::string::npos) << told;
+    }
     ASSERT_EQ(asked.size(), 1u);
     // The rule for the answer, and that No is final.
     for (const char* words : {"made in another folder", "a deposit on account", "number DEP9", "$100.00", "\"Camp\"",
@@ -1555,7 +1552,9 @@ TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) 
     const bool halfRefused = c.aside && c.after == kPart;
     EXPECT_EQ(shown.find("the data integrity check now looks") != std::string::npos, halfRefused) << shown;
     EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
-    if (!halfRefused) EXPECT_TRUE(RecordFiles(fy) == books(c.after));
+    if (!halfRefused) {
+      EXPECT_TRUE(RecordFiles(fy) == books(c.after));
+    }
     EXPECT_FALSE(fs::exists(DiskJournal(fy)));
     EXPECT_EQ(fs::exists(DiskJournal(fy) + ".declined"), c.aside);
     if (c.aside) {
@@ -1617,6 +1616,13 @@ TEST(Journal, AJournalIsFinishedUnaskedOnlyInTheFolderItWasMadeInWhateverNumbers
     const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
     auto d = Purchase();
     FolderNumbers numbers = c.made;
+    // Gone with the case, whatever stops it.
+    const struct Unset {
+      ~Unset() {
+        folder_identity_test::SetReader(nullptr);
+        SetStopPointHook(nullptr);
+      }
+    } unset;
     folder_identity_test::SetReader([&](int, FolderNumbers* n) {
       *n = numbers;
       return true;

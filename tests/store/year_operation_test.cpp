@@ -484,7 +484,9 @@ TEST_F(YearOperationTest, AJournalFoundInACopyOfItsFolderIsToldAsBegunElsewhereA
     const Outcome opened = FinishOrUndoHalfDoneOperation(where, "08", &told);
     EXPECT_EQ(static_cast<bool>(opened), !c.removes) << opened.Text();
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
-    if (c.inCopy && c.namesFolder) EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
+    if (c.inCopy && c.namesFolder) {
+      EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
+    }
     EXPECT_FALSE(fs::exists(YearOperationPath(where, "08")));
     if (c.removes) {
       EXPECT_EQ(TreeOf(where), (Tree{{"notes.txt", "old notes.txt"}}));
