@@ -409,15 +409,24 @@ bool DropFailedCommit(bool written) {
     running.folder = OwnedFolder();
     return false;
   }
-  // A cut that did not reach the disk is flushed before any later write
-  // (cutPending): the journal in the file carries nothing.
-  if (!written || VoidJournalBytes(nullptr) != Voided::kWhole) {
+  // Its bytes not all written, it carries no commit mark of this
+  // operation's number: cut as a tidy. A cut that did not reach the disk
+  // is flushed before any later write (cutPending).
+  if (!written) {
+    running.cutPending = true;
+    (void)Cut();
+    UpdateWriteCheck();
+    return false;
+  }
+  if (VoidJournalBytes(nullptr) != Voided::kWhole) {
     UpdateWriteCheck();
     return false;
   }
   LeavePostingJournal();
   return true;
-}}  // namespace
+}
+
+}  // namespace
 
 std::string PostingJournalFileName(const char* yy) { return std::string("post") + DataFormatMajor() + yy + ".jnl"; }
 

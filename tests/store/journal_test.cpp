@@ -1829,7 +1829,7 @@ TEST(Journal, NoToAJournalMadeElsewhereIsFinalWhenItsSetAsideFailsOrManyCameBefo
       return info.caption == "Question" ? ANSWER_NO : IDOK;
     });
     failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-    failing_calls::ArmOn("renameat", "post408.jnl", error);
+    failing_calls::ArmOn("renameat2", "post408.jnl", error);
     ASSERT_EQ(fy.Reopen(), 1);
     EXPECT_TRUE(failing_calls::Failed());
     failing_calls::Disarm();
