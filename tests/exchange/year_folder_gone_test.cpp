@@ -180,7 +180,10 @@ const Change kChanges[] = {
        const int row = FirstTransactionRow();
        char why[256] = "";
        if (row < 0 || LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, why) != 1) return false;
+       // Its payee and a line's remarks: two records it changes (one it
+       // rewrites as it was writes nothing).
        SetText(d->transaction.payee, "Edited");
+       SetText(d->lines[0].remarks, "Edited");
        return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares) == 1;
      },
      kJournal | kFirstRecord | kSecondRecord},
