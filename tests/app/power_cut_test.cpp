@@ -25,7 +25,6 @@
 #include "app/FiscalYearDlg.h"
 #include "app/Preferences.h"
 #include "app/Rollover.h"
-#include "common/FolderIdentity.h"
 #include "common/PrefValues.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
@@ -79,31 +78,9 @@ Tree WithoutEmptyFolders(Tree tree) {
 
 class PowerCutTest : public InstallationTest {
  protected:
-  // A power cut leaves every folder the one it was, its birth time with
-  // it; the disks here are laid down anew, so a folder is known by its
-  // path instead (common/FolderIdentity.h's seam), as the disk would keep
-  // it.
-  void SetUp() override {
-    InstallationTest::SetUp();
-    folder_identity_test::SetReader([](int fd, FolderNumbers* n) {
-      char link[64], path[4096];
-      std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-      const ssize_t length = ::readlink(link, path, sizeof path - 1);
-      if (length <= 0) return false;
-      n->read = true;
-      n->fileSystemType = 0xEF53;
-      n->fsid = 0x51;
-      n->deviceMajor = 8;
-      n->inode = std::hash<std::string>()(std::string(path, static_cast<std::size_t>(length)));
-      n->born = true;
-      n->bornSeconds = 1;
-      return true;
-    });
-  }
-  void TearDown() override {
-    folder_identity_test::SetReader(nullptr);
-    InstallationTest::TearDown();
-  }
+  // A power cut leaves every folder the one it was; the disks here are laid
+  // down anew, so each folder is known by its path.
+  FoldersKnownByTheirPaths sameFolders;
 
   // The installation as it stands, save for an empty posting journal of a
   // year still open (its close removes it).
