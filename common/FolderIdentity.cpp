@@ -29,6 +29,7 @@ const char* VolumeWord(FolderIdentity::Volume volume) {
   switch (volume) {
     case FolderIdentity::Volume::kFileSystem: return "fs";
     case FolderIdentity::Volume::kFatSerial: return "fat";
+    case FolderIdentity::Volume::kUuid: return "uuid";
     case FolderIdentity::Volume::kNone: break;
   }
   return "none";
@@ -62,6 +63,14 @@ bool Literal(const std::string& text, std::size_t* at, const char* word) {
   return true;
 }
 
+// The kernel's own request for a volume's UUID (Linux 6.5 on; an older
+// kernel answers ENOTTY, and so does a file system that keeps none).
+struct VolumeUuid {
+  __u8 length;
+  __u8 bytes[16];
+};
+constexpr unsigned long kGetVolumeUuid = _IOR(0x15, 0, VolumeUuid);
+
 }  // namespace
 
 FolderNumbers ReadFolderNumbers(int fd) {
@@ -84,6 +93,14 @@ FolderNumbers ReadFolderNumbers(int fd) {
     numbers.bornSeconds = sx.stx_btime.tv_sec;
     numbers.bornNanoseconds = sx.stx_btime.tv_nsec;
   }
+  VolumeUuid uuid{};
+  if (::ioctl(fd, kGetVolumeUuid, &uuid) == 0 && uuid.length == sizeof uuid.bytes) {
+    for (int i = 0; i < 8; ++i) {
+      numbers.uuidHigh = numbers.uuidHigh << 8 | uuid.bytes[i];
+      numbers.uuidLow = numbers.uuidLow << 8 | uuid.bytes[8 + i];
+    }
+    numbers.uuidRead = numbers.uuidHigh != 0 || numbers.uuidLow != 0;
+  }
   // A FAT drive's f_fsid is its device number: its volume names itself by
   // the serial number its format gave it.
   if (numbers.fileSystemType == MSDOS_SUPER_MAGIC) {
@@ -103,6 +120,14 @@ FolderIdentity IdentityFromNumbers(const FolderNumbers& numbers) {
   identity.born = numbers.born;
   identity.bornSeconds = numbers.bornSeconds;
   identity.bornNanoseconds = numbers.bornNanoseconds;
+  // The volume's UUID, where the file system tells it, names it whatever
+  // its f_fsid is (xfs's is its device number).
+  if (numbers.uuidRead) {
+    identity.volume = FolderIdentity::Volume::kUuid;
+    identity.volumeId = numbers.uuidHigh;
+    identity.volumeIdLow = numbers.uuidLow;
+    return identity;
+  }
   if (numbers.fileSystemType == MSDOS_SUPER_MAGIC) {
     if (numbers.fatSerialRead) {
       identity.volume = FolderIdentity::Volume::kFatSerial;
@@ -123,7 +148,7 @@ FolderIdentity IdentityOfFolder(int fd) { return IdentityFromNumbers(ReadFolderN
 
 SameFolder CompareFolders(const FolderIdentity& made, const FolderIdentity& now) {
   if (!made.Established() || !now.Established() || made.volume != now.volume) return SameFolder::kNotKnown;
-  if (made.volumeId != now.volumeId || made.bornSeconds != now.bornSeconds ||
+  if (made.volumeId != now.volumeId || made.volumeIdLow != now.volumeIdLow || made.bornSeconds != now.bornSeconds ||
       made.bornNanoseconds != now.bornNanoseconds)
     return SameFolder::kOther;
   // FAT makes its inode numbers up at each mount: only where the file
@@ -139,6 +164,9 @@ std::string FolderIdentityText(const FolderIdentity& identity) {
     std::snprintf(born, sizeof born, "%" PRId64 ".%09" PRIu32, identity.bornSeconds, identity.bornNanoseconds);
   if (identity.volume == FolderIdentity::Volume::kNone)
     std::snprintf(text, sizeof text, "none born=%s inode=%" PRIu64, born, identity.inode);
+  else if (identity.volume == FolderIdentity::Volume::kUuid)
+    std::snprintf(text, sizeof text, "uuid=%016" PRIx64 "%016" PRIx64 " born=%s inode=%" PRIu64, identity.volumeId,
+                  identity.volumeIdLow, born, identity.inode);
   else
     std::snprintf(text, sizeof text, "%s=%" PRIx64 " born=%s inode=%" PRIu64, VolumeWord(identity.volume),
                   identity.volumeId, born, identity.inode);
@@ -151,6 +179,14 @@ bool ParseFolderIdentity(const std::string& text, FolderIdentity* identity) {
   std::uint64_t value = 0;
   if (Literal(text, &at, "none")) {
     got.volume = FolderIdentity::Volume::kNone;
+  } else if (Literal(text, &at, "uuid=")) {
+    got.volume = FolderIdentity::Volume::kUuid;
+    // Two fixed halves of sixteen digits: the check against the writer's
+    // text below refuses any other width.
+    if (!Number(text, &at, 16, 16, &value)) return false;
+    got.volumeId = value;
+    if (!Number(text, &at, 16, 16, &value)) return false;
+    got.volumeIdLow = value;
   } else {
     if (Literal(text, &at, "fs=")) got.volume = FolderIdentity::Volume::kFileSystem;
     else if (Literal(text, &at, "fat=")) got.volume = FolderIdentity::Volume::kFatSerial;

@@ -10,10 +10,11 @@
 // up at each mount.
 //
 // A folder is known instead by its volume's own name and its birth time:
-// the file system's identity (statfs's f_fsid, which ext4 and btrfs derive
-// from the volume's UUID and tmpfs from one it draws at its mount), or, on
-// a FAT drive, whose f_fsid is only its device number, the volume's serial
-// number; and the folder's birth time (statx, to the nanosecond; to the
+// the volume's UUID as the file system tells it (ext4, xfs and btrfs keep
+// it on the volume, tmpfs draws one at its mount), else the file system's
+// identity (statfs's f_fsid, which ext4 and btrfs derive from that UUID;
+// older kernels tell no UUID of its own), or, on a FAT drive, whose f_fsid
+// is only its device number, the volume's serial number; and the folder's birth time (statx, to the nanosecond; to the
 // hundredth of a second on FAT), which a folder made again, a copy or a
 // folder moved back from another drive never has, since no program can set
 // it. Where the file system keeps its inode numbers with its folders, the
@@ -33,9 +34,11 @@ struct FolderIdentity {
     kNone,        // the file system gives none of its own
     kFileSystem,  // statfs's f_fsid, not the device number
     kFatSerial,   // a FAT volume's serial number
+    kUuid,        // the volume's UUID
   };
   Volume volume = Volume::kNone;
   std::uint64_t volumeId = 0;
+  std::uint64_t volumeIdLow = 0;  // a UUID's second half
   bool born = false;  // the birth time is known
   std::int64_t bornSeconds = 0;
   std::uint32_t bornNanoseconds = 0;
@@ -59,6 +62,8 @@ struct FolderNumbers {
   std::uint32_t bornNanoseconds = 0;
   bool fatSerialRead = false;  // a FAT volume answered its serial number
   std::uint32_t fatSerial = 0;
+  bool uuidRead = false;  // the file system told its volume's UUID
+  std::uint64_t uuidHigh = 0, uuidLow = 0;
 };
 
 // The numbers of the folder open at `fd` (through the test's reader when
@@ -78,7 +83,7 @@ enum class SameFolder {
 SameFolder CompareFolders(const FolderIdentity& made, const FolderIdentity& now);
 
 // The identity as one line of text ("fs=<hex> born=<s>.<ns> inode=<n>",
-// "fat=<hex> ...", "none born=- inode=<n>"), and back: false for anything
+// "fat=<hex> ...", "uuid=<32 hex> ...", "none born=- inode=<n>"), and back: false for anything
 // that is not exactly such a line.
 std::string FolderIdentityText(const FolderIdentity& identity);
 bool ParseFolderIdentity(const std::string& text, FolderIdentity* identity);

@@ -44,8 +44,21 @@ FolderNumbers Fat(std::uint32_t serial, unsigned minor, std::uint64_t inode, std
   return n;
 }
 
+// A drive whose file system tells its volume's UUID, and whose f_fsid is
+// only its device number (as xfs's is).
+FolderNumbers WithUuid(std::uint64_t high, std::uint64_t low, unsigned minor, std::uint64_t inode, std::int64_t born,
+                       std::uint32_t ns) {
+  FolderNumbers n = Ext4((7u << 8) | minor, minor, inode, born, ns);
+  n.fileSystemType = 0x58465342;
+  n.uuidRead = true;
+  n.uuidHigh = high;
+  n.uuidLow = low;
+  return n;
+}
+
 TEST(FolderIdentity, TheSameFolderIsToldFromEveryOtherByWhatTheSystemDoesNotHandOutAgain) {
   const FolderNumbers made = Ext4(0x1a29f7e93fcfb5b0, 0, 13, 1797376601, 964649756);
+  const FolderNumbers xfs = WithUuid(0x0123456789abcdef, 0xfedcba9876543210, 0, 131, 1797376601, 964649756);
   const FolderNumbers fat = Fat(0x5a3c19e2, 1, 331, 1797376601, 960000000);
   const struct {
     const char* what;
@@ -82,6 +95,14 @@ TEST(FolderIdentity, TheSameFolderIsToldFromEveryOtherByWhatTheSystemDoesNotHand
        }(),
        SameFolder::kNotKnown},
       {"numbers that could not be read", made, FolderNumbers{}, SameFolder::kNotKnown},
+      {"a drive naming its UUID plugged in again under another device number", xfs,
+       WithUuid(0x0123456789abcdef, 0xfedcba9876543210, 3, 131, 1797376601, 964649756), SameFolder::kSame},
+      {"a folder made again on a drive naming its UUID", xfs,
+       WithUuid(0x0123456789abcdef, 0xfedcba9876543210, 0, 131, 1797376601, 964649757), SameFolder::kOther},
+      {"another drive whose UUID differs in its second half only", xfs,
+       WithUuid(0x0123456789abcdef, 0xfedcba9876543211, 0, 131, 1797376601, 964649756), SameFolder::kOther},
+      {"a folder named by its drive's UUID against one named by f_fsid", xfs,
+       Ext4(0x0123456789abcdef, 0, 131, 1797376601, 964649756), SameFolder::kNotKnown},
       {"a FAT folder against a folder of another kind of drive with the same numbers", fat,
        Ext4(0x5a3c19e2, 1, 331, 1797376601, 960000000), SameFolder::kNotKnown},
   };
@@ -101,13 +122,16 @@ TEST(FolderIdentity, OnlyTheTextItsWriterWritesIsReadAsAnIdentity) {
   FolderIdentity got;
   for (const char* text : {"fs=1a29f7e93fcfb5b0 born=1797376601.964649756 inode=13",
                            "fat=5a3c19e2 born=1797376601.960000000 inode=331", "none born=- inode=0",
-                           "fs=1 born=-5.000000001 inode=18446744073709551615"})
+                           "fs=1 born=-5.000000001 inode=18446744073709551615",
+                           "uuid=0123456789abcdeffedcba9876543210 born=1.000000001 inode=7"})
     EXPECT_TRUE(ParseFolderIdentity(text, &got)) << text;
   for (const char* text :
        {"", "fs=", "fs=1a29 born=1.1 inode=13", "fs=1A29 born=1.000000001 inode=13",
         "fs=01 born=1.000000001 inode=13", "fs=1 born=1.000000001 inode=13 ", "fs=1 born=1.000000001 inode=013",
         "ntfs=1 born=1.000000001 inode=13", "fs=1 born=1.000000001 inode=18446744073709551616",
-        "fs=11111111111111111 born=1.000000001 inode=1", "none born=1.000000001", "fs=1\nborn=1.000000001 inode=1"})
+        "fs=11111111111111111 born=1.000000001 inode=1", "none born=1.000000001", "fs=1\nborn=1.000000001 inode=1",
+        "uuid=1 born=1.000000001 inode=7", "uuid=0123456789abcdef born=1.000000001 inode=7",
+        "uuid=0123456789abcdeffedcba98765432100 born=1.000000001 inode=7"})
     EXPECT_FALSE(ParseFolderIdentity(text, &got)) << text;
 }
 
