@@ -348,6 +348,53 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
   }
 }
 
+// The start takes its unit settings whole or not at all: a file emptied,
+// cut, overwritten with garbage or without its Password line (the books'
+// password among what it held) ends the start, naming the file and what is
+// wrong with it, before the window or the books; the file stays as it is.
+TEST_F(StartupTest, TheStartTakesItsUnitSettingsWholeOrEndsNamingTheirFile) {
+  const struct {
+    const char* what;
+    std::string (*spoil)(const std::string& whole);
+    const char* said;
+  } rows[] = {
+      {"empty", [](const std::string&) { return std::string(); }, " is empty"},
+      {"cut after its first line", [](const std::string& w) { return w.substr(0, w.find('\n') + 1); },
+       " holds no \"Unit Number\", \"Password\" and \"Password Prompt\" line"},
+      {"garbage", [](const std::string& w) { return std::string(w.size(), '\xff') + "\n"; }, "Line 1 of the unit settings file "},
+      {"without its Password line",
+       [](const std::string& w) {
+         const std::size_t at = w.find("Password\t");
+         return w.substr(0, at) + w.substr(w.find('\n', at) + 1);
+       },
+       " holds no \"Password\" line"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    MakeSample();
+    const std::string path = UnitSettingsPath(home->path());
+    UnitSettings unit;
+    std::string error;
+    ASSERT_EQ(ReadUnitSettings(path, &unit, &error), 1) << error;
+    unit.passwordHash = HashPassword("secret");
+    ASSERT_EQ(WriteUnitSettings(path, unit), 1);
+    const std::string spoilt = r.spoil(ReadBytes(path));
+    WriteBytes(path, spoilt);
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    EXPECT_FALSE(app.InitInstance());
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(r.said), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("the program does not start without them"), std::string::npos) << shown[0];
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(ReadBytes(path), spoilt);
+    app.ExitInstance();
+  }
+}
+
 TEST_F(StartupTest, AProgramFolderTooLongIsRefusedByNameBeforeAnythingIsWritten) {
   const Home dir;
   // 325 characters, in folders of a length each the system takes.
