@@ -836,7 +836,9 @@ TEST_F(BackupRestoreTest, TheUnitSettingsAreJudgedAgainBeforeTheCommit) {
   ASSERT_EQ(ReadUnitSettings(settings, &unit, &error), 1) << error;
   unit.passwordHash = HashPassword("secret");
   SetCopyStepGate([&](const char* path) {
-    if (std::string(path) == settings + ".part~") EXPECT_EQ(WriteUnitSettings(settings, unit), 1);
+    if (std::string(path) == settings + ".part~") {
+      EXPECT_EQ(WriteUnitSettings(settings, unit), 1);
+    }
     return true;
   });
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);

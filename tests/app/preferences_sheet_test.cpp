@@ -477,7 +477,9 @@ TEST_F(PreferencesSheetTest, SetPasswordStoresTheNewPasswordWithTheStoredSetting
       EXPECT_EQ(told[0].rfind("Saving the new password failed.  Old password is still in effect (", 0), 0u) << told[0];
       EXPECT_NE(told[0].find(r.said), std::string::npos) << told[0];
       EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
-      if (r.folder) EXPECT_EQ(ReadBytes(path), before);
+      if (r.folder) {
+        EXPECT_EQ(ReadBytes(path), before);
+      }
       continue;
     }
     EXPECT_TRUE(told.empty()) << told.front();

@@ -187,6 +187,19 @@ class StartupTest : public testing::Test {
     return texts;
   }
 
+  // A start that ends before its window, every box answered OK: the boxes
+  // it showed.
+  std::vector<std::string> RefusedStart() {
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    const std::vector<std::string> shown = Messages();
+    app.ExitInstance();
+    return shown;
+  }
+
   // Closing without the integrity check and the backup.
   // Every question answered Yes, its text kept in `asked`; every other box
   // OK.
@@ -336,15 +349,9 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
     SCOPED_TRACE(c.name);
     MakeSample();
     c.spoil(*home);
-    automation::ClearResponder();
-    automation::AlwaysAnswer("", "", IDOK);
-    CTornelApp app;
-    EXPECT_FALSE(app.InitInstance());
-    const auto shown = Messages();
+    const auto shown = RefusedStart();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
-    app.ExitInstance();
   }
 }
 
@@ -380,18 +387,12 @@ TEST_F(StartupTest, TheStartTakesItsUnitSettingsWholeOrEndsNamingTheirFile) {
     ASSERT_EQ(WriteUnitSettings(path, unit), 1);
     const std::string spoilt = r.spoil(ReadBytes(path));
     WriteBytes(path, spoilt);
-    automation::ClearResponder();
-    automation::AlwaysAnswer("", "", IDOK);
-    CTornelApp app;
-    EXPECT_FALSE(app.InitInstance());
-    const auto shown = Messages();
+    const auto shown = RefusedStart();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find(r.said), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("the program does not start without them"), std::string::npos) << shown[0];
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_EQ(ReadBytes(path), spoilt);
-    app.ExitInstance();
   }
 }
 
