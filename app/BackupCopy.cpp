@@ -61,6 +61,7 @@ struct CopyItem {
   bool hadDestination = false;
   bool placed = false;
   bool whole = false;  // a copy of its source, not an empty stand-in
+  bool unitSettings = false;  // the stored unit settings' copy
 };
 
 constexpr std::size_t kChunk = 10240;
@@ -352,6 +353,7 @@ Outcome AddProgramCopies(const OwnedFolder& program, const OwnedFolder& backupFo
     item.destination = f.stem + major + ".bu";
     item.required = f.required;
     item.at = &backupFolder;
+    item.unitSettings = item.source == NameIn(UnitSettingsPath(program.Path()));
     // A look that cannot tell is no file missing: the copy's open says why.
     if (program.LookAt(item.source, LookFor::kFile).NotThere()) {
       if (item.required) return CopyFailure("Could not open source file", f.file);
@@ -363,6 +365,22 @@ Outcome AddProgramCopies(const OwnedFolder& program, const OwnedFolder& backupFo
     items->push_back(item);
   }
   return Outcome();
+}
+
+// Whether the copy of the unit settings just made reads whole, as the
+// start and a restore read it: a set holding one that does not would never
+// restore with its system files. Failed, naming the program's file, when
+// not.
+Outcome UnitSettingsCopyWhole(const CopyItem& item) {
+  const std::string file = item.from->PathOf(item.source);
+  std::string text, why;
+  UnitSettings read;
+  if (!ReadRegularFile(*item.at, item.temporary, kUnitSettingsLimit, &text, &why))
+    return CopyFailure("Could not read the copy of", file);
+  if (ReadUnitSettingsText(text, file, &read, &why)) return Outcome();
+  return Outcome::Failed("The backup was not made: " + why + ". A backup that held it would not restore the unit "
+                         "settings, and the program does not start with it either: put a whole copy of it back under "
+                         "that name (an earlier backup of the books holds one, as " + item.destination + ")");
 }
 
 // Copies each item beside its place; done when all arrived (`left` names
@@ -387,6 +405,8 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int total, std::vector<std::s
       continue;
     }
     const Outcome copied = CopyToTemporary(item);
+    if (copied && item.unitSettings)
+      if (Outcome whole = UnitSettingsCopyWhole(item); !whole) return whole;
     if (copied) {
       item.whole = true;
       continue;

@@ -16,6 +16,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/UnitSettingsReplace.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
@@ -488,6 +489,19 @@ Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fis
   return SettleWaitingYearOperation(refused);
 }
 
+// The words of a restore refused for the set's copy of the unit settings
+// (`why`: which it is); `dropsPassword`: it would take away a password.
+std::string UnitSettingsKeptText(const std::string& refused, const Outcome& why, bool dropsPassword) {
+  std::string text = refused + " was not done: " + why.Text() + ". This installation's unit settings (the unit's "
+                     "type and number, and its password) are kept as they are, and nothing of the backup was "
+                     "restored. To restore the books alone, choose File > Restore again and leave \"Restore System "
+                     "Files\" unchecked";
+  if (dropsPassword)
+    text += "; to have no password, leave the new one empty in \"Set Password...\" on the General page of Options > "
+            "Preferences";
+  return text;
+}
+
 // Whether the restore goes on over a set of another unit than this
 // installation's (as its copy of the unit settings names it), or over one
 // that does not say which unit it is of (no copy of the unit settings, or
@@ -597,6 +611,20 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     chosen.Show(MSG_WARNING);
     return;
   }
+  // The set's copy of the unit settings replaces the installation's only
+  // when it reads whole, and never takes away its password: told which
+  // before anything is written or asked.
+  const std::string unitFile = UnitSettingsPath(ProgramFolder);
+  const auto unitCopy = std::find_if(programCopies.begin(), programCopies.end(),
+                                     [&](const auto& copy) { return copy.second == unitFile; });
+  const bool unitRestored = unitCopy != programCopies.end();
+  const std::string unitCopyShown = unitRestored ? set.PathOf(unitCopy->first) : std::string();
+  if (bool drops = false; unitRestored)
+    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &drops);
+        !whole) {
+      DispMessage(UnitSettingsKeptText(refused, whole, drops).c_str(), MSG_WARNING);
+      return;
+    }
   // Another unit's set replaces nothing unasked.
   if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
 
@@ -614,9 +642,15 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
-  Outcome restored = CommitRestore(
-      journal, folders, yy, records,
-      CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest), refused);
+  Outcome copied = CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest);
+  // The commit puts in place the copy just made: it is read again, and so
+  // are the installation's settings, as they are now.
+  if (bool drops = false; copied && unitRestored)
+    if (const Outcome whole = UnitSettingsReplaceable(folders.program, NameIn(unitFile) + ".part~", unitCopyShown,
+                                                      folders.program, &drops);
+        !whole)
+      copied = Outcome::Failed(UnitSettingsKeptText(refused, whole, drops));
+  Outcome restored = CommitRestore(journal, folders, yy, records, std::move(copied), refused);
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.

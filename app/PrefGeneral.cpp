@@ -107,12 +107,19 @@ void CPrefGen::SetPassword() {
   password.SetPassword(DataPassword.c_str());
   password.SetPrompt(PasswordPrompt.c_str());
   if (!password.Verify() || !password.Change()) return;
+  // The password and its prompt replace those of the unit settings as they
+  // stand on the disk, read whole; the unit's type and number stay as the
+  // file holds them (a restore may have brought others since the start,
+  // and the number in memory is cut to its shown length).
+  const std::string path = UnitSettingsPath(ProgramFolder);
   UnitSettings unit;
-  unit.unitType = UnitType;
-  unit.unitNumber = UnitNumber;
-  unit.passwordHash = static_cast<const char*>(password.GetPassword());
-  unit.prompt = static_cast<const char*>(password.GetPrompt());
-  if (std::string why; !WriteUnitSettings(UnitSettingsPath(ProgramFolder), unit, &why)) {
+  std::string why;
+  if (ReadUnitSettings(path, &unit, &why)) {
+    unit.passwordHash = static_cast<const char*>(password.GetPassword());
+    unit.prompt = static_cast<const char*>(password.GetPrompt());
+    if (!WriteUnitSettings(path, unit, &why)) why = path + ": " + why;
+  }
+  if (!why.empty()) {
     DispMessage(("Saving the new password failed.  Old password is still in effect (" + why + ").").c_str(),
                 MSG_ERROR);
     return;

@@ -1,5 +1,6 @@
 #include "app/TornelApp.h"
 
+#include "app/BackupManifest.h"
 #include "app/BooksFolders.h"
 #include "app/SetAsideRecovery.h"
 #include "reports/Worksheet.h"
@@ -179,8 +180,16 @@ int InitFileNames() {
 int TakeUnitSettings(bool tell) {
   UnitSettings unit;
   std::string error;
+  // Read whole or not at all: settings read by halves would start the
+  // books of a unit with no number, or without their password.
   if (!ReadUnitSettings(UnitSettingsPath(ProgramFolder), &unit, &error)) {
-    if (tell) DispMessage(error.c_str(), MSG_ERROR);
+    if (tell)
+      DispMessage((error + ".\n\nThe unit settings hold the unit's type and number and the password of its books: "
+                           "the program does not start without them. Put a whole copy of them back under that name "
+                           "(a backup of the books holds one, as " + UnitSettingsCopyName() +
+                   "), and start the program again.")
+                      .c_str(),
+                  MSG_ERROR);
     return 0;
   }
   UnitType = unit.unitType;

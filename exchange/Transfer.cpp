@@ -114,13 +114,6 @@ bool AskTooMany(int count, const char* word) {
   return AskQuestion(text, ANSWER_YES, 0) == ANSWER_YES;
 }
 
-std::string UnitNumberText() {
-  UnitSettings unit;
-  std::string ignored;
-  ReadUnitSettings(UnitSettingsPath(ProgramFolder), &unit, &ignored);
-  return unit.unitNumber;
-}
-
 }  // namespace
 
 std::string SiblingScoutsFile(const char* folder) {
@@ -130,8 +123,12 @@ std::string SiblingAdultsFile(const char* folder) {
   return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).adults);
 }
 
-std::string FosTransferFile(const char* folder) {
-  const std::string name = std::string(UnitNoun) + " " + UnitNumberText() + " FOS Transfer.xfr";
+std::string FosTransferFile(const char* folder, std::string* why) {
+  // The unit's number as its stored settings hold it, read whole: settings
+  // that do not read would name the file of a unit with no number.
+  UnitSettings unit;
+  if (!ReadUnitSettings(UnitSettingsPath(ProgramFolder), &unit, why)) return std::string();
+  const std::string name = std::string(UnitNoun) + " " + unit.unitNumber + " FOS Transfer.xfr";
   return InFolder(folder, name.c_str());
 }
 
@@ -208,7 +205,14 @@ void WriteMemberTransferFiles(const char* folder) {
 }
 
 void WriteFosTransferFile(const char* folder) {
-  const std::string path = FosTransferFile(folder);
+  std::string unread;
+  const std::string path = FosTransferFile(folder, &unread);
+  if (path.empty()) {
+    DispMessage(("No transfer file was written: it is named by the unit's number, and the unit settings that hold "
+                 "it do not read. " + unread).c_str(),
+                MSG_ERROR);
+    return;
+  }
   TransferFolder chosen(folder);
   const Target target = chosen.TargetOf(path);
   if (!target.refused.empty()) {

@@ -15,5 +15,7 @@ void WriteFosTransferFile(const char* folder);
 // The sibling program's member files of the unit's kind in `folder`.
 std::string SiblingScoutsFile(const char* folder);
 std::string SiblingAdultsFile(const char* folder);
-// The district transfer file in `folder` ("Troop 123 FOS Transfer.xfr").
-std::string FosTransferFile(const char* folder);
+// The district transfer file in `folder` ("Troop 123 FOS Transfer.xfr"),
+// named by the unit number the stored unit settings hold; empty, `why`
+// saying why and naming their file, when those do not read whole.
+std::string FosTransferFile(const char* folder, std::string* why);

@@ -425,8 +425,11 @@ TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
 
 TEST_F(BackupRestoreTest, ARestoreFailingAtAnyFileLeavesTheYearAndProgramFilesAsTheyWere) {
   BackupData(backup.c_str());
-  // The backup differs from the year in every file.
-  for (const auto& [name, bytes] : Take(backup)) WriteBytes(backup + "/" + name, bytes + "older");
+  // The backup differs from the year in every file (its unit settings
+  // whole, by another prompt).
+  for (const auto& [name, bytes] : Take(backup))
+    WriteBytes(backup + "/" + name, name != "unitset4.bu" ? bytes + "older"
+                                                           : bytes.substr(0, bytes.size() - 3) + " older:\r\n");
   // Made whole again only for the program files: the record files of this
   // backup do not open, which the test does not reach.
   ResealBackup();
@@ -722,6 +725,154 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
   BackupManifest manifest;
   const Outcome checked = CheckBackupSet(backup, "2007", "407", &manifest);
   EXPECT_TRUE(checked) << checked.Text();
+  EXPECT_NE(AcctFile, nullptr);
+}
+
+// The set's copy of the unit settings is put in place of the installation's
+// only when it reads whole, and never takes away the installation's
+// password: a copy emptied, cut, overwritten or without its Password line,
+// and a whole one of the same unit from before the password was set, are
+// refused before anything is written, saying which, and the installation's
+// settings stay. Restored without the system files, as the refusal says,
+// the same set brings the books back and leaves the unit settings alone.
+TEST_F(BackupRestoreTest, TheSetsCopyOfTheUnitSettingsReplacesTheInstallationsOnlyWholeAndNeverTakesItsPassword) {
+  const std::string settings = UnitSettingsPath(home), copy = backup + "/unitset4.bu";
+  UnitSettings unit;
+  std::string error;
+  ASSERT_EQ(ReadUnitSettings(settings, &unit, &error), 1) << error;
+  const std::string withoutPassword = ReadBytes(settings);
+  unit.passwordHash = HashPassword("secret");
+  ASSERT_EQ(WriteUnitSettings(settings, unit), 1);
+  const std::string withPassword = ReadBytes(settings);
+  unit.passwordHash = HashPassword("older");
+  ASSERT_EQ(WriteUnitSettings(settings, unit), 1);
+  const std::string anotherPassword = ReadBytes(settings);
+  const std::string noPasswordLine = withPassword.substr(0, withPassword.find("Password\t")) +
+                                     withPassword.substr(withPassword.find("Password Prompt"));
+  const struct {
+    const char* what;
+    std::string installation;  // the installation's unit settings
+    std::string copy;          // the set's copy of them
+    std::string said;          // in the refusal; empty: restored
+  } rows[] = {
+      {"a copy without its Password line", withPassword, noPasswordLine,
+       "does not read whole, and would stand in place of this installation's: The unit settings file " +
+           (backup + "/unitset4.bu") + " holds no \"Password\" line"},
+      {"a copy of the same unit from before the password was set", withPassword, withoutPassword,
+       "holds no password, while this installation's, " + settings + ", hold one: restoring it would take away the "
+       "password of the books"},
+      {"a copy without a password over settings without their Password line", noPasswordLine, withoutPassword,
+       "holds no password, and this installation's own cannot be read, so whether restoring it would take away a "
+       "password cannot be told: The unit settings file " + settings + " holds no \"Password\" line"},
+      {"an empty copy", withPassword, "", " is empty"},
+      {"a copy cut after its first line", withoutPassword, withPassword.substr(0, withPassword.find('\n') + 1),
+       " holds no \"Unit Number\", \"Password\" and \"Password Prompt\" line"},
+      {"a copy overwritten with garbage", withoutPassword, std::string(200, '\0') + "\n", "Line 1 of the unit settings file"},
+      {"a copy with another password", withPassword, anotherPassword, ""},
+      {"a copy without a password over none", withoutPassword, withoutPassword, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(backup);
+    WriteBytes(settings, withoutPassword);
+    messages.clear();
+    BackupData(backup.c_str());
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    WriteBytes(settings, r.installation);
+    WriteBytes(copy, r.copy);
+    ResealBackup();
+    CloseDataFiles();
+    const Snapshot programBefore = Take(home), yearBefore = Take(year.folder());
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked.push_back(info.text);
+        return static_cast<int>(ANSWER_YES);
+      }
+      if (info.kind != "messagebox") return 0;
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+    if (r.said.empty()) {
+      EXPECT_EQ(Problems(), std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(settings), r.copy);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    EXPECT_EQ(messages[0].rfind("The restore of fiscal year 2008 was not done: the backup's copy of the unit settings", 0),
+              0u)
+        << messages[0];
+    EXPECT_NE(messages[0].find(r.said), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("This installation's unit settings (the unit's type and number, and its password) are "
+                               "kept as they are, and nothing of the backup was restored. To restore the books alone, "
+                               "choose File > Restore again and leave \"Restore System Files\" unchecked"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(Take(home), programBefore);
+    EXPECT_EQ(Take(year.folder()), yearBefore);
+    // As the refusal says: the books alone are restored, the unit settings
+    // stay (a copy that names no unit is asked about first).
+    messages.clear();
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(settings), r.installation);
+    EXPECT_EQ(Take(YearFolder()), yearBefore);
+  }
+}
+
+// The commit puts in place the copy the restore made, judged again with the
+// installation's settings as they are then: a password set while the copy
+// ran is not taken away by a copy without one.
+TEST_F(BackupRestoreTest, TheUnitSettingsAreJudgedAgainBeforeTheCommit) {
+  const std::string settings = UnitSettingsPath(home);
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  CloseDataFiles();
+  const Snapshot yearBefore = Take(year.folder());
+  UnitSettings unit;
+  std::string error;
+  ASSERT_EQ(ReadUnitSettings(settings, &unit, &error), 1) << error;
+  unit.passwordHash = HashPassword("secret");
+  SetCopyStepGate([&](const char* path) {
+    if (std::string(path) == settings + ".part~") {
+      EXPECT_EQ(WriteUnitSettings(settings, unit), 1);
+    }
+    return true;
+  });
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  SetCopyStepGate(nullptr);
+  ASSERT_EQ(Problems().size(), 1u);
+  EXPECT_NE(Problems()[0].find("holds no password, while this installation's, " + settings + ", hold one"),
+            std::string::npos)
+      << Problems()[0];
+  UnitSettings now;
+  ASSERT_EQ(ReadUnitSettings(settings, &now, &error), 1) << error;
+  EXPECT_TRUE(PasswordMatches("secret", now.passwordHash));
+  EXPECT_FALSE(fs::exists(settings + ".part~"));
+  EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+  EXPECT_EQ(Take(year.folder()), yearBefore);
+  EXPECT_NE(AcctFile, nullptr);
+}
+
+// A backup whose unit settings do not read whole is not made: its set would
+// never restore them. The earlier set stays as it was.
+TEST_F(BackupRestoreTest, ABackupOfUnitSettingsThatDoNotReadWholeIsNotMade) {
+  const std::string settings = UnitSettingsPath(home);
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const Snapshot earlier = Take(backup);
+  const std::string whole = ReadBytes(settings);
+  WriteBytes(settings, whole.substr(0, whole.find("Password\t")));
+  BackupData(backup.c_str());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The backup was not made: The unit settings file " + settings + " holds no \"Password\" "
+                             "and \"Password Prompt\" line"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(Take(backup), earlier);
+  EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
   EXPECT_NE(AcctFile, nullptr);
 }
 

@@ -261,7 +261,7 @@ TEST_F(FailingCallsTest, SavingTheUnitInformationOrThePasswordIsToldOrWhole) {
   unit.unitNumber = "456";
   Loop({"saving the unit information", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1),
         nullptr, true});
-  unit.passwordHash = "5f4dcc3b5aa765d61d8327deb882cf99";
+  unit.passwordHash = HashPassword("password");
   Loop({"saving the password", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1), nullptr,
         true});
 }

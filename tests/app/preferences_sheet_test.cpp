@@ -419,17 +419,44 @@ TEST_F(PreferencesSheetTest, ThePreviewShowsTheColourAndNoPictureInMode2) {
   });
 }
 
-// The new password is stored with the unit settings; when that fails the old
-// one stays in effect.
-TEST_F(PreferencesSheetTest, SetPasswordStoresTheNewPasswordOrKeepsTheOld) {
-  for (bool writable : {true, false}) {
-    SCOPED_TRACE(writable);
+// The new password and its prompt replace those of the unit settings as
+// they stand on the disk, the unit's type and number kept as the file holds
+// them (a number longer than the one shown too); settings that cannot be
+// written, or do not read whole, are left as they are and the old password
+// stays in effect, told naming the file.
+TEST_F(PreferencesSheetTest, SetPasswordStoresTheNewPasswordWithTheStoredSettingsOrKeepsTheOld) {
+  UnitSettings held;
+  held.unitType = 1;
+  held.unitNumber = "4211 of Springfield";
+  const struct {
+    const char* what;
+    bool folder;       // the program folder is there
+    bool cut;          // its unit settings cut short
+    const char* said;  // in the refusal; null: stored
+  } rows[] = {
+      {"whole settings", true, false, nullptr},
+      {"no program folder", false, false, "Saving the new password failed.  Old password is still in effect"},
+      {"settings cut short", true, true, " holds no \"Password\" and \"Password Prompt\" line"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
     DataPassword.clear();
     PasswordPrompt = "Password:";
-    const std::string folder = writable ? dir.path() : dir / "missing";
+    const std::string folder = r.folder ? dir.path() : dir / "missing";
+    const std::string path = UnitSettingsPath(folder);
     std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", folder.c_str());
-    if (!writable)
-      automation::ExpectMessageBox("", "Saving the new password failed.  Old password is still in effect", IDOK);
+    std::string before;
+    if (r.folder) {
+      ASSERT_EQ(WriteUnitSettings(path, held), 1);
+      before = ReadBytes(path);
+      if (r.cut) WriteBytes(path, before = before.substr(0, before.find("Password")));
+    }
+    std::vector<std::string> told;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.kind != "messagebox") return 0;
+      told.push_back(info.text);
+      return IDOK;
+    });
     automation::OnDialog(
         "New Password",
         [](HWND h) {
@@ -441,15 +468,28 @@ TEST_F(PreferencesSheetTest, SetPasswordStoresTheNewPasswordOrKeepsTheOld) {
         IDCANCEL);
     CPrefDlg sheet;
     Run(sheet, [&](HWND) { Press(sheet.m_general.GetSafeHwnd(), IDC_PREF_PASSWORD); });
+    automation::ClearResponder();
     EXPECT_TRUE(automation::PendingExpectations().empty());
-    EXPECT_EQ(DataPassword.empty(), !writable);
-    EXPECT_EQ(PasswordPrompt, writable ? "Camp site?" : "Password:");
+    EXPECT_EQ(DataPassword.empty(), r.said != nullptr);
+    EXPECT_EQ(PasswordPrompt, r.said ? "Password:" : "Camp site?");
+    if (r.said) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].rfind("Saving the new password failed.  Old password is still in effect (", 0), 0u) << told[0];
+      EXPECT_NE(told[0].find(r.said), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+      if (r.folder) {
+        EXPECT_EQ(ReadBytes(path), before);
+      }
+      continue;
+    }
+    EXPECT_TRUE(told.empty()) << told.front();
     UnitSettings stored;
     std::string error;
-    if (writable) {
-      ASSERT_TRUE(ReadUnitSettings(UnitSettingsPath(folder), &stored, &error));
-      EXPECT_TRUE(PasswordMatches("Badger42", stored.passwordHash));
-    }
+    ASSERT_TRUE(ReadUnitSettings(path, &stored, &error)) << error;
+    EXPECT_TRUE(PasswordMatches("Badger42", stored.passwordHash));
+    EXPECT_EQ(stored.prompt, "Camp site?");
+    EXPECT_EQ(stored.unitType, held.unitType);
+    EXPECT_EQ(stored.unitNumber, held.unitNumber);
   }
   DataPassword.clear();
 }

@@ -187,6 +187,19 @@ class StartupTest : public testing::Test {
     return texts;
   }
 
+  // A start that ends before its window, every box answered OK: the boxes
+  // it showed.
+  std::vector<std::string> RefusedStart() {
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    const std::vector<std::string> shown = Messages();
+    app.ExitInstance();
+    return shown;
+  }
+
   // Closing without the integrity check and the backup.
   // Every question answered Yes, its text kept in `asked`; every other box
   // OK.
@@ -336,15 +349,50 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
     SCOPED_TRACE(c.name);
     MakeSample();
     c.spoil(*home);
-    automation::ClearResponder();
-    automation::AlwaysAnswer("", "", IDOK);
-    CTornelApp app;
-    EXPECT_FALSE(app.InitInstance());
-    const auto shown = Messages();
+    const auto shown = RefusedStart();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
-    app.ExitInstance();
+  }
+}
+
+// The start takes its unit settings whole or not at all: a file emptied,
+// cut, overwritten with garbage or without its Password line (the books'
+// password among what it held) ends the start, naming the file and what is
+// wrong with it, before the window or the books; the file stays as it is.
+TEST_F(StartupTest, TheStartTakesItsUnitSettingsWholeOrEndsNamingTheirFile) {
+  const struct {
+    const char* what;
+    std::string (*spoil)(const std::string& whole);
+    const char* said;
+  } rows[] = {
+      {"empty", [](const std::string&) { return std::string(); }, " is empty"},
+      {"cut after its first line", [](const std::string& w) { return w.substr(0, w.find('\n') + 1); },
+       " holds no \"Unit Number\", \"Password\" and \"Password Prompt\" line"},
+      {"garbage", [](const std::string& w) { return std::string(w.size(), '\xff') + "\n"; }, "Line 1 of the unit settings file "},
+      {"without its Password line",
+       [](const std::string& w) {
+         const std::size_t at = w.find("Password\t");
+         return w.substr(0, at) + w.substr(w.find('\n', at) + 1);
+       },
+       " holds no \"Password\" line"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    MakeSample();
+    const std::string path = UnitSettingsPath(home->path());
+    UnitSettings unit;
+    std::string error;
+    ASSERT_EQ(ReadUnitSettings(path, &unit, &error), 1) << error;
+    unit.passwordHash = HashPassword("secret");
+    ASSERT_EQ(WriteUnitSettings(path, unit), 1);
+    const std::string spoilt = r.spoil(ReadBytes(path));
+    WriteBytes(path, spoilt);
+    const auto shown = RefusedStart();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(r.said), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("the program does not start without them"), std::string::npos) << shown[0];
+    EXPECT_EQ(ReadBytes(path), spoilt);
   }
 }
 

@@ -55,24 +55,111 @@ TEST(UnitSettings, HashesOfAnotherKindAreRefusedAtOnce) {
   }
 }
 
-TEST(UnitSettings, ReaderAcceptsLineFeedsAndRefusesBadTypes) {
+// The reader takes the four settings in any case, with line feeds alone and
+// blanks around "=" as a hand may leave them; a file missing for good is
+// refused, naming it and why.
+TEST(UnitSettings, ReaderTakesTheFourSettingsHoweverSpacedAndCased) {
   TempFolder dir;
   const std::string path = dir / "unitset4.txt";
-  WriteBytes(path, "unit type = 2\nUNIT NUMBER=  77  \nOther = x\n");
+  WriteBytes(path, "unit type = 2\nUNIT NUMBER=  77  \npassword=\r\nPassword Prompt =Who goes?\n");
   UnitSettings s;
   std::string error;
-  ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1);
+  ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << error;
   EXPECT_EQ(s.unitType, 2);
   EXPECT_EQ(s.unitNumber, "77");
   EXPECT_EQ(s.passwordHash, "");
-  EXPECT_EQ(s.prompt, "Password:");
-  for (const char* bad : {"Unit Type = 6\r\n", "Unit Type = x\r\n", "Unit Type =\r\n"}) {
-    WriteBytes(path, bad);
-    EXPECT_EQ(ReadUnitSettings(path, &s, &error), 0) << bad;
-    EXPECT_EQ(error, "Invalid unit type in " + path);
-  }
+  EXPECT_EQ(s.prompt, "Who goes?");
   EXPECT_EQ(ReadUnitSettings(dir / "missing.txt", &s, &error), 0);
-  EXPECT_EQ(error, "Failed open: " + (dir / "missing.txt"));
+  EXPECT_EQ(error, "The unit settings file " + (dir / "missing.txt") + " cannot be read: No such file or directory");
+}
+
+// A file that does not hold the four settings whole is refused, naming the
+// file and what is wrong, and nothing of it is taken: read by halves it
+// would pass for a unit of type 0 with no number and no password.
+TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
+  TempFolder dir;
+  const std::string path = dir / "unitset4.txt";
+  const std::string hash = HashPassword("campfire");
+  const std::string whole = "Unit Type\t= 1\r\nUnit Number\t= 42\r\nPassword\t= " + hash + "\r\nPassword Prompt\t= Password:\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string said;  // after "The unit settings file <path>" or as the whole refusal
+  } rows[] = {
+      {"empty", "", " is empty: it holds none of the unit settings"},
+      {"cut after its first line", "Unit Type\t= 1\r\n",
+       " holds no \"Unit Number\", \"Password\" and \"Password Prompt\" line: it was cut short or damaged"},
+      {"cut inside its password", whole.substr(0, whole.find(hash) + 10), " ends part-way through a line: it was cut short"},
+      {"cut between CR and LF", whole.substr(0, whole.size() - 1), " ends part-way through a line: it was cut short"},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17), "Line 1 of the unit settings file "},
+      {"without its Password line", "Unit Type\t= 1\r\nUnit Number\t= 42\r\nPassword Prompt\t= Password:\r\n",
+       " holds no \"Password\" line: it was cut short or damaged"},
+      {"a line none of the four", whole + "Other = x\r\n", "Line 5 of the unit settings file "},
+      {"a blank line", "\r\n" + whole, "Line 1 of the unit settings file "},
+      {"a setting twice", whole + "Password\t= \r\n", " gives \"Password\" twice, on lines 3 and 5: the file is damaged"},
+      {"a unit type out of range", "Unit Type = 6\r\n" + whole.substr(whole.find("Unit Number")),
+       "The unit type on line 1 of the unit settings file "},
+      {"a unit type no number", "Unit Type = x\r\n" + whole.substr(whole.find("Unit Number")),
+       "The unit type on line 1 of the unit settings file "},
+      {"a password no hash", "Unit Type = 1\r\nUnit Number = 42\r\nPassword = campfire\r\nPassword Prompt = P:\r\n",
+       "The password on line 3 of the unit settings file "},
+      {"a password cut inside a whole line", "Unit Type = 1\r\nUnit Number = 42\r\nPassword = " + hash.substr(0, 40) +
+                                                 "\r\nPassword Prompt = P:\r\n",
+       "The password on line 3 of the unit settings file "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteBytes(path, r.bytes);
+    UnitSettings s;
+    s.unitNumber = "stale";
+    std::string error;
+    EXPECT_EQ(ReadUnitSettings(path, &s, &error), 0);
+    EXPECT_NE(error.find(r.said), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(s.unitNumber, "");
+    EXPECT_EQ(ReadBytes(path), r.bytes);
+  }
+}
+
+// What the writer writes reads back whole, every setting as it was, for
+// every unit type with and without a password; and a copy of it cut at any
+// byte is refused.
+TEST(UnitSettings, WhatTheWriterWritesReadsBackWholeAndNoCutOfItDoes) {
+  TempFolder dir;
+  const std::string path = UnitSettingsPath(dir.path());
+  const std::string hash = HashPassword("campfire");
+  ASSERT_FALSE(hash.empty());
+  for (int type = 0; type <= 5; ++type) {
+    for (const std::string& password : {std::string(), hash}) {
+      SCOPED_TRACE(std::to_string(type) + (password.empty() ? " without a password" : " with a password"));
+      UnitSettings s;
+      s.unitType = type;
+      s.unitNumber = type % 2 ? "4211" : "";
+      s.passwordHash = password;
+      s.prompt = type == 3 ? "" : "Troop password:";
+      ASSERT_EQ(WriteUnitSettings(path, s), 1);
+      const std::string written = ReadBytes(path);
+      UnitSettings back;
+      std::string error;
+      ASSERT_EQ(ReadUnitSettings(path, &back, &error), 1) << error;
+      EXPECT_EQ(back.unitType, s.unitType);
+      EXPECT_EQ(back.unitNumber, s.unitNumber);
+      EXPECT_EQ(back.passwordHash, s.passwordHash);
+      EXPECT_EQ(back.prompt, s.prompt);
+      for (std::size_t cut = 0; cut < written.size(); ++cut) {
+        UnitSettings part;
+        EXPECT_EQ(ReadUnitSettingsText(written.substr(0, cut), path, &part, &error), 0) << cut;
+      }
+    }
+  }
+  // A password the reader would refuse is never written.
+  UnitSettings s;
+  s.passwordHash = "5f4dcc3b5aa765d61d8327deb882cf99";
+  const std::string before = ReadBytes(path);
+  std::string why;
+  EXPECT_EQ(WriteUnitSettings(path, s, &why), 0);
+  EXPECT_EQ(why, "the password is not one the program stores (a hash HashPassword made)");
+  EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(UnitSettings, LongLinesAreReadWholeAndAControlCharacterInAValueIsRefusedByReaderAndWriterAlike) {
@@ -82,7 +169,8 @@ TEST(UnitSettings, LongLinesAreReadWholeAndAControlCharacterInAValueIsRefusedByR
   // A prompt whose tail, past any fixed buffer, looks like a setting.
   for (std::size_t pad : {1000u, 1013u, 1023u, 1024u, 5000u}) {
     const std::string prompt = std::string(pad, 'p') + "Password = x";
-    WriteBytes(path, "Unit Type = 1\r\nPassword\t= " + hash + "\r\nPassword Prompt\t= " + prompt + "\r\n");
+    WriteBytes(path, "Unit Type = 1\r\nUnit Number = 7\r\nPassword\t= " + hash + "\r\nPassword Prompt\t= " + prompt +
+                         "\r\n");
     UnitSettings s;
     std::string error;
     ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << pad << error;
@@ -94,12 +182,13 @@ TEST(UnitSettings, LongLinesAreReadWholeAndAControlCharacterInAValueIsRefusedByR
   // reader never takes one, naming the line; the file stays as it was.
   for (const char* number : {"12\r34", "12\t34", "12\x01" "34"}) {
     SCOPED_TRACE(number);
-    const std::string text = std::string("Unit Type = 1\r\nUnit Number = ") + number + "\r\nPassword Prompt = ab\r\n";
+    const std::string text =
+        std::string("Unit Type = 1\r\nUnit Number = ") + number + "\r\nPassword = \r\nPassword Prompt = ab\r\n";
     WriteBytes(path, text);
     UnitSettings s;
     std::string error;
     EXPECT_EQ(ReadUnitSettings(path, &s, &error), 0);
-    EXPECT_NE(error.find("\"Unit Number\" on line 2 of " + path), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Unit Number\" on line 2 of the unit settings file " + path), std::string::npos) << error;
     EXPECT_NE(error.find("holds a line break or another control character"), std::string::npos) << error;
     s.unitNumber = number;
     EXPECT_EQ(WriteUnitSettings(path, s, &error), 0);

@@ -6,6 +6,7 @@
 #include "common/FileUtil.h"
 #include "common/Question.h"
 #include "common/Settings.h"
+#include "common/UnitSettings.h"
 #include "exchange/TransferDlg.h"
 #include "platform/dialogs/DlgManager.h"
 #include "platform/window/CtlDefs.h"
@@ -22,6 +23,11 @@ class TransferDialogTest : public ExchangeDialogTest {
 TEST_F(TransferDialogTest, TypeFolderAndRun) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   const std::string out = home_ + "/district";
+  // The district file is named by the unit's number, from the stored unit
+  // settings.
+  UnitSettings unit;
+  unit.unitNumber = "123";
+  ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(ProgramFolder), unit), 1);
   automation::OnDialog(
       "Transfer Parameters",
       [&](HWND h) {
@@ -43,8 +49,7 @@ TEST_F(TransferDialogTest, TypeFolderAndRun) {
   RunTransferCommand();
   EXPECT_EQ(Key('B'), "1");
   EXPECT_EQ(Key('A', "1"), out);
-  EXPECT_TRUE(std::filesystem::exists(out + "/Troop  FOS Transfer.xfr") ||
-              std::filesystem::exists(out + "/Troop 123 FOS Transfer.xfr"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/Troop 123 FOS Transfer.xfr"));
   // The next run opens on the district type with its folder; Cancel asks.
   automation::OnDialog(
       "Transfer Parameters",

@@ -108,8 +108,9 @@ TEST_F(TransferTest, MoreThanTwoHundredScoutsAsksFirst) {
 }
 
 TEST_F(TransferTest, FriendsOfScoutingTotals) {
-  const std::string path = FosTransferFile(out_.c_str());
-  EXPECT_EQ(path, out_ + "/Troop 123 FOS Transfer.xfr");
+  std::string why;
+  const std::string path = FosTransferFile(out_.c_str(), &why);
+  EXPECT_EQ(path, out_ + "/Troop 123 FOS Transfer.xfr") << why;
   const std::pair<const char*, int> slot2[] = {{"2006", 2500}, {"2007", 1000}};
   for (int row = 0; row < 2; ++row) {
     FriendRecord f;
@@ -133,6 +134,22 @@ TEST_F(TransferTest, FriendsOfScoutingTotals) {
   automation::ExpectMessageBox("Information", "No Friends of Scouting Records found", IDOK);
   WriteFosTransferFile(out_.c_str());
   EXPECT_EQ(ReadAll(path), "");
+}
+
+// The transfer file is named by the unit's number: unit settings that do
+// not read whole (cut before the number) name no file, and none is written.
+TEST_F(TransferTest, UnitSettingsThatDoNotReadWholeNameNoTransferFile) {
+  const std::string settings = UnitSettingsPath(ProgramFolder);
+  const std::string whole = ReadAll(settings);
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.find("Unit Number"));
+  automation::ExpectMessageBox("", "No transfer file was written: it is named by the unit's number, and the unit "
+                               "settings that hold it do not read. The unit settings file " + settings + " holds no",
+                               IDOK);
+  WriteFosTransferFile(out_.c_str());
+  EXPECT_FALSE(std::filesystem::exists(out_));
+  std::string why;
+  EXPECT_EQ(FosTransferFile(out_.c_str(), &why), "");
+  EXPECT_NE(why.find(settings), std::string::npos) << why;
 }
 
 }  // namespace

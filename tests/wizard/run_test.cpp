@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -193,6 +194,37 @@ TEST_F(Run, ExistingSettingsAndPasswordAreKept) {
   EXPECT_EQ(after.unitNumber, "123");
   EXPECT_TRUE(PasswordMatches("secret", after.passwordHash));
   EXPECT_FALSE(PasswordMatches("Secret", after.passwordHash));
+}
+
+// Unit settings already there that do not read whole (cut before their
+// password, emptied) are left byte for byte as they are, and the step
+// fails naming the file: the password they may have held is never written
+// over with none.
+TEST_F(Run, ExistingSettingsThatDoNotReadWholeAreLeftAsTheyAre) {
+  OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  UnitSettings before;
+  before.unitType = 3;
+  before.passwordHash = HashPassword("secret");
+  const std::string path = UnitSettingsPath(inst.NewFolder());
+  ASSERT_EQ(WriteUnitSettings(path, before), 1);
+  const auto bytes = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string whole = bytes();
+  for (const std::string& spoilt : {whole.substr(0, whole.find("Password")), std::string()}) {
+    SCOPED_TRACE(spoilt);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << spoilt;
+    CConversion job;
+    PrepareJob(job, inst);
+    ASSERT_EQ(job.SetAppType(1), 1);
+    EXPECT_EQ(job.ConvertUnitSettings(), 0);
+    EXPECT_NE(job.GetErrorText().find("The unit settings file " + path), std::string::npos) << job.GetErrorText();
+    EXPECT_NE(job.GetErrorText().find("it was left as it is"), std::string::npos) << job.GetErrorText();
+    EXPECT_EQ(bytes(), spoilt);
+  }
 }
 
 TEST_F(Run, CapacityCutsAreReported) {
