@@ -572,7 +572,7 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
 }
 
 Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked,
-                            const std::vector<OwnedFolder::Entry>* listed) {
+                            const std::vector<OwnedFolder::Entry>* listed, IntegrityCheckAt checkedAt) {
   if (linked) *linked = false;
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
@@ -617,9 +617,13 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
     DispMessage("The change in the journal has been written into the books, as answered: they hold it whole",
                 MSG_INFORMATION);
   } else if (recovered == JournalRecovery::kSetAsidePart) {
-    DispMessage("The change in the journal was not written, as answered, and its journal is kept aside in the "
-                "folder: these books hold only the part of it that was in them already, and the data integrity "
-                "check now looks the fiscal year over",
+    const std::string when = checkedAt == IntegrityCheckAt::kThisOpen
+                                 ? "now looks the fiscal year over"
+                                 : "looks the fiscal year over when the year is next opened";
+    DispMessage(("The change in the journal was not written, as answered, and its journal is kept aside in the "
+                 "folder: these books hold only the part of it that was in them already, and the data integrity "
+                 "check " + when)
+                    .c_str(),
                 MSG_WARNING);
   } else if (recovered == JournalRecovery::kUndone) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "

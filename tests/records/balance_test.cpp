@@ -35,6 +35,7 @@
 #include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
+#include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -400,6 +401,60 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
   // next load finished it.
   EXPECT_GT(none, 0);
   EXPECT_GT(finished, 0);
+}
+
+// A previous year whose folder is a copy of the one a change of its marks
+// stopped in (half of it written) asks about the journal; No leaves half the
+// change there, and the words say when the data integrity check looks that
+// year over: at its own next open, where its mark waits, not now.
+TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen) {
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  ReconList list;
+  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
+  ASSERT_EQ(ReconCount(list), 2);
+  list[0].cleared = list[1].cleared = 1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int writes = 0;
+    SetStopPointHook([&](const char* at) {
+      if (std::strcmp(at, "record write") == 0 && writes++ == 1) ::_exit(0);
+    });
+    automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+    SaveClearedFlags(folder.c_str(), prev, 0, list);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "no second record write";
+  // The folder copied in its own place: the journal was made in another.
+  std::filesystem::rename(folder, folder + ".old");
+  std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
+  const std::vector<LONG> half = PreviousMarks(prev);
+  ASSERT_NE(half[0], half[1]) << "half the change in the books";
+
+  std::string told;
+  int asked = 0;
+  automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+    if (info.text.find("holds a change of the books that was not finished") != std::string::npos) {
+      ++asked;
+      return ANSWER_NO;
+    }
+    told += info.text + "|";
+    return IDOK;
+  });
+  ReconList again;
+  EXPECT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &again), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(PreviousMarks(prev), half);
+  EXPECT_NE(told.find("hold only the part of it"), std::string::npos) << told;
+  EXPECT_NE(told.find("when the year is next opened"), std::string::npos) << told;
+  EXPECT_EQ(told.find("now looks"), std::string::npos) << told;
+  // What the words promise is on the disk: the year's mark for its check.
+  EXPECT_TRUE(std::filesystem::exists(folder + "/" + IntegrityMarkName()));
+  std::filesystem::remove_all(folder + ".old");
 }
 
 // While the balancing has the previous year's lines, that year's folder
