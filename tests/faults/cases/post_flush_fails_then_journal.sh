@@ -45,6 +45,15 @@ if [ "$kept" = 1 ]; then
 else
   [ "$nst" = "$nst0" ] || verdicts="$verdicts [told undone, and in the books after the next start]"
 fi
-clean_year "$W/verify.out" 2026 || verdicts="$verdicts [2026 not clean: $(yearline "$W/verify.out" 2026)]"
+# The start that writes a kept journal says so in one box (and nothing else); the start after it finds 2026 clean.
+if [ "$kept" = 1 ]; then
+  [ "$(yearline "$W/verify.out" 2026 | cut -d' ' -f3-)" = "open=1 openboxes=1 integrity=1 integrityboxes=0" ] &&
+    grep -a '^BOX' "$W/verify.out" | grep -aq 'finished from its journal, and the books hold it whole' ||
+    verdicts="$verdicts [the next start does not say the kept change was written: $(yearline "$W/verify.out" 2026)]"
+  run "$DRV" verify >"$W/verify2.out" 2>&1
+  clean_year "$W/verify2.out" 2026 || verdicts="$verdicts [2026 not clean: $(yearline "$W/verify2.out" 2026)]"
+else
+  clean_year "$W/verify.out" 2026 || verdicts="$verdicts [2026 not clean: $(yearline "$W/verify.out" 2026)]"
+fi
 [ -z "$verdicts" ] || lost "$verdicts"
 whole
