@@ -504,7 +504,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     bool dropUnitCopy;     // the set's copy of the unit settings left out
     const char* told;      // in the one box shown (the question, or the refusal)
     const char* startDate;  // the year as the open dates it after; null: not restored
-    const char* recordsIn = nullptr;  // the set's records dated in this year instead of 2008
+    const char* recordsIn = nullptr;  // the set's transactions (2009) or schedules (2007) dated in this year
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
@@ -523,14 +523,15 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
        "does not say which unit it is of", nullptr},
       // Another year's books under this year's names and date: their
-      // records tell.
-      {"its records dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
+      // transactions tell.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
        "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
-       "to Dec 2008, but its records are dated in fiscal year 2009: 3 of their 6 dates lie outside those months, "
-       "the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
+       "to Dec 2008, but its transactions are dated in fiscal year 2009: 3 of their 3 dates lie outside those "
+       "months, the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
        nullptr, "2009"},
-      {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false,
-       "but its records are dated in fiscal year 2007", nullptr, "2007"},
+      // A schedule's dates run anywhere the schedule sheet lets them: they
+      // never tell the year.
+      {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2007"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

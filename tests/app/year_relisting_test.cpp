@@ -36,6 +36,7 @@
 #include "store/FileTree.h"
 #include "store/Integrity.h"
 #include "store/YearOperation.h"
+#include "store/Records.h"
 
 namespace fs = std::filesystem;
 
@@ -327,16 +328,34 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
        false},
-      {"its unit file and its records disagree on the year",
+      {"its unit file and its transactions disagree on the year",
+       [&] {
+         TransactionRecord t;
+         t.id = 1;
+         t.account = 101;
+         SetText(t.number, "1001");
+         SetText(t.payee, "Camp store");
+         SetText(t.date, "20100305");
+         BYTE bytes[kTransactionRecordSize];
+         Pack(t, bytes);
+         WriteBytes(next + "/trans409.dat", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+         return next;
+       },
+       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
+        "unit409.dat dates them Jan 2009 to Dec 2009, but its transactions are dated in fiscal year 2010: 1 of "
+        "their 1 dates lie outside those months, the first March 05, 2010, of its transaction 1001 (Camp store)"},
+       false},
+      // A schedule's dates run wherever the schedule sheet lets them (a
+      // camp paid off in the next January): they never tell the year.
+      {"its schedules' dates in 2010",
        [&] {
          std::string sched = FileBytes(next + "/sched409.dat");
          for (std::size_t at = 0; (at = sched.find("2009", at)) != std::string::npos; at += 4) sched.replace(at, 4, "2010");
          WriteBytes(next + "/sched409.dat", sched);
          return next;
        },
-       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
-        "unit409.dat dates them Jan 2009 to Dec 2009, but its records are dated in fiscal year 2010"},
-       false},
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)"},
+       true},
       {"a deletion stopped at its commit there",
        [&] {
          StopDeletionAtItsCommit();
