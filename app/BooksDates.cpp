@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BackupManifest.h"
+#include "app/RecordBytes.h"
 #include "app/YearNaming.h"
 #include "common/Dates.h"
 #include "store/Records.h"
@@ -13,17 +14,6 @@
 #include "store/YearFolder.h"
 
 namespace {
-
-// Each whole record of `bytes`, unpacked, handed to `take`.
-template <class Rec, class Take>
-void EachRecord(const std::string& bytes, Take take) {
-  constexpr std::size_t size = RecordSize<Rec>::value;
-  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-    Rec rec;
-    Unpack(reinterpret_cast<const BYTE*>(bytes.data() + at), rec);
-    take(rec);
-  }
-}
 
 // "March 14, 2026".
 std::string LongDate(const std::string& date) {
@@ -46,7 +36,7 @@ std::string RecordFileBytes(const OwnedFolder& folder, const std::vector<OwnedFo
 
 RecordsDated RecordsDatedWithin(const std::string& transactions, const std::string& start, const std::string& end) {
   RecordsDated found;
-  EachRecord<TransactionRecord>(transactions, [&](const TransactionRecord& t) {
+  EachWholeRecord<TransactionRecord>(transactions, [&](const TransactionRecord& t) {
     if (t.status == kStatusDeleted || !IsCalendarDate(t.date)) return;
     ++found.dated;
     if (start <= t.date && t.date <= end) return;
@@ -78,8 +68,9 @@ Outcome BooksOfYear(const OwnedFolder& folder, const std::vector<OwnedFolder::En
   const int from = m < span.firstMonth ? y - 1 : y, to = span.firstMonth == 0 ? from : from + 1;
   const std::string theirs = std::to_string(FiscalYearNumber(InstallationYearNaming(), from, to));
   return Outcome::Failed(where + " holds the books of fiscal year " + theirs + ", not of fiscal year " + year +
-                         ": its unit file " + unitFile + " dates them " + months + ", but its transactions are dated in "
-                         "fiscal year " + theirs + ": " + std::to_string(found.outside) + " of their " +
-                         std::to_string(found.dated) + " dates lie outside those months, the first " +
-                         LongDate(found.first) + ", of its " + found.record);
+                         ": its unit file " + unitFile + " dates them " + months +
+                         ", but its transactions are dated in fiscal year " + theirs + ": " +
+                         std::to_string(found.outside) + " of their " + std::to_string(found.dated) +
+                         " dates lie outside those months, the first " + LongDate(found.first) + ", of its " +
+                         found.record);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RecordBytes.h"
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/OwnedFolder.h"
@@ -16,17 +17,6 @@
 #include "store/YearFolder.h"
 
 namespace {
-
-// Each whole record of `bytes`, unpacked, handed to `take`.
-template <class Rec, class Take>
-void EachRecord(const std::string& bytes, Take take) {
-  constexpr std::size_t size = RecordSize<Rec>::value;
-  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-    Rec rec;
-    Unpack(reinterpret_cast<const BYTE*>(bytes.data() + at), rec);
-    take(rec);
-  }
-}
 
 // A fixed text field up to its first zero (or its end).
 std::string Field(const char* text, std::size_t size) {
@@ -63,19 +53,19 @@ struct Posting {
 // reconciliation marks are no part of what was posted.
 std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& files) {
   std::multimap<LONG, SupportLineRecord> lines;
-  EachRecord<SupportLineRecord>(files.lines, [&](const SupportLineRecord& l) {
+  EachWholeRecord<SupportLineRecord>(files.lines, [&](const SupportLineRecord& l) {
     if (l.status != kStatusDeleted) lines.emplace(l.id, l);
   });
   std::map<LONG, SplitRecord> splits;
-  EachRecord<SplitRecord>(files.splits, [&](const SplitRecord& s) {
+  EachWholeRecord<SplitRecord>(files.splits, [&](const SplitRecord& s) {
     if (s.lineKey != -1) splits.emplace(s.lineKey, s);
   });
   std::multimap<LONG, SubAccountRecord> shares;
-  EachRecord<SubAccountRecord>(files.shares, [&](const SubAccountRecord& s) {
+  EachWholeRecord<SubAccountRecord>(files.shares, [&](const SubAccountRecord& s) {
     if (s.lineKey != -1) shares.emplace(s.lineKey, s);
   });
   std::vector<std::pair<std::string, Posting>> postings;
-  EachRecord<TransactionRecord>(files.transactions, [&](const TransactionRecord& t) {
+  EachWholeRecord<TransactionRecord>(files.transactions, [&](const TransactionRecord& t) {
     if (t.status == kStatusDeleted) return;
     Key key;
     key.Add(t.account).Add(t.month).Add(Field(t.number, sizeof t.number)).Add(Field(t.date, sizeof t.date));
