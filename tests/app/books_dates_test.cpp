@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "PackedRecords.h"
 #include "YearTestUtil.h"
 #include "app/BackupDlg.h"
 #include "app/BooksDates.h"
-#include "common/TempFolder.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
@@ -23,17 +23,6 @@
 #include "tools/sampleinst/SampleInstall.h"
 
 namespace {
-
-template <class Rec>
-std::string Bytes(const std::vector<Rec>& records) {
-  std::string bytes;
-  for (const Rec& rec : records) {
-    BYTE buffer[RecordSize<Rec>::value];
-    Pack(rec, buffer);
-    bytes.append(reinterpret_cast<const char*>(buffer), sizeof buffer);
-  }
-  return bytes;
-}
 
 TransactionRecord Transaction(const char* date, char status = 0) {
   TransactionRecord t;
@@ -66,7 +55,7 @@ TEST(BooksDates, OnlyLiveTransactionsDatedOutsideTheMonthsCount) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    const RecordsDated found = RecordsDatedWithin(Bytes(r.transactions) + r.cut, "20250101", "20251231");
+    const RecordsDated found = RecordsDatedWithin(PackedRecords(r.transactions) + r.cut, "20250101", "20251231");
     EXPECT_EQ(found.dated, r.dated);
     EXPECT_EQ(found.outside, r.outside);
     EXPECT_EQ(found.first, r.first);
@@ -188,7 +177,6 @@ TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {
   o.year = 2026;
   ASSERT_TRUE(MakeInstallation(o));
   std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
-  std::snprintf(TempFolder, sizeof TempFolder, "%s", home.c_str());
   std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
   std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
   std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());

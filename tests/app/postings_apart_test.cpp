@@ -9,21 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "PackedRecords.h"
 #include "app/PostingsApart.h"
 #include "store/Records.h"
 
 namespace {
-
-template <class Rec>
-std::string Bytes(const std::vector<Rec>& records) {
-  std::string bytes;
-  for (const Rec& rec : records) {
-    BYTE buffer[RecordSize<Rec>::value];
-    Pack(rec, buffer);
-    bytes.append(reinterpret_cast<const char*>(buffer), sizeof buffer);
-  }
-  return bytes;
-}
 
 // A year's posting files: two checks of account 101, the second split
 // between two members' passbooks.
@@ -62,7 +52,9 @@ struct Books {
       shares.push_back(s);
     }
   }
-  PostingFiles Files() const { return {Bytes(transactions), Bytes(lines), Bytes(splits), Bytes(shares)}; }
+  PostingFiles Files() const {
+    return {PackedRecords(transactions), PackedRecords(lines), PackedRecords(splits), PackedRecords(shares)};
+  }
 };
 
 const std::string kCamp = "03/05/08 1001 Camp store, W/D 25.00 in account 101";

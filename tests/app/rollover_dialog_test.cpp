@@ -392,7 +392,8 @@ TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearAnOperationLeftHal
     ASSERT_EQ(result, IDOK);
     AnswerEveryBox();
     ASSERT_EQ(XferRollover(1, f), 1) << ::testing::PrintToString(shown);
-    for (const std::string& text : shown) EXPECT_EQ(text.find("Do you want the rollover to replace them"), std::string::npos);
+    for (const std::string& text : shown)
+      EXPECT_EQ(text.find("Do you want the rollover to replace them"), std::string::npos) << text;
     EXPECT_STREQ(CurrentFiscalYear, "2009");
     EXPECT_EQ(std::string(CurrentYearNode->folder), folder);
     EXPECT_FALSE(std::filesystem::exists(HalfDoneMarkPath(folder, "09")));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "PackedRecords.h"
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupDlg.h"
@@ -100,6 +101,24 @@ class YearRelistingTest : public testing::Test {
         IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);  // never a restore of a set
     EXPECT_EQ(asked, answer != 0);
+    return JoinedBoxTexts(*texts);
+  }
+
+  // File > Restore of `year` given `folder`, as the dialog's OK hands it
+  // on: each question answered by `answer`, every other box OK. The texts of
+  // the boxes shown.
+  std::string XferRestoreAnswering(const char* year, const std::string& folder,
+                                   const std::function<int(const std::string& question)>& answer) {
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      return info.caption == "Question" ? answer(info.text) : IDOK;
+    });
+    char given[8], picked[MAX_PATH];
+    std::snprintf(given, sizeof given, "%s", year);
+    std::snprintf(picked, sizeof picked, "%s", folder.c_str());
+    int system = 0;
+    XferRestore(1, given, picked, &system);
     return JoinedBoxTexts(*texts);
   }
 
@@ -398,9 +417,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          SetText(t.number, "1001");
          SetText(t.payee, "Camp store");
          SetText(t.date, "20100305");
-         BYTE bytes[kTransactionRecordSize];
-         Pack(t, bytes);
-         WriteBytes(next + "/trans409.dat", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+         WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
          return next;
        },
        {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
@@ -631,19 +648,11 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
 TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNorListed) {
   ASSERT_NO_FATAL_FAILURE(StopDeletionAtItsCommit());
   const Tree laid = TreeOf(next);
-  texts->clear();
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    texts->push_back(info.text);
-    if (info.caption != "Question") return IDOK;
+  const std::string told = XferRestoreAnswering("2009", next, [&](const std::string&) {
     fs::rename(next, next + ".asked");
     fs::copy(next + ".asked", next, fs::copy_options::recursive);
     return static_cast<int>(ANSWER_YES);
   });
-  char year[8] = "2009", folder[MAX_PATH];
-  std::snprintf(folder, sizeof folder, "%s", next.c_str());
-  int system = 0;
-  XferRestore(1, year, folder, &system);
-  const std::string told = JoinedBoxTexts(*texts);
   EXPECT_NE(told.find(next + " was moved or replaced while its books were asked about or checked"), std::string::npos)
       << told;
   EXPECT_TRUE(TreeOf(next + ".asked") == laid);
@@ -821,17 +830,11 @@ TEST_F(YearRelistingTest, ASnapshotOfTheLoadedYearNamesThePostingsOnlyTheListedB
     fs::last_write_time(e.path(), fs::file_time_type::clock::now() + std::chrono::hours(1));
   const Tree copied = TreeOf(stick);
   std::vector<std::string> asked;
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    texts->push_back(info.text);
-    if (info.caption != "Question") return IDOK;
-    asked.push_back(info.text);
+  const std::string told = XferRestoreAnswering("2008", stick, [&](const std::string& question) {
+    asked.push_back(question);
     return static_cast<int>(ANSWER_NO);
   });
-  char year[8] = "2008", folder[MAX_PATH];
-  std::snprintf(folder, sizeof folder, "%s", stick.c_str());
-  int system = 0;
-  XferRestore(1, year, folder, &system);
-  ASSERT_EQ(asked.size(), 1u) << JoinedBoxTexts(*texts);
+  ASSERT_EQ(asked.size(), 1u) << told;
   EXPECT_NE(asked[0].find("The books in " + fy.folder() + " hold 2 postings (06/01/08 DEP7 Popcorn sale, Dep 15.00 in "
                           "account 101; 07/02/08 DEP8 Popcorn sale, Dep 25.00 in account 101) that those in " + stick +
                           " lack"),
@@ -894,20 +897,12 @@ TEST_F(YearRelistingTest, WhatTheQuestionSaidIsJudgedAgainAfterYes) {
     ::chmod(next.c_str(), 0700);
     for (const auto& e : fs::directory_iterator(next)) ::chmod(e.path().c_str(), 0600);
     const std::string config = FileBytes(ConfigFileName);
-    texts->clear();
     bool changed = false;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      texts->push_back(info.text);
-      if (info.caption != "Question") return IDOK;
+    const std::string told = XferRestoreAnswering("2009", next, [&](const std::string&) {
       if (!changed) r.change();
       changed = true;
       return static_cast<int>(ANSWER_YES);
     });
-    char year[8] = "2009", folder[MAX_PATH];
-    std::snprintf(folder, sizeof folder, "%s", next.c_str());
-    int system = 0;
-    XferRestore(1, year, folder, &system);
-    const std::string told = JoinedBoxTexts(*texts);
     ASSERT_TRUE(changed) << told;
     EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": " + r.told), std::string::npos) << told;
     EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
