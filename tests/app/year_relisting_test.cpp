@@ -122,6 +122,18 @@ class YearRelistingTest : public testing::Test {
     return JoinedBoxTexts(*texts);
   }
 
+  // Every question answered `answer` and kept in `asked`, every other box
+  // OK; the texts of all of them kept in `texts`, cleared first.
+  void AnswerQuestions(std::vector<std::string>* asked, int answer) {
+    texts->clear();
+    automation::SetResponder([this, asked, answer](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return IDOK;
+      asked->push_back(info.text);
+      return answer;
+    });
+  }
+
   // Asked, and 2009 listed in its own folder with nothing of it changed.
   void ExpectAskedAndListedWhereItsBooksLie() {
     const std::string told = JoinedBoxTexts(*texts);
@@ -544,13 +556,7 @@ TEST_F(YearRelistingTest, TheLoadedYearsOtherFolderIsOfferedInItsPlaceAndOpensTh
   for (const int answer : {ANSWER_NO, ANSWER_YES}) {
     SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
     std::vector<std::string> asked;
-    texts->clear();
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      texts->push_back(info.text);
-      if (info.caption != "Question") return IDOK;
-      asked.push_back(info.text);
-      return answer;
-    });
+    AnswerQuestions(&asked, answer);
     char year[8] = "2008", folder[MAX_PATH];
     std::snprintf(folder, sizeof folder, "%s", laptop.c_str());
     int system = 0;
@@ -991,13 +997,7 @@ TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereIt
         r.lay();
         const Tree laid = TreeOf(next);
         std::vector<std::string> asked;
-        texts->clear();
-        automation::SetResponder([&](const automation::ModalInfo& info) {
-          texts->push_back(info.text);
-          if (info.caption != "Question") return IDOK;
-          asked.push_back(info.text);
-          return answer;
-        });
+        AnswerQuestions(&asked, answer);
         int result = 0;
         if (dialog) {
           automation::OnDialog("Fiscal Year Rollover", [&](HWND h) {
