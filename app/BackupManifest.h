@@ -61,9 +61,11 @@ Outcome WriteBackupManifest(const std::string& folder, const char* year, const s
 const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path);
 
 // The unit a set is of, as its copy of the stored unit settings names it
-// (known: that copy was read).
+// (known: that copy was read whole; damaged: something stands under its
+// name that is no whole copy, and so says no unit).
 struct BackupSetUnit {
   bool known = false;
+  bool damaged = false;
   int type = 0;
   std::string number;
 };
@@ -91,7 +93,11 @@ Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile
 std::string UnreadableSetFolderText(const std::string& folder, const Look& look);
 
 // The unit the stored unit settings `name` in the open folder `folder`
-// name (not known when they cannot be read).
+// name: known only from a whole copy as the program writes one (its four
+// settings, each once on a line of its own, ended), read by the settings'
+// own reader. A copy cut short, garbage, or one that cannot be
+// read says nothing of the unit (damaged; a cut inside its unit number
+// would name another unit), and neither does none at all.
 BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name);
 // This installation's unit, as the stored unit settings of the open
 // program folder `program` name it now.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BackupManifest.h"
+#include "app/RecordBytes.h"
 #include "app/YearNaming.h"
 #include "common/Dates.h"
 #include "store/Records.h"
@@ -13,17 +14,6 @@
 #include "store/YearFolder.h"
 
 namespace {
-
-// Each whole record of `bytes`, unpacked, handed to `take`.
-template <class Rec, class Take>
-void EachRecord(const std::string& bytes, Take take) {
-  constexpr std::size_t size = RecordSize<Rec>::value;
-  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
-    Rec rec;
-    Unpack(reinterpret_cast<const BYTE*>(bytes.data() + at), rec);
-    take(rec);
-  }
-}
 
 // "March 14, 2026".
 std::string LongDate(const std::string& date) {
@@ -44,30 +34,15 @@ std::string RecordFileBytes(const OwnedFolder& folder, const std::vector<OwnedFo
 
 }  // namespace
 
-RecordsDated RecordsDatedWithin(const std::string& transactions, const std::string& schedules,
-                                const std::string& start, const std::string& end) {
+RecordsDated RecordsDatedWithin(const std::string& transactions, const std::string& start, const std::string& end) {
   RecordsDated found;
-  const auto count = [&](const char* date, const std::string& record) {
-    if (!IsCalendarDate(date)) return;
+  EachWholeRecord<TransactionRecord>(transactions, [&](const TransactionRecord& t) {
+    if (t.status == kStatusDeleted || !IsCalendarDate(t.date)) return;
     ++found.dated;
-    if (start <= date && date <= end) return;
+    if (start <= t.date && t.date <= end) return;
     if (found.outside++ == 0) {
-      found.first = date;
-      found.record = record;
-    }
-  };
-  EachRecord<TransactionRecord>(transactions, [&](const TransactionRecord& t) {
-    if (t.status != kStatusDeleted)
-      count(t.date, "transaction " + std::string(t.number) + " (" + std::string(t.payee) + ")");
-  });
-  EachRecord<ScheduleRecord>(schedules, [&](const ScheduleRecord& s) {
-    if (s.status == kStatusDeleted) return;
-    const std::string record = "schedule " + std::string(s.name);
-    count(s.firstDate, record);
-    count(s.secondDate, record);
-    for (const auto& due : s.dueDates) {
-      if (!due[0]) break;
-      count(due, record + ", a due date,");
+      found.first = t.date;
+      found.record = "transaction " + std::string(t.number) + " (" + std::string(t.payee) + ")";
     }
   });
   return found;
@@ -84,17 +59,18 @@ Outcome BooksOfYear(const OwnedFolder& folder, const std::vector<OwnedFolder::En
   if (dates) *dates = months;
   char start[9], end[9];
   if (!*dated || !FiscalYearDatesOf(span.firstMonth, span.startYear, start, end)) return Outcome();
-  const RecordsDated found = RecordsDatedWithin(RecordFileBytes(folder, entries, *YearFileOfPath(TransPath), yy),
-                                                RecordFileBytes(folder, entries, *YearFileOfPath(SchedulePath), yy), start, end);
+  const RecordsDated found =
+      RecordsDatedWithin(RecordFileBytes(folder, entries, *YearFileOfPath(TransPath), yy), start, end);
   if (found.outside == 0) return Outcome();
-  // The fiscal year of the same first month that holds the first record
-  // dated outside: the year these books were kept for.
+  // The fiscal year of the same first month that holds the first
+  // transaction dated outside: the year these books were kept for.
   const int y = std::atoi(found.first.substr(0, 4).c_str()), m = std::atoi(found.first.substr(4, 2).c_str()) - 1;
   const int from = m < span.firstMonth ? y - 1 : y, to = span.firstMonth == 0 ? from : from + 1;
   const std::string theirs = std::to_string(FiscalYearNumber(InstallationYearNaming(), from, to));
   return Outcome::Failed(where + " holds the books of fiscal year " + theirs + ", not of fiscal year " + year +
-                         ": its unit file " + unitFile + " dates them " + months + ", but its records are dated in "
-                         "fiscal year " + theirs + ": " + std::to_string(found.outside) + " of their " +
-                         std::to_string(found.dated) + " dates lie outside those months, the first " +
-                         LongDate(found.first) + ", of its " + found.record);
+                         ": its unit file " + unitFile + " dates them " + months +
+                         ", but its transactions are dated in fiscal year " + theirs + ": " +
+                         std::to_string(found.outside) + " of their " + std::to_string(found.dated) +
+                         " dates lie outside those months, the first " + LongDate(found.first) + ", of its " +
+                         found.record);
 }

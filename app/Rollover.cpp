@@ -173,7 +173,7 @@ bool HoldNewFolder(RolloverRun& run) {
 
 // 1. What the rollover may not do: the loaded year again, or the loaded
 // year's own folder (the copy would write over the very files it reads).
-bool CheckRequest(RolloverRun& run, const char* firstMonth) {
+bool CheckRequest(RolloverRun& run, const char* firstMonth, const std::string& agreed) {
   if (std::strcmp(run.newYearText, run.oldYear) == 0) {
     DispMessage("You may not rollover to the current year", MSG_WARNING);
     return false;
@@ -190,8 +190,10 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   // listed year's folder moved, one where an operation stopped part-way,
   // settled first): asked whether the year is to be listed again where its
   // books lie, rather than replaced by a new year; on Yes it is, and
-  // nothing is rolled over.
-  if (OfferToListOwnFolder(run.newYearText, run.folder, OfferFrom::kRollover) == OwnFolderOffer::kDone) return false;
+  // nothing is rolled over. One that may not be listed is replaced only as
+  // the treasurer agreed, told why it is not offered.
+  if (OfferToListOwnFolder(run.newYearText, run.folder, OfferFrom::kRollover, agreed) == OwnFolderOffer::kDone)
+    return false;
   // The new year's folder opened once: a folder that cannot be looked at,
   // or is reached through a link, is never taken for one that is not
   // there: refused before anything.
@@ -543,7 +545,7 @@ bool ReturnToOldYear(RolloverRun& run) {
 }  // namespace
 
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears) {
+               int budgetMode, int friendYears, const std::string& agreed) {
   if (!CurrentYearNode || !folder || !folder[0]) {
     DispMessage("No fiscal year is loaded", MSG_ERROR);
     return 0;
@@ -562,7 +564,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   std::snprintf(run.newYY, sizeof run.newYY, "%2.2d", ((newYear % 100) + 100) % 100);
   std::snprintf(run.newYearText, sizeof run.newYearText, "%4.4d", ((newYear % 10000) + 10000) % 10000);
   run.options = RolloverOptions{firstMonth, firstMonthYear, keepAllAccounts, budgetMode, friendYears, run.newYearText};
-  if (!CheckRequest(run, firstMonth)) return 0;
+  if (!CheckRequest(run, firstMonth, agreed)) return 0;
   if (run.folder.size() >= sizeof(FiscalYearNode::folder)) {
     DispMessage("The new data folder's name is too long", MSG_WARNING);
     return 0;

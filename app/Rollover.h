@@ -26,8 +26,12 @@ class YearFolder;
 // `firstMonth`: "Jan" to "Dec" (any case); `budgetMode`: 0 keep the old
 // budgets, 1 rebuild them from the actual figures, 2 exclude them;
 // `friendYears`: 0 drops no friend, else the lapsed years that drop one.
+// `agreed`: what the dialog's question said of a year's own books in the
+// folder as the treasurer agreed to their replacement
+// (RolloverOwnBooksWords, app/YearRelisting.h); books judged otherwise now
+// are asked about again.
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears);
+               int budgetMode, int friendYears, const std::string& agreed = std::string());
 
 // Whether `folder` is the loaded year's own folder (by any path to it), and
 // the refusal shown for it.

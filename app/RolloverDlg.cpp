@@ -10,6 +10,7 @@
 #include "common/CommandRegistry.h"
 #include "common/DialogHelp.h"
 #include "app/Rollover.h"
+#include "app/YearRelisting.h"
 #include "common/UnitIcon.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -66,8 +67,9 @@ void ReplaceFirst(std::string& text, size_t from, const std::string& what, const
 
 // The question before a year is replaced (a listed year, or one whose books
 // lie in the chosen folder): how many entries made there the replacement
-// drops, when its books can be read.
-std::string OverwriteQuestion(const char* year, const char* folder) {
+// drops, when its books can be read, and what a year's own books there are
+// to the relisting (`ownBooks`, RolloverOwnBooksWords).
+std::string OverwriteQuestion(const char* year, const char* folder, const std::string& ownBooks = std::string()) {
   const std::string name = std::string("FY") + (year + 2);
   std::string text = name + " already exists.";
   const int entries = CountYearEntries(folder, year + 2);
@@ -76,6 +78,7 @@ std::string OverwriteQuestion(const char* year, const char* folder) {
   else if (entries > 0)
     text += "  Overwriting it drops the " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
             " made in " + name + ".";
+  if (!ownBooks.empty()) text += "\n\n" + ownBooks;
   return text + "\n\nDo you wish to overwrite it";
 }
 
@@ -134,7 +137,8 @@ int XferRollover(int save, RolloverFields& f) {
   const int firstMonthYear = std::strlen(f.firstMonth) > 4 ? std::atoi(f.firstMonth + 4) : 0;
   const int budgetMode = f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2;
   const int friendYears = f.keepAllFriends ? 0 : std::atoi(f.years);
-  return DoRollover(f.folder, abbr, firstMonthYear, std::atoi(f.year), f.keepAllAccounts, budgetMode, friendYears);
+  return DoRollover(f.folder, abbr, firstMonthYear, std::atoi(f.year), f.keepAllAccounts, budgetMode, friendYears,
+                    f.ownBooks);
 }
 
 CRolloverDlg::CRolloverDlg(CWnd* parent) : CDialog(IDD_ROLLOVER, parent) {}
@@ -378,12 +382,26 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     return false;
   }
   const bool there = !books.empty() || HalfDoneOperationLeft(absolute, year + 2);
-  if (there && !(listed && SameFolderPath(listed->folder, absolute)) &&
-      AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+  f.ownBooks.clear();
+  if (!there || (listed && SameFolderPath(listed->folder, absolute))) return true;
+  // A year's own books there are named as such, with whether the rollover
+  // offers to list them where they lie or why not: the treasurer agrees to
+  // their replacement knowing it.
+  bool refuses = false;
+  const std::string ownBooks = RolloverOwnBooksWords(year, absolute, &refuses);
+  if (refuses) {
+    Refuse(("The rollover into fiscal year " + std::string(year) + " cannot replace what lies in " + absolute + ". " +
+            ownBooks)
+               .c_str(),
+           IDC_RO_FOLDER);
+    return false;
+  }
+  if (AskQuestion(OverwriteQuestion(year, absolute.c_str(), ownBooks).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
     std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
     Refuse(message, IDC_RO_FOLDER);
     return false;
   }
+  f.ownBooks = ownBooks;
   return true;
 }
 

@@ -3,6 +3,8 @@
 // the options are remembered in settings section "ROVER".
 #pragma once
 
+#include <string>
+
 #include "common/BmpButton.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/Dialog.h"
@@ -16,6 +18,9 @@ struct RolloverFields {
   char budgetMode = '2';  // '1' old budgets, '2' actual figures, '3' none
   int keepAllFriends = 1;
   char years[2] = "3";
+  // What the question before the folder's contents are replaced said of a
+  // year's own books there (RolloverOwnBooksWords), as agreed to.
+  std::string ownBooks;
 };
 
 // save 0: fills the fields from the loaded year and section "ROVER".

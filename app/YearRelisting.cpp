@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/BooksDates.h"
+#include "app/PostingsApart.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
@@ -44,30 +44,6 @@ std::string ListedFolderUnreachable(const FiscalYearNode* node) {
   return node ? YearFolderUnreachableText(node->year, node->folder, false) : std::string();
 }
 
-// What a year's folder given to be listed is, as its first looks found it
-// before anything of it changed: the folder held from the first look to
-// the configuration's write, what its files say, and the list's entry for
-// its year as the question names it.
-struct Candidate {
-  std::string year;  // four digits
-  std::string folder;
-  OfferFrom from = OfferFrom::kRestore;
-  HeldYearFolder held;
-  std::string halfDone;       // an operation stopped part-way there, settled once agreed to: its words
-  std::string dates;          // the months its unit file dates the books in (none read yet: empty)
-  std::string unitWords;      // what says which unit they are of
-  std::string listed;         // the folder the list has the year in ("": none)
-  std::string listedWhy;      // why that folder gives no books now ("": it does)
-  std::string later;          // which of the two holds the later postings, when both give books
-  bool loaded = false;        // the year listed is the one open now
-};
-
-std::string Refused(const Candidate& c) {
-  std::string text = "Fiscal year " + c.year + " was not listed in " + c.folder;
-  if (!c.listed.empty()) text += " (it stays listed in " + c.listed + ")";
-  return text;
-}
-
 // The unit a year's folder is of, as what says it says: the copy of the
 // unit settings in the folder (its own: a backup of it left one), and the
 // stored unit settings of the program folder it lies in (its place, which a
@@ -94,10 +70,12 @@ FolderUnit UnitOfYearFolder(const HeldYearFolder& year) {
   return found;
 }
 
+
 // The question's words on the folder's unit (`words`), or why it is never
 // listed by this installation: its own copy of the unit settings names
 // another unit, its copy and its place name two units, or only its place
-// says and names another.
+// says and names another. A copy that is damaged (cut, garbage) says no
+// unit, as none does, and is named so.
 Outcome JudgeUnit(const FolderUnit& unit, const BackupSetUnit& ours, const std::string& folder, std::string* words) {
   const auto name = [](const BackupSetUnit& u) { return UnitNameOf(u.type, u.number); };
   const std::string ownSays = "the copy of the unit settings in it, " + unit.ownFile + ",";
@@ -119,30 +97,79 @@ Outcome JudgeUnit(const FolderUnit& unit, const BackupSetUnit& ours, const std::
   if (unit.own.known) {
     *words = "They are the books of " + whose + ", as " + ownSays + " says" +
              (unit.place.known ? ", and so does " + placeSays.substr(0, placeSays.size() - 1) : std::string()) + ". ";
-  } else if (unit.place.known) {
-    *words = "Nothing in the folder says which unit's books these are (it holds no copy of the unit settings): only " +
-             placeSays + " is of " + whose + ", and a year copied in there from another unit would lie there the same "
-             "way. ";
+    return Outcome();
+  }
+  const std::string noCopy = unit.own.damaged ? "its copy of the unit settings, " + unit.ownFile +
+                                                    ", is damaged (cut short, or no copy the program writes) and says "
+                                                    "no unit"
+                                              : "it holds no copy of the unit settings";
+  if (unit.place.known) {
+    *words = "Nothing in the folder says which unit's books these are (" + noCopy + "): only " + placeSays +
+             " is of " + whose + ", and a year copied in there from another unit would lie there the same way. ";
+  } else if (unit.place.damaged) {
+    *words = "Nothing says which unit's books these are: " + noCopy + ", and the unit settings of " + placeSays +
+             " are damaged too. ";
   } else {
-    *words = "The folder does not say which unit it is of: it holds no copy of the unit settings, and lies in no "
-             "program folder. ";
+    *words = "The folder does not say which unit it is of: " + noCopy + ", and it lies in no program folder. ";
   }
   return Outcome();
 }
 
-// Whose the open folder is and who may write in it, as a sentence.
-std::string WhoseAndWhoWrites(const OwnedFolder& folder) {
+// Who may write in the open folder `folder` or its file `name` ("" for the
+// folder itself), by its look: 0 only its owner, 1 its group too, 2
+// anyone; -1 no one. `mode` gets its mode ("0755"); `uid` its owner.
+int WhoMayWrite(const OwnedFolder& folder, const std::string& name, std::string* mode, uid_t* uid) {
   struct stat st {};
-  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::string();
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  const bool yours = st.st_uid == ::geteuid();
-  std::string text = yours ? std::string("It is yours") : "It belongs to " + WhoseWords(st.st_uid);
+  if (name.empty() ? ::fstat(folder.Descriptor(), &st) != 0 : !folder.LookAt(name, LookFor::kFile, &st).There())
+    return -1;
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  *mode = text;
+  *uid = st.st_uid;
+  return (st.st_mode & S_IWOTH) ? 2 : (st.st_mode & S_IWGRP) ? 1 : (st.st_mode & S_IWUSR) ? 0 : -1;
+}
+
+// Whose the open folder is and who may write in it, as a sentence, read
+// from the folder and from every file of year `yy` the question speaks
+// for: its record files, and the copy of the unit settings it names the
+// unit by. A folder only its owner may write in still holds books others
+// may change when one of those files is open to them.
+std::string WhoseAndWhoWrites(const OwnedFolder& folder, const std::string& yy) {
+  std::string mode;
+  uid_t owner = 0;
+  if (!folder.IsOpen()) return std::string();
+  const int inFolder = WhoMayWrite(folder, "", &mode, &owner);
+  if (mode.empty()) return std::string();
+  const bool yours = owner == ::geteuid();
+  const std::string text = yours ? std::string("It is yours") : "It belongs to " + WhoseWords(owner);
+  // The file the widest write is open to, beyond the folder's own.
+  std::vector<OwnedFolder::Entry> entries;
+  (void)folder.List(&entries);
+  std::string widestFile, widestMode;
+  int widest = inFolder;
+  for (const OwnedFolder::Entry& entry : entries) {
+    if (!IsYearFileName(entry.name, yy) && strcasecmp(entry.name.c_str(), UnitSettingsCopyName().c_str()) != 0)
+      continue;
+    std::string fileMode;
+    uid_t fileOwner = 0;
+    const int who = WhoMayWrite(folder, entry.name, &fileMode, &fileOwner);
+    if (who > widest && who > 0) {
+      widest = who;
+      widestFile = folder.PathOf(entry.name);
+      widestMode = fileMode;
+    }
+  }
   const std::string others = ": whoever can write there can change or replace the books";
-  if (st.st_mode & S_IWOTH) return text + ", and anyone may write in it (mode " + mode + ")" + others;
-  if (st.st_mode & S_IWGRP) return text + ", and the members of its group may write in it too (mode " + mode + ")" + others;
-  if (st.st_mode & S_IWUSR) return text + (yours ? ", and only you may write in it" : ", and only that user may write in it");
-  return text + ", and no one may write in it (mode " + std::string(mode) + ")";
+  const auto whom = [](int who) { return who == 2 ? std::string("anyone") : "the members of its group"; };
+  if (!widestFile.empty())
+    return text + ", and " + (inFolder <= 0 ? std::string("only ") + (yours ? "you" : "that user") + " may write in "
+                                                  "the folder itself, but "
+                                            : whom(inFolder) + " may write in it (mode " + mode + "), and ") +
+           whom(widest) + " may write in its file " + widestFile + " (mode " + widestMode + ")" + others;
+  if (inFolder == 2) return text + ", and anyone may write in it (mode " + mode + ")" + others;
+  if (inFolder == 1) return text + ", and the members of its group may write in it too (mode " + mode + ")" + others;
+  if (inFolder == 0) return text + (yours ? ", and only you may write in it" : ", and only that user may write in it");
+  return text + ", and no one may write in it (mode " + mode + ")";
 }
 
 // Why the treasurer cannot work on books in the open folder `folder`: a
@@ -159,7 +186,7 @@ std::string NotWritableText(const OwnedFolder& folder, const std::string& yy) {
                            "folder to File > Restore";
   if (error != 0)
     return "its folder " + folder.Path() + " cannot be changed by you (" + std::strerror(error) + "). " +
-           WhoseAndWhoWrites(folder) + copy;
+           WhoseAndWhoWrites(folder, yy) + copy;
   std::vector<OwnedFolder::Entry> entries;
   (void)folder.List(&entries);
   for (const OwnedFolder::Entry& entry : entries) {
@@ -178,60 +205,16 @@ std::string NotWritableText(const OwnedFolder& folder, const std::string& yy) {
   return std::string();
 }
 
-// When the year's record files in the folder `folder` were last written
-// (0 when none can be looked at).
-std::time_t LastWritten(const OwnedFolder& folder, const std::string& yy) {
-  std::vector<OwnedFolder::Entry> entries;
-  std::time_t last = 0;
-  if (folder.List(&entries).answer != LookAnswer::kFolder) return last;
-  for (const OwnedFolder::Entry& entry : entries) {
-    struct stat st {};
-    if (IsYearFileName(entry.name, yy) && folder.LookAt(entry.name, LookFor::kFile, &st).There() && st.st_mtime > last)
-      last = st.st_mtime;
-  }
-  return last;
-}
-
-std::string WhenText(std::time_t when) {
-  char text[64] = "";
-  struct tm local {};
-  if (when != 0 && ::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%B %d, %Y at %H:%M", &local);
-  return text;
-}
-
-// Which of the folder given and the one listed, both giving books, holds
-// the later postings: the one whose record files were last written later.
-std::string LaterPostingsText(const Candidate& c) {
-  const std::string yy = c.year.substr(2);
-  const std::time_t given = LastWritten(c.held.Owner(), yy);
-  const std::time_t listed = LastWritten(OwnedFolder::Open(c.listed), yy);
-  std::string text = "The books in " + c.folder + " were last written on " + WhenText(given) + ", those in " +
-                     c.listed + " on " + WhenText(listed) + ": ";
-  if (given == listed) return text + "neither holds later postings than the other. ";
-  return text + (given > listed ? c.folder : c.listed) + " holds the later postings. ";
-}
-
-// The question that offers to list the year in the folder given: its year
-// and months, its unit, whose it is and who may write in it, where the list
-// has the year now, and what will be settled there first.
-std::string ListQuestion(const Candidate& c) {
-  std::string text = c.folder + " holds the books of fiscal year " + c.year +
-                     (c.dates.empty() ? std::string() : " (" + c.dates + ")") +
-                     " as a year's own folder does, not a backup set. " + c.unitWords +
-                     WhoseAndWhoWrites(c.held.Owner()) + ". ";
-  if (c.listed.empty())
-    text += "Fiscal year " + c.year + " is not in the list.";
-  else if (!c.listedWhy.empty())
-    text += "Fiscal year " + c.year + " is listed in " + c.listed + ", but it cannot be opened there now (" +
-            c.listedWhy + ").";
-  else
-    text += "Fiscal year " + c.year + " is listed in " + c.listed + ", whose books open there" +
-            (c.loaded ? " and are open now" : "") + ". " + c.later + "Listed in " + c.folder + ", the books in " +
-            c.listed + " stay as they are, no longer listed.";
-  if (!c.halfDone.empty()) text += " " + c.halfDone;
-  text += "\n\nDo you want fiscal year " + c.year + " listed where these books lie, in " + c.folder;
-  if (!c.listed.empty()) text += " instead of " + c.listed;
-  return text + " (nothing of them is copied or replaced)";
+// Which postings the folder given and the one listed, both giving books,
+// hold apart: read from their books, never from a file's time (a copy, a
+// touch or a change of an address sets that as a posting does).
+std::string PostingsApartWords(const OwnedFolder& given, const std::string& givenPath, const std::string& listed,
+                               const std::string& yy) {
+  PostingFiles ofGiven, ofListed;
+  std::string why;
+  if (!ReadPostingFiles(given, yy, &ofGiven, &why) || !ReadPostingFiles(OwnedFolder::Open(listed), yy, &ofListed, &why))
+    return "Which postings each holds could not be read: " + why + ". ";
+  return PostingsApartText(givenPath, listed, PostingsHeldApart(ofGiven, ofListed));
 }
 
 // The question's words for an operation stopped part-way in the year's
@@ -258,15 +241,93 @@ std::string StoppedThereText(const YearFolder& year, const std::string& fiscalYe
   return text + ".";
 }
 
-// May the folder be listed: opened and held, every refusal that needs no
-// change of it told before any question (a drive that cannot be written,
-// a folder or record file not the treasurer's, another unit's books, books
-// dated as another year), and what the question names found. Failed with
-// the refusal's words; `error`: the failed call's.
-Outcome MayBeListed(Candidate* c) {
+// What the looks at a year's folder given to be listed found, each a part
+// of the question: judged before it is asked, and again after Yes before
+// anything of the folder changes, when every part must read as it did.
+struct Judged {
+  std::string halfDone;   // an operation stopped part-way there, settled once agreed to: its words
+  std::string dates;      // the months its unit file dates the books in (none read yet: empty)
+  std::string unitWords;  // what says which unit they are of
+  std::string whoWrites;  // whose the folder is and who may write in it
+  std::string listed;     // the folder the list has the year in ("": none)
+  std::string listedWhy;  // why that folder gives no books now ("": it does)
+  std::string apart;      // the postings each of the two holds that the other lacks, when both give books
+  bool loaded = false;    // the year listed is the one open now
+  bool operator==(const Judged&) const = default;
+};
+
+// A year's folder given to be listed: the folder held from the first look
+// to the configuration's write, and what the question said of it.
+struct Candidate {
+  std::string year;  // four digits
+  std::string folder;
+  OfferFrom from = OfferFrom::kRestore;
+  HeldYearFolder held;
+  Judged said;
+};
+
+std::string Refused(const Candidate& c) {
+  std::string text = "Fiscal year " + c.year + " was not listed in " + c.folder;
+  if (!c.said.listed.empty()) text += " (it stays listed in " + c.said.listed + ")";
+  return text;
+}
+
+// Every refusal that needs no change of the held folder (a drive that
+// cannot be written, a record file not the treasurer's to write, another
+// unit's books, an operation stopped there that cannot be settled, books
+// dated as another year), and what the question names, into `judged`.
+// `settled`: what an operation left half done there is settled first (a
+// rollover agreed to replace the folder whole); else it is named, the
+// books' dates judged once it is settled. Failed with the refusal's words.
+Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
+  *judged = Judged{};
+  const std::string yy = c.year.substr(2);
+  const FiscalYearNode* node = FindYearNode(c.year.c_str(), 0, &YearList);
+  if (node) judged->listed = node->folder;
+  // Books the program cannot write, or another unit's, are never listed:
+  // this installation's deletion, backup and restore would work on them.
+  if (const std::string readOnly = NotWritableText(c.held.Owner(), yy); !readOnly.empty())
+    return Outcome::Failed(readOnly);
+  if (const Outcome unit = JudgeUnit(UnitOfYearFolder(c.held), InstallationUnit(OwnedFolder::Open(ProgramFolder)),
+                                     c.folder, &judged->unitWords);
+      !unit)
+    return unit;
+  // What cannot be settled is refused before any question, never promised.
+  const bool halfDone = HalfDoneOperationLeft(c.held.Year());
+  if (halfDone && settle) {
+    std::string told;
+    if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;
+    if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  } else if (halfDone) {
+    if (const Outcome settles = HalfDoneOperationSettles(c.held.Year()); !settles) return settles;
+    judged->halfDone = StoppedThereText(c.held.Year(), c.year);
+  }
+  if (judged->halfDone.empty()) {
+    std::vector<OwnedFolder::Entry> entries;
+    (void)c.held.Owner().List(&entries);
+    bool dated = false;
+    if (const Outcome ofYear = BooksOfYear(c.held.Owner(), entries, c.year.c_str(), "The folder " + c.folder,
+                                           &dated, &judged->dates);
+        !ofYear)
+      return ofYear;
+    if (!dated)
+      return Outcome::Failed("its unit file in " + c.folder + " gives no fiscal year that reads: nothing tells "
+                             "which year its books are");
+  }
+  judged->whoWrites = WhoseAndWhoWrites(c.held.Owner(), yy);
+  if (node) {
+    judged->listedWhy = ListedFolderUnreachable(node);
+    judged->loaded = node == CurrentYearNode && YearLoaded();
+    if (judged->listedWhy.empty()) judged->apart = PostingsApartWords(c.held.Owner(), c.folder, judged->listed, yy);
+  }
+  return Outcome();
+}
+
+// May the folder be listed: opened and held, then judged (Judge). Failed
+// with the refusal's words; `error`: the failed call's.
+Outcome MayBeListed(Candidate* c, bool settle) {
   const std::string yy = c->year.substr(2);
-  const FiscalYearNode* node = FindYearNode(c->year.c_str(), 0, &YearList);
-  if (node) c->listed = node->folder;
+  if (const FiscalYearNode* node = FindYearNode(c->year.c_str(), 0, &YearList)) c->said.listed = node->folder;
   c->held = HeldYearFolder::Open(c->folder, yy);
   if (!c->held.IsOpen())
     return Outcome::Failed(c->held.Opened().NotThere() ? "its folder " + c->folder + " is not there"
@@ -274,45 +335,30 @@ Outcome MayBeListed(Candidate* c) {
                                                              LookMendSentence(c->held.Opened()));
   if (const Outcome taken = c->held.Hold(); !taken)
     return Outcome::Failed(taken.Text(), taken.Error() == EWOULDBLOCK ? 0 : taken.Error());
-  // Books the program cannot write, or another unit's, are never listed:
-  // this installation's deletion, backup and restore would work on them.
-  if (const std::string readOnly = NotWritableText(c->held.Owner(), yy); !readOnly.empty())
-    return Outcome::Failed(readOnly);
-  if (const Outcome unit = JudgeUnit(UnitOfYearFolder(c->held), InstallationUnit(OwnedFolder::Open(ProgramFolder)),
-                                     c->folder, &c->unitWords);
-      !unit)
-    return unit;
-  // Its own files date the books as that year; where an operation stopped
-  // part-way, once it is settled. A rollover into the folder was agreed to
-  // replace it whole: what an operation left half done there is settled
-  // first, as the rollover's own open of it would; from File > Restore only
-  // once the treasurer agrees.
-  const bool halfDone = HalfDoneOperationLeft(c->held.Year());
-  if (halfDone && c->from == OfferFrom::kRollover) {
-    std::string told;
-    if (const Outcome whole = FinishOrUndoHalfDoneOperation(c->held, &told); !whole) return whole;
-    if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-  } else if (halfDone) {
-    c->halfDone = StoppedThereText(c->held.Year(), c->year);
-  }
-  if (c->halfDone.empty()) {
-    std::vector<OwnedFolder::Entry> entries;
-    (void)c->held.Owner().List(&entries);
-    bool dated = false;
-    if (const Outcome ofYear = BooksOfYear(c->held.Owner(), entries, c->year.c_str(), "The folder " + c->folder,
-                                           &dated, &c->dates);
-        !ofYear)
-      return ofYear;
-    if (!dated)
-      return Outcome::Failed("its unit file in " + c->folder + " gives no fiscal year that reads: nothing tells "
-                             "which year its books are");
-  }
-  if (node) {
-    c->listedWhy = ListedFolderUnreachable(node);
-    c->loaded = node == CurrentYearNode && YearLoaded();
-    if (c->listedWhy.empty()) c->later = LaterPostingsText(*c);
-  }
-  return Outcome();
+  return Judge(*c, settle, &c->said);
+}
+
+// The question that offers to list the year in the folder given: its year
+// and months, its unit, whose it is and who may write in it, where the list
+// has the year now, and what will be settled there first.
+std::string ListQuestion(const Candidate& c) {
+  const Judged& j = c.said;
+  std::string text = c.folder + " holds the books of fiscal year " + c.year +
+                     (j.dates.empty() ? std::string() : " (" + j.dates + ")") +
+                     " as a year's own folder does, not a backup set. " + j.unitWords + j.whoWrites + ". ";
+  if (j.listed.empty())
+    text += "Fiscal year " + c.year + " is not in the list.";
+  else if (!j.listedWhy.empty())
+    text += "Fiscal year " + c.year + " is listed in " + j.listed + ", but it cannot be opened there now (" +
+            j.listedWhy + ").";
+  else
+    text += "Fiscal year " + c.year + " is listed in " + j.listed + ", whose books open there" +
+            (j.loaded ? " and are open now" : "") + ". " + j.apart + "Listed in " + c.folder + ", the books in " +
+            j.listed + " stay as they are, no longer listed.";
+  if (!j.halfDone.empty()) text += " " + j.halfDone;
+  text += "\n\nDo you want fiscal year " + c.year + " listed where these books lie, in " + c.folder;
+  if (!j.listed.empty()) text += " instead of " + j.listed;
+  return text + " (nothing of them is copied or replaced)";
 }
 
 // A folder moved or replaced (a copy put in its place, say) once agreed to.
@@ -321,18 +367,38 @@ std::string MovedWhileCheckedText(const Candidate& c) {
                     "books were not changed by the check. Give the folder to File > Restore again";
 }
 
-// After Yes: what an operation left half done there is settled, as the
-// year's next opener would; then the books are checked as that year: dated
-// so by their own files, opening and passing the data integrity check in
+// What the question said of the folder that no longer holds once it was
+// answered: its words, naming what changed.
+std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
+  const Judged& was = c.said;
+  std::string what = was.unitWords != now.unitWords     ? "which unit's books these are"
+                     : was.whoWrites != now.whoWrites   ? "who may write in the folder or its files"
+                     : was.halfDone != now.halfDone     ? "what an operation stopped part-way left there"
+                     : was.dates != now.dates           ? "the months its unit file dates the books in"
+                     : was.apart != now.apart           ? "which postings it and " + was.listed + " hold"
+                                                        : "where the list has fiscal year " + c.year + " and whether "
+                                                          "its books open there";
+  return "what the question said of " + c.folder + " changed while it waited (" + what + "), so nothing was listed "
+         "and nothing of it was changed. Give the folder to File > Restore again to be asked about it as it is now";
+}
+
+// After Yes: everything judged before the question judged again, every
+// part of it as the question said; what an operation left half done there
+// settled, as the year's next opener would; then the books judged again
+// and checked as that year: opening and passing the data integrity check in
 // the folder held, whose path still leads to it. Failed with why; the
 // loaded year is open again after (unless `keepClosed`: the year checked
 // is the loaded one, which opens from the folder given once it is listed).
 Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
-  // its name before anything of it changes.
+  // its name, and still as the question said, before anything of it
+  // changes.
   if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
-  if (!c.halfDone.empty()) {
+  Judged now;
+  if (const Outcome again = Judge(c, false, &now); !again) return again;
+  if (!(now == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, now));
+  if (!c.said.halfDone.empty()) {
     std::string told;
     if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;
     if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
@@ -341,12 +407,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   (void)c.held.Owner().List(&entries);
   if (!c.held.Owner().LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, yy)), LookFor::kFile).There())
     return Outcome::Failed("it holds none of the year's books now");
-  bool dated = false;
-  if (const Outcome ofYear =
-          BooksOfYear(c.held.Owner(), entries, c.year.c_str(), "The folder " + c.folder, &dated, &c.dates);
-      !ofYear)
-    return ofYear;
-  if (!dated) return Outcome::Failed("its unit file in " + c.folder + " gives no fiscal year that reads");
+  // The books as the settle left them: every refusal judged again.
+  Judged settled;
+  if (const Outcome again = Judge(c, false, &settled); !again) return again;
+  if (!settled.halfDone.empty()) return Outcome::Failed(ChangedWhileAskedText(c, settled));
+  c.said.dates = settled.dates;
   if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
@@ -375,11 +440,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
 Outcome ListInConfiguration(const Candidate& c, const std::string& moved) {
   const FiscalYearNode* now = FindYearNode(c.year.c_str(), 0, &YearList);
   const std::string before = now ? now->folder : "";
-  if (before != c.listed)
+  if (before != c.said.listed)
     return Outcome::Failed("the list changed meanwhile: fiscal year " + c.year +
                            (before.empty() ? " is no longer listed" : " is listed in " + before + " now") +
                            ". Give the folder to File > Restore again");
-  if (now && !c.listedWhy.empty() && ListedFolderUnreachable(now).empty())
+  if (now && !c.said.listedWhy.empty() && ListedFolderUnreachable(now).empty())
     return Outcome::Failed("its books in " + before + " open again now. Give the folder to File > Restore again to "
                            "choose between the two");
   FiscalYearNode* node = FindYearNode(c.year.c_str(), 1, &YearList);
@@ -408,7 +473,7 @@ OwnFolderOffer ListIt(Candidate& c) {
     waiting.Show(MSG_WARNING);
     return OwnFolderOffer::kDone;
   }
-  const bool wasLoaded = c.loaded && YearLoaded() && CurrentYearNode &&
+  const bool wasLoaded = c.said.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
   if (const Outcome checked = SettleAndCheck(c, wasLoaded); !checked) return tell(checked);
   if (const Outcome written = ListInConfiguration(c, MovedWhileCheckedText(c)); !written) {
@@ -416,11 +481,11 @@ OwnFolderOffer ListIt(Candidate& c) {
     return tell(written);
   }
   const bool anotherLoaded = YearLoaded() && !wasLoaded;
-  std::string text = "Fiscal year " + c.year + " is listed" + (c.listed.empty() ? std::string() : " again") +
+  std::string text = "Fiscal year " + c.year + " is listed" + (c.said.listed.empty() ? std::string() : " again") +
                      ", where its books lie: " + c.folder +
                      ". Nothing of them was copied or replaced";
-  if (!c.listed.empty() && c.listedWhy.empty())
-    text += "; the books in " + c.listed + " stay as they are, no longer listed";
+  if (!c.said.listed.empty() && c.said.listedWhy.empty())
+    text += "; the books in " + c.said.listed + " stay as they are, no longer listed";
   if (anotherLoaded) text += ". Open it with File > Open";
   DispMessage(text.c_str(), MSG_INFORMATION);
   if (wasLoaded) SetYearLoaded(false);
@@ -428,56 +493,145 @@ OwnFolderOffer ListIt(Candidate& c) {
   return OwnFolderOffer::kDone;
 }
 
+// The words a rollover's question gives books of the year in a folder
+// that are not offered to be listed where they lie: the folder named as
+// the year's own, and why.
+std::string NotOfferedWords(const Candidate& c, const std::string& why) {
+  return c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a backup set, "
+         "but they are not offered to be listed where they lie: " + why + ".";
+}
+
+// Whether a journal of an operation on the year stays in the held folder
+// that cannot be settled: the rollover itself refuses to replace the
+// folder then (its own check says why), and is never offered to.
+bool JournalStaysUnsettled(const Candidate& c) {
+  return c.held.IsOpen() &&
+         !c.held.Owner().LookAt(YearOperationName(c.year.substr(2)), LookFor::kFile).NotThere() &&
+         !HalfDoneOperationSettles(c.held.Year());
+}
+
+// The rollover's question before it replaces a year's own books it named
+// so in `words`: kNone on Yes (it goes on), kDone on No (nothing made).
+OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words) {
+  const std::string question = words + " The rollover replaces them with a new fiscal year " + c.year +
+                               ", and what they hold is lost.\n\nDo you want the rollover to replace them";
+  return AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES ? OwnFolderOffer::kNone : OwnFolderOffer::kDone;
+}
+
+// The words a rollover's question gives books of the year in a folder that
+// are offered to be listed where they lie.
+std::string OfferedWords(const std::string& year, const std::string& folder) {
+  return folder + " holds the books of fiscal year " + year + " as a year's own folder does, not a backup set: "
+         "before anything is replaced, the rollover asks whether to list them where they lie instead.";
+}
+
+// What the rollover says of books of the year in the replaced folder
+// before it replaces them, and, told before anything (`agreed`: what its
+// dialog's question said of them), whether to go on.
+OwnFolderOffer RolloverOverRefused(const Candidate& c, const std::string& words, const std::string& agreed) {
+  if (words == agreed || JournalStaysUnsettled(c)) return OwnFolderOffer::kNone;
+  return AskToReplace(c, words);
+}
+
 // Lists the year in its own folder, asked first (OfferToListOwnFolder):
 // may it be listed, then the question, then the listing.
-OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, OfferFrom from) {
+OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, OfferFrom from,
+                                   const std::string& agreed) {
   Candidate c;
   c.year = year;
   c.folder = folder;
   c.from = from;
   if (from == OfferFrom::kRollover)
     if (Outcome waiting = SettleWaitingYearOperation(Refused(c)); !waiting) return OwnFolderOffer::kNone;
-  // A folder found not to be listed, before the question: the rollover's
-  // to replace, as the treasurer agreed, with nothing told; the restore's
-  // told, nothing of it changed.
-  if (const Outcome may = MayBeListed(&c); !may) {
-    if (from == OfferFrom::kRollover) return OwnFolderOffer::kNone;
+  // A folder found not to be listed, before the question: the restore's
+  // told, nothing of it changed; the rollover's named as a year's own books
+  // and why, and replaced only as the treasurer agrees.
+  if (const Outcome may = MayBeListed(&c, from == OfferFrom::kRollover); !may) {
+    if (from == OfferFrom::kRollover) return RolloverOverRefused(c, NotOfferedWords(c, may.Text()), agreed);
     Outcome::Failed(Refused(c) + ": " + may.Text(), may.Error()).Show(may.Error() ? MSG_FATAL : MSG_WARNING);
     return OwnFolderOffer::kDone;
   }
-  if (AskQuestion(ListQuestion(c).c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDeclined;
-  return ListIt(c);
+  if (AskQuestion(ListQuestion(c).c_str(), ANSWER_NO, 0) == ANSWER_YES) return ListIt(c);
+  // Not listed: the rollover replaces the books only as the treasurer
+  // agreed, knowing them a year's own.
+  if (from == OfferFrom::kRollover && agreed != OfferedWords(c.year, c.folder) &&
+      AskToReplace(c, c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a "
+                                 "backup set, and they were not listed where they lie.") == OwnFolderOffer::kDone)
+    return OwnFolderOffer::kDone;
+  return OwnFolderOffer::kDeclined;
 }
 
-}  // namespace
-
-OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from) {
-  if (std::strlen(year) != 4) return OwnFolderOffer::kNone;
-  // Never the folder the year is listed in, nor another listed year's; a
-  // rollover only for a year the list does not name, or names where its
-  // books are not now (never the loaded year).
+// What `folder` is to the relisting of fiscal year `year` asked from
+// `from`, by looks alone: no year's own folder of it (kNotOwn); one the
+// list has the year in, or another listed year's (kNotOwn); one a
+// rollover does not offer, the year being listed where its books open
+// (kListedElsewhere, `listed` its folder); or one offered (kOwn).
+enum class OwnFolderIs { kNotOwn, kListedElsewhere, kOwn };
+OwnFolderIs WhatFolderIs(const char* year, const std::string& folder, OfferFrom from, std::string* listedFolder) {
+  if (std::strlen(year) != 4) return OwnFolderIs::kNotOwn;
+  // Never the folder the year is listed in, nor another listed year's.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (SameFolderPath(node->folder, folder)) return OwnFolderOffer::kNone;
+    if (SameFolderPath(node->folder, folder)) return OwnFolderIs::kNotOwn;
   const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
-  if (from == OfferFrom::kRollover && listed &&
-      ((listed == CurrentYearNode && YearLoaded()) || ListedFolderUnreachable(listed).empty()))
-    return OwnFolderOffer::kNone;
   // The folder the treasurer gave, opened once for the looks: no set, and
   // the year's books there, or what an operation on the year stopped
   // part-way left (its books may wait in its working folder).
   const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
   std::vector<OwnedFolder::Entry> entries;
-  if (picked.List(&entries).answer != LookAnswer::kFolder) return OwnFolderOffer::kNone;
+  if (picked.List(&entries).answer != LookAnswer::kFolder) return OwnFolderIs::kNotOwn;
   if (!picked.LookAt(YearFolder::NameAsListed(entries, BackupManifestName()), LookFor::kFile).NotThere())
-    return OwnFolderOffer::kNone;
+    return OwnFolderIs::kNotOwn;
+  const bool listedOpens = listed && ListedFolderUnreachable(listed).empty();
   // A backup's copy of the configuration and no manifest: a backup that did
   // not finish, never offered in the place of books that open (the
   // restore's own words say what it is).
-  if (listed && ListedFolderUnreachable(listed).empty() &&
+  if (listedOpens &&
       !picked.LookAt(YearFolder::NameAsListed(entries, std::string("cnfg") + DataFormatMajor() + ".bu"), LookFor::kFile).NotThere())
-    return OwnFolderOffer::kNone;
+    return OwnFolderIs::kNotOwn;
   if (!picked.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year + 2)), LookFor::kFile).There() &&
       !HalfDoneOperationLeft(YearFolder(&picked, year + 2)))
-    return OwnFolderOffer::kNone;
-  return ListYearFolderAgain(year, folder, from);
+    return OwnFolderIs::kNotOwn;
+  // A rollover only for a year the list does not name, or names where its
+  // books are not now (never the loaded year).
+  if (from == OfferFrom::kRollover && listed && ((listed == CurrentYearNode && YearLoaded()) || listedOpens)) {
+    *listedFolder = listed->folder;
+    return OwnFolderIs::kListedElsewhere;
+  }
+  return OwnFolderIs::kOwn;
+}
+
+}  // namespace
+
+OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from,
+                                    const std::string& agreed) {
+  std::string listed;
+  if (WhatFolderIs(year, folder, from, &listed) != OwnFolderIs::kOwn) return OwnFolderOffer::kNone;
+  return ListYearFolderAgain(year, folder, from, agreed);
+}
+
+std::string RolloverOwnBooksWords(const char* year, const std::string& folder, bool* refuses) {
+  *refuses = false;
+  std::string listed;
+  switch (WhatFolderIs(year, folder, OfferFrom::kRollover, &listed)) {
+    case OwnFolderIs::kNotOwn: return std::string();
+    case OwnFolderIs::kListedElsewhere:
+      return folder + " holds the books of fiscal year " + year + " as a year's own folder does, not a backup set, "
+             "but they are not offered to be listed where they lie: fiscal year " + year + " is listed in " + listed +
+             ", whose books open there (given this folder, File > Restore offers to list the year here instead).";
+    case OwnFolderIs::kOwn: break;
+  }
+  // Judged as the rollover's run will judge it, nothing of it changed: an
+  // operation stopped part-way there is only named (the run settles it,
+  // then judges the books again, and asks again when they are refused).
+  Candidate c;
+  c.year = year;
+  c.folder = folder;
+  c.from = OfferFrom::kRollover;
+  if (const Outcome may = MayBeListed(&c, false); !may) {
+    // A journal there that cannot be settled refuses the rollover itself:
+    // no question is asked that it would then refuse.
+    *refuses = JournalStaysUnsettled(c);
+    return *refuses ? may.Text() : NotOfferedWords(c, may.Text());
+  }
+  return OfferedWords(year, folder);
 }

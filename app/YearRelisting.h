@@ -17,9 +17,10 @@
 // its books are not now (not there, empty, a link, unreadable), or listed
 // in a folder whose books open (the loaded year's too: a copy of it, say, or
 // the folder the year was opened from after the one under its name was
-// replaced), naming both folders and which holds the later postings (its
-// record files written last). A rollover only for a year not listed, or
-// listed where its books are not now, never the loaded year.
+// replaced), naming both folders and the postings each holds that the
+// other lacks, read from their books (app/PostingsApart.h), never from a
+// file's time. A rollover only for a year not listed, or listed where its
+// books are not now, never the loaded year.
 //
 // First, may the folder be listed: it is opened once and held from its
 // first look to the configuration's write, and refused before any question,
@@ -27,25 +28,46 @@
 // written, it or one of its record files is not the treasurer's to write,
 // it is another unit's (its own copy of the unit settings names another
 // unit than this installation's; or that copy and the program folder it
-// lies in name two units; or, with no copy, that program folder is
-// another unit's), or its own files date its books as another year (its
-// unit file, or its records: app/BooksDates.h), naming the year they hold.
+// lies in name two units; or, with no copy that reads whole, that program
+// folder is another unit's), an operation stopped part-way there cannot be
+// settled (a journal this version cannot read or does not act on), or its
+// own files date its books as another year (its unit file, or its
+// transactions: app/BooksDates.h), naming the year they hold.
 // The question names the folder's year and months, its unit (or that only
 // the program folder it lies in says, which a folder copied in shares, or
-// that nothing does), whose the folder is and who may write in it, where
-// the list has the year now, and that an operation stopped part-way there
-// will be finished or undone first. Only on Yes is anything changed: the
-// program folder's waiting operation and the one stopped there settled, its
-// books checked again as the year (dated so, opening and passing the data
-// integrity check, the folder's path still leading to the folder held),
-// and the configuration names the year there, the list's entry being the
-// one asked about.
+// that nothing does: no copy of the unit settings, or a damaged one), whose
+// the folder is and who may write in it or in any of its books' files,
+// where the list has the year now, and that an operation stopped part-way
+// there will be finished or undone first. Only on Yes is anything changed:
+// everything judged before the question is judged again and must read as
+// the question said it; the program folder's waiting operation and the one
+// stopped there settled; its books judged again and checked as the year
+// (opening and passing the data integrity check, the folder's path still
+// leading to the folder held); and the configuration names the year there,
+// the list's entry being the one asked about.
 //
 // kNone: no such folder or year, nothing said (the restore's own check
 // speaks); kDeclined: asked, and answered No; kDone: told, listed or
-// refused with why. Asked from a rollover into the folder (`from`), a
-// folder found not to be listed before the question is kNone, nothing told:
-// the rollover replaces it, as the treasurer agreed.
+// refused with why. Asked from a rollover into the folder (`from`), books
+// of the year there are replaced only as the treasurer agrees, knowing
+// them the year's own: those that may not be listed are named so and why;
+// kNone (go on replacing) when `agreed` holds the very words the rollover
+// dialog's question said of them (RolloverOwnBooksWords), or when asked
+// again now and answered Yes; kDone, the rollover not made, on No. Those
+// offered and not listed (kDeclined) are asked about the same way unless
+// the dialog's question said the rollover would offer them.
 enum class OwnFolderOffer { kNone, kDeclined, kDone };
 enum class OfferFrom { kRestore, kRollover };
-OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from = OfferFrom::kRestore);
+OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from = OfferFrom::kRestore,
+                                    const std::string& agreed = std::string());
+
+// What the rollover dialog's question before it replaces what lies in
+// `folder` says of books of fiscal year `year` there, judged as the
+// rollover's run judges them, nothing changed: empty when the folder holds
+// no year's own books the list does not name there; else the folder named
+// as the year's own books, and either that the rollover first asks whether
+// to list them where they lie, or why they are not offered (every refusal
+// of the relisting, or the year listed where its books open). `refuses`:
+// the rollover itself cannot replace them (a journal of an operation on
+// the year stays there that cannot be settled; the words say why).
+std::string RolloverOwnBooksWords(const char* year, const std::string& folder, bool* refuses);

@@ -449,15 +449,17 @@ std::string DroppedText(const std::string& folder, const std::string& dropped) {
 // The mark an earlier version left beside the books of a half-done
 // operation (store/HalfDoneMark.h). A conversion's is settled here, from
 // the books set aside; a restore's or a rollover's is its program folder's
-// start's, which reads the operation from its own journal.
-Outcome SettleEarlierMark(const YearFolder& year, SetAsideRecovery* what, std::string* dropped) {
+// start's, which reads the operation from its own journal. With `settle`
+// false only looked at and read: failed as it would refuse the year, and
+// nothing changed.
+Outcome SettleEarlierMark(const YearFolder& year, SetAsideRecovery* what, std::string* dropped, bool settle = true) {
   const std::string name = HalfDoneMarkName(year.YY());
   const std::string path = year.Owner().PathOf(name);
   // A folder, a link or a second name under the mark's name is no mark an
   // earlier version wrote (it wrote a file of its own), and would refuse
   // the year at every open: it stays, named as what to move out.
   const Look under = LookAtOwnFile(year.Owner(), name);
-  if (under.answer == LookAnswer::kNotItsKind) return RemoveOwnFile(year.Owner(), name).failure;
+  if (under.answer == LookAnswer::kNotItsKind) return settle ? RemoveOwnFile(year.Owner(), name).failure : Outcome();
   HalfDoneMark mark;
   const Outcome read = ReadHalfDoneMark(year.Owner(), year.YY(), &mark);
   const std::string restore = " Or " + kRestoreWords;
@@ -465,7 +467,7 @@ Outcome SettleEarlierMark(const YearFolder& year, SetAsideRecovery* what, std::s
     return Outcome::Failed("The fiscal year in " + year.Folder() + " is not opened: an operation stopped part-way left " +
                            path + ", which cannot be read (" + read.Text() + "), so its books may not be whole. " +
                                Capitalized(kRestoreWords));
-  if (mark.operation.empty()) return Outcome();
+  if (mark.operation.empty() || (mark.operation == "Conversion" && !settle)) return Outcome();
   if (mark.operation == "Conversion") {
     if (const Outcome back = RecoverSetAsideBooks(year, what, dropped); !back) return back;
     return RemoveOperationRecord(year.Owner(), name);
@@ -969,6 +971,34 @@ Outcome FinishOrUndoHalfDoneOperation(const HeldYearFolder& held, std::string* t
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   return FinishOrUndoHalfDoneOperation(HeldYearFolder::Open(folder, yy), told);
+}
+
+Outcome HalfDoneOperationSettles(const YearFolder& year) {
+  if (year.Opened().NotThere()) return Outcome();
+  if (!year.Owner().IsOpen()) return FolderRefused(year, year.Opened());
+  Look unlisted;
+  if (!MayHoldHalfDoneOperation(year, &unlisted)) return unlisted.Known() ? Outcome() : FolderRefused(year, unlisted);
+  YearOperation op;
+  JournalFound found = JournalFound::kNone;
+  const Outcome read = ReadJournal(year, &op, &found);
+  if (found == JournalFound::kUnreadable || found == JournalFound::kRefused)
+    return KeptJournal(year.Folder(), YearOperationPath(year.Folder(), year.YY()), found, read);
+  if (found == JournalFound::kWhole) {
+    const bool moving = op.operation == Operation::kRestore ||
+                        (op.operation == Operation::kRollover && op.state == State::kMove);
+    if (const Outcome usable = WorkFolder(year, op.work).Usable(moving); !usable)
+      return Outcome::Failed("Fiscal year " + op.year + " in " + year.Folder() + " is not opened: " +
+                                 YearOperationWords(op) + " was stopped part-way and cannot be finished or undone (" +
+                                 usable.TextWithReason() + "). " + Capitalized(kRestoreWords),
+                             usable.Error());
+    return Outcome();
+  }
+  if (found == JournalFound::kNone) {
+    SetAsideRecovery what = SetAsideRecovery::kNone;
+    std::string dropped;
+    return SettleEarlierMark(year, &what, &dropped, false);
+  }
+  return Outcome();
 }
 
 bool HalfDoneOperationLeft(const YearFolder& year) {

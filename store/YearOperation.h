@@ -220,6 +220,14 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 // inside the programs that makes the year whole.
 Outcome FinishOrUndoHalfDoneOperation(const HeldYearFolder& year, std::string* told = nullptr);
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// What FinishOrUndoHalfDoneOperation would refuse the year for, told by
+// looks and reads alone before anything is settled (nothing changed): a
+// journal there that could not be read or that this version does not act
+// on, one whose working folder cannot be used, an earlier version's mark
+// that only its own program folder settles. Failed with the words the
+// settle would refuse the year with; done otherwise (what a settle then
+// meets, a failed call, is its own to tell).
+Outcome HalfDoneOperationSettles(const YearFolder& year);
 // Whether a half-done operation may still be there (a journal, an earlier
 // version's mark, books set aside): only looks. Only a folder that is not
 // there answers no for certain; one that cannot be looked into or listed,

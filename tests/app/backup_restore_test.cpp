@@ -507,7 +507,8 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     bool dropUnitCopy;     // the set's copy of the unit settings left out
     const char* told;      // in the one box shown (the question, or the refusal)
     const char* startDate;  // the year as the open dates it after; null: not restored
-    const char* recordsIn = nullptr;  // the set's records dated in this year instead of 2008
+    const char* recordsIn = nullptr;  // the set's transactions (2009) or schedules (2007) dated in this year
+    bool cutUnitCopy = false;         // the set's copy of the unit settings cut inside the unit's number
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
@@ -525,15 +526,21 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
        "does not say which unit it is of", nullptr},
+      // A copy cut short says no unit (cut inside its number, it would
+      // name another): asked as for no copy.
+      {"a copy of the unit settings cut short, answered No", "002008", "Fiscal Date = 002008\r\n", false,
+       "does not say which unit it is of: it holds no copy of the unit settings that can be read", nullptr, nullptr,
+       true},
       // Another year's books under this year's names and date: their
-      // records tell.
-      {"its records dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
+      // transactions tell.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
        "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
-       "to Dec 2008, but its records are dated in fiscal year 2009: 3 of their 6 dates lie outside those months, "
-       "the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
+       "to Dec 2008, but its transactions are dated in fiscal year 2009: 3 of their 3 dates lie outside those "
+       "months, the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
        nullptr, "2009"},
-      {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false,
-       "but its records are dated in fiscal year 2007", nullptr, "2007"},
+      // A schedule's dates run anywhere the schedule sheet lets them: they
+      // never tell the year.
+      {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2007"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -546,6 +553,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     ASSERT_TRUE(messages.empty()) << messages.front();
     WriteBytes(backup + "/unit408.dat", dated(own, r.setDates));
     if (r.dropUnitCopy) fs::remove(backup + "/unitset4.bu");
+    if (r.cutUnitCopy) {
+      const std::string copy = ReadBytes(backup + "/unitset4.bu");
+      WriteBytes(backup + "/unitset4.bu", copy.substr(0, copy.find("123") + 2));
+    }
     for (const char* file : {"/trans408.dat", "/sched408.dat"}) {
       if (!r.recordsIn || (std::string(r.recordsIn) == "2007") != (std::string(file) == "/sched408.dat")) continue;
       std::string bytes = ReadBytes(backup + file);
@@ -574,7 +585,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     } else {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_NE(messages[0].find(r.told), std::string::npos) << messages[0];
-      EXPECT_EQ(asked.size(), r.dropUnitCopy ? 1u : 0u);
+      EXPECT_EQ(asked.size(), r.dropUnitCopy || r.cutUnitCopy ? 1u : 0u);
       EXPECT_EQ(Take(year.folder()), before);
     }
   }

@@ -352,8 +352,11 @@ TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearsBooksInTheFolder)
 
 // What an earlier version's stopped rollover left of the new year in the
 // chosen folder (its mark, no books), the list not naming the year there:
-// OK asks before replacing it, as for books found there. No keeps the
-// dialog open and the folder as it was; Yes rolls over, the year whole.
+// OK asks before replacing it, as for books found there, naming the folder
+// as the year's own and why it is not offered to be listed (only the
+// program folder that wrote the mark settles it). No keeps the dialog open
+// and the folder as it was; Yes rolls over, the year whole, nothing asked
+// again.
 TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearAnOperationLeftHalfDone) {
   const std::string folder = fy.home() + "/fy2009";
   std::filesystem::create_directories(folder);
@@ -363,7 +366,15 @@ TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearAnOperationLeftHal
   for (const int answer : {ANSWER_NO, ANSWER_YES}) {
     SCOPED_TRACE(answer == ANSWER_NO ? "No" : "Yes");
     std::vector<std::string>& shown = AnswerEveryBox();
-    automation::ExpectMessageBox("Question", "FY09 already exists.\n\nDo you wish to overwrite it", answer);
+    automation::ExpectMessageBox(
+        "Question",
+        "FY09 already exists.\n\n" + folder + " holds the books of fiscal year 2009 as a year's own folder does, not "
+        "a backup set, but they are not offered to be listed where they lie: Fiscal year 2009 in " + folder +
+        " is not opened: a rollover of fiscal year 2009 made by the program started from the program folder " +
+        fy.home() + " was stopped part-way, so its books are not whole. That program folder holds no journal of it "
+        "any more, so no start of the program finishes or undoes it: restore the year from a backup, which replaces "
+        "it whole.\n\nDo you wish to overwrite it",
+        answer);
     RolloverFields f;
     const int result = Run([&](HWND h) {
       SetField(h, IDC_RO_FOLDER, folder);
@@ -381,6 +392,8 @@ TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearAnOperationLeftHal
     ASSERT_EQ(result, IDOK);
     AnswerEveryBox();
     ASSERT_EQ(XferRollover(1, f), 1) << ::testing::PrintToString(shown);
+    for (const std::string& text : shown)
+      EXPECT_EQ(text.find("Do you want the rollover to replace them"), std::string::npos) << text;
     EXPECT_STREQ(CurrentFiscalYear, "2009");
     EXPECT_EQ(std::string(CurrentYearNode->folder), folder);
     EXPECT_FALSE(std::filesystem::exists(HalfDoneMarkPath(folder, "09")));

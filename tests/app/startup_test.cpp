@@ -1641,8 +1641,10 @@ TEST_F(StartupTest, AYearWhoseFolderWasMovedIsListedWhereItLiesThroughTheProgram
 // close the year name what each way opens, the list's entry the older copy
 // under the name, File > Restore given the folder the year was opened from
 // the books it was opened from; and that folder given to File > Restore is
-// offered in place of the one listed, the question naming both and which
-// holds the later postings. Yes lists it and opens the year there.
+// offered in place of the one listed, the question naming both and, read
+// from their books, that they hold the same postings (never which was
+// written later: the older copy's files are the ones touched). Yes lists it
+// and opens the year there.
 TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksTheyName) {
   for (const bool fileOpen : {true, false}) {
     SCOPED_TRACE(fileOpen ? "File > Open first" : "a use first");
@@ -1690,9 +1692,11 @@ TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksThey
     automation::PumpUntilIdle();
     ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(Messages(from));
     for (const std::string& words :
-         {"Fiscal year 2026 is listed in " + folder + ", whose books open there", opened + " holds the later postings",
+         {"Fiscal year 2026 is listed in " + folder + ", whose books open there",
+          "The books in " + opened + " and in " + folder + " hold the same postings",
           "listed where these books lie, in " + opened + " instead of " + folder})
       EXPECT_NE(asked[0].find(words), std::string::npos) << words << "\n" << asked[0];
+    EXPECT_EQ(asked[0].find("later"), std::string::npos) << asked[0];
     ASSERT_TRUE(YearLoaded()) << testing::PrintToString(Messages(from));
     EXPECT_EQ(std::string(AcctPath), opened + "/acct426.dat");
     EXPECT_NE(ReadBytes(*home / "config4.sl").find("Data Folder\t= 2026/" + opened + "\r\n"), std::string::npos);

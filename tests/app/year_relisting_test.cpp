@@ -16,17 +16,21 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "PackedRecords.h"
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupDlg.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "app/RolloverDlg.h"
 #include "common/FileCalls.h"
 #include "common/LoadedYear.h"
 #include "common/Question.h"
@@ -36,6 +40,10 @@
 #include "store/FileTree.h"
 #include "store/Integrity.h"
 #include "store/YearOperation.h"
+#include "store/HalfDoneMark.h"
+#include "store/Records.h"
+#include "store/TransStore.h"
+#include "store/AcctClass.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +104,36 @@ class YearRelistingTest : public testing::Test {
     return JoinedBoxTexts(*texts);
   }
 
+  // File > Restore of `year` given `folder`, as the dialog's OK hands it
+  // on: each question answered by `answer`, every other box OK. The texts of
+  // the boxes shown.
+  std::string XferRestoreAnswering(const char* year, const std::string& folder,
+                                   const std::function<int(const std::string& question)>& answer) {
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      return info.caption == "Question" ? answer(info.text) : IDOK;
+    });
+    char given[8], picked[MAX_PATH];
+    std::snprintf(given, sizeof given, "%s", year);
+    std::snprintf(picked, sizeof picked, "%s", folder.c_str());
+    int system = 0;
+    XferRestore(1, given, picked, &system);
+    return JoinedBoxTexts(*texts);
+  }
+
+  // Every question answered `answer` and kept in `asked`, every other box
+  // OK; the texts of all of them kept in `texts`, cleared first.
+  void AnswerQuestions(std::vector<std::string>* asked, int answer) {
+    texts->clear();
+    automation::SetResponder([this, asked, answer](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return IDOK;
+      asked->push_back(info.text);
+      return answer;
+    });
+  }
+
   // Asked, and 2009 listed in its own folder with nothing of it changed.
   void ExpectAskedAndListedWhereItsBooksLie() {
     const std::string told = JoinedBoxTexts(*texts);
@@ -123,6 +161,15 @@ class YearRelistingTest : public testing::Test {
     for (const auto& [name, bytes] : books)
       if (name.find(".dat") != std::string::npos) op.names.push_back(name);
     ASSERT_TRUE(WriteYearOperation(next, "09", op));
+  }
+
+  // 2008 loaded and current, 2009 off the list, as the test began.
+  void Make2008CurrentAgain() {
+    CloseDataFiles();
+    if (FindYearNode("2009", 0, &YearList)) RemoveYearNode("2009");
+    ASSERT_NO_FATAL_FAILURE(MakeCurrentYear("2008"));
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    SetYearLoaded(true);
   }
 
   // 2009 listed in `folder`, as the configuration names it.
@@ -255,9 +302,9 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          older(next);
          return moved;
        },
-       {"Fiscal year 2009 is listed in " + next + ", whose books open there", "The books in " + moved +
-        " were last written on", moved + " holds the later postings", "the books in " + next + " stay as they are, "
-        "no longer listed", "in " + moved + " instead of " + next},
+       {"Fiscal year 2009 is listed in " + next + ", whose books open there", "The books in " + moved + " and in " +
+        next + " hold the same postings", "the books in " + next + " stay as they are, no longer listed",
+        "in " + moved + " instead of " + next},
        true, true, {"Fiscal year 2009 is listed again, where its books lie: " + moved,
         "the books in " + next + " stay as they are, no longer listed"}},
       {"an old copy while the listed folder is there",
@@ -267,8 +314,8 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          older(laptop);
          return laptop;
        },
-       {"Fiscal year 2009 is listed in " + next + ", whose books open there", next + " holds the later postings",
-        "in " + laptop + " instead of " + next},
+       {"Fiscal year 2009 is listed in " + next + ", whose books open there", "The books in " + laptop + " and in " +
+        next + " hold the same postings", "in " + laptop + " instead of " + next},
        true, true, {"Fiscal year 2009 is listed again, where its books lie: " + laptop}},
       {"an old copy while the listed folder is not there",
        [&] {
@@ -317,6 +364,53 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        {"They are the books of " + ours + ", as the copy of the unit settings in it, " + next + "/unitset4.bu, says, "
         "and so does the program folder it lies in, " + home},
        true},
+      // A copy of the unit settings that is no whole copy says no unit (a
+      // cut inside its number would name another): asked, saying so.
+      {"its copy of the unit settings cut inside the unit's number",
+       [&] {
+         const std::string whole = FileBytes(UnitSettingsPath(home));
+         WriteBytes(next + "/unitset4.bu", whole.substr(0, whole.find("123") + 2));
+         return next;
+       },
+       {"Nothing in the folder says which unit's books these are (its copy of the unit settings, " + next +
+        "/unitset4.bu, is damaged (cut short, or no copy the program writes) and says no unit): only the program "
+        "folder it lies in, " + home + ", is of " + ours},
+       true},
+      {"garbage for its copy of the unit settings",
+       [&] {
+         WriteBytes(next + "/unitset4.bu", std::string("\x89PNG\r\n\x1a\n\0\0garbage = 7\r\n", 20));
+         return next;
+       },
+       {"(its copy of the unit settings, " + next + "/unitset4.bu, is damaged"}, true},
+      {"its copy of the unit settings without its last line",
+       [&] {
+         const std::string whole = FileBytes(UnitSettingsPath(home));
+         WriteBytes(next + "/unitset4.bu", whole.substr(0, whole.find("Password Prompt")));
+         return next;
+       },
+       {"(its copy of the unit settings, " + next + "/unitset4.bu, is damaged"}, true},
+      // Who may write is read from every file the question speaks for.
+      {"its record files open to anyone in a folder only you may write in",
+       [&] {
+         if (::chmod(next.c_str(), 0755) != 0) return std::string();
+         for (const auto& e : fs::directory_iterator(next))
+           if (::chmod(e.path().c_str(), 0666) != 0) return std::string();
+         return next;
+       },
+       {"It is yours, and only you may write in the folder itself, but anyone may write in its file " + next + "/",
+        " (mode 0666): whoever can write there can change or replace the books"},
+       true},
+      // What cannot be settled is refused before the question, never
+      // promised to be finished or undone on Yes.
+      {"a journal there this version does not act on",
+       [&] {
+         WriteBytes(YearOperationPath(next, "09"), "Operation = Rollover\r\nState = Sideways\r\nEnd = 1\r\n");
+         return next;
+       },
+       {"Fiscal year 2009 was not listed in " + next + ": The fiscal year in " + next + " is not opened: an operation "
+        "stopped part-way left its journal " + YearOperationPath(next, "09") + ", which this version of the program "
+        "does not act on"},
+       false},
       {"its unit file dates its books in 2007",
        [&] {
          std::string unit = FileBytes(next + "/unit409.dat");
@@ -327,16 +421,32 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
        false},
-      {"its unit file and its records disagree on the year",
+      {"its unit file and its transactions disagree on the year",
+       [&] {
+         TransactionRecord t;
+         t.id = 1;
+         t.account = 101;
+         SetText(t.number, "1001");
+         SetText(t.payee, "Camp store");
+         SetText(t.date, "20100305");
+         WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
+         return next;
+       },
+       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
+        "unit409.dat dates them Jan 2009 to Dec 2009, but its transactions are dated in fiscal year 2010: 1 of "
+        "their 1 dates lie outside those months, the first March 05, 2010, of its transaction 1001 (Camp store)"},
+       false},
+      // A schedule's dates run wherever the schedule sheet lets them (a
+      // camp paid off in the next January): they never tell the year.
+      {"its schedules' dates in 2010",
        [&] {
          std::string sched = FileBytes(next + "/sched409.dat");
          for (std::size_t at = 0; (at = sched.find("2009", at)) != std::string::npos; at += 4) sched.replace(at, 4, "2010");
          WriteBytes(next + "/sched409.dat", sched);
          return next;
        },
-       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
-        "unit409.dat dates them Jan 2009 to Dec 2009, but its records are dated in fiscal year 2010"},
-       false},
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)"},
+       true},
       {"a deletion stopped at its commit there",
        [&] {
          StopDeletionAtItsCommit();
@@ -430,8 +540,8 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
 
 // The loaded year's books in another folder (a copy on an old laptop, the
 // drive's folder the one listed and open): offered in its place, the
-// question saying the listed books are open now and which holds the later
-// postings. No keeps the year as it was, open; Yes lists the other folder
+// question saying the listed books are open now and which postings each
+// holds. No keeps the year as it was, open; Yes lists the other folder
 // and opens the year there.
 TEST_F(YearRelistingTest, TheLoadedYearsOtherFolderIsOfferedInItsPlaceAndOpensThereOnYes) {
   const std::string laptop = home + "/laptop/fy2008";
@@ -446,13 +556,7 @@ TEST_F(YearRelistingTest, TheLoadedYearsOtherFolderIsOfferedInItsPlaceAndOpensTh
   for (const int answer : {ANSWER_NO, ANSWER_YES}) {
     SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
     std::vector<std::string> asked;
-    texts->clear();
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      texts->push_back(info.text);
-      if (info.caption != "Question") return IDOK;
-      asked.push_back(info.text);
-      return answer;
-    });
+    AnswerQuestions(&asked, answer);
     char year[8] = "2008", folder[MAX_PATH];
     std::snprintf(folder, sizeof folder, "%s", laptop.c_str());
     int system = 0;
@@ -460,7 +564,8 @@ TEST_F(YearRelistingTest, TheLoadedYearsOtherFolderIsOfferedInItsPlaceAndOpensTh
     ASSERT_GE(asked.size(), 1u) << JoinedBoxTexts(*texts);
     for (const std::string& words :
          {"Fiscal year 2008 is listed in " + fy.folder() + ", whose books open there and are open now",
-          fy.folder() + " holds the later postings", "in " + laptop + " instead of " + fy.folder()})
+          "The books in " + laptop + " and in " + fy.folder() + " hold the same postings",
+          "in " + laptop + " instead of " + fy.folder()})
       EXPECT_NE(asked[0].find(words), std::string::npos) << words << "\n" << asked[0];
     ASSERT_TRUE(YearLoaded());
     EXPECT_STREQ(CurrentFiscalYear, "2008");
@@ -549,19 +654,11 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
 TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNorListed) {
   ASSERT_NO_FATAL_FAILURE(StopDeletionAtItsCommit());
   const Tree laid = TreeOf(next);
-  texts->clear();
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    texts->push_back(info.text);
-    if (info.caption != "Question") return IDOK;
+  const std::string told = XferRestoreAnswering("2009", next, [&](const std::string&) {
     fs::rename(next, next + ".asked");
     fs::copy(next + ".asked", next, fs::copy_options::recursive);
     return static_cast<int>(ANSWER_YES);
   });
-  char year[8] = "2009", folder[MAX_PATH];
-  std::snprintf(folder, sizeof folder, "%s", next.c_str());
-  int system = 0;
-  XferRestore(1, year, folder, &system);
-  const std::string told = JoinedBoxTexts(*texts);
   EXPECT_NE(told.find(next + " was moved or replaced while its books were asked about or checked"), std::string::npos)
       << told;
   EXPECT_TRUE(TreeOf(next + ".asked") == laid);
@@ -624,6 +721,340 @@ TEST_F(YearRelistingTest, AFolderWhereARestoreStoppedIsSettledAndListedAgain) {
     EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
   }
   EXPECT_GT(stops, 10);
+}
+
+// A posting made in the books of `folder` (year `yy`, dated `date`, month
+// `month` from January): a deposit of `amount` from fundraising, as the
+// register saves one; then 2008 open again.
+void PostIn(const std::string& folder, const char* yy, const char* date, int month, int amount, const char* number,
+            const std::string& open2008) {
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(folder.c_str(), yy, 0), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, month, date, 1, amount, number, "Popcorn sale");
+  d->lines[0].account = 520;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(open2008.c_str(), "08", 0), 1);
+}
+
+// Which folder holds which postings is read from the books, never from a
+// file's time: a copy taken before two postings and touched since, a copy
+// whose unit file (a scout's address, say) was written after the listed
+// folder's last posting, and copies each posted into after they parted.
+// The question names each posting one holds that the other lacks, says
+// plainly when each holds some, and no time, and No changes nothing.
+TEST_F(YearRelistingTest, WhichFolderHoldsWhichPostingsIsReadFromTheBooks) {
+  const std::string copy = home + "/stick/fy2009-old";
+  const std::string deposit = "03/14/09 DEP2 Popcorn sale, Dep 12.50 in account 101";
+  const std::string second = "04/02/09 DEP3 Popcorn sale, Dep 30.00 in account 101";
+  const std::string theirs = "05/20/09 DEP9 Popcorn sale, Dep 7.00 in account 101";
+  const auto copyOf = [&] {
+    fs::create_directories(copy);
+    for (const auto& e : fs::directory_iterator(next))
+      if (e.is_regular_file()) fs::copy_file(e.path(), copy + "/" + e.path().filename().string());
+  };
+  const auto touch = [&](const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() + std::chrono::hours(1));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    std::vector<std::string> said;
+  } rows[] = {
+      {"a copy taken before two postings, touched since",
+       [&] {
+         copyOf();
+         ASSERT_NO_FATAL_FAILURE(PostIn(next, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
+         ASSERT_NO_FATAL_FAILURE(PostIn(next, "09", "20090402", 3, 3000, "DEP3", fy.folder()));
+         touch(copy);
+       },
+       {"The books in " + next + " hold 2 postings (" + deposit + "; " + second + ") that those in " + copy +
+        " lack; those in " + copy + " hold none that " + next + " lacks"}},
+      {"a copy whose address was changed after the listed folder's posting",
+       [&] {
+         copyOf();
+         ASSERT_NO_FATAL_FAILURE(PostIn(next, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
+         std::string unit = FileBytes(copy + "/unit409.dat");
+         unit.replace(unit.find("Springfield"), 11, "Shelbyville");
+         WriteBytes(copy + "/unit409.dat", unit);
+         touch(copy);
+       },
+       {"The books in " + next + " hold 1 posting (" + deposit + ") that those in " + copy + " lack"}},
+      {"copies each posted into after they parted",
+       [&] {
+         copyOf();
+         ASSERT_NO_FATAL_FAILURE(PostIn(next, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
+         ASSERT_NO_FATAL_FAILURE(PostIn(copy, "09", "20090520", 4, 700, "DEP9", fy.folder()));
+       },
+       {"Each holds postings the other lacks: the books in " + copy + " hold 1 posting (" + theirs +
+        ") that those in " + next + " lack, and those in " + next + " hold 1 posting (" + deposit +
+        ") that those in " + copy + " lack. Whichever is listed, the other's postings stay only in a folder no "
+        "longer listed"}},
+  };
+  for (const auto& r : rows) {
+    for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+      SCOPED_TRACE(std::string(r.what) + (answer == ANSWER_YES ? ", Yes" : ", No"));
+      fs::remove_all(home + "/stick");
+      fs::remove_all(next);
+      file_tree::LayTree(next, books);
+      List2009(next);
+      ASSERT_NO_FATAL_FAILURE(r.lay());
+      const Tree laid = TreeOf(copy), listed = TreeOf(next);
+      const std::string told = RestoreFrom(copy, answer);
+      for (const std::string& words : r.said) EXPECT_NE(told.find(words), std::string::npos) << words << "\n" << told;
+      EXPECT_EQ(told.find("later"), std::string::npos) << told;
+      EXPECT_EQ(told.find("written on"), std::string::npos) << told;
+      const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(std::string(node->folder), answer == ANSWER_YES ? copy : next);
+      if (answer == ANSWER_NO) {
+        EXPECT_TRUE(TreeOf(copy) == laid);
+        EXPECT_TRUE(TreeOf(next) == listed);
+      }
+    }
+  }
+}
+
+// The loaded year's plain copy on a stick, taken before two more postings
+// and touched since, given to File > Restore: the question names the two
+// postings only the listed books hold, which Yes would leave in a folder no
+// longer listed; No keeps the year as it was.
+TEST_F(YearRelistingTest, ASnapshotOfTheLoadedYearNamesThePostingsOnlyTheListedBooksHold) {
+  const std::string stick = home + "/stick/fy2008-old";
+  CloseDataFiles();
+  fs::create_directories(stick);
+  for (const auto& e : fs::directory_iterator(fy.folder()))
+    if (e.is_regular_file()) fs::copy_file(e.path(), stick + "/" + e.path().filename().string());
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_NO_FATAL_FAILURE(PostIn(fy.folder(), "08", "20080601", 5, 1500, "DEP7", fy.folder()));
+  ASSERT_NO_FATAL_FAILURE(PostIn(fy.folder(), "08", "20080702", 6, 2500, "DEP8", fy.folder()));
+  for (const auto& e : fs::directory_iterator(stick))
+    fs::last_write_time(e.path(), fs::file_time_type::clock::now() + std::chrono::hours(1));
+  const Tree copied = TreeOf(stick);
+  std::vector<std::string> asked;
+  const std::string told = XferRestoreAnswering("2008", stick, [&](const std::string& question) {
+    asked.push_back(question);
+    return static_cast<int>(ANSWER_NO);
+  });
+  ASSERT_EQ(asked.size(), 1u) << told;
+  EXPECT_NE(asked[0].find("The books in " + fy.folder() + " hold 2 postings (06/01/08 DEP7 Popcorn sale, Dep 15.00 in "
+                          "account 101; 07/02/08 DEP8 Popcorn sale, Dep 25.00 in account 101) that those in " + stick +
+                          " lack"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(asked[0].find("later"), std::string::npos) << asked[0];
+  EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), fy.folder());
+  ASSERT_TRUE(YearLoaded());
+  EXPECT_TRUE(TreeOf(stick) == copied);
+}
+
+// What the question said of the folder is judged again after Yes, before
+// anything of it changes: another unit's settings copy or books written in
+// while it waits, a record file opened to anyone, an operation's journal
+// put there, a transaction of another year. None is listed, and the folder
+// is as it was made to be.
+TEST_F(YearRelistingTest, WhatTheQuestionSaidIsJudgedAgainAfterYes) {
+  const std::string other = home + "/other";
+  UnitSettings theirs;
+  theirs.unitNumber = "777";
+  fs::create_directories(other);
+  ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(other), theirs), 1);
+  const struct {
+    const char* what;
+    std::function<void()> change;  // while the question waits
+    std::string told;
+  } rows[] = {
+      {"another unit's copy of the unit settings written in",
+       [&] { fs::copy_file(UnitSettingsPath(other), next + "/unitset4.bu"); },
+       next + " is a fiscal year of Troop 777, as the copy of the unit settings in it, " + next +
+           "/unitset4.bu, says, not of Troop 123"},
+      {"another unit's books and their copy of the unit settings written over",
+       [&] {
+         for (const auto& e : fs::directory_iterator(fy.folder()))
+           if (e.path().filename().string().find("408.dat") != std::string::npos) {
+             std::string name = e.path().filename().string();
+             name.replace(name.find("408"), 3, "409");
+             WriteBytes(next + "/" + name, FileBytes(e.path().string()));
+           }
+         fs::copy_file(UnitSettingsPath(other), next + "/unitset4.bu");
+       },
+       next + " is a fiscal year of Troop 777"},
+      {"a record file opened to anyone",
+       [&] { ::chmod((next + "/acct409.dat").c_str(), 0666); },
+       "what the question said of " + next + " changed while it waited (who may write in the folder or its files)"},
+      {"an operation's journal put there",
+       [&] { StopDeletionAtItsCommit(); },
+       "what the question said of " + next + " changed while it waited (what an operation stopped part-way left "
+       "there)"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(next);
+    file_tree::LayTree(next, books);
+    if (FindYearNode("2009", 0, &YearList)) {
+      RemoveYearNode("2009");
+      SortYearList();
+      ASSERT_EQ(ReadWriteConfig(1), 1);
+    }
+    ::chmod(next.c_str(), 0700);
+    for (const auto& e : fs::directory_iterator(next)) ::chmod(e.path().c_str(), 0600);
+    const std::string config = FileBytes(ConfigFileName);
+    bool changed = false;
+    const std::string told = XferRestoreAnswering("2009", next, [&](const std::string&) {
+      if (!changed) r.change();
+      changed = true;
+      return static_cast<int>(ANSWER_YES);
+    });
+    ASSERT_TRUE(changed) << told;
+    EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": " + r.told), std::string::npos) << told;
+    EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+    EXPECT_EQ(FileBytes(ConfigFileName), config);
+  }
+}
+
+// A rollover into the year's own folder off the list whose books may not be
+// listed: the dialog's question names the folder as the year's own books
+// and why they are not offered, and the rollover goes on over them only as
+// agreed there; without that agreement (the run started on its own, or the
+// books judged otherwise since) it asks, naming them and why, and No
+// leaves them as they were. Every reason the relisting refuses, and a
+// damaged copy of the unit settings, which refuses nothing: the books are
+// offered to be listed instead.
+TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereItAsks) {
+  const std::string other = home + "/other";
+  const auto otherUnit = [&] {
+    UnitSettings theirs;
+    theirs.unitNumber = "777";
+    fs::create_directories(other);
+    EXPECT_EQ(WriteUnitSettings(UnitSettingsPath(other), theirs), 1);
+  };
+  const std::string notOffered = next + " holds the books of fiscal year 2009 as a year's own folder does, not a "
+                                 "backup set, but they are not offered to be listed where they lie: ";
+  enum class Then { kAsked, kOffered, kRefused };
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    std::string why;  // in the question (or the refusal)
+    Then then = Then::kAsked;
+  } rows[] = {
+      {"its record files read-only",
+       [&] {
+         for (const auto& e : fs::directory_iterator(next)) ::chmod(e.path().c_str(), 0444);
+       },
+       "its record file " + next + "/"},
+      {"another unit's copy of the unit settings",
+       [&] {
+         otherUnit();
+         fs::copy_file(UnitSettingsPath(other), next + "/unitset4.bu");
+       },
+       next + " is a fiscal year of Troop 777, as the copy of the unit settings in it"},
+      {"its unit file dating it in 2007",
+       [&] {
+         std::string unit = FileBytes(next + "/unit409.dat");
+         unit.replace(unit.find("Fiscal Date = ") + 16, 4, "2007");
+         WriteBytes(next + "/unit409.dat", unit);
+       },
+       "The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
+      {"its unit file dating nothing",
+       [&] {
+         std::string unit = FileBytes(next + "/unit409.dat");
+         unit.replace(unit.find("Fiscal Date"), 11, "Fiscal Daze");
+         WriteBytes(next + "/unit409.dat", unit);
+       },
+       "its unit file in " + next + " gives no fiscal year that reads"},
+      // An earlier version's mark of a rollover its program folder never
+      // settles: refused to the relisting, replaced by the rollover.
+      {"an earlier version's mark of a rollover whose program folder is gone",
+       [&] {
+         WriteBytes(HalfDoneMarkPath(next, "09"),
+                    FormatHalfDoneMark({"Rollover", "2009", home + "/gone", ProgramFolderTag(home + "/gone")}));
+       },
+       "Fiscal year 2009 in " + next + " is not opened: a rollover of fiscal year 2009 made by the program started "
+       "from the program folder " + home + "/gone was stopped part-way"},
+      // A journal it cannot act on refuses the rollover itself: nothing is
+      // asked that would then be refused.
+      {"a journal there this version does not act on",
+       [&] { WriteBytes(YearOperationPath(next, "09"), "Operation = Rollover\r\nState = Sideways\r\nEnd = 1\r\n"); },
+       "The fiscal year in " + next + " is not opened: an operation stopped part-way left its journal " +
+           YearOperationPath(next, "09") + ", which this version of the program does not act on",
+       Then::kRefused},
+      {"a damaged copy of the unit settings", [&] { WriteBytes(next + "/unitset4.bu", "Unit Type\t= 0\r\nUnit Nu"); },
+       "", Then::kOffered},
+  };
+  for (const auto& r : rows) {
+    for (const bool dialog : {true, false}) {
+      for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+        SCOPED_TRACE(std::string(r.what) + (dialog ? ", through the dialog" : ", the run alone") +
+                     (answer == ANSWER_YES ? ", Yes" : ", No"));
+        for (const auto& e : fs::directory_iterator(next)) ::chmod(e.path().c_str(), 0600);
+        fs::remove_all(next);
+        fs::remove_all(other);
+        file_tree::LayTree(next, books);
+        r.lay();
+        const Tree laid = TreeOf(next);
+        std::vector<std::string> asked;
+        AnswerQuestions(&asked, answer);
+        int result = 0;
+        if (dialog) {
+          automation::OnDialog("Fiscal Year Rollover", [&](HWND h) {
+            SetField(h, IDC_RO_YEAR, "2009");
+            SetField(h, IDC_RO_FOLDER, next);
+            Press(h, IDOK);
+          }, IDABORT);
+          CRolloverDlg dlg;
+          XferRollover(0, dlg.m_fields);
+          const int ended = static_cast<int>(dlg.DoModal());
+          if (ended == IDOK) result = XferRollover(1, dlg.m_fields);
+        } else {
+          result = DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+        }
+        const std::string told = JoinedBoxTexts(*texts);
+        const bool kept = answer == ANSWER_NO || r.then == Then::kRefused;
+        if (r.then == Then::kOffered) {
+          // Offered to be listed instead, never refused: the dialog says
+          // the run asks, and the run's question names the damaged copy.
+          EXPECT_EQ(told.find("not offered"), std::string::npos) << told;
+          if (!dialog || answer == ANSWER_YES)
+            EXPECT_NE(told.find("Nothing in the folder says which unit's books these are (its copy of the unit "
+                                "settings, " + next + "/unitset4.bu, is damaged"),
+                      std::string::npos)
+                << told;
+          else
+            EXPECT_NE(told.find("the rollover asks whether to list them where they lie instead"), std::string::npos)
+                << told;
+        } else if (r.then == Then::kRefused) {
+          EXPECT_TRUE(asked.empty()) << told;
+          EXPECT_NE(told.find(r.why), std::string::npos) << told;
+        } else {
+          // One question names the books and why, as the treasurer agrees
+          // to their replacement, and the run asks nothing more.
+          EXPECT_EQ(asked.size(), 1u) << told;
+          EXPECT_NE(told.find(notOffered + r.why), std::string::npos) << told;
+        }
+        const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+        if (kept) {
+          EXPECT_EQ(result, 0);
+          EXPECT_TRUE(TreeOf(next) == laid) << testing::PrintToString(file_tree::Differing(TreeOf(next), laid));
+          EXPECT_EQ(node, nullptr);
+          EXPECT_STREQ(CurrentFiscalYear, "2008");
+        } else if (r.then == Then::kOffered) {
+          // Listed where its books lie instead: nothing rolled over.
+          EXPECT_EQ(result, 0);
+          ASSERT_NE(node, nullptr);
+          EXPECT_EQ(std::string(node->folder), next);
+        } else {
+          EXPECT_EQ(result, 1) << told;
+          EXPECT_STREQ(CurrentFiscalYear, "2009");
+        }
+        automation::ClearResponder();
+        ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
+      }
+    }
+  }
 }
 
 }  // namespace

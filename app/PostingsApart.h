@@ -1,0 +1,40 @@
+// Which postings two folders holding the same fiscal year's books hold
+// apart (a copy on a stick and the folder listed, say), read from the books
+// themselves: the transactions each holds that the other lacks. Never from
+// a file's time, which a copy, a touch or a change that is no posting (a
+// scout's address) sets as well as a posting does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class OwnedFolder;
+
+// The bytes of the files a year's postings lie in: its transactions, their
+// support lines, and the passbook splits and members' shares of those.
+struct PostingFiles {
+  std::string transactions, lines, splits, shares;
+};
+
+// The posting files of year `yy` in the open folder `folder`, each read as
+// a regular file within its kind's bound (a file not there is empty).
+// False, `why` naming the file and what failed, when one cannot be read.
+bool ReadPostingFiles(const OwnedFolder& folder, const std::string& yy, PostingFiles* files, std::string* why);
+
+// The live postings one set of files holds that the other lacks, each told
+// as the register shows it ("03/05/08 1001 Camp store, W/D 50.00 in account
+// 101"), in the order of their dates. A posting is a transaction with its
+// live support lines, their splits and shares, all but the number the store
+// gives it and its reconciliation mark: a posting changed in one copy is
+// one each holds that the other lacks; a posting deleted in one, one the
+// other holds. Whole records only.
+struct PostingsApart {
+  std::vector<std::string> onlyFirst, onlySecond;
+};
+PostingsApart PostingsHeldApart(const PostingFiles& first, const PostingFiles& second);
+
+// The words for the books in the folders `first` and `second`: the same
+// postings; the postings only one of them holds; or, said plainly when
+// both hold some, that each holds postings the other lacks, so that
+// whichever is listed, the other's stay where they are, no longer listed.
+std::string PostingsApartText(const std::string& first, const std::string& second, const PostingsApart& apart);
