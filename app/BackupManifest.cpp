@@ -326,47 +326,15 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
   return Outcome();
 }
 
-namespace {
-
-// Whether `text` is a whole copy of the stored unit settings as their
-// writer lays one out (common/UnitSettings.h): each of its four settings
-// once, on a line of its own, ended. Only such a copy is taken to say a
-// unit: one cut short (inside a setting, or before its last one), garbage,
-// or a file holding none of the settings says none. A line that is none of
-// them is passed by, as the settings' reader passes it by.
-bool WholeUnitSettingsText(const std::string& text) {
-  static const char* const kKeys[] = {"Unit Type", "Unit Number", "Password", "Password Prompt"};
-  int seen[std::size(kKeys)] = {};
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? text.size() : end + 1;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = TrimLineBlanks(line.substr(0, eq));
-    std::size_t k = 0;
-    while (k < std::size(kKeys) && strcasecmp(key.c_str(), kKeys[k]) != 0) ++k;
-    if (k == std::size(kKeys)) continue;
-    if (end == std::string::npos || seen[k]++ != 0) return false;
-  }
-  return std::all_of(std::begin(seen), std::end(seen), [](int n) { return n == 1; });
-}
-
-}  // namespace
-
 BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name) {
   BackupSetUnit unit;
   if (folder.LookAt(name, LookFor::kFile).NotThere()) return unit;
   unit.damaged = true;
-  std::string text, why;
-  // Read as the program reads its own: a regular file within the bound.
-  if (!ReadRegularFile(folder, name, kUnitSettingsLimit, &text, &why) || !WholeUnitSettingsText(text)) return unit;
+  // Read as the program reads its own, and taken only whole: a copy cut
+  // short, garbage, or one holding none of the settings says no unit.
   UnitSettings settings;
   std::string error;
-  if (std::FILE* f = ::fmemopen(text.data(), text.size(), "r")) {
-    unit.known = ReadUnitSettings(f, folder.PathOf(name), &settings, &error) == 1;
-    std::fclose(f);
-  }
+  unit.known = ReadUnitSettingsIn(folder, name, &settings, &error) == 1;
   if (!unit.known) return unit;
   unit.damaged = false;
   unit.type = settings.unitType;
