@@ -239,6 +239,8 @@ struct RunningOperation {
 
   void Clear() {
     carriedFigures = false;
+    failed = false;
+    made = false;
     refusedHere = false;
     entries.clear();
     seen.clear();
@@ -508,6 +510,12 @@ struct RunningOperation {
   }
 
   bool rollbackFailed = false;
+  // A write of the operation failed, or an inner scope ended unkept after
+  // it had written: the operation is never made, whatever its writers do
+  // next.
+  bool failed = false;
+  // The outermost scope has kept the operation: nothing more joins it.
+  bool made = false;
   // The commit was refused by the change's look (the year's folder moved
   // or replaced), before its journal or any of its records were written, or
   // with what it had written put back: told by the refusal itself.
@@ -525,10 +533,11 @@ RunningOperation& TheOperation() {
 }  // namespace
 
 namespace {
+Outcome BeforeWrite(FILE* file, long long offset, int size);
 void Hold(FILE* file, long long offset, const void* bytes, int size);
 std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length);
 bool HoldsAny();
-const RecordWriteObserver kObserver{StoreUndoBeforeWrite, Hold, Overlay, HoldsAny};
+const RecordWriteObserver kObserver{Overlay, HoldsAny};
 }  // namespace
 
 namespace store_undo_test {
@@ -536,7 +545,7 @@ void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook
 void Reset() { RestoreHook() = nullptr; }
 }  // namespace store_undo_test
 
-StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
+StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0), notedAtStart_(TheOperation().entries.size()) {
   RunningOperation& j = TheOperation();
   ++j.depth;
   if (outer_) {
@@ -551,7 +560,12 @@ StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
 StoreUndo::~StoreUndo() {
   RunningOperation& j = TheOperation();
   --j.depth;
-  if (!outer_) return;
+  if (!outer_) {
+    // A writer that stopped part-way (told) leaves part of its work in the
+    // operation: the operation is not made without the rest.
+    if (!keep_ && j.entries.size() > notedAtStart_) j.failed = true;
+    return;
+  }
   SetRecordWriteObserver(nullptr);
   j.rollbackFailed = false;
   if (!keep_) j.Rollback();
@@ -610,23 +624,40 @@ void StoreUndoForgetFiles() {
 
 int StoreUndo::Keep(int ok) {
   if (!ok) return ok;
+  RunningOperation& j = TheOperation();
+  // A write that failed was told by its writer; the operation is undone
+  // whole at the outermost scope's end, and nothing more is said.
+  if (j.failed) return 0;
   // The outermost scope makes the operation final on the disk; should a
   // step of that fail, the operation is undone as any failed one.
   if (outer_) {
-    if (const Outcome made = TheOperation().Commit(); !made) {
+    if (const Outcome made = j.Commit(); !made) {
       // Told when the scope ends, once it is known whether the undo held.
       unfinished_ = made;
       return 0;
     }
+    // Nothing more joins it: a write the scope still made would reach the
+    // disk outside its journal.
+    j.made = true;
+    SetRecordWriteObserver(nullptr);
   }
-  // A write the scope still makes goes to its file at once: nothing would
-  // write a held one now.
-  if (outer_) SetRecordWriteObserver(nullptr);
   keep_ = true;
   return ok;
 }
 
-Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+Outcome StoreUndo::Before(FILE* file, long long offset, int size) {
+  RecordWriteNoted();
+  if (TheOperation().made) return Outcome::Failed("a record written after its change of the books was made", EBUSY);
+  return BeforeWrite(file, offset, size);
+}
+
+void StoreUndo::Hold(FILE* file, long long offset, const void* bytes, int size) { ::Hold(file, offset, bytes, size); }
+
+void StoreUndo::WriteFailed(const Outcome&) { TheOperation().failed = true; }
+
+namespace {
+
+Outcome BeforeWrite(FILE* file, long long offset, int size) {
   RunningOperation& j = TheOperation();
   if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
@@ -673,6 +704,8 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   if (!writable) return Outcome::Failed(RecordFileName(dupFd), EBADF);
   return Outcome();
 }
+
+}  // namespace
 
 void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }
 

@@ -50,6 +50,7 @@
 #include "support/FailingCalls.h"
 #include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -207,7 +208,7 @@ class YearStopPointsTest : public testing::Test {
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += 12345;
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     CloseDataFiles();
     WriteBytes(WorksheetFileName, "worksheets of today");
     UnitSettings unit;
@@ -320,7 +321,7 @@ class YearStopPointsTest : public testing::Test {
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += 4321;
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     CloseDataFiles();
     const std::string config = FileBytes(ConfigFileName);
     const auto make = [&](const char* what, const std::string& folder, const Files& set, const std::string& year,

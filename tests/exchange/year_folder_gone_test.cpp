@@ -41,6 +41,7 @@
 #include "store/Xfer.h"
 #include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -238,7 +239,7 @@ const Change kChanges[] = {
        AccountRecord a;
        if (ReadRecord(AcctFile, a, 0) != 1) return false;
        a.currentBalance += 1;
-       return WriteRecord(AcctFile, a, 0) == 1;
+       return static_cast<bool>(WriteRecord(Apart(), AcctFile, a, 0));
      },
      kFirstRecord},
 };
@@ -271,7 +272,7 @@ class YearFolderGoneTest : public ImportTest {
         AccountRecord a;
         ASSERT_EQ(ReadRecord(acct, a, row), 1);
         a.currentBalance += 777;
-        ASSERT_EQ(WriteRecord(acct, a, row), 1);
+        ASSERT_TRUE(WriteRecord(Apart(), acct, a, row));
       }
       std::fclose(acct);
     }

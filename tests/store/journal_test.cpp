@@ -52,6 +52,7 @@
 #include "store/PowerCut.h"
 #include "store/TransStore.h"
 #include "store/YearFolder.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -454,24 +455,31 @@ TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
   }
 }
 
-TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
+// Only the operation's commit reaches the disk: a write handed the kept
+// operation's change is refused, nothing of it written; a record written
+// then in a change of its own reaches its file.
+TEST(Journal, AWriteInAnOperationAlreadyKeptIsRefused) {
   FiscalYear fy;
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
   const LONG was = a.currentBalance;
+  const auto onDisk = [] {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
+    AccountRecord back;
+    return file && ReadRecord(file.get(), back, 0) == 1 ? back.currentBalance : -1;
+  };
   {
     StoreUndo undo;
     a.currentBalance = was + 1;
-    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    ASSERT_TRUE(WriteRecord(undo, AcctFile, a, 0));
     ASSERT_EQ(undo.Keep(1), 1);
     a.currentBalance = was + 2;
-    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    EXPECT_FALSE(WriteRecord(undo, AcctFile, a, 0));
+    EXPECT_EQ(onDisk(), was + 1);
+    a.currentBalance = was + 3;
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, 0));
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
-  ASSERT_NE(file, nullptr);
-  AccountRecord back;
-  ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
-  EXPECT_EQ(back.currentBalance, was + 2);
+  EXPECT_EQ(onDisk(), was + 3);
   EXPECT_FALSE(Committed(DiskJournal(fy)));
 }
 
@@ -490,7 +498,7 @@ TEST(Journal, TheLookAsksTheFolderHeldWhateverTextNamesIt) {
     ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
     a.currentBalance += 1;
     int written = -1;
-    const std::string shown = ShownWhile([&] { written = WriteRecord(AcctFile, a, 0); });
+    const std::string shown = ShownWhile([&] { written = WriteRecord(Apart(), AcctFile, a, 0) ? 1 : 0; });
     EXPECT_EQ(written, 0);
     EXPECT_NE(shown.find(held + " is not there: it was moved"), std::string::npos) << shown;
     EXPECT_EQ(Bytes(moved + "/acct408.dat"), accounts);
@@ -549,7 +557,7 @@ TEST(Journal, ARecordWriteOutsideAnOperationFlushesTheJournalsCutFirst) {
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
   for (int n = 0; n < 2; ++n) {
     a.currentBalance += 1;
-    EXPECT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, a, 0));
   }
   SetStopPointHook(nullptr);
   // The cut's flush before the first write; each write's own after it.
@@ -615,7 +623,7 @@ TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheUndoOfTheNextPosting) {
   TransactionRecord extra = d->transaction;
   extra.id = 9999;
   SetText(extra.payee, "Written apart");
-  ASSERT_EQ(WriteRecord(TransFile, extra, TransTable.rowCount), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, extra, TransTable.rowCount));
   const State before = State::Take(fy);
   SetRecordCommitHook([](int) {
     errno = EIO;
@@ -1124,7 +1132,7 @@ TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
          for (int row = 0; ok && row < 3; ++row) {
            ok = ReadRecord(AcctFile, a, row) == 1;
            a.currentBalance += 1;
-           ok = ok && WriteRecord(other.get(), a, row) == 1;
+           ok = ok && WriteRecord(undo, other.get(), a, row);
          }
          return undo.Keep(ok);
        }},
@@ -1165,10 +1173,10 @@ std::vector<int> WriteOutsideAnOperation(int* told) {
     TransactionRecord t;
     if (ReadRecord(AcctFile, a, 0) != 1 || ReadRecord(TransFile, t, 0) != 1) return;
     a.currentBalance += 1;
-    written.push_back(WriteRecord(AcctFile, a, 0));
+    written.push_back(WriteRecord(Apart(), AcctFile, a, 0) ? 1 : 0);
     SetText(t.payee, "Mixed");
-    written.push_back(WriteRecord(TransFile, t, 0));
-    written.push_back(WriteRecord(other.get(), t, 0));
+    written.push_back(WriteRecord(Apart(), TransFile, t, 0) ? 1 : 0);
+    written.push_back(WriteRecord(Apart(), other.get(), t, 0) ? 1 : 0);
   });
   *told = 0;
   for (std::size_t at = shown.find("opened again"); at != std::string::npos; at = shown.find("opened again", at + 1))
@@ -1250,7 +1258,7 @@ TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
   ASSERT_NE(made, nullptr);
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
-  EXPECT_EQ(WriteRecord(made.get(), a, 0), 1);
+  EXPECT_TRUE(WriteRecord(Apart(), made.get(), a, 0));
 }
 
 }  // namespace
