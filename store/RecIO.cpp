@@ -554,13 +554,17 @@ FILE* OpenRecordFile(const OwnedFolder* folder, const std::string& name) {
 
 namespace {
 
-// Opens `file` at `path`; a file that will not open is shown as error 7
-// with `item`, naming the system's error.
-bool OpenOrShow(FILE*& file, const char* path, const char* item) {
-  file = OpenRecordFile(&BooksFolderHeld(), NameIn(path));
-  if (file != nullptr) return true;
-  ShowRecordFileOpenFailure(item);
-  return false;
+// A file of the year opened for one use (a schedule, a report) is opened in
+// the folder held, relative to it: a read through it reads the books held,
+// wherever they lie now, and a write through it looks at the folder itself
+// (store/YearChange.h), so the open needs no look. A file that will not
+// open is told as a folder gone, in the start's words, when the folder is
+// no longer the one its path leads to (removed, say), else as the file that
+// would not open. Inside a store operation the look is its commit's.
+bool YearFolderStillThereForUse() {
+  if (RecordWritesObserved()) return true;
+  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
+  return static_cast<bool>(use.Look());
 }
 
 void CloseFile(FILE*& file) {
@@ -568,28 +572,22 @@ void CloseFile(FILE*& file) {
   file = nullptr;
 }
 
-}  // namespace
-
-namespace {
-
-// A file of the year opened for one use (a schedule, a report) is opened
-// only while the year's folder is still the one its path leads to: a
-// folder moved, removed or on a disk pulled since is told in the start's
-// words, not as a file that would not open. Inside a store operation the
-// look is its commit's, before anything of it reaches the disk: the file
-// is opened relative to the folder held meanwhile, and a posting looks
-// once.
-bool YearFolderStillThereForUse() {
-  if (RecordWritesObserved()) return true;
-  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
-  return static_cast<bool>(use.Look());
+// Opens `file` at `path`; a file that will not open is shown as error 7
+// with `item`, naming the system's error, or as a folder gone.
+bool OpenOrShow(FILE*& file, const char* path, const char* item) {
+  file = OpenRecordFile(&BooksFolderHeld(), NameIn(path));
+  if (file != nullptr) return true;
+  const int error = errno;
+  if (!YearFolderStillThereForUse()) return false;
+  errno = error;
+  ShowRecordFileOpenFailure(item);
+  return false;
 }
 
 }  // namespace
 
 int OpenReserveFile() {
   CloseReserveFile();
-  if (!YearFolderStillThereForUse()) return 0;
   return OpenOrShow(ReserveFile, ReservePath, "reserve") ? 1 : 0;
 }
 
@@ -597,7 +595,6 @@ void CloseReserveFile() { CloseFile(ReserveFile); }
 
 int OpenScheduleFiles() {
   CloseScheduleFiles();
-  if (!YearFolderStillThereForUse()) return 0;
   if (!OpenOrShow(ScheduleFile, SchedulePath, "sched 1")) return 0;
   if (!OpenOrShow(ParticipantFile, ParticipantPath, "sched 2")) return 0;
   return 1;

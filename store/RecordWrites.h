@@ -97,11 +97,12 @@ void SetRecordWriteObserver(const RecordWriteObserver* observer);
 // Installs the check a record write to `file` made outside a store
 // operation passes first (null removes it): a failure refuses the write,
 // which the writer must then not make. The journal, which lies above the
-// writers, installs its own: the first look of the write's change of the
-// books (store/YearChange.h), the refusal of every write while a journal it
+// writers, installs its own: the refusal of every write while a journal it
 // could not apply waits on the disk for the year's next open (which puts
 // its old bytes back over whatever was written meanwhile), and the flush of
-// a cut still pending.
+// a cut still pending. The write's look at the year's folder comes after
+// it, just before the bytes (LookBeforeRecordBytes,
+// store/PostingJournal.h).
 void SetRecordWriteCheck(Outcome (*check)(FILE* file));
 
 // A record write was refused by a check that told the treasurer why in

@@ -289,25 +289,32 @@ struct RunningOperation {
     return files.DescriptorOf(fd);
   }
 
-  // Writes the held bytes to their files, in the order they were written,
-  // once the journal carrying them is on the disk, each after the change's
-  // look (made again after every wait: the journal's flush before the
-  // first). Failed (its text the file, its errno the failed call's; the
-  // change's refusal, told) when that fails.
+  // Writes the held bytes to their files once the journal carrying them is
+  // on the disk: file by file, in the order the operation first wrote
+  // each, a file's records in the order they were written, one after the
+  // other with nothing between them. Each file is written after the
+  // change's look, made again for every file (the first after the
+  // journal's flush, a wait). Failed (its text the file, its errno the
+  // failed call's; the change's refusal, told) when that fails.
   Outcome WriteHeld(YearChange& change) {
-    for (Entry& e : entries) {
-      if (!e.holds) continue;
-      e.holds = false;
-      --heldCount;
+    std::vector<int> files;
+    for (const Entry& e : entries)
+      if (e.holds && std::find(files.begin(), files.end(), e.fd) == files.end()) files.push_back(e.fd);
+    for (const int fd : files) {
       StopPoint("record write");
       if (Outcome there = change.Look(); !there) return there;
-      e.applied = true;
-      if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
-      const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
-      if (n != static_cast<ssize_t>(e.held.size())) {
-        // A short write sets no errno: the disk is taken to be full.
-        const int error = n >= 0 ? ENOSPC : errno;
-        return Outcome::Failed(RecordFileName(e.fd), error);
+      written.push_back(fd);
+      for (Entry& e : entries) {
+        if (!e.holds || e.fd != fd) continue;
+        e.holds = false;
+        --heldCount;
+        e.applied = true;
+        const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
+        if (n != static_cast<ssize_t>(e.held.size())) {
+          // A short write sets no errno: the disk is taken to be full.
+          const int error = n >= 0 ? ENOSPC : errno;
+          return Outcome::Failed(RecordFileName(e.fd), error);
+        }
       }
     }
     return Outcome();
@@ -322,15 +329,16 @@ struct RunningOperation {
     // The one place every change of the books made in an operation first
     // reaches the disk: the year's folder must still be the one its path
     // leads to, or nothing of the operation is written anywhere. The
-    // operation's change looks before the journal goes, and again before
-    // its records go, after the journal's flush: a folder moved or
-    // replaced meanwhile takes nothing, and the operation is undone.
+    // operation's change looks before the journal is made and before its
+    // bytes go (CommitPostingJournal), and again before each file's records
+    // go, after the journal's flush: a folder moved or replaced meanwhile
+    // takes nothing, and the operation is undone. Gathering the journal's
+    // entries in memory writes nothing, and needs no look.
     YearChange& change = *YearChange::Open();
     const auto refused = [&](Outcome failed) {
       refusedHere = refusedHere || change.Refused();
       return failed;
     };
-    if (Outcome there = change.Look(); !there) return refused(there);
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
     if (Outcome journal = CommitPostingJournal(change); !journal) return refused(journal);

@@ -317,7 +317,6 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   SetStopPointHook(nullptr);
   write_failures::Reset();
   EXPECT_GT(writes, 8);
-  EXPECT_EQ(reached, writes);
   EXPECT_FALSE(Committed(DiskJournal(fy))) << "cut once the records are on the disk";
 
   // Written over the files as they were, the journal gives the files as the
@@ -325,6 +324,10 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   std::vector<PostingJournalEntry> entries;
   ASSERT_TRUE(ParsePostingJournal(whole, &entries));
   ASSERT_EQ(entries.size(), static_cast<std::size_t>(writes));
+  // The records go file by file, each file's after a stop point of its own.
+  std::set<std::string> files;
+  for (const PostingJournalEntry& e : entries) files.insert(e.name);
+  EXPECT_EQ(reached, static_cast<int>(files.size()));
   std::map<std::string, std::string> replayed = before;
   for (const PostingJournalEntry& e : entries) {
     ASSERT_TRUE(replayed.count(e.name)) << e.name;
