@@ -14,74 +14,57 @@
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
-#include "reports/RptPickers.h"
 #include "store/AccountStore.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
-#include "store/TableQueries.h"
 #include "store/WriteFailures.h"
-#include "store/Xfer.h"
-#include "store/XferDefaults.h"
+#include "support/ChangesOfTheBooks.h"
 
 namespace {
 
 struct Writer {
-  const char* what;
-  std::function<void()> prepare;  // on the fixture year, before the change
+  std::string what;
+  std::function<void()> prepare;  // on the fixture year, before the change (null: nothing)
   std::function<int()> run;       // the change as its screen makes it; 1 when made
 };
 
-int AccountRow(int number) {
-  int pos = -1;
-  return FindAcctIndex(number, &pos) == 1 ? AcctTable.byNumber[static_cast<size_t>(pos)] : -1;
+// The deletions here; the subunit's rename and the report pickers' choices
+// as the sweeps of every change of the books make them.
+std::vector<Writer> Writers() {
+  std::vector<Writer> all = {
+      {"a subunit deleted, its scouts taken out of it",
+       // Scouts whose subunit differs from its name in case only.
+       [] { ASSERT_EQ(RenameMembersSubunit("Eagles", "eagles"), 1); }, [] { return DeleteSubunit("Eagles"); }},
+      {"an account deleted with its schedule",
+       [] {
+         AccountRecord tours;
+         tours.number = 630;
+         SetText(tours.name, "Tours");
+         ASSERT_EQ(AddAcct(&tours, nullptr, 0, nullptr, nullptr), 1);
+         ASSERT_EQ(OpenScheduleFiles(), 1);
+         ScheduleRecord s;
+         s.account = 630;
+         SetText(s.name, "Tour fees");
+         auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+         for (int member : {fixture::kAnna, fixture::kBen}) {
+           slots[member].scheduleRow = 0;
+           slots[member].memberRow = member;
+         }
+         ASSERT_EQ(AddSchedule(&s, slots.get(), nullptr), 1);
+         CloseScheduleFiles();
+       },
+       [] { return DeleteAcct(630); }},
+  };
+  for (const BookChange& change : ChangesOfTheBooks()) {
+    const std::string what = change.what;
+    if (what == "a subunit renamed with its scouts" || what == "the accounts and passbooks chosen for a report")
+      all.push_back({what, change.prepare, change.run});
+  }
+  return all;
 }
-
-const Writer kWriters[] = {
-    {"a subunit deleted, its scouts taken out of it",
-     // Scouts whose subunit differs from its name in case only.
-     [] { ASSERT_EQ(RenameMembersSubunit("Eagles", "eagles"), 1); }, [] { return DeleteSubunit("Eagles"); }},
-    {"a subunit renamed with its scouts", nullptr,
-     [] {
-       int pos = LivePositionOf(MemberTable, MemberTable.byTypeName, fixture::kEagles);
-       MemberRow form{}, stored{};
-       if (XferSubunit(0, 0, &pos, &form, &stored) != 1) return 0;
-       form = stored;
-       SetText(form.subunit, "Falcons");
-       return XferSubunit(1, 0, &pos, &form, &stored);
-     }},
-    {"an account deleted with its schedule",
-     [] {
-       AccountRecord tours;
-       tours.number = 630;
-       SetText(tours.name, "Tours");
-       ASSERT_EQ(AddAcct(&tours, nullptr, 0, nullptr, nullptr), 1);
-       ASSERT_EQ(OpenScheduleFiles(), 1);
-       ScheduleRecord s;
-       s.account = 630;
-       SetText(s.name, "Tour fees");
-       auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
-       for (int member : {fixture::kAnna, fixture::kBen}) {
-         slots[member].scheduleRow = 0;
-         slots[member].memberRow = member;
-       }
-       ASSERT_EQ(AddSchedule(&s, slots.get(), nullptr), 1);
-       CloseScheduleFiles();
-     },
-     [] { return DeleteAcct(630); }},
-    {"the accounts and passbooks chosen for a report", nullptr,
-     [] {
-       MarkAccountChosen(AccountRow(101), true);
-       MarkAccountChosen(AccountRow(520), true);
-       MarkMemberChosen(fixture::kAnna, true);
-       MarkMemberChosen(fixture::kBen, true);
-       CAcctPicker accounts;
-       CPassbookList passbooks;
-       return SavePickerSelections(&accounts, &passbooks) ? 1 : 0;
-     }},
-};
 
 // How one run of a writer went: its result, the record writes asked of the
 // store after the failed one, and the boxes shown but its question (each
@@ -114,7 +97,9 @@ WriterRun RunWith(const Writer& w, int failing) {
 }
 
 TEST(FailedRecordWrite, AWriterStopsAtItsFirstFailedWriteTellsItOnceAndLeavesTheBooksAsTheyWere) {
-  for (const Writer& w : kWriters) {
+  const std::vector<Writer> writers = Writers();
+  ASSERT_EQ(writers.size(), 4u);
+  for (const Writer& w : writers) {
     SCOPED_TRACE(w.what);
     int writes = 0;
     {

@@ -124,9 +124,9 @@ TEST_F(IntegrityTest, DecliningTheQuestionRunsNothing) {
   EXPECT_EQ(FiscalYear::Balance(520), 10100);
 }
 
-TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
-  // The check of 50.00 (camping, 20.00 from the reserve) loses its
-  // transaction record, not its line.
+// The check of 50.00 (camping, 20.00 from the reserve) loses its
+// transaction record, not its line: the line dangles.
+void LoseTheChecksTransaction() {
   int row = -1;
   ASSERT_EQ(FindTransactionRow(2, &row), 1);
   TransactionRecord t;
@@ -134,6 +134,10 @@ TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
   t.status = kStatusDeleted;
   ASSERT_TRUE(WriteRecord(Apart(), TransFile, t, row));
   TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+}
+
+TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
+  ASSERT_NO_FATAL_FAILURE(LoseTheChecksTransaction());
   const int free = SupportTable.freeCount;
   const int checking = FiscalYear::Balance(101);
 
@@ -152,15 +156,8 @@ TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
 // written or asked, the failure is told once, and the check is not done,
 // so that the mark that asked for it stays for the year's next open.
 TEST_F(IntegrityTest, ARepairThatCannotBeWrittenEndsTheCheckNotDone) {
-  // The check of 50.00 loses its transaction record: its line dangles, and
-  // its accounts' balances are wrong then.
-  int row = -1;
-  ASSERT_EQ(FindTransactionRow(2, &row), 1);
-  TransactionRecord t;
-  ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
-  t.status = kStatusDeleted;
-  ASSERT_TRUE(WriteRecord(Apart(), TransFile, t, row));
-  TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  // The line to remove first, then the schedule and the balances to repair.
+  ASSERT_NO_FATAL_FAILURE(LoseTheChecksTransaction());
   MarkYearForIntegrityCheck();
   const int free = SupportTable.freeCount;
   int writes = 0, after = 0;
