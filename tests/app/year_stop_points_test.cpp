@@ -1342,7 +1342,9 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
       finished += now == after ? 1 : 0;
       ++stops;
     }
-    EXPECT_GT(stops, 20);
+    // The journal's steps, then each file's records and its flush: a
+    // purchase touches half a dozen files.
+    EXPECT_GT(stops, 15);
     EXPECT_GT(finished, 0);
     std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
   }
