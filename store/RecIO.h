@@ -53,6 +53,16 @@ Written WriteRecord(BooksChange& change, FILE* file, const Rec& rec, int row) {
   return WriteRecordBytes(change, file, buf, RecordSize<Rec>::value, row);
 }
 
+// A record written on its own, outside any store operation: a change of
+// that one record (RecordWritesNow), written and flushed at once, and
+// refused while an operation is open (its journal would not carry it).
+// 1 when it is on the disk, 0 when it is not (told as a failed write is).
+template <class Rec>
+[[nodiscard]] int WriteRecord(FILE* file, const Rec& rec, int row) {
+  RecordWritesNow now;
+  return WriteRecord(now, file, rec, row) ? 1 : 0;
+}
+
 // Reads up to `count` records from record `first` into `buffer` in one
 // go (reports that read a whole table at capacity would otherwise pay a
 // system call per record). Returns the number of whole records read (fewer
