@@ -148,13 +148,16 @@ bool RolloverBudgets(int mode) {
       return true;
     }
   }
+  // Each record of the new year a change of its own, written and flushed
+  // at once, under the rollover's journal.
+  RecordWritesNow now;
   if (mode == 2) {
     for (int r = 0; r < AcctTable.rowCount; ++r) {
       AccountRecord a;
       if (ReadRecord(AcctFile, a, r) != 1) return Fail("Read acct budge rollover");
       if (a.budgetRow == -1) continue;
       a.budgetRow = -1;
-      if (WriteRecord(AcctFile, a, r) != 1) return Fail("Write acct budge rollover");
+      if (!WriteRecord(now, AcctFile, a, r)) return Fail("Write acct budge rollover");
     }
   } else if (mode == 1) {
     // The year's activity is summed once for every account and month.
@@ -171,13 +174,13 @@ bool RolloverBudgets(int mode) {
       // Budget amounts are kept by calendar month, as the transactions' months are.
       const auto found = activity.find(a.number);
       for (int m = 0; m < 12; ++m) b.months[m] = found == activity.end() ? 0 : found->second[static_cast<size_t>(m)];
-      if (WriteRecord(BudgetFile, b, next) != 1) return Fail("Write budge rollover");
+      if (!WriteRecord(now, BudgetFile, b, next)) return Fail("Write budge rollover");
       if (next < static_cast<int>(BudgetTable.keys.size())) {
         BudgetTable.keys[static_cast<size_t>(next)] = KeyOf(b);
         BudgetTable.rowCount = std::max(BudgetTable.rowCount, next + 1);
       }
       a.budgetRow = next++;
-      if (WriteRecord(AcctFile, a, r) != 1) return Fail("Write budget acct rollover");
+      if (!WriteRecord(now, AcctFile, a, r)) return Fail("Write budget acct rollover");
     }
   }
   return true;
@@ -220,7 +223,7 @@ void RolloverScheduleDates(ScheduleRecord& s, const char* oldStart, const char* 
   for (int slot = 0; slot < 60 && s.dueDates[slot][0]; ++slot) ShiftDateMonths(months, s.dueDates[slot]);
 }
 
-bool RolloverParticipants(int scheduleRow, LONG scheduleAccount, const char* newStart) {
+bool RolloverParticipants(BooksChange& now, int scheduleRow, LONG scheduleAccount, const char* newStart) {
   std::vector<ParticipantRecord> all;
   if (!ReadWhole(ParticipantFile, "participant", all)) return false;
   for (int row = 0; row < static_cast<int>(all.size()); ++row) {
@@ -243,7 +246,7 @@ bool RolloverParticipants(int scheduleRow, LONG scheduleAccount, const char* new
       p.initialOwed = owed;
       p.initialPaid = paid;
     }
-    if (WriteRecord(ParticipantFile, p, row) != 1) return FailTemplate(ERR_WRITE, "participant");
+    if (!WriteRecord(now, ParticipantFile, p, row)) return FailTemplate(ERR_WRITE, "participant");
   }
   return true;
 }
@@ -253,6 +256,7 @@ bool RolloverSchedules(const char* firstMonth, int year) {
   char newStart[9];
   PutDate(newStart, year, month + 1, 1);
   if (!OpenScheduleFiles()) return false;
+  RecordWritesNow now;
   bool ok = true;
   for (int row = 0; ok && row < ScheduleTable.rowCount; ++row) {
     if (ScheduleTable.keys[static_cast<size_t>(row)].status != kStatusLive) continue;
@@ -261,12 +265,12 @@ bool RolloverSchedules(const char* firstMonth, int year) {
       ok = FailTemplate(ERR_READ, "schedule");
       break;
     }
-    if (!RolloverParticipants(row, s.account, newStart)) {
+    if (!RolloverParticipants(now, row, s.account, newStart)) {
       ok = false;
       break;
     }
     RolloverScheduleDates(s, FiscalStartDate, newStart);
-    if (WriteRecord(ScheduleFile, s, row) != 1) ok = FailTemplate(ERR_WRITE, "schedule");
+    if (!WriteRecord(now, ScheduleFile, s, row)) ok = FailTemplate(ERR_WRITE, "schedule");
   }
   CloseScheduleFiles();
   return ok;
@@ -274,7 +278,7 @@ bool RolloverSchedules(const char* firstMonth, int year) {
 
 namespace {
 
-bool DropAccountParts(const AccountRecord& a) {
+bool DropAccountParts(BooksChange& now, const AccountRecord& a) {
   if (!TheAcctGroupDBase().RemoveAccount(a.number)) {
     ShowAcctGroupError(TheAcctGroupDBase(), MSG_FATAL);
     return false;
@@ -283,7 +287,7 @@ bool DropAccountParts(const AccountRecord& a) {
     BudgetRecord b;
     if (ReadRecord(BudgetFile, b, a.budgetRow) != 1) return FailTemplate(ERR_READ, "budget");
     b.status = kStatusDeleted;
-    if (WriteRecord(BudgetFile, b, a.budgetRow) != 1) return FailTemplate(ERR_WRITE, "budget");
+    if (!WriteRecord(now, BudgetFile, b, a.budgetRow)) return FailTemplate(ERR_WRITE, "budget");
     if (a.budgetRow >= 0 && a.budgetRow < BudgetTable.rowCount)
       BudgetTable.keys[static_cast<size_t>(a.budgetRow)].status = kStatusDeleted;
   }
@@ -297,14 +301,14 @@ bool DropAccountParts(const AccountRecord& a) {
       if (r == 0) ok = FailTemplate(ERR_READ, "reserve");
       else if (rec.account == a.number) {
         rec.account = -1;
-        if (WriteRecord(ReserveFile, rec, row) != 1) ok = FailTemplate(ERR_WRITE, "reserve");
+        if (!WriteRecord(now, ReserveFile, rec, row)) ok = FailTemplate(ERR_WRITE, "reserve");
       }
     }
     CloseReserveFile();
     if (!ok) return false;
   }
   if (!OpenScheduleFiles()) return false;
-  DeleteSchedule(nullptr, a.number, 1);
+  const bool deleted = DeleteSchedule(nullptr, a.number, 1) == 1;
   bool left = false;
   for (int r = 0; r < ScheduleTable.rowCount; ++r) {
     const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
@@ -312,7 +316,7 @@ bool DropAccountParts(const AccountRecord& a) {
   }
   CloseScheduleFiles();
   // A schedule that could not be deleted has shown its message.
-  return !left;
+  return deleted && !left;
 }
 
 }  // namespace
@@ -338,6 +342,7 @@ bool RolloverAccounts(int keepAll) {
   int liveItems = 0;
   for (int r = 0; r < EquipTable.rowCount; ++r)
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusLive) ++liveItems;
+  RecordWritesNow now;
   for (int r = 0; r < AcctTable.rowCount; ++r) {
     AccountRecord a;
     if (ReadRecord(AcctFile, a, r) != 1) return FailTemplate(ERR_READ, "account");
@@ -354,8 +359,8 @@ bool RolloverAccounts(int keepAll) {
       else a.openingBalance = a.currentBalance;
     }
     a.usageCount = a.number == kEquipmentAccount ? liveItems : 0;
-    if (WriteRecord(AcctFile, a, r) != 1) return FailTemplate(ERR_WRITE, "account");
-    if (drop && !DropAccountParts(a)) return false;
+    if (!WriteRecord(now, AcctFile, a, r)) return FailTemplate(ERR_WRITE, "account");
+    if (drop && !DropAccountParts(now, a)) return false;
   }
   return true;
 }
@@ -365,6 +370,7 @@ bool RolloverEquipment() {
   // its value less the sales tied to it, which the new year does not hold.
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return false;
+  RecordWritesNow now;
   for (int r = 0; r < EquipTable.rowCount; ++r) {
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, r) != 1) return Fail("Read equip rollover");
@@ -379,7 +385,7 @@ bool RolloverEquipment() {
       e.currentValue = static_cast<LONG>(carried);
     }
     e.openingValue = e.currentValue;
-    if (WriteRecord(EquipFile, e, r) != 1) return Fail("Write equip rollover");
+    if (!WriteRecord(now, EquipFile, e, r)) return Fail("Write equip rollover");
   }
   // Account 399 opens where the old year closed it (the accounts' step
   // carried it): its items' values less the sales of no item, which the
@@ -388,6 +394,7 @@ bool RolloverEquipment() {
 }
 
 bool RolloverFriends(int years, const char* newYearText) {
+  RecordWritesNow now;
   for (int r = 0; r < FriendTable.rowCount; ++r) {
     FriendRecord f;
     if (ReadRecord(FriendFile, f, r) != 1) return Fail("Read friend rollover");
@@ -408,14 +415,14 @@ bool RolloverFriends(int years, const char* newYearText) {
       f.status = kStatusDeleted;
       key.status = kStatusDeleted;
     }
-    if (WriteRecord(FriendFile, f, r) != 1) return Fail("Write friend rollover");
+    if (!WriteRecord(now, FriendFile, f, r)) return Fail("Write friend rollover");
   }
   return true;
 }
 
 namespace {
 
-bool RolloverReserveAccount(int acctRow, const AccountRecord& account) {
+bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& account) {
   const int members = MemberTable.rowCount;
   std::vector<long long> amounts(static_cast<size_t>(members), 0);
   // Each member's opening reserve in the account: its first record there.
@@ -453,7 +460,7 @@ bool RolloverReserveAccount(int acctRow, const AccountRecord& account) {
     rec.memberRow = m;
     rec.account = account.number;
     rec.amount = static_cast<LONG>(amount);
-    if (WriteRecord(ReserveFile, rec, cursor) != 1) return FailTemplate(ERR_WRITE, "reserve");
+    if (!WriteRecord(now, ReserveFile, rec, cursor)) return FailTemplate(ERR_WRITE, "reserve");
     ++cursor;
     any = true;
   }
@@ -464,11 +471,11 @@ bool RolloverReserveAccount(int acctRow, const AccountRecord& account) {
     if (r == 0) return FailTemplate(ERR_READ, "reserve");
     if (rec.account != account.number) continue;
     rec.account = -1;
-    if (WriteRecord(ReserveFile, rec, row) != 1) return FailTemplate(ERR_WRITE, "reserve");
+    if (!WriteRecord(now, ReserveFile, rec, row)) return FailTemplate(ERR_WRITE, "reserve");
   }
   AccountRecord a = account;
   a.memberReserves = any ? 1 : 0;
-  if (WriteRecord(AcctFile, a, acctRow) != 1) return FailTemplate(ERR_WRITE, "reserve account");
+  if (!WriteRecord(now, AcctFile, a, acctRow)) return FailTemplate(ERR_WRITE, "reserve account");
   return true;
 }
 
@@ -476,13 +483,14 @@ bool RolloverReserveAccount(int acctRow, const AccountRecord& account) {
 
 bool RolloverReserves() {
   if (!OpenReserveFile()) return false;
+  RecordWritesNow now;
   bool ok = true;
   for (int r = 0; ok && r < AcctTable.rowCount; ++r) {
     const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
     if (k.status != kStatusLive || GetAcctClass(k.number) != 'R') continue;
     AccountRecord a;
     if (ReadRecord(AcctFile, a, r) != 1) ok = FailTemplate(ERR_READ, "reserve account");
-    else ok = RolloverReserveAccount(r, a);
+    else ok = RolloverReserveAccount(now, r, a);
   }
   CloseReserveFile();
   return ok;
@@ -493,6 +501,7 @@ bool RolloverMembers() {
   // once for all of them.
   std::vector<char> dropped(static_cast<size_t>(std::max(MemberTable.rowCount, 0)), 0);
   bool anyDropped = false;
+  RecordWritesNow now;
   for (int r = 0; r < MemberTable.rowCount; ++r) {
     MemberKey& key = MemberTable.keys[static_cast<size_t>(r)];
     if (key.status == kStatusDeleted) continue;
@@ -506,7 +515,7 @@ bool RolloverMembers() {
     }
     m->openingBalance = m->currentBalance;
     m->transCount = 0;
-    if (WriteMemberRecord(MemberFile, m.get(), r) != 1) return Fail("Write scout rollover");
+    if (!WriteMemberRecord(now, MemberFile, m.get(), r)) return Fail("Write scout rollover");
     if (drop) dropped[static_cast<size_t>(r)] = anyDropped = true;
   }
   if (!anyDropped) return true;
@@ -520,7 +529,7 @@ bool RolloverMembers() {
       continue;
     p.scheduleRow = -1;
     p.memberRow = -1;
-    if (WriteRecord(ParticipantFile, p, row) != 1) ok = FailTemplate(ERR_WRITE, "participant");
+    if (!WriteRecord(now, ParticipantFile, p, row)) ok = FailTemplate(ERR_WRITE, "participant");
   }
   CloseScheduleFiles();
   return ok;

@@ -20,6 +20,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
+#include "store/YearChange.h"
 #include "store/UnitInfo.h"
 
 namespace {
@@ -58,6 +59,14 @@ constexpr const char* kImportStopped =
 
 void ImportMembers(const char* folder, int importAdults) {
   bool stopped = false;
+  // The import changes the books: a year's folder that is no longer the
+  // one its path leads to is told at its start, once, before the other
+  // program's files are read (each member's change looks again as it is
+  // written).
+  {
+    YearChange start(YearChange::Told::kInABox, HeldUse::kOpen);
+    if (!start.Look()) return;
+  }
   // Only participants change during the import; a scout it adds must join
   // the dues schedule, so without the participant file nothing is imported.
   if (OpenScheduleFiles() != 1) {

@@ -137,20 +137,24 @@ void CAcctPicker::ReadSelection() {
   }
 }
 
-bool CAcctPicker::SaveSelection() {
+bool CAcctPicker::SaveSelection(BooksChange& change) {
   m_error.Empty();
+  // The first record that cannot be read or written ends the change.
   for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
     const AcctKey* k = KeyAt<AcctKey>(r);
     if (k == nullptr || !AccountListed(*k)) continue;
     AccountRecord rec;
     if (ReadRecord(AcctFile, rec, r) != 1) {
       FormatErrorTextStr(m_error, ERR_READ, "account");
-      continue;
+      return false;
     }
     rec.selected = k->selected;
-    if (WriteRecord(AcctFile, rec, r) != 1) FormatErrorTextStr(m_error, ERR_WRITE, "account");
+    if (!WriteRecord(change, AcctFile, rec, r)) {
+      FormatErrorTextStr(m_error, ERR_WRITE, "account");
+      return false;
+    }
   }
-  return m_error.IsEmpty();
+  return true;
 }
 
 int CAcctPicker::GetSelectedIds(std::vector<int>& out) const {
@@ -226,20 +230,24 @@ void CPassbookList::ReadSelection() {
   }
 }
 
-bool CPassbookList::SaveSelection() {
+bool CPassbookList::SaveSelection(BooksChange& change) {
   m_error.Empty();
+  // The first record that cannot be read or written ends the change.
   for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
     const MemberKey* k = KeyAt<MemberKey>(r);
     if (k == nullptr || !HolderListed(*k)) continue;
     MemberRow form{};
     if (ReadMemberRecord(MemberFile, &form, 4, 0, r) != 1) {
       FormatErrorTextStr(m_error, ERR_READ, "passbook");
-      continue;
+      return false;
     }
     form.selected = k->selected;
-    if (WriteMemberRecord(MemberFile, &form, r) != 1) FormatErrorTextStr(m_error, ERR_WRITE, "passbook");
+    if (!WriteMemberRecord(change, MemberFile, &form, r)) {
+      FormatErrorTextStr(m_error, ERR_WRITE, "passbook");
+      return false;
+    }
   }
-  return m_error.IsEmpty();
+  return true;
 }
 
 int CPassbookList::GetSelectedRows(std::vector<int>& out) const {
@@ -296,7 +304,8 @@ bool SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks) {
     // Every flag of both lists is one change of the books: a stop part-way
     // never leaves some records with the new choice and some with the old.
     StoreUndo change;
-    const bool saved = (!accounts || accounts->SaveSelection()) && (!passbooks || passbooks->SaveSelection());
+    const bool saved =
+        (!accounts || accounts->SaveSelection(change)) && (!passbooks || passbooks->SaveSelection(change));
     kept = change.Keep(saved ? 1 : 0);
   }
   // Not kept (told), the records keep the last choice saved; the report is

@@ -10,6 +10,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
 
+class BooksChange;
 class CWnd;
 
 class CAcctPicker {
@@ -25,9 +26,10 @@ class CAcctPicker {
   // The control's selection into the selected flags of the accounts it
   // lists; the others keep theirs.
   void ReadSelection();
-  // Writes every live account's flag into its record; false after a failure
-  // (the error text tells the last one, and the loop went on).
-  bool SaveSelection();
+  // Writes every live account's flag into its record in the change
+  // `change`; false after a failure (the error text tells it): the first
+  // record that cannot be read or written ends it.
+  [[nodiscard]] bool SaveSelection(BooksChange& change);
   // The flagged accounts in number order (after ReadSelection, of those
   // the control listed); their count.
   int GetSelectedIds(std::vector<int>& out) const;
@@ -58,7 +60,8 @@ class CPassbookList {
   // The stored flags, then all, active only, none, stored again, ...
   void Fill();
   void ReadSelection();
-  bool SaveSelection();
+  // As CAcctPicker::SaveSelection, for the members' flags.
+  [[nodiscard]] bool SaveSelection(BooksChange& change);
   // Member rows of the flagged members in index order; their count.
   int GetSelectedRows(std::vector<int>& out) const;
   int SelectedEntries() const;

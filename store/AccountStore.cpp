@@ -49,8 +49,8 @@ namespace {
 // Writes the account's reserve shares from row 0 on: each member with a
 // share takes the first slot that is free or already this account's (or
 // the end of the file); with `freeRest` every later record of the account
-// is freed. Stops at the first failure.
-int WriteReserveShares(int account, const int* memberRows, int memberCount, const int* shares, bool reuseOwn,
+// is freed, all in `change`. Stops at the first failure.
+int WriteReserveShares(BooksChange& change, int account, const int* memberRows, int memberCount, const int* shares, bool reuseOwn,
                        bool freeRest) {
   int scan = 0;
   for (int j = 0; j < memberCount; ++j) {
@@ -66,7 +66,7 @@ int WriteReserveShares(int account, const int* memberRows, int memberCount, cons
       return 0;
     }
     ReserveRecord share{memberRows[j], account, shares[j]};
-    if (WriteRecord(ReserveFile, share, scan) != 1) {
+    if (!WriteRecord(change, ReserveFile, share, scan)) {
       ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
       return 0;
     }
@@ -83,7 +83,7 @@ int WriteReserveShares(int account, const int* memberRows, int memberCount, cons
       }
       if (rec.account != account) continue;
       ReserveRecord freed{-1, -1, 0};
-      if (WriteRecord(ReserveFile, freed, scan) != 1) {
+      if (!WriteRecord(change, ReserveFile, freed, scan)) {
         ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
         return 0;
       }
@@ -99,7 +99,7 @@ int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const
   AcctKeyTable& t = AcctTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "account")) return 0;
-  if (WriteRecord(AcctFile, *record, row) != 1) {
+  if (!WriteRecord(undo, AcctFile, *record, row)) {
     ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
@@ -111,7 +111,7 @@ int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const
   if (cls >= 0 && AcctClassTable[cls].nextFree == record->number) UpdateNextAcctNumbers();
   if (record->memberReserves) {
     if (!OpenReserveFile()) return 0;
-    int ok = WriteReserveShares(record->number, memberRows, memberCount, shares, false, false);
+    int ok = WriteReserveShares(undo, record->number, memberRows, memberCount, shares, false, false);
     CloseReserveFile();
     if (!ok) return 0;
   }
@@ -122,7 +122,7 @@ int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const
 int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int* memberRows, int memberCount,
                const int* shares, int row) {
   StoreUndo undo;
-  if (WriteRecord(AcctFile, *record, row) != 1) {
+  if (!WriteRecord(undo, AcctFile, *record, row)) {
     ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
@@ -130,7 +130,7 @@ int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int*
   std::memcpy(k.name, record->name, sizeof k.name);
   if (record->memberReserves || (oldRecord && oldRecord->memberReserves)) {
     if (!OpenReserveFile()) return 0;
-    int ok = WriteReserveShares(record->number, memberRows, record->memberReserves ? memberCount : 0, shares,
+    int ok = WriteReserveShares(undo, record->number, memberRows, record->memberReserves ? memberCount : 0, shares,
                                 true, true);
     CloseReserveFile();
     if (!ok) return 0;
@@ -165,7 +165,7 @@ int DeleteAcct(int number) {
   }
   StoreUndo undo;
   rec.status = kStatusDeleted;
-  if (WriteRecord(AcctFile, rec, row) != 1) {
+  if (!WriteRecord(undo, AcctFile, rec, row)) {
     ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
@@ -183,7 +183,7 @@ int DeleteAcct(int number) {
         ok = false;
       } else if (res.account == number) {
         res.account = -1;
-        if (WriteRecord(ReserveFile, res, r) != 1) {
+        if (!WriteRecord(undo, ReserveFile, res, r)) {
           ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
           ok = false;
         }
@@ -192,10 +192,12 @@ int DeleteAcct(int number) {
     CloseReserveFile();
     if (!ok) return 0;
   }
-  if (OpenScheduleFiles()) {
-    DeleteSchedule(nullptr, number, 1);
-    CloseScheduleFiles();
-  }
+  // The account's schedules go with it: a schedule that cannot be read or
+  // deleted (told) keeps the account.
+  if (!OpenScheduleFiles()) return 0;
+  const int schedulesDeleted = DeleteSchedule(nullptr, number, 1);
+  CloseScheduleFiles();
+  if (!schedulesDeleted) return 0;
   if (rec.budgetRow >= 0 && rec.budgetRow < BudgetTable.rowCount) {
     BudgetRecord budget;
     if (ReadRecord(BudgetFile, budget, rec.budgetRow) != 1) {
@@ -203,7 +205,7 @@ int DeleteAcct(int number) {
       return 0;
     }
     budget.status = kStatusDeleted;
-    if (WriteRecord(BudgetFile, budget, rec.budgetRow) != 1) {
+    if (!WriteRecord(undo, BudgetFile, budget, rec.budgetRow)) {
       ShowStoreError(ERR_WRITE, "budget", MSG_FAILURE);
       return 0;
     }

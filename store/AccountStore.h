@@ -13,17 +13,17 @@ template <size_t N>
 void GetAcctLabel(int number, char (&out)[N]) {
   GetAcctLabel(number, out, N);
 }
-int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const int* shares, int* rowOut);
-int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int* memberRows, int memberCount,
+[[nodiscard]] int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const int* shares, int* rowOut);
+[[nodiscard]] int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int* memberRows, int memberCount,
                const int* shares, int row);
-int DeleteAcct(int number);
+[[nodiscard]] int DeleteAcct(int number);
 // The live postings of the loaded year that name the account: its own
 // transactions and the support lines with it as support or reserve account
 // (a line naming it twice counts once).
 int CountAccountPostings(int number);
 // `messageOut` (may be null) receives the confirmation text on success.
-int AutoCloseReserves(int account, const char* date, char* messageOut, size_t size);
+[[nodiscard]] int AutoCloseReserves(int account, const char* date, char* messageOut, size_t size);
 template <size_t N>
-int AutoCloseReserves(int account, const char* date, char (&messageOut)[N]) {
+[[nodiscard]] int AutoCloseReserves(int account, const char* date, char (&messageOut)[N]) {
   return AutoCloseReserves(account, date, messageOut, N);
 }

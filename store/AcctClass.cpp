@@ -72,7 +72,7 @@ void UpdateNextAcctNumbers() {
   }
 }
 
-int UpdateAcctBalance(int number, int mode, long long amount, const char* word) {
+int UpdateAcctBalance(BooksChange& change, int number, int mode, long long amount, const char* word) {
   int pos = -1;
   if (!FindAcctIndex(number, &pos)) {
     ShowStoreError(ERR_UNMATCHED, word, MSG_ERROR);
@@ -96,7 +96,7 @@ int UpdateAcctBalance(int number, int mode, long long amount, const char* word) 
     rec.currentBalance = static_cast<LONG>(balance);
     rec.usageCount = static_cast<LONG>(usage);
   }
-  if (WriteRecord(AcctFile, rec, row) != 1) {
+  if (!WriteRecord(change, AcctFile, rec, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }

@@ -12,6 +12,8 @@
 
 #include "platform/base/types.h"
 
+class BooksChange;
+
 struct AcctClassRow {
   char name[12];
   char abbreviation[4];
@@ -40,9 +42,10 @@ void GetAcctClassName(int number, char (&out)[N]) {
 }
 void UpdateNextAcctNumbers();
 
-// Posts to an account record: mode 1 adds the amount and one use, -1 takes
-// them off, 0 adds the amount alone. `word` names the caller in messages.
-int UpdateAcctBalance(int number, int mode, long long amount, const char* word);
+// Posts to an account record in the change `change`: mode 1 adds the
+// amount and one use, -1 takes them off, 0 adds the amount alone. `word`
+// names the caller in messages. 1 when posted, 0 after a failure shown.
+[[nodiscard]] int UpdateAcctBalance(BooksChange& change, int number, int mode, long long amount, const char* word);
 
 // Taken in 64 bits: the share and line amounts of a damaged record may lie
 // at the ends of the 32-bit range.

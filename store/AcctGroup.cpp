@@ -181,7 +181,7 @@ void CAcctGroupDBase::Begin() {
   errorTold_ = false;
 }
 
-int CAcctGroupDBase::InOneChange(const std::function<int()>& work) {
+int CAcctGroupDBase::InOneChange(const std::function<int(BooksChange&)>& work) {
   // The rows as the files hold them before the change.
   const std::vector<UINT> ids = ids_, selected = selected_;
   const std::vector<CString> names = names_;
@@ -194,7 +194,7 @@ int CAcctGroupDBase::InOneChange(const std::function<int()>& work) {
     // that is gone.
     const bool looked = Writable() != nullptr;
     if (!looked) errorTold_ = YearChange::Open() != nullptr && YearChange::Open()->Refused();
-    const int done = looked && Open() && work();
+    const int done = looked && Open() && work(operation);
     const int closed = Close();
     const int ok = done && closed && error_.IsEmpty() ? 1 : 0;
     kept = operation.Keep(ok);
@@ -242,23 +242,23 @@ int CAcctGroupDBase::Create() {
   }
   // Kept, every row is empty in the files and in memory: nothing to read
   // again, and nothing that could then be told failed.
-  return InOneChange([this] { return EmptyAll(); });
+  return InOneChange([this](BooksChange& change) { return EmptyAll(change); });
 }
 
-int CAcctGroupDBase::EmptyAll() {
+int CAcctGroupDBase::EmptyAll(BooksChange& change) {
   const AcctGroupRecord zero;
   const int groups = CountGrps();
   for (int row = 0; row < groups; ++row) {
     AcctGroupRecord rec;
     if (!GetGrp(row, groups, &rec)) return 0;
-    if ((rec.id != 0 || rec.selected != 0 || rec.name[0] != '\0') && !PutGrp(row, &zero)) return 0;
+    if ((rec.id != 0 || rec.selected != 0 || rec.name[0] != '\0') && !PutGrp(change, row, &zero)) return 0;
   }
   const AcctGroupLinkRecord freed;
   const int links = CountActs();
   for (int row = 0; row < links; ++row) {
     AcctGroupLinkRecord link;
     if (!GetAct(row, links, &link)) return 0;
-    if ((link.groupId != 0 || link.account != 0) && !PutAct(row, &freed)) return 0;
+    if ((link.groupId != 0 || link.account != 0) && !PutAct(change, row, &freed)) return 0;
   }
   // The rows as the emptied file holds them, one free row per record.
   ids_.assign(static_cast<size_t>(groups), 0);
@@ -433,38 +433,39 @@ namespace {
 // which writes it with the rest once its journal is on the disk. The error
 // text (empty: held); `told` is set when the treasurer was told why.
 template <class Rec>
-CString PutRecord(FILE* f, int row, const Rec* rec, const char* me, bool* told) {
+CString PutRecord(BooksChange& change, FILE* f, int row, const Rec* rec, const char* me, bool* told) {
   if (f == nullptr) return CString("Invalid file pointer for ") + me;
   if (std::fseek(f, static_cast<long>(row) * RecordSize<Rec>::value, SEEK_SET) != 0)
     return CString("Seek failed in ") + me;
   // Only a change's store operation writes the files.
-  if (!RecordWritesObserved()) return CString("Write failed in ") + me;
+  if (!change.HoldsWrites()) return CString("Write failed in ") + me;
   BYTE buf[RecordSize<Rec>::value];
   Pack(*rec, buf);
   const long long at = static_cast<long long>(row) * RecordSize<Rec>::value;
-  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) {
+  if (const Outcome kept = change.Before(f, at, RecordSize<Rec>::value); !kept) {
+    change.WriteFailed(kept);
     errno = kept.Error();
     *told = kept.Shown();
     return CString("Write failed in ") + me;
   }
-  HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
+  change.Hold(f, at, buf, RecordSize<Rec>::value);
   return CString();
 }
 
 }  // namespace
 
-int CAcctGroupDBase::PutGrp(int row, const AcctGroupRecord* rec) {
+int CAcctGroupDBase::PutGrp(BooksChange& change, int row, const AcctGroupRecord* rec) {
   bool told = false;
-  CString e = PutRecord(files_[0], row, rec, "CAcctGroupDBase::_PutGrp", &told);
+  CString e = PutRecord(change, files_[0], row, rec, "CAcctGroupDBase::_PutGrp", &told);
   SetError(e);
   errorTold_ = errorTold_ || told;
   if (e.IsEmpty()) lengths_[0] = std::max(lengths_[0], static_cast<long long>(row + 1) * kAcctGroupRecordSize);
   return e.IsEmpty();
 }
 
-int CAcctGroupDBase::PutAct(int row, const AcctGroupLinkRecord* rec) {
+int CAcctGroupDBase::PutAct(BooksChange& change, int row, const AcctGroupLinkRecord* rec) {
   bool told = false;
-  CString e = PutRecord(files_[1], row, rec, "CAcctGroupDBase::_PutAct", &told);
+  CString e = PutRecord(change, files_[1], row, rec, "CAcctGroupDBase::_PutAct", &told);
   SetError(e);
   errorTold_ = errorTold_ || told;
   if (e.IsEmpty()) lengths_[1] = std::max(lengths_[1], static_cast<long long>(row + 1) * kAcctGroupLinkRecordSize);
@@ -503,11 +504,11 @@ int CAcctGroupDBase::FindAct(int groupId, int* fromRow) {
   return 0;
 }
 
-int CAcctGroupDBase::DeleteActs(int groupId) {
+int CAcctGroupDBase::DeleteActs(BooksChange& change, int groupId) {
   int row = 0;
   const AcctGroupLinkRecord freed;
   while (FindAct(groupId, &row)) {
-    if (!PutAct(row, &freed)) return 0;
+    if (!PutAct(change, row, &freed)) return 0;
     ++row;
   }
   return Finish();
@@ -526,10 +527,10 @@ int CAcctGroupDBase::Add(const CAcctGroup& group) {
     SetError(checked.GetErrorText());
     return 0;
   }
-  return InOneChange([&] { return AddGroup(group); });
+  return InOneChange([&](BooksChange& change) { return AddGroup(change, group); });
 }
 
-int CAcctGroupDBase::AddGroup(const CAcctGroup& group) {
+int CAcctGroupDBase::AddGroup(BooksChange& change, const CAcctGroup& group) {
   CAcctGroup checked = group;
   if (!checked.Validate()) {
     SetError(checked.GetErrorText());
@@ -556,7 +557,7 @@ int CAcctGroupDBase::AddGroup(const CAcctGroup& group) {
   rec.id = id;
   rec.selected = 0;
   CopyText(rec.name, sizeof rec.name, group.GetName());
-  if (!PutGrp(row, &rec)) return 0;
+  if (!PutGrp(change, row, &rec)) return 0;
   AcctNumberList accounts;
   group.CopyAccounts(&accounts);
   int from = 0;
@@ -573,7 +574,7 @@ int CAcctGroupDBase::AddGroup(const CAcctGroup& group) {
       }
     }
     AcctGroupLinkRecord link{id, static_cast<LONG>(account)};
-    if (!PutAct(target, &link)) return 0;
+    if (!PutAct(change, target, &link)) return 0;
     from = target + 1;
   }
   return Finish();
@@ -581,25 +582,26 @@ int CAcctGroupDBase::AddGroup(const CAcctGroup& group) {
 
 int CAcctGroupDBase::Delete(const CString& name) {
   Begin();
-  return InOneChange([&] { return DeleteGroup(name); });
+  return InOneChange([&](BooksChange& change) { return DeleteGroup(change, name); });
 }
 
-int CAcctGroupDBase::DeleteGroup(const CString& name) {
+int CAcctGroupDBase::DeleteGroup(BooksChange& change, const CString& name) {
   int row = -1;
   if (FindGrp(name, &row)) {
-    RemoveRow(row);
+    if (!RemoveRow(change, row)) return 0;
     Sort();
   }
   return Finish();
 }
 
-void CAcctGroupDBase::RemoveRow(int row) {
-  if (!DeleteActs(static_cast<int>(ids_[static_cast<size_t>(row)]))) return;
+bool CAcctGroupDBase::RemoveRow(BooksChange& change, int row) {
+  if (!DeleteActs(change, static_cast<int>(ids_[static_cast<size_t>(row)]))) return false;
   AcctGroupRecord zero;
-  if (!PutGrp(row, &zero)) return;
+  if (!PutGrp(change, row, &zero)) return false;
   names_[static_cast<size_t>(row)].Empty();
   ids_[static_cast<size_t>(row)] = 0;
   selected_[static_cast<size_t>(row)] = 0;
+  return true;
 }
 
 int CAcctGroupDBase::Update(const CAcctGroup& old, const CAcctGroup& changed) {
@@ -612,7 +614,8 @@ int CAcctGroupDBase::Update(const CAcctGroup& old, const CAcctGroup& changed) {
     SetError(checked.GetErrorText());
     return 0;
   }
-  return InOneChange([&] { return DeleteGroup(old.GetName()) && AddGroup(changed); });
+  return InOneChange(
+      [&](BooksChange& change) { return DeleteGroup(change, old.GetName()) && AddGroup(change, changed); });
 }
 
 int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
@@ -636,13 +639,13 @@ int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
 
 int CAcctGroupDBase::RemoveAccount(int account) {
   Begin();
-  return InOneChange([&] {
+  return InOneChange([&](BooksChange& change) {
     const int count = CountActs();
     const AcctGroupLinkRecord freed;
     for (int r = 0; r < count; ++r) {
       AcctGroupLinkRecord link;
       if (!GetAct(r, count, &link)) return 0;
-      if (link.account == account && link.groupId != 0 && !PutAct(r, &freed)) return 0;
+      if (link.account == account && link.groupId != 0 && !PutAct(change, r, &freed)) return 0;
     }
     return Finish();
   });
@@ -650,7 +653,7 @@ int CAcctGroupDBase::RemoveAccount(int account) {
 
 int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
   Begin();
-  return InOneChange([&] {
+  return InOneChange([&](BooksChange& change) {
     for (size_t r = 0; r < names_.size(); ++r) {
       selected_[r] = 0;
       for (const CString& n : names)
@@ -661,7 +664,7 @@ int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
       rec.id = static_cast<LONG>(ids_[r]);
       rec.selected = static_cast<LONG>(selected_[r]);
       CopyText(rec.name, sizeof rec.name, names_[r]);
-      if (!PutGrp(static_cast<int>(r), &rec)) return 0;
+      if (!PutGrp(change, static_cast<int>(r), &rec)) return 0;
     }
     return Finish();
   });

@@ -21,6 +21,7 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
+class BooksChange;
 class OwnedFolder;
 
 // The most records the two files are taken to hold: account groups have no
@@ -68,13 +69,13 @@ class CAcctGroupDBase {
   CAcctGroupDBase& operator=(const CAcctGroupDBase&) = delete;
 
   int Initialize(const CString& folder, const CString& baseName);
-  int Create();
-  int Add(const CAcctGroup& group);
-  int Delete(const CString& name);
-  int Update(const CAcctGroup& old, const CAcctGroup& changed);
+  [[nodiscard]] int Create();
+  [[nodiscard]] int Add(const CAcctGroup& group);
+  [[nodiscard]] int Delete(const CString& name);
+  [[nodiscard]] int Update(const CAcctGroup& old, const CAcctGroup& changed);
   int Get(const CString& name, CAcctGroup* out);
-  int RemoveAccount(int account);
-  int SelectGroups(const GroupNameList& names);
+  [[nodiscard]] int RemoveAccount(int account);
+  [[nodiscard]] int SelectGroups(const GroupNameList& names);
   int GetSelectedNames(GroupNameList* out) const;
   void GetNames(GroupNameList* out) const;
   int CountNames() const;
@@ -104,14 +105,14 @@ class CAcctGroupDBase {
   // files that would not open).
   int StillThereForUse();
   // Runs `work` (on the files opened) as one change of the books, in a
-  // store operation of its own or joined to the one open: done only when
-  // the whole change is kept; when it is not, the rows in memory are put
-  // back as they were, as the files then hold them.
-  int InOneChange(const std::function<int()>& work);
+  // store operation of its own or joined to the one open, which it hands
+  // `work`: done only when the whole change is kept; when it is not, the
+  // rows in memory are put back as they were, as the files then hold them.
+  int InOneChange(const std::function<int(BooksChange&)>& work);
   // The operations' work within their change.
-  int AddGroup(const CAcctGroup& group);
-  int DeleteGroup(const CString& name);
-  int EmptyAll();
+  int AddGroup(BooksChange& change, const CAcctGroup& group);
+  int DeleteGroup(BooksChange& change, const CString& name);
+  int EmptyAll(BooksChange& change);
   // A fresh start of an operation: no error, none told.
   void Begin();
   // Reads every group record into the rows in memory (the first record
@@ -127,14 +128,17 @@ class CAcctGroupDBase {
   long long HeldLength(int i) const;
   int GetGrp(int row, int count, AcctGroupRecord* out);
   int GetAct(int row, int count, AcctGroupLinkRecord* out);
-  int PutGrp(int row, const AcctGroupRecord* rec);
-  int PutAct(int row, const AcctGroupLinkRecord* rec);
+  // Hand the write of a record to the change, whose store operation
+  // writes it with the rest once its journal is on the disk.
+  int PutGrp(BooksChange& change, int row, const AcctGroupRecord* rec);
+  int PutAct(BooksChange& change, int row, const AcctGroupLinkRecord* rec);
   void Sort();
   int FindGrp(const CString& name, int* row) const;
   int FindAct(int groupId, int* fromRow);
-  int DeleteActs(int groupId);
+  int DeleteActs(BooksChange& change, int groupId);
   // Frees the links of the group at `row` and empties its row and record.
-  void RemoveRow(int row);
+  // False after a failure (the error text set).
+  bool RemoveRow(BooksChange& change, int row);
   int CountGrps() const;
   int CountActs() const;
   int NextId() const;

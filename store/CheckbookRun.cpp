@@ -38,8 +38,8 @@ bool ReadAccount(int row, AccountRecord* record) {
   ShowStoreError(ERR_READ, "account", MSG_FAILURE);
   return false;
 }
-bool WriteAccount(int row, const AccountRecord& record) {
-  if (WriteRecord(AcctFile, record, row) == 1) return true;
+bool WriteAccount(BooksChange& change, int row, const AccountRecord& record) {
+  if (WriteRecord(change, AcctFile, record, row)) return true;
   ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
   return false;
 }
@@ -119,7 +119,7 @@ std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std:
   return runs;
 }
 
-int DecideCheckbookRun(const TransactionRecord& t) {
+int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t) {
   if (!IsDigitNumber(t.number)) return 1;
   const int row = AccountRow(t.account);
   if (row < 0) return 1;
@@ -134,10 +134,10 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   const CheckbookRun run = lowest ? RunOfYearsChecks(OwnCheckNumbers(t.account, t.id), *before)
                                   : RunOfFirstCheck(std::atol(t.number), *before);
   KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
-  return WriteAccount(row, record) ? 1 : 0;
+  return WriteAccount(change, row, record) ? 1 : 0;
 }
 
-int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* now) {
+int TakeBackCheckbookRun(BooksChange& change, const TransactionRecord& was, const TransactionRecord* now) {
   if (!IsDigitNumber(was.number)) return 1;
   if (now != nullptr && now->account == was.account && SameTransactionNumber(now->number, was.number)) return 1;
   const int row = AccountRow(was.account);
@@ -156,5 +156,5 @@ int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* 
     const CheckbookRun run = RunTakenBack(kept, OwnCheckNumbers(was.account, was.id), before ? &*before : nullptr);
     if (run != CheckbookRun::kNotDecided) KeepCheckbookRun(&record, LoadedYear(), run, lowest->id);
   }
-  return WriteAccount(row, record) ? 1 : 0;
+  return WriteAccount(change, row, record) ? 1 : 0;
 }

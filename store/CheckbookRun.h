@@ -48,6 +48,8 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 enum class CheckbookRun { kNotDecided, kRunsOn, kStartsAgain };
 
 // The rule: a year whose first check of the account is numbered `first`
@@ -106,9 +108,10 @@ std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std:
 // yet, decides it by the rule (from the year's other checks when it holds
 // any, RunOfYearsChecks, else from `t` itself, its first, RunOfFirstCheck)
 // and keeps it in the account's record, made from the lowest of those
-// checks. Left undecided while the books before cannot be read now. 1, or
-// 0 after a failure (shown).
-int DecideCheckbookRun(const TransactionRecord& t);
+// checks. Left undecided while the books before cannot be read now.
+// Written in that store operation's change `change`. 1, or 0 after a
+// failure (shown).
+[[nodiscard]] int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t);
 
 // Saving `now` over the stored transaction `was` (null: deleting it),
 // inside the store operation that does it and before anything of it is
@@ -118,5 +121,6 @@ int DecideCheckbookRun(const TransactionRecord& t);
 // account's other checks of the year (RunTakenBack); with none, or while
 // the books before cannot be read now and the year did not run on, the
 // year is left undecided (for DecideCheckbookRun to decide from the check
-// as saved, or from the year's checks). 1, or 0 after a failure (shown).
-int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* now);
+// as saved, or from the year's checks). Written in `change`. 1, or 0 after
+// a failure (shown).
+[[nodiscard]] int TakeBackCheckbookRun(BooksChange& change, const TransactionRecord& was, const TransactionRecord* now);

@@ -1,6 +1,7 @@
 #include "store/EquipmentAccount.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -185,7 +186,7 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
 // integrity check's). Asked again, it is named again when an item becomes
 // listable for it (the purchase entered again on or before it). False
 // after a failure (shown).
-bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
+bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
                         const EquipmentBook& before);
 
 std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
@@ -325,7 +326,7 @@ void EquipmentSettle::Saving(LONG id) {
   if (armed_) savedByOperation = id;
 }
 
-int EquipmentSettle::Settle() {
+int EquipmentSettle::Settle(BooksChange& change) {
   if (failed_) return 0;
   if (!armed_) return 1;
   armed_ = settling = false;
@@ -340,10 +341,10 @@ int EquipmentSettle::Settle() {
   if (ItemsCarried(book) != itemsCarried) StoreUndoCarriedFiguresChanged();
   std::vector<NoItemAnswer> answers;
   answers.swap(noItemAnswers);
-  if (!ReaskNoItemAnswers(answers, book, bookBefore)) return 0;
+  if (!ReaskNoItemAnswers(change, answers, book, bookBefore)) return 0;
   const long long missed = (book.BalanceNow() - rule_) - (stored - stored_);
   if (missed == 0) return 1;
-  return UpdateAcctBalance(kEquipmentAccount, 0, missed, "equipment account");
+  return UpdateAcctBalance(change, kEquipmentAccount, 0, missed, "equipment account");
 }
 
 int EquipmentSettle::Told(int kept) {
@@ -596,11 +597,12 @@ bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
 namespace {
 
 // Writes the link `relink(record, its date)` gives (none: the record is
-// left alone) into the live records of `file` on 399 (key rows `keys`),
-// and `touched` gets the posting of each one given a link. False after a
-// failure (shown).
+// left alone) into the live records of `file` on 399 (key rows `keys`) in
+// the change `change`, and `touched` gets the posting of each one given a
+// link. Without a change it only gathers: each record must be given the
+// link it holds. False after a failure (shown).
 template <class Record, class Keys, class Relink>
-bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
+bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
   // Only a line looks up the date of its transaction.
   TransactionDates dates;
@@ -625,7 +627,13 @@ bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
     if (!code) continue;
     if (record.itemSold != *code) {
       record.itemSold = *code;
-      if (WriteRecord(file, record, r) != 1) {
+      if (change == nullptr) {
+        // A gathering that would change a link writes nothing.
+        errno = EINVAL;
+        ShowStoreError(ERR_WRITE, what, MSG_FAILURE);
+        return false;
+      }
+      if (!WriteRecord(*change, file, record, r)) {
         ShowStoreError(ERR_WRITE, what, MSG_FAILURE);
         return false;
       }
@@ -639,19 +647,20 @@ bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
 }
 
 // The same in the transactions and the lines. A relink that gives each
-// record the link it holds writes none: it gathers them.
+// record the link it holds writes none: it gathers them, and needs no
+// change (null).
 template <class Relink>
-bool RelinkWhere(Relink relink, std::vector<EquipmentSettle::Posting>* touched) {
-  return RelinkIn<TransactionRecord>(TransFile, TransTable, relink, "equipment transaction", touched) &&
-         RelinkIn<SupportLineRecord>(SupportFile, SupportTable, relink, "equipment support", touched);
+bool RelinkWhere(BooksChange* change, Relink relink, std::vector<EquipmentSettle::Posting>* touched) {
+  return RelinkIn<TransactionRecord>(change, TransFile, TransTable, relink, "equipment transaction", touched) &&
+         RelinkIn<SupportLineRecord>(change, SupportFile, SupportTable, relink, "equipment support", touched);
 }
 
 // Relinks as `relink` says; the sales it touched are to be told as `why`
 // says.
 template <class Relink>
-int RelinkAndTell(Relink relink, Why why) {
+int RelinkAndTell(BooksChange& change, Relink relink, Why why) {
   std::vector<EquipmentSettle::Posting> touched;
-  if (!RelinkWhere(relink, &touched)) return 0;
+  if (!RelinkWhere(&change, relink, &touched)) return 0;
   if (settling)
     for (const EquipmentSettle::Posting& sale : touched) untiedSales.push_back({sale, why});
   else
@@ -661,9 +670,9 @@ int RelinkAndTell(Relink relink, Why why) {
 
 // Relinks as `relink` says, telling nothing.
 template <class Relink>
-bool RelinkUntold(Relink relink) {
+bool RelinkUntold(BooksChange& change, Relink relink) {
   std::vector<EquipmentSettle::Posting> touched;
-  return RelinkWhere(relink, &touched);
+  return RelinkWhere(&change, relink, &touched);
 }
 
 bool IsSale(LONG factor) { return factor == -1; }
@@ -717,7 +726,7 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
   std::vector<LONG> codes;
   // Gathered only: each keeps the link it holds.
   if (!RelinkWhere(
-          [&dates, &codes](const auto& record, const std::string& date) -> std::optional<LONG> {
+          nullptr, [&dates, &codes](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (!IsSale(record.factor) || !IsNoItemAnswer(record.itemSold)) return std::nullopt;
             dates.push_back(date);
             codes.push_back(record.itemSold);
@@ -734,7 +743,7 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
   return true;
 }
 
-bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
+bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
                         const EquipmentBook& before) {
   if (answers.empty()) return true;
   std::vector<NoItemAnswer> now;
@@ -777,7 +786,7 @@ bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const Equipmen
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;
   if (!RelinkWhere(
-          [&reask](const auto& record, const std::string&) -> std::optional<LONG> {
+          &change, [&reask](const auto& record, const std::string&) -> std::optional<LONG> {
             const EquipmentSettle::Posting posting = PostingOf(record);
             if (std::none_of(reask.begin(), reask.end(),
                              [&posting](const Untied& u) { return SamePosting(u.sale, posting); }))
@@ -794,10 +803,10 @@ bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const Equipmen
 
 }  // namespace
 
-int UntieSalesOf(int row) {
+int UntieSalesOf(BooksChange& change, int row) {
   const LONG code = ItemSoldCode(row);
   if (!RelinkAndTell(
-          [code](const auto& record, const std::string&) -> std::optional<LONG> {
+          change, [code](const auto& record, const std::string&) -> std::optional<LONG> {
             if (record.itemSold != code) return std::nullopt;
             return kItemUntied;
           },
@@ -809,22 +818,22 @@ int UntieSalesOf(int row) {
     if (KeptRow(record.itemSold) != row) return std::nullopt;
     return Forgotten(record.itemSold);
   };
-  return RelinkUntold(forget) ? 1 : 0;
+  return RelinkUntold(change, forget) ? 1 : 0;
 }
 
-int FollowPurchaseDate(int row, const char* was, const char* purchased) {
+int FollowPurchaseDate(BooksChange& change, int row, const char* was, const char* purchased) {
   const LONG tied = ItemSoldCode(row), untied = UntiedFromCode(row), unoffered = NoItemUnofferedCode(row);
   const std::string bought = purchased, before = was;
   // Untied, the row kept, from a purchase now after the sale.
   if (!RelinkAndTell(
-          [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+          change, [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (!IsSale(record.factor) || record.itemSold != tied || !BoughtAfter(date, bought)) return std::nullopt;
             return untied;
           },
           Why::kBoughtAfter))
     return 0;
   // Tied again once it is not.
-  if (!RelinkUntold([tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+  if (!RelinkUntold(change, [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
         if (record.itemSold != untied || BoughtAfter(date, bought)) return std::nullopt;
         return tied;
       }))
@@ -832,7 +841,7 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
   // A "No item" given while the item could not be offered asked about
   // again once it can be.
   if (!RelinkAndTell(
-          [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+          change, [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
             return kNoItemAskedAgain;
           },
@@ -853,7 +862,7 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
     return 0;
   }
   return RelinkAndTell(
-      [&onOffer, &before, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+      change, [&onOffer, &before, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
         if ((record.itemSold != kNoItemWhileOneDatedAfter && record.itemSold != kNoItemWhileOneDatedAfterBelowZero) ||
             !IsSale(record.factor))
           return std::nullopt;
@@ -870,7 +879,7 @@ int SalesNaming(int row, std::vector<SaleLink>* out) {
   std::vector<LONG> codes;
   // Gathered only: each keeps the link it holds.
   const bool ok = RelinkWhere(
-      [row, &codes](const auto& record, const std::string&) -> std::optional<LONG> {
+      nullptr, [row, &codes](const auto& record, const std::string&) -> std::optional<LONG> {
         if (ItemSoldRow(record.itemSold) != row && KeptRow(record.itemSold) != row) return std::nullopt;
         codes.push_back(record.itemSold);
         return record.itemSold;
@@ -881,7 +890,7 @@ int SalesNaming(int row, std::vector<SaleLink>* out) {
   return 1;
 }
 
-int TieAgain(const std::vector<SaleLink>& sales, int row) {
+int TieAgain(BooksChange& change, const std::vector<SaleLink>& sales, int row) {
   // The link a sale had, when it holds what the deletion of its item left.
   auto was = [&sales](LONG id, int line, LONG now) -> std::optional<LONG> {
     for (const SaleLink& s : sales)
@@ -896,14 +905,14 @@ int TieAgain(const std::vector<SaleLink>& sales, int row) {
     if (!code) return std::nullopt;
     return OnRow(*code, row);
   };
-  return RelinkUntold(tieAgain) ? 1 : 0;
+  return RelinkUntold(change, tieAgain) ? 1 : 0;
 }
 
-int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
+int UntieUnsoundSales(BooksChange& change, std::vector<UntiedSale>* untied) {
   untied->clear();
   // A row kept for an item no longer live may serve another item later:
   // forgotten, untold, as the deletion of the item does.
-  if (!RelinkUntold([](const auto& record, const std::string&) -> std::optional<LONG> {
+  if (!RelinkUntold(change, [](const auto& record, const std::string&) -> std::optional<LONG> {
         const LONG sound = KeptWhileLive(record.itemSold);
         if (sound == record.itemSold) return std::nullopt;
         return sound;
@@ -914,7 +923,7 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
   for (bool boughtAfter : {false, true}) {
     std::vector<EquipmentSettle::Posting> sales;
     const bool ok = RelinkWhere(
-        [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
+        &change, [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
           if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return std::nullopt;
           if (NamesLiveItem(record.itemSold) != boughtAfter ||
               ItemAnswerStands(record.itemSold, date.c_str(), record.id))
@@ -939,7 +948,7 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
   std::vector<EquipmentSettle::Posting> sales;
   std::vector<UntiedSale::Why> whys;
   if (!RelinkWhere(
-          [&judged, &whys](const auto& record, const std::string& date) -> std::optional<LONG> {
+          &change, [&judged, &whys](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (!IsSale(record.factor) || !IsNoItemAnswer(record.itemSold) || record.itemSold == kNoItemAskedAgain)
               return std::nullopt;
             // AnswerStandsIn, its item part asked once.
@@ -960,7 +969,7 @@ const char* HowToNameASale() { return kHowToNameASale; }
 int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out) {
   out->clear();
   return RelinkWhere(
-             [](const auto& record, const std::string&) -> std::optional<LONG> {
+             nullptr, [](const auto& record, const std::string&) -> std::optional<LONG> {
                if (!IsUntied(record.itemSold)) return std::nullopt;
                return record.itemSold;
              },

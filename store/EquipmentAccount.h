@@ -9,6 +9,8 @@
 #include "store/EquipmentBook.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 // Reads the loaded year's book of 399: its items, its sales and its
 // opening balance. 0 after a failure (shown).
 int ReadEquipmentBook(EquipmentBook* book);
@@ -46,8 +48,9 @@ class EquipmentSettle {
   // were asked about at that save (AnswerStands against the books as they
   // stood), and are not asked about again for what the save itself does.
   void Saving(LONG id);
-  // 1, or 0 after a failure (shown).
-  int Settle();
+  // Writes the operation's settle in its change `change`. 1, or 0 after a
+  // failure (shown).
+  [[nodiscard]] int Settle(BooksChange& change);
   // After the operation's Keep, with its result, which it returns: when
   // kept, the sales it left naming no item are told.
   int Told(int kept);
@@ -152,7 +155,7 @@ bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 // settle (or, without one, a message at once) tells the treasurer which
 // sales no longer name an item. The answers that kept the row forget it.
 // 1, or 0 after a failure (shown).
-int UntieSalesOf(int row);
+[[nodiscard]] int UntieSalesOf(BooksChange& change, int row);
 // The sales of the item at `row` after its purchase date moved from `was`
 // to `purchased`. Those tied to it and dated before that day are untied,
 // told as UntieSalesOf tells, the row kept: it is no item they could bring
@@ -162,7 +165,7 @@ int UntieSalesOf(int row);
 // so is a sale answered "No item" while another item was dated after it,
 // when this item could be its item and was dated after it too. 1, or 0
 // after a failure (shown).
-int FollowPurchaseDate(int row, const char* was, const char* purchased);
+[[nodiscard]] int FollowPurchaseDate(BooksChange& change, int row, const char* was, const char* purchased);
 
 // A sale's link to an item's row: tied to it, or an answer that keeps it.
 struct SaleLink {
@@ -175,7 +178,7 @@ int SalesNaming(int row, std::vector<SaleLink>* out);
 // Gives those of `sales` the deletion of their item left without it the
 // same link to the item at `row` (a transaction posted anew took its item
 // back, now at `row`). 1, or 0 after a failure (shown).
-int TieAgain(const std::vector<SaleLink>& sales, int row);
+[[nodiscard]] int TieAgain(BooksChange& change, const std::vector<SaleLink>& sales, int row);
 
 // A sale the integrity check untied, and why.
 struct UntiedSale {
@@ -195,7 +198,7 @@ struct UntiedSale {
 // such item stands behind any more; and those answered "No item" that
 // leave 399 below zero, not asked so. Each is untied, and `untied` gets
 // it. 1, or 0 after a failure (shown).
-int UntieUnsoundSales(std::vector<UntiedSale>* untied);
+[[nodiscard]] int UntieUnsoundSales(BooksChange& change, std::vector<UntiedSale>* untied);
 
 // The sales an untie left naming no item (the row kept or not) and not
 // named since. 1, or 0 after a failure (shown).

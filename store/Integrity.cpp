@@ -51,32 +51,36 @@ int CheckDataIntegrity(int ask) {
     integrity::SetCaption(caption);
     ReportProgress(caption, position < total ? position : total - 1, total);
   };
-  // A pass runs only while the change stands: once refused, no further
-  // question is asked and nothing more is repaired.
+  // Its repairs of one record, each written and flushed before it is told:
+  // the first that cannot be written ends them, told once.
+  RecordWritesNow repairs;
+  // A pass runs only while the change stands: once refused, or once a
+  // repair could not be written, no further question is asked and nothing
+  // more is repaired.
   auto pass = [&](const char* caption) {
-    if (change.Refused()) return false;
+    if (change.Refused() || repairs.Failed()) return false;
     show(caption);
     return true;
   };
-  if (pass("Transaction Validation")) ValidateTransactions(total, &position);
-  if (pass("Passbook Validation")) ValidatePassbooks(total, &position);
-  if (pass("Passbook Split Validation")) ValidatePassbookSplits(total, &position);
-  if (pass("Passbook Validation 2")) ValidatePassbooks2(total, &position);
-  if (pass("Passbook Split Validation 2")) ValidatePassbookSplits2(total, &position);
-  if (pass("Support Transaction Validation")) ValidateSupportLines(total, &position);
-  if (pass("Initial Reserve Validation")) ValidateInitialReserves(total, &position);
-  if (pass("Schedule Validation")) ValidateSchedules(total, &position);
+  if (pass("Transaction Validation")) ValidateTransactions(repairs, total, &position);
+  if (pass("Passbook Validation")) ValidatePassbooks(repairs, total, &position);
+  if (pass("Passbook Split Validation")) ValidatePassbookSplits(repairs, total, &position);
+  if (pass("Passbook Validation 2")) ValidatePassbooks2(repairs, total, &position);
+  if (pass("Passbook Split Validation 2")) ValidatePassbookSplits2(repairs, total, &position);
+  if (pass("Support Transaction Validation")) ValidateSupportLines(repairs, total, &position);
+  if (pass("Initial Reserve Validation")) ValidateInitialReserves(repairs, total, &position);
+  if (pass("Schedule Validation")) ValidateSchedules(repairs, total, &position);
 
-  int ok = pass("Recalculating Equipment Balances") && RecalcEquipmentBalances(total, &position);
-  if (ok) ok = pass("Recalculating Account Balances") && RecalcAccountBalances(total, &position);
-  if (ok) ok = pass("Recalculating Member Balances") && RecalcMemberBalances(total, &position);
-  if (ok) ok = pass("Recalculating Friend Contributions") && RecalcFriendContributions(total, &position);
+  int ok = pass("Recalculating Equipment Balances") && RecalcEquipmentBalances(repairs, total, &position);
+  if (ok) ok = pass("Recalculating Account Balances") && RecalcAccountBalances(repairs, total, &position);
+  if (ok) ok = pass("Recalculating Member Balances") && RecalcMemberBalances(repairs, total, &position);
+  if (ok) ok = pass("Recalculating Friend Contributions") && RecalcFriendContributions(repairs, total, &position);
   // The indexes are rebuilt whatever happened before.
   show("Rebuilding Indexes");
   RebuildIndexes(total, &position);
   ReportProgress("Complete", total, total);
-  // A change refused part-way is no check done.
-  return ok && !change.Refused();
+  // A change refused part-way, or a repair not written, is no check done.
+  return ok && !change.Refused() && !repairs.Failed();
 }
 
 namespace {

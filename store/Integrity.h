@@ -8,27 +8,31 @@
 
 #include <string>
 
+#include "store/RecordWrites.h"
+
 // With `ask` first asks whether to run at all (No the default). Returns 0
 // when a recalculation failed or was cancelled, else 1 (also when the user
 // declined the check).
 int CheckDataIntegrity(int ask);
 
-// The passes: each takes the progress total and the progress position,
-// which it advances by one per row it visits.
-void ValidateTransactions(int total, int* position);
-void ValidatePassbooks(int total, int* position);
-void ValidatePassbookSplits(int total, int* position);
-void ValidatePassbooks2(int total, int* position);
-void ValidatePassbookSplits2(int total, int* position);
-void ValidateSupportLines(int total, int* position);
-void ValidateInitialReserves(int total, int* position);
-void ValidateSchedules(int total, int* position);
+// The passes: each takes the change its repairs of one record are made in
+// (each record written and flushed at once, a change of its own; the first
+// that fails ends them, told once), the progress total and the progress
+// position, which it advances by one per row it visits.
+void ValidateTransactions(RecordWritesNow& repairs, int total, int* position);
+void ValidatePassbooks(RecordWritesNow& repairs, int total, int* position);
+void ValidatePassbookSplits(RecordWritesNow& repairs, int total, int* position);
+void ValidatePassbooks2(RecordWritesNow& repairs, int total, int* position);
+void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position);
+void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position);
+void ValidateInitialReserves(RecordWritesNow& repairs, int total, int* position);
+void ValidateSchedules(RecordWritesNow& repairs, int total, int* position);
 
 // The recalculations return 1 on success, 0 after a failure or a cancel.
-int RecalcEquipmentBalances(int total, int* position);
-int RecalcAccountBalances(int total, int* position);
-int RecalcMemberBalances(int total, int* position);
-int RecalcFriendContributions(int total, int* position);
+int RecalcEquipmentBalances(RecordWritesNow& repairs, int total, int* position);
+int RecalcAccountBalances(RecordWritesNow& repairs, int total, int* position);
+int RecalcMemberBalances(RecordWritesNow& repairs, int total, int* position);
+int RecalcFriendContributions(RecordWritesNow& repairs, int total, int* position);
 // Rebuilds every sorted index and the next free account numbers.
 void RebuildIndexes(int total, int* position);
 

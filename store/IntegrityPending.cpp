@@ -40,7 +40,7 @@ const PendingEquipment* PendingRepairs::Equipment(int acctRow) const {
   return acctRow >= 0 && equipment_.acctRow == acctRow ? &equipment_ : nullptr;
 }
 
-bool PendingRepairs::WriteUnitShare(int splitRow, PendingWritten* written) {
+bool PendingRepairs::WriteUnitShare(BooksChange& change, int splitRow, PendingWritten* written) {
   auto found = unitShares_.find(splitRow);
   if (found == unitShares_.end()) return true;
   const PendingUnitShare pending = std::move(found->second);
@@ -52,7 +52,7 @@ bool PendingRepairs::WriteUnitShare(int splitRow, PendingWritten* written) {
     return false;
   }
   split.unitShare = pending.unitShare;
-  if (WriteRecord(SplitFile, split, splitRow) != 1) {
+  if (!WriteRecord(change, SplitFile, split, splitRow)) {
     written->error = ERR_WRITE;
     written->item = "Repair split 2";
     return false;
@@ -61,7 +61,7 @@ bool PendingRepairs::WriteUnitShare(int splitRow, PendingWritten* written) {
   return true;
 }
 
-bool PendingRepairs::WriteUnclaimedUnitShares() {
+bool PendingRepairs::WriteUnclaimedUnitShares(BooksChange& repairs) {
   bool ok = true;
   std::set<int> claimed;
   for (const auto& [line, reserve] : reserves_)
@@ -70,9 +70,10 @@ bool PendingRepairs::WriteUnclaimedUnitShares() {
     const int row = it->first;
     ++it;
     if (claimed.count(row)) continue;
-    // One record: written (and flushed) before its notice.
+    // One record: a change of its own, written (and flushed) before its
+    // notice.
     PendingWritten written;
-    if (!WriteUnitShare(row, &written)) {
+    if (!WriteUnitShare(repairs, row, &written)) {
       ShowStoreError(written.error, written.item, MSG_FAILURE);
       ok = false;
     }
@@ -81,7 +82,7 @@ bool PendingRepairs::WriteUnclaimedUnitShares() {
   return ok;
 }
 
-bool PendingRepairs::Write(int lineRow, PendingWritten* written) {
+bool PendingRepairs::Write(BooksChange& change, int lineRow, PendingWritten* written) {
   auto found = reserves_.find(lineRow);
   if (found == reserves_.end()) return true;
   const PendingReserve pending = found->second;
@@ -93,12 +94,12 @@ bool PendingRepairs::Write(int lineRow, PendingWritten* written) {
     return false;
   }
   line.reserveAmount = pending.reserveAmount;
-  if (WriteRecord(SupportFile, line, lineRow) != 1) {
+  if (!WriteRecord(change, SupportFile, line, lineRow)) {
     written->error = ERR_WRITE;
     written->item = "Recalc support 3";
     return false;
   }
-  return pending.splitRow < 0 || WriteUnitShare(pending.splitRow, written);
+  return pending.splitRow < 0 || WriteUnitShare(change, pending.splitRow, written);
 }
 
 PendingRepairs& Pending() {

@@ -14,6 +14,8 @@
 #include "common/ErrorText.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 namespace integrity {
 
 // What writing pending repairs came to, for the caller to show when it is
@@ -58,15 +60,15 @@ class PendingRepairs {
   // Writes the unit shares that wait for no reserve amount (their line's
   // reserve amount stays right), each a change of its own told when
   // written. False after a failure was shown.
-  bool WriteUnclaimedUnitShares();
+  bool WriteUnclaimedUnitShares(BooksChange& repairs);
   // Writes the line's reserve amount and its split's unit share, the
   // share's notice and any failure left in `written` for the caller, which
-  // holds both writes in one change with the account's balance. False
-  // after a failure.
-  bool Write(int lineRow, PendingWritten* written);
+  // holds both writes in its change `change` with the account's balance.
+  // False after a failure.
+  [[nodiscard]] bool Write(BooksChange& change, int lineRow, PendingWritten* written);
 
  private:
-  bool WriteUnitShare(int splitRow, PendingWritten* written);
+  bool WriteUnitShare(BooksChange& change, int splitRow, PendingWritten* written);
   std::map<int, PendingUnitShare> unitShares_;
   std::map<int, PendingReserve> reserves_;
   PendingEquipment equipment_;

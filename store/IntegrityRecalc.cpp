@@ -84,7 +84,7 @@ void UntieAndNameUnsoundSales(Failure& failure) {
     // disk, or none (its failure told once, by the untie or by the
     // operation), before any is named.
     StoreUndo operation;
-    if (!operation.Keep(UntieUnsoundSales(&untied))) {
+    if (!operation.Keep(UntieUnsoundSales(operation, &untied))) {
       failure.reported = true;
       untied.clear();
     }
@@ -110,7 +110,7 @@ void UntieAndNameUnsoundSales(Failure& failure) {
 
 }  // namespace
 
-int RecalcEquipmentBalances(int total, int* position) {
+int RecalcEquipmentBalances(RecordWritesNow& repairs, int total, int* position) {
   Failure failure;
   int acctRow = -1;
   for (int r = 0; r < AcctTable.rowCount && acctRow < 0; ++r) {
@@ -159,7 +159,7 @@ int RecalcEquipmentBalances(int total, int* position) {
       if (item.lineKey != -1 && !lineKeys.count(item.lineKey) && !carriedByTransaction(item.lineKey)) {
         if (failure.Any()) break;
         item.lineKey = -1;
-        if (WriteRecord(EquipFile, item, r) != 1) {
+        if (!WriteRecord(repairs, EquipFile, item, r)) {
           failure.Set(ERR_WRITE, "recalc equipment");
           break;
         }
@@ -215,13 +215,13 @@ void WriteFailed(Failure& failure, const char* item) {
 // disk. A repair not made is told once, as the recalculation's failure or
 // by the operation that failed to make it, and the undo leaves the key
 // tables as the disk holds them. False when not made.
-bool WriteAccountRepair(const AccountRecord& acct, int a, bool changed, const std::vector<int>& reserveRows,
-                        std::vector<std::string> notices, Failure& failure) {
+bool WriteAccountRepair(BooksChange& repairs, const AccountRecord& acct, int a, bool changed,
+                        const std::vector<int>& reserveRows, std::vector<std::string> notices, Failure& failure) {
   const bool pending = std::any_of(reserveRows.begin(), reserveRows.end(),
                                    [](int r) { return Pending().Reserve(r) != nullptr; });
   if (!pending) {
     // One record: a change of its own, flushed before its notice.
-    if (changed && WriteRecord(AcctFile, acct, a) != 1) {
+    if (changed && !WriteRecord(repairs, AcctFile, acct, a)) {
       WriteFailed(failure, "recalc account");
       return false;
     }
@@ -235,8 +235,8 @@ bool WriteAccountRepair(const AccountRecord& acct, int a, bool changed, const st
     StoreUndo operation;
     bool ok = true;
     for (int r : reserveRows)
-      if (ok && !Pending().Write(r, &written)) ok = false;
-    if (ok && changed && WriteRecord(AcctFile, acct, a) != 1) {
+      if (ok && !Pending().Write(operation, r, &written)) ok = false;
+    if (ok && changed && !WriteRecord(operation, AcctFile, acct, a)) {
       WriteFailed(failure, "recalc account");
       ok = false;
     } else if (written.Failed()) {
@@ -259,8 +259,9 @@ bool WriteAccountRepair(const AccountRecord& acct, int a, bool changed, const st
 // user answers, with the pending reserve amounts of its lines and, for
 // account 399, the figures its rule makes. False when the
 // recalculation stops here.
-bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, const std::vector<int>& reserveRows,
-                  const PendingEquipment* items, AnswerMemory& answers, Failure& failure) {
+bool ResetAccount(BooksChange& repairs, AccountRecord& acct, int a, LONG newBalance, long long count,
+                  const std::vector<int>& reserveRows, const PendingEquipment* items, AnswerMemory& answers,
+                  Failure& failure) {
   // The reserve amounts the validation found wrong change with the balance
   // they go with, or not at all.
   static const std::vector<int> none;
@@ -291,10 +292,10 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
     changed = true;
     notices.push_back(text);
   }
-  return WriteAccountRepair(acct, a, changed, lines, std::move(notices), failure);
+  return WriteAccountRepair(repairs, acct, a, changed, lines, std::move(notices), failure);
 }
 
-int RecalcAccountBalances(int total, int* position) {
+int RecalcAccountBalances(RecordWritesNow& repairs, int total, int* position) {
   Failure failure;
   AnswerMemory answers;
   // The live rows that post to each account, in row order: transactions by
@@ -357,7 +358,8 @@ int RecalcAccountBalances(int total, int* position) {
       failure.Set(ERR_PARSE, "account balance (beyond the amount range)");
       break;
     }
-    if (!ResetAccount(acct, a, balance.Value(), count, rowsOf(reserveRows, acct.number), items, answers, failure))
+    if (!ResetAccount(repairs, acct, a, balance.Value(), count, rowsOf(reserveRows, acct.number), items, answers,
+                      failure))
       break;
     Advance(total, position);
   }
@@ -411,7 +413,7 @@ void SumMemberShares(int total, int* position, std::vector<LONG>& usage, std::ve
   }
 }
 
-int RecalcMemberBalances(int total, int* position) {
+int RecalcMemberBalances(RecordWritesNow& repairs, int total, int* position) {
   Failure failure;
   const int members = MemberTable.rowCount;
   std::vector<LONG> usage(static_cast<size_t>(members), 0);
@@ -467,7 +469,7 @@ int RecalcMemberBalances(int total, int* position) {
       std::memset(member.dateLeft, 0, sizeof member.dateLeft);
       changed = true;
     }
-    if (changed && WriteMemberRecord(MemberFile, &member, m) != 1) {
+    if (changed && !WriteMemberRecord(repairs, MemberFile, &member, m)) {
       failure.Set(ERR_WRITE, "recalc member");
       break;
     }
@@ -478,7 +480,7 @@ int RecalcMemberBalances(int total, int* position) {
   return failure.Finish();
 }
 
-int RecalcFriendContributions(int total, int* position) {
+int RecalcFriendContributions(RecordWritesNow& repairs, int total, int* position) {
   Failure failure;
   AnswerMemory answers;
   for (int f = 0; f < FriendTable.rowCount && !failure.Any(); ++f) {
@@ -506,7 +508,7 @@ int RecalcFriendContributions(int total, int* position) {
         }
         if (AnswerMemory::Applies(answer)) {
           rec.total = sum;
-          if (WriteRecord(FriendFile, rec, f) != 1) {
+          if (!WriteRecord(repairs, FriendFile, rec, f)) {
             failure.Set(ERR_WRITE, "recalc friend");
             break;
           }

@@ -8,6 +8,8 @@
 #include "store/KeyTable.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 namespace integrity {
 
 // The caption of the running pass and one step of the progress display.
@@ -27,13 +29,14 @@ std::string VerifyText(const TransactionRecord& t, int supportAccount);
 // (free rows left out).
 KeyRows RowsByKey(const LineKeyTable& t);
 
-// Frees split / sub-account slots on disk and in their tables; `item`
-// names the failure. True when written.
-bool FreeSplit(int row, const char* item);
-bool FreeSubAccount(int row, const char* item);
+// Frees split / sub-account slots on disk and in their tables, each a
+// repair of its own in `repairs`; `item` names the failure. True when
+// written.
+bool FreeSplit(BooksChange& repairs, int row, const char* item);
+bool FreeSubAccount(BooksChange& repairs, int row, const char* item);
 
 // Marks a support line whose transaction is gone as deleted, with its
 // notice ("Recalc support 2" on failure).
-void RemoveDanglingLine(int row);
+void RemoveDanglingLine(BooksChange& repairs, int row);
 
 }  // namespace integrity

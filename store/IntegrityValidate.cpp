@@ -76,8 +76,10 @@ KeyRows RowsByKey(const LineKeyTable& t) {
   });
 }
 
-bool FreeSplit(int row, const char* item) {
-  if (WriteRecord(SplitFile, SplitRecord{-1, 0, 0, 0, 0, 0}, row) != 1) {
+// Each repair of one record is a change of its own, written and flushed
+// before it is told.
+bool FreeSplit(BooksChange& repairs, int row, const char* item) {
+  if (!WriteRecord(repairs, SplitFile, SplitRecord{-1, 0, 0, 0, 0, 0}, row)) {
     WriteFailure(item);
     return false;
   }
@@ -85,8 +87,8 @@ bool FreeSplit(int row, const char* item) {
   return true;
 }
 
-bool FreeSubAccount(int row, const char* item) {
-  if (WriteRecord(SubAcctFile, SubAccountRecord{-1, 0, 0, 0, -1, 0}, row) != 1) {
+bool FreeSubAccount(BooksChange& repairs, int row, const char* item) {
+  if (!WriteRecord(repairs, SubAcctFile, SubAccountRecord{-1, 0, 0, 0, -1, 0}, row)) {
     WriteFailure(item);
     return false;
   }
@@ -94,14 +96,14 @@ bool FreeSubAccount(int row, const char* item) {
   return true;
 }
 
-void RemoveDanglingLine(int row) {
+void RemoveDanglingLine(BooksChange& repairs, int row) {
   SupportLineRecord line;
   if (ReadRecord(SupportFile, line, row) != 1) {
     ReadFailure("Recalc support 2");
     return;
   }
   line.status = kStatusDeleted;
-  if (WriteRecord(SupportFile, line, row) != 1) {
+  if (!WriteRecord(repairs, SupportFile, line, row)) {
     WriteFailure("Recalc support 2");
     return;
   }
@@ -177,7 +179,7 @@ bool ClassTakesSplit(LONG account) {
 
 }  // namespace
 
-void ValidateTransactions(int total, int* position) {
+void ValidateTransactions(RecordWritesNow& repairs, int total, int* position) {
   const KeyRows ids = LiveTransactionIds();
   for (int r = 0; r < SupportTable.rowCount; ++r) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
@@ -185,12 +187,12 @@ void ValidateTransactions(int total, int* position) {
     // key of its own: its key wraps onto another line's. It goes like a line
     // without its transaction, and its split and shares, matching no line,
     // go in the passes after this one.
-    if (k.status != kStatusDeleted && (k.id > kMaxTransId || !ids.Has(k.id))) RemoveDanglingLine(r);
+    if (k.status != kStatusDeleted && (k.id > kMaxTransId || !ids.Has(k.id))) RemoveDanglingLine(repairs, r);
     Advance(total, position);
   }
 }
 
-void ValidatePassbooks(int total, int* position) {
+void ValidatePassbooks(RecordWritesNow& repairs, int total, int* position) {
   LineKeyTable& t = SubAcctTable;
   // The rows of each key, so that looking for a duplicate visits only the
   // shares of the same split, and the member row of each share once read:
@@ -238,18 +240,18 @@ void ValidatePassbooks(int total, int* position) {
         }
       }
     }
-    if (freeRow >= 0 && FreeSubAccount(freeRow, "SubAct delete 3")) Notice(text);
+    if (freeRow >= 0 && FreeSubAccount(repairs, freeRow, "SubAct delete 3")) Notice(text);
   }
 }
 
-void ValidatePassbookSplits(int total, int* position) {
+void ValidatePassbookSplits(RecordWritesNow& repairs, int total, int* position) {
   LineKeyTable& t = SplitTable;
   // 1. Splits without sub-accounts.
   const KeyRows shareKeys = RowsByKey(SubAcctTable);
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
-    if (key != -1 && !shareKeys.Has(key) && FreeSplit(k, "Split delete 1"))
+    if (key != -1 && !shareKeys.Has(key) && FreeSplit(repairs, k, "Split delete 1"))
       Notice("Split without subacounts has been removed.");
   }
   // 2. Splits without their line: the first live line of the key whose
@@ -268,7 +270,7 @@ void ValidatePassbookSplits(int total, int* position) {
     if (lineRow < 0) {
       char text[64];
       std::snprintf(text, sizeof text, "Removed dangling split #%d", key);
-      if (FreeSplit(k, "Split delete 1")) Notice(text);
+      if (FreeSplit(repairs, k, "Split delete 1")) Notice(text);
       continue;
     }
     SupportLineRecord line;
@@ -278,7 +280,7 @@ void ValidatePassbookSplits(int total, int* position) {
     }
     if (line.split != 0) continue;
     line.split = 1;
-    if (WriteRecord(SupportFile, line, lineRow) != 1) {
+    if (!WriteRecord(repairs, SupportFile, line, lineRow)) {
       WriteFailure("Repair suppt");
       continue;
     }
@@ -298,12 +300,12 @@ void ValidatePassbookSplits(int total, int* position) {
       if (t.keys[static_cast<size_t>(i)] != key) continue;
       char text[64];
       std::snprintf(text, sizeof text, "Removed duplicate split *%d", key);
-      if (FreeSplit(i, "Split delete 2")) Notice(text);
+      if (FreeSplit(repairs, i, "Split delete 2")) Notice(text);
     }
   }
 }
 
-void ValidatePassbooks2(int total, int* position) {
+void ValidatePassbooks2(RecordWritesNow& repairs, int total, int* position) {
   const KeyRows splitKeys = RowsByKey(SplitTable);
   LineKeyTable& t = SubAcctTable;
   for (int j = 0; j < t.rowCount; ++j) {
@@ -312,11 +314,11 @@ void ValidatePassbooks2(int total, int* position) {
     if (key == -1 || splitKeys.Has(key)) continue;
     char text[64];
     std::snprintf(text, sizeof text, "Removed dangling sub-account #%d", key);
-    if (FreeSubAccount(j, "SubAcct delete")) Notice(text);
+    if (FreeSubAccount(repairs, j, "SubAcct delete")) Notice(text);
   }
 }
 
-void ValidatePassbookSplits2(int total, int* position) {
+void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position) {
   const KeyRows sharesByKey = RowsByKey(SubAcctTable);
   const RowLookup lookup;
 
@@ -365,7 +367,7 @@ void ValidatePassbookSplits2(int total, int* position) {
       continue;
     }
     split.unitShare = unitShare;
-    if (WriteRecord(SplitFile, split, k) != 1) {
+    if (!WriteRecord(repairs, SplitFile, split, k)) {
       WriteFailure("Repair split 2");
       continue;
     }
@@ -373,7 +375,7 @@ void ValidatePassbookSplits2(int total, int* position) {
   }
 }
 
-void ValidateSupportLines(int total, int* position) {
+void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
   SupportKeyTable& t = SupportTable;
   // 1. Split flags that point at no split.
   const KeyRows splitKeys = RowsByKey(SplitTable);
@@ -387,7 +389,7 @@ void ValidateSupportLines(int total, int* position) {
     }
     if (line.split == 0 || splitKeys.Has(LineKey(line.id, line.line))) continue;
     line.split = 0;
-    if (WriteRecord(SupportFile, line, r) != 1) {
+    if (!WriteRecord(repairs, SupportFile, line, r)) {
       WriteFailure("Suppt Multi set");
       continue;
     }
@@ -400,7 +402,7 @@ void ValidateSupportLines(int total, int* position) {
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     const SupportKey& k = t.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && !ids.Has(k.id)) RemoveDanglingLine(r);
+    if (k.status != kStatusDeleted && !ids.Has(k.id)) RemoveDanglingLine(repairs, r);
   }
   // 3. The reserve amount of a split line is what its split gives the
   // reserve account.
@@ -450,10 +452,10 @@ void ValidateSupportLines(int total, int* position) {
     }
     Pending().NoteReserve(r, static_cast<LONG>(reserve), unitShare ? splitRow : -1);
   }
-  Pending().WriteUnclaimedUnitShares();
+  Pending().WriteUnclaimedUnitShares(repairs);
 }
 
-void ValidateInitialReserves(int total, int* position) {
+void ValidateInitialReserves(RecordWritesNow& repairs, int total, int* position) {
   if (!OpenReserveFile()) return;
   for (int r = 0;; ++r) {
     ReserveRecord rec;
@@ -482,13 +484,13 @@ void ValidateInitialReserves(int total, int* position) {
     std::snprintf(text, sizeof text, "Removed dangling reserve amount %d/%s", rec.account,
                   static_cast<LPCTSTR>(FormatDollars(rec.amount, 0)));
     // Told once it is so on the disk.
-    if (WriteRecord(ReserveFile, ReserveRecord{-1, -1, 0}, r) != 1) WriteFailure("reserve");
+    if (!WriteRecord(repairs, ReserveFile, ReserveRecord{-1, -1, 0}, r)) WriteFailure("reserve");
     else Notice(text);
   }
   CloseReserveFile();
 }
 
-void ValidateSchedules(int total, int* position) {
+void ValidateSchedules(RecordWritesNow& repairs, int total, int* position) {
   if (!OpenScheduleFiles()) return;
   for (int r = 0; r < ScheduleTable.rowCount; ++r) {
     if (ScheduleTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
@@ -516,7 +518,7 @@ void ValidateSchedules(int total, int* position) {
       std::snprintf(text, sizeof text, "Repaired malformed schedule date:  %s (%s)", s.name, monthDay);
     }
     if (!text[0]) continue;
-    if (WriteRecord(ScheduleFile, s, r) != 1) {
+    if (!WriteRecord(repairs, ScheduleFile, s, r)) {
       WriteFailure("repair schedule");
       continue;
     }

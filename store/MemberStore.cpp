@@ -81,11 +81,11 @@ class ParticipantFileUse {
   bool opened_;
 };
 
-// Frees every schedule participation of the member row; false after a
-// failure it has shown.
-bool FreeParticipations(int row) {
+// Frees every schedule participation of the member row in `change`; false
+// after a failure it has shown.
+bool FreeParticipations(BooksChange& change, int row) {
   ParticipantFileUse participants;
-  return participants.Ok() && DeleteParticipants(-1, row) == 1;
+  return participants.Ok() && DeleteParticipants(change, -1, row) == 1;
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
   if (RefuseWhenFull(t, row, "member")) return 0;
   // A deleted member's row may still be named by participations (a year
   // damaged before deletes freed them whole): the newcomer owes none of them.
-  if (row < t.rowCount && !FreeParticipations(row)) return 0;
-  if (WriteMemberRecord(MemberFile, form, row) != 1) {
+  if (row < t.rowCount && !FreeParticipations(undo, row)) return 0;
+  if (!WriteMemberRecord(undo, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
@@ -118,7 +118,7 @@ int AddScoutRecord(MemberRow* form, int* rowOut, const char* word) {
   // A scout that cannot join the dues schedule is not added: nothing would
   // ever join it later.
   ParticipantFileUse participants;
-  if (!participants.Ok() || !AddParticipantToSchedules(row)) return 0;
+  if (!participants.Ok() || !AddParticipantToSchedules(undo, row)) return 0;
   if (rowOut) *rowOut = row;
   return undo.Keep(1);
 }
@@ -127,7 +127,7 @@ int AddMember(MemberRow* form, int* rowOut) { return AddScoutRecord(form, rowOut
 
 int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType) {
   StoreUndo undo;
-  if (WriteMemberRecord(MemberFile, form, row) != 1) {
+  if (!WriteMemberRecord(undo, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
@@ -200,9 +200,9 @@ int MemberHoldsReserves(int row, bool* reserved) {
 
 namespace {
 
-// Frees every reserve record of the member at `row`, so that the next
-// member added in that row starts without reserves.
-bool FreeMemberReserves(int row) {
+// Frees every reserve record of the member at `row` in `change`, so that
+// the next member added in that row starts without reserves.
+bool FreeMemberReserves(BooksChange& change, int row) {
   if (!OpenReserveFile()) return false;
   bool ok = true;
   for (int r = 0; ok; ++r) {
@@ -212,7 +212,7 @@ bool FreeMemberReserves(int row) {
     if (got != 1) {
       ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       ok = false;
-    } else if (rec.memberRow == row && rec.account != -1 && WriteRecord(ReserveFile, ReserveRecord{}, r) != 1) {
+    } else if (rec.memberRow == row && rec.account != -1 && !WriteRecord(change, ReserveFile, ReserveRecord{}, r)) {
       ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
       ok = false;
     }
@@ -226,13 +226,13 @@ bool FreeMemberReserves(int row) {
 int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) {
   StoreUndo undo;
   form->status = kStatusDeleted;
-  if (WriteMemberRecord(MemberFile, form, row) != 1) {
+  if (!WriteMemberRecord(undo, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
   // The row is the next addition's: a delete whose reserves or
   // participations stay would pass them, and their dues, to the newcomer.
-  if (!FreeMemberReserves(row) || !FreeParticipations(row)) return 0;
+  if (!FreeMemberReserves(undo, row) || !FreeParticipations(undo, row)) return 0;
   MarkKeyRowDeleted(MemberTable, row);
   if (counter) --*counter;
   CountPassbookMembers();
@@ -253,8 +253,8 @@ int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, i
   return r;
 }
 
-int WriteMemberRecord(FILE* file, MemberRow* form, int row) {
+Written WriteMemberRecord(BooksChange& change, FILE* file, MemberRow* form, int row) {
   MemberRecord rec;
   ConvertMemberRecord(form, 0, 0, &rec, 0);
-  return WriteRecord(file, rec, row);
+  return WriteRecord(change, file, rec, row);
 }

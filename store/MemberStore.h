@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/base/types.h"
+#include "store/RecordWrites.h"
 #include "store/KeyTable.h"
 #include "store/Records.h"
 
@@ -62,28 +63,30 @@ LONG RecordTypeWord(const MemberRecord& record);
 // `type` (unpack): 0, 1, 2 forces that layout, 4 takes the record's own.
 void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRecord* record, int direction);
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row);
-int WriteMemberRecord(FILE* file, MemberRow* form, int row);
+// Writes the member in `form` at `row` in the change `change`, as
+// WriteRecord writes a record (store/RecIO.h).
+Written WriteMemberRecord(BooksChange& change, FILE* file, MemberRow* form, int row);
 
 int FindMember(int prefixMode, int typeMask, const char* lastName, const char* firstName, int* posOut);
 void CountPassbookMembers();
 int GetPassbookMemberTotal();
-int AddMember(MemberRow* form, int* rowOut);
-int ModifyMember(MemberRow* form, int row);
-int DeleteScout(const char* lastName, const char* firstName);
+[[nodiscard]] int AddMember(MemberRow* form, int* rowOut);
+[[nodiscard]] int ModifyMember(MemberRow* form, int row);
+[[nodiscard]] int DeleteScout(const char* lastName, const char* firstName);
 
 // Shared by the member stores: adds a member of any type at the first
 // deleted row (or the end), keeping table, counters and indexes in step
 // with the disk; a reused row's participations are freed first. All or
 // nothing. `word` names the kind in a failed write.
-int AddMemberRecord(MemberRow* form, int* rowOut, const char* word);
+[[nodiscard]] int AddMemberRecord(MemberRow* form, int* rowOut, const char* word);
 // Adds a scout and joins it to the dues schedule, all or nothing (AddMember
 // with its own word for a failed write).
-int AddScoutRecord(MemberRow* form, int* rowOut, const char* word);
+[[nodiscard]] int AddScoutRecord(MemberRow* form, int* rowOut, const char* word);
 // Shared by the member stores: writes a changed member and brings its key
 // row up to date (the names only when `names`; the member type when
 // `keyType` is not -1).
-int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType = -1);
-int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
+[[nodiscard]] int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType = -1);
+[[nodiscard]] int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
                        const char* const refusals[3]);
 // Shared by the member deletes. MayDeleteMember refuses, with refusals[0],
 // [1] or [2], a member that still has a balance, transactions or reserved
@@ -92,8 +95,8 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
 // null) and the live count, and frees its reserve and participant records:
 // the mark and the clean-up go together or not at all. `word` names the
 // kind in a failed write.
-int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
+[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
 // Whether the member at `row` holds reserved funds on any one reserve
 // account, without a message; 0 when the reserve file cannot be read.
-int MemberHoldsReserves(int row, bool* reserved);
-int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter);
+[[nodiscard]] int MemberHoldsReserves(int row, bool* reserved);
+[[nodiscard]] int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter);

@@ -50,8 +50,8 @@ bool MoveEquipAccount(AccountRecord* rec, long long opening, long long current, 
   return true;
 }
 
-bool WriteEquipAccount(const AccountRecord& rec, int row, const char* writeWord) {
-  if (WriteRecord(AcctFile, rec, row) != 1) {
+bool WriteEquipAccount(BooksChange& change, const AccountRecord& rec, int row, const char* writeWord) {
+  if (!WriteRecord(change, AcctFile, rec, row)) {
     ShowStoreError(ERR_WRITE, writeWord, MSG_FAILURE);
     return false;
   }
@@ -133,34 +133,31 @@ int DeleteSubunit(const char* name) {
   const char* const refusals[3] = {refusalText[0], refusalText[1], refusalText[2]};
   if (!MayDeleteMember(form, row, refusals)) return 0;
   StoreUndo undo;
-  if (!MarkMemberDeleted(&form, row, "subunit", &SubunitCount)) return 0;
-  RenameMembersSubunit(name, "");
-  return undo.Keep(1);
+  return undo.Keep(MarkMemberDeleted(&form, row, "subunit", &SubunitCount) && RenameMembersSubunit(name, ""));
 }
 
 int RenameMembersSubunit(const char* oldName, const char* newName) {
-  char failure[256] = "";
+  // The scouts of the subunit are one change with whatever renames or
+  // deletes it: the first scout that cannot be read or written ends it,
+  // told once, and the change is undone whole.
+  StoreUndo undo;
   for (int r = 0; r < MemberTable.rowCount; ++r) {
     MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
     if (k.type != 0 || k.status == kStatusDeleted || CompareNoCase(k.subunit, oldName) != 0) continue;
     MemberRow form;
     if (ReadMemberRecord(MemberFile, &form, 4, 0, r) != 1) {
-      FormatErrorText(failure, ERR_READ, "scout");
-      continue;
+      ShowStoreError(ERR_READ, "scout", MSG_FAILURE);
+      return 0;
     }
     CopyText(form.subunit, sizeof form.subunit, newName);
-    if (WriteMemberRecord(MemberFile, &form, r) != 1) {
-      FormatErrorText(failure, ERR_WRITE, "scout");
-      continue;
+    if (!WriteMemberRecord(undo, MemberFile, &form, r)) {
+      ShowStoreError(ERR_WRITE, "scout", MSG_FAILURE);
+      return 0;
     }
     CopyText(k.subunit, sizeof k.subunit, newName);
   }
   SortMembers();
-  if (failure[0]) {
-    DispMessage(failure, MSG_FAILURE);
-    return 0;
-  }
-  return 1;
+  return undo.Keep(1);
 }
 
 // ---- equipment ----
@@ -190,7 +187,7 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
   if (BeforeFiscalStart(item->purchaseDate)) item->openingValue = item->price;
   EquipKey key = KeyOf(*item);  // the status as the caller passed it
   item->status = item->dateRemoved[0] ? kStatusMarked : kStatusLive;
-  if (WriteRecord(EquipFile, *item, row) != 1) {
+  if (!WriteRecord(undo, EquipFile, *item, row)) {
     ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
@@ -201,11 +198,11 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
     int acctRow;
     if (!ReadEquipAccount(&acct, &acctRow, "new equipment account")) return 0;
     if (!MoveEquipAccount(&acct, item->openingValue, item->currentValue, 1, "new equipment account") ||
-        !WriteEquipAccount(acct, acctRow, "new equipment account"))
+        !WriteEquipAccount(undo, acct, acctRow, "new equipment account"))
       return 0;
   }
   if (rowOut) *rowOut = row;
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int oldPrice, int oldCurrentValue, int row) {
@@ -231,8 +228,8 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
       item->openingValue = item->price;
       opening += item->openingValue;
     }
-    if (MoveEquipAccount(&acct, opening, current, 0, "account") && WriteEquipAccount(acct, acctRow, "account")) {
-      if (WriteRecord(EquipFile, *item, row) != 1) {
+    if (MoveEquipAccount(&acct, opening, current, 0, "account") && WriteEquipAccount(undo, acct, acctRow, "account")) {
+      if (!WriteRecord(undo, EquipFile, *item, row)) {
         ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
       } else {
         EquipKey& k = EquipTable.keys[static_cast<size_t>(row)];
@@ -247,8 +244,8 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
   }
   // A purchase date moved after a sale of the item: it is no item that
   // sale could bring in; moved back, it is again.
-  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0) ok = FollowPurchaseDate(row, oldPurchaseDate, item->purchaseDate);
-  if (ok) ok = equipment.Settle();
+  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0) ok = FollowPurchaseDate(undo, row, oldPurchaseDate, item->purchaseDate);
+  if (ok) ok = equipment.Settle(undo);
   ok = undo.Keep(ok);
   SortEquipment();
   return equipment.Told(ok);
@@ -308,20 +305,20 @@ int DeleteEquipItemAt(int row) {
   StoreUndo undo;
   EquipmentSettle equipment(true);
   item.status = kStatusDeleted;
-  if (WriteRecord(EquipFile, item, row) != 1) {
+  if (!WriteRecord(undo, EquipFile, item, row)) {
     ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
-  if (!UntieSalesOf(row)) return 0;
+  if (!UntieSalesOf(undo, row)) return 0;
   AccountRecord acct;
   int acctRow;
   if (!ReadEquipAccount(&acct, &acctRow, "Equipment account deletion")) return 0;
   if (!MoveEquipAccount(&acct, -static_cast<long long>(item.openingValue), -static_cast<long long>(item.currentValue),
                         -1, "Equipment account delete") ||
-      !WriteEquipAccount(acct, acctRow, "Equipment account delete"))
+      !WriteEquipAccount(undo, acct, acctRow, "Equipment account delete"))
     return 0;
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 namespace {
@@ -354,12 +351,12 @@ int DeleteEquipOfPosting(int lineKey, int* valueOut) {
   }
   if (valueOut) *valueOut = item.currentValue;
   item.status = kStatusDeleted;
-  if (WriteRecord(EquipFile, item, row) != 1) {
+  if (!WriteRecord(undo, EquipFile, item, row)) {
     ShowStoreError(ERR_WRITE, "equipment to delete", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
-  if (!UntieSalesOf(row)) return 0;
+  if (!UntieSalesOf(undo, row)) return 0;
   if (failure[0]) {
     DispMessage(failure, MSG_FAILURE);
     return 0;
@@ -402,7 +399,7 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
     valueChange = static_cast<long long>(item.price) - oldPrice;
     item.currentValue = item.price;
   }
-  if (WriteRecord(EquipFile, item, row) != 1) {
+  if (!WriteRecord(undo, EquipFile, item, row)) {
     ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
@@ -410,10 +407,10 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
   std::memcpy(k.description, item.description, sizeof k.description);
   std::memcpy(k.purchaseDate, item.purchaseDate, sizeof k.purchaseDate);
   SortEquipment();
-  if (valueChange != 0 && !UpdateAcctBalance(kEquipmentAccount, 0, valueChange, "equipment item")) return 0;
+  if (valueChange != 0 && !UpdateAcctBalance(undo, kEquipmentAccount, 0, valueChange, "equipment item")) return 0;
   // The purchase moved after a sale of the item: it is no item that sale
   // could bring in; moved back, it is again.
-  if (!FollowPurchaseDate(row, oldPurchaseDate, item.purchaseDate)) return 0;
+  if (!FollowPurchaseDate(undo, row, oldPurchaseDate, item.purchaseDate)) return 0;
   return undo.Keep(1);
 }
 
@@ -427,7 +424,7 @@ int AddFriend(FriendRecord* rec, int* rowOut) {
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "friend")) return 0;
   StoreUndo undo;
-  if (WriteRecord(FriendFile, *rec, row) != 1) {
+  if (!WriteRecord(undo, FriendFile, *rec, row)) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
@@ -440,7 +437,7 @@ int AddFriend(FriendRecord* rec, int* rowOut) {
 
 int ModifyFriend(FriendRecord* rec, int row) {
   StoreUndo undo;
-  if (WriteRecord(FriendFile, *rec, row) != 1) {
+  if (!WriteRecord(undo, FriendFile, *rec, row)) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
@@ -490,7 +487,7 @@ int DeleteFriend(const char* lastName, const char* firstName) {
   }
   rec.status = kStatusDeleted;
   StoreUndo undo;
-  if (WriteRecord(FriendFile, rec, row) != 1) {
+  if (!WriteRecord(undo, FriendFile, rec, row)) {
     ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
@@ -505,7 +502,7 @@ int AddSchedule(ScheduleRecord* rec, ParticipantRecord* slots, int* rowOut) {
   ScheduleKeyTable& t = ScheduleTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "schedule")) return 0;
-  if (WriteRecord(ScheduleFile, *rec, row) != 1) {
+  if (!WriteRecord(undo, ScheduleFile, *rec, row)) {
     ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
@@ -514,7 +511,7 @@ int AddSchedule(ScheduleRecord* rec, ParticipantRecord* slots, int* rowOut) {
   for (int i = 0; i < kMemberSlots; ++i) {
     if (slots[i].scheduleRow == -1) continue;
     slots[i].scheduleRow = row;
-    if (!AddParticipant(slots[i])) return 0;
+    if (!AddParticipant(undo, slots[i])) return 0;
   }
   if (rowOut) *rowOut = row;
   return undo.Keep(1);
@@ -522,7 +519,7 @@ int AddSchedule(ScheduleRecord* rec, ParticipantRecord* slots, int* rowOut) {
 
 int ModifySchedule(ScheduleRecord* rec, ParticipantRecord* slots, int row) {
   StoreUndo undo;
-  if (WriteRecord(ScheduleFile, *rec, row) != 1) {
+  if (!WriteRecord(undo, ScheduleFile, *rec, row)) {
     ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
@@ -550,7 +547,7 @@ int ModifySchedule(ScheduleRecord* rec, ParticipantRecord* slots, int row) {
       ++cursor;
     }
     if (failure[0]) break;
-    if (WriteRecord(ParticipantFile, slots[i], cursor) != 1) {
+    if (!WriteRecord(undo, ParticipantFile, slots[i], cursor)) {
       FormatErrorText(failure, ERR_WRITE, "mod part 1");
       break;
     }
@@ -566,7 +563,7 @@ int ModifySchedule(ScheduleRecord* rec, ParticipantRecord* slots, int row) {
     }
     if (p.scheduleRow != row) continue;
     p.scheduleRow = -1;
-    if (WriteRecord(ParticipantFile, p, cursor) != 1) FormatErrorText(failure, ERR_WRITE, "mod part 2");
+    if (!WriteRecord(undo, ParticipantFile, p, cursor)) FormatErrorText(failure, ERR_WRITE, "mod part 2");
   }
   SortSchedules();
   if (failure[0]) {
@@ -596,12 +593,12 @@ int DeleteScheduleRow(int row) {
     return 0;
   }
   rec.status = kStatusDeleted;
-  if (WriteRecord(ScheduleFile, rec, row) != 1) {
+  if (!WriteRecord(undo, ScheduleFile, rec, row)) {
     ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(ScheduleTable, row);
-  return undo.Keep(DeleteParticipants(row, -1));
+  return undo.Keep(DeleteParticipants(undo, row, -1));
 }
 
 }  // namespace
@@ -614,9 +611,9 @@ int DeleteSchedule(const char* name, int accountNumber, int byAccount) {
         const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
         if (k.account == accountNumber && k.status == 0) row = r;
       }
-      if (row < 0 || !DeleteScheduleRow(row)) break;
+      if (row < 0) return 1;
+      if (!DeleteScheduleRow(row)) return 0;
     }
-    return 0;
   }
   if (!ConfirmDelete(name)) return 0;
   int pos;

@@ -240,8 +240,10 @@ Outcome LookBeforeOutsideWrite() {
 
 Outcome CheckOutsideWrite(FILE* file) {
   // Another folder's file (a year being made) is none of the loaded year's.
+  // The write's look comes last, just before its bytes
+  // (LookBeforeRecordBytes): nothing before it writes the books (the
+  // flush of a cut only tidies what a kept change wrote).
   if (!IsYearStream(file)) return Outcome();
-  if (Outcome there = LookBeforeOutsideWrite(); !there) return there;
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;

@@ -61,13 +61,13 @@ bool IsJournaledFileName(const std::string& name);
 // outside the year's folder, which the journal does not carry.
 std::string PostingJournalName(FILE* file);
 
-// The last look before the bytes of a record write made outside any store
+// The look before the bytes of a record write made outside any store
 // operation reach `file`, after every step of the write that may wait (the
 // journal's cut flushed, a stop point): done at once for a file outside the
 // books' folder; else the look of the write's change (store/YearChange.h),
-// told as every refused write is (RecordWriteRefusalTold). The first look,
-// and the journal's own refusals, come with the note of the write
-// (NoteRecordWrite).
+// told as every refused write is (RecordWriteRefusalTold). The journal's
+// own refusals come before, with the check of the write
+// (SetRecordWriteCheck, store/RecordWrites.h), which looks at nothing.
 Outcome LookBeforeRecordBytes(FILE* file);
 
 // Whether the running operation may change the year's record files: failed

@@ -74,7 +74,7 @@ void NextScheduleDate(char letter, int weekOfMonth, int* day, int* month, int* y
   }
 }
 
-int AddParticipant(ParticipantRecord participant) {
+int AddParticipant(BooksChange& change, ParticipantRecord participant) {
   if (ParticipantFile == nullptr) return 1;
   int row = 0;
   for (;; ++row) {
@@ -87,14 +87,14 @@ int AddParticipant(ParticipantRecord participant) {
     }
     if (p.scheduleRow == -1) break;
   }
-  if (WriteRecord(ParticipantFile, participant, row) != 1) {
+  if (!WriteRecord(change, ParticipantFile, participant, row)) {
     ShowStoreError(ERR_WRITE, "new part", MSG_FAILURE);
     return 0;
   }
   return 1;
 }
 
-int AddParticipantToSchedules(int memberRow) {
+int AddParticipantToSchedules(BooksChange& change, int memberRow) {
   int found = -1, count = 0;
   for (int r = 0; r < ScheduleTable.rowCount; ++r) {
     const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
@@ -103,10 +103,10 @@ int AddParticipantToSchedules(int memberRow) {
       ++count;
     }
   }
-  return count == 1 ? AddParticipant(ParticipantRecord{found, memberRow, 0, 0}) : 1;
+  return count == 1 ? AddParticipant(change, ParticipantRecord{found, memberRow, 0, 0}) : 1;
 }
 
-int DeleteParticipants(int scheduleRow, int memberRow) {
+int DeleteParticipants(BooksChange& change, int scheduleRow, int memberRow) {
   for (int row = 0;; ++row) {
     ParticipantRecord p;
     int r = ReadRecord(ParticipantFile, p, row);
@@ -119,18 +119,11 @@ int DeleteParticipants(int scheduleRow, int memberRow) {
     if ((scheduleRow == -1 || p.scheduleRow == scheduleRow) && (memberRow == -1 || p.memberRow == memberRow)) {
       p.scheduleRow = -1;
       p.memberRow = -1;
-      if (WriteRecord(ParticipantFile, p, row) != 1) {
+      if (!WriteRecord(change, ParticipantFile, p, row)) {
         ShowStoreError(ERR_WRITE, "participant", MSG_FAILURE);
         return 0;
       }
     }
-  }
-}
-
-void RemoveFromDuesSchedules(int memberRow) {
-  for (int r = 0; r < ScheduleTable.rowCount; ++r) {
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
-    if (k.status == 0 && k.account == kDuesAccount && !DeleteParticipants(r, memberRow)) return;
   }
 }
 

@@ -16,6 +16,8 @@
 #include "store/KeyTable.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 struct MemberRow;
 
 // A list of values: texts of 32 bytes and ids; the list ends at its first
@@ -44,12 +46,16 @@ void FormatPersonName(const char* prefix, int withMark, const MemberKey& keyRow,
   FormatPersonName(prefix, withMark, keyRow, suffix, out, N);
 }
 void NextScheduleDate(char letter, int weekOfMonth, int* day, int* month, int* year);
-int AddParticipant(ParticipantRecord participant);
+// The participant writers, each in the change `change` it is handed: 1
+// when done, 0 after a failure it has shown (the first record that cannot
+// be read or written ends it). Adds `participant` at the first free row.
+[[nodiscard]] int AddParticipant(BooksChange& change, ParticipantRecord participant);
 // Joins the member to the dues schedule when exactly one live schedule is on
-// the dues account; 0 after a failure it has shown.
-int AddParticipantToSchedules(int memberRow);
-int DeleteParticipants(int scheduleRow, int memberRow);
-void RemoveFromDuesSchedules(int memberRow);
+// the dues account.
+[[nodiscard]] int AddParticipantToSchedules(BooksChange& change, int memberRow);
+// Frees the participations of the schedule row (-1: any) and member row
+// (-1: any).
+[[nodiscard]] int DeleteParticipants(BooksChange& change, int scheduleRow, int memberRow);
 // Date of each live transaction by id (pointing into TransTable).
 using TransactionDates = std::unordered_map<LONG, const char*>;
 TransactionDates LiveTransactionDates();

@@ -314,25 +314,27 @@ bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positio
   return ok;
 }
 
-// Writes (or, within a store operation, holds) the record of `row` at `at`;
-// failed (the file, the failed call's errno) when it did not happen.
-Outcome WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t at, bool positioned) {
-  // Within a store operation a record write is held until the operation
-  // ends (store/StoreUndo.h): the journal carrying it reaches the disk
-  // before any of the operation's records do. Outside one the write is a
-  // change of its own (or a step of the change open: the integrity
-  // check's repairs), which looks at the year's folder with the note and
-  // again after any wait before the bytes go.
-  const bool hold = RecordWritesObserved();
-  const YearChange change;
-  const Outcome kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
+// Writes (or, in a change that holds its writes, holds) the record of
+// `row` at `at`; failed (the file, the failed call's errno) when it did not
+// happen.
+Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, int size, int row, off_t at,
+                          bool positioned) {
+  // A store operation holds its record writes until it ends
+  // (store/StoreUndo.h): the journal carrying them reaches the disk before
+  // any of its records do. A record written now is a change of its own (or
+  // a step of the change open: the integrity check's repairs), which looks
+  // at the year's folder with the note and again after any wait before the
+  // bytes go.
+  const bool hold = change.HoldsWrites();
+  const YearChange look;
+  const Outcome kept = change.Before(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
   // What the write replaces could not be kept: it does not happen.
   if (!kept) return kept;
   if (!HasRoomFor(static_cast<unsigned long>(size))) return Outcome::Failed("no room for a record", ENOSPC);
   if (writeGate && !writeGate->Admits(file, row)) return Outcome::Failed("a record write refused", EIO);
   if (hold) {
-    HoldRecordWrite(file, at, buffer, size);
+    change.Hold(file, at, buffer, size);
     return Outcome();
   }
   StopPoint("record write");
@@ -344,12 +346,6 @@ Outcome WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off
                                   : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
   if (!written) return FailedOnFile("cannot write ", fileno(file));
   return Commit(file);
-}
-
-// RecIO's callers read a failed write's error from errno.
-bool WrittenOrErrno(const Outcome& written) {
-  if (!written) errno = written.Error();
-  return static_cast<bool>(written);
 }
 
 // The file's copy in memory follows a write of `row`.
@@ -379,7 +375,8 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
     DispMessage("NULL RecIO file pointer", MSG_ERROR);
     return 0;
   }
-  if (mode == 0 && size > 0 && row >= 0) {
+  if (mode != 0) return 0;
+  if (size > 0 && row >= 0) {
     if (ReadCopy* copy = CopyOf(file)) {
       size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
       if (at + static_cast<size_t>(size) > copy->size) return -1;
@@ -387,22 +384,16 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
       return 1;
     }
   }
-  bool ok = false;
   const off_t at = static_cast<off_t>(size) * static_cast<off_t>(row);
   // The year's files, kept open or opened for one use (the schedule,
   // participant and reserve files), are unbuffered streams: a record is
-  // read or written at its place in one system call. Other streams
-  // (buffered) go through their stream.
+  // read at its place in one system call. Other streams (buffered) go
+  // through their stream.
   const bool unbuffered = YearFileOfStream(file) != nullptr;
   const bool positioned = size > 0 && row >= 0 && unbuffered;
-  bool placed = positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0);
+  const bool placed = positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0);
   bool atEnd = false, cut = false;
-  if (placed) {
-    if (mode == 0) ok = ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd, &cut);
-    else if (mode == 1) ok = WrittenOrErrno(WritePlacedRecord(file, buffer, size, row, at, positioned));
-  }
-  if (mode == 1) KeepReadCopyOfWrite(file, buffer, size, row, ok);
-  if (ok) return 1;
+  if (placed && ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd, &cut)) return 1;
   if (placed && cut) {
     // A record only partly there. In the year's own files the whole records
     // are the file, as the year's open takes them (telling of the bytes
@@ -419,6 +410,30 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   // An end of file left over from an earlier read is no answer for a
   // record that was never reached (a negative row, a bad size).
   return placed && atEnd ? -1 : 0;
+}
+
+Written WriteRecordBytes(BooksChange& change, FILE* file, const void* buffer, int size, int row) {
+  Outcome written;
+  if (file == nullptr) {
+    DispMessage("NULL RecIO file pointer", MSG_ERROR);
+    written = Outcome::Failed("no record file", EBADF);
+  } else {
+    const off_t at = static_cast<off_t>(size) * static_cast<off_t>(row);
+    // The year's files are unbuffered streams: a record is written at its
+    // place in one system call. Other streams go through their stream.
+    const bool positioned = size > 0 && row >= 0 && YearFileOfStream(file) != nullptr;
+    if (positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0))
+      written = WritePlacedRecord(change, file, buffer, size, row, at, positioned);
+    else
+      written = Outcome::Failed("no record there", size > 0 && row >= 0 ? errno : EINVAL);
+    KeepReadCopyOfWrite(file, buffer, size, row, static_cast<bool>(written));
+  }
+  if (!written) {
+    change.WriteFailed(written);
+    // Its callers read a failed write's error from errno.
+    errno = written.Error();
+  }
+  return written;
 }
 
 namespace {
@@ -539,13 +554,17 @@ FILE* OpenRecordFile(const OwnedFolder* folder, const std::string& name) {
 
 namespace {
 
-// Opens `file` at `path`; a file that will not open is shown as error 7
-// with `item`, naming the system's error.
-bool OpenOrShow(FILE*& file, const char* path, const char* item) {
-  file = OpenRecordFile(&BooksFolderHeld(), NameIn(path));
-  if (file != nullptr) return true;
-  ShowRecordFileOpenFailure(item);
-  return false;
+// A file of the year opened for one use (a schedule, a report) is opened in
+// the folder held, relative to it: a read through it reads the books held,
+// wherever they lie now, and a write through it looks at the folder itself
+// (store/YearChange.h), so the open needs no look. A file that will not
+// open is told as a folder gone, in the start's words, when the folder is
+// no longer the one its path leads to (removed, say), else as the file that
+// would not open. Inside a store operation the look is its commit's.
+bool YearFolderStillThereForUse() {
+  if (RecordWritesObserved()) return true;
+  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
+  return static_cast<bool>(use.Look());
 }
 
 void CloseFile(FILE*& file) {
@@ -553,28 +572,22 @@ void CloseFile(FILE*& file) {
   file = nullptr;
 }
 
-}  // namespace
-
-namespace {
-
-// A file of the year opened for one use (a schedule, a report) is opened
-// only while the year's folder is still the one its path leads to: a
-// folder moved, removed or on a disk pulled since is told in the start's
-// words, not as a file that would not open. Inside a store operation the
-// look is its commit's, before anything of it reaches the disk: the file
-// is opened relative to the folder held meanwhile, and a posting looks
-// once.
-bool YearFolderStillThereForUse() {
-  if (RecordWritesObserved()) return true;
-  YearChange use(YearChange::Told::kInABox, HeldUse::kOpen);
-  return static_cast<bool>(use.Look());
+// Opens `file` at `path`; a file that will not open is shown as error 7
+// with `item`, naming the system's error, or as a folder gone.
+bool OpenOrShow(FILE*& file, const char* path, const char* item) {
+  file = OpenRecordFile(&BooksFolderHeld(), NameIn(path));
+  if (file != nullptr) return true;
+  const int error = errno;
+  if (!YearFolderStillThereForUse()) return false;
+  errno = error;
+  ShowRecordFileOpenFailure(item);
+  return false;
 }
 
 }  // namespace
 
 int OpenReserveFile() {
   CloseReserveFile();
-  if (!YearFolderStillThereForUse()) return 0;
   return OpenOrShow(ReserveFile, ReservePath, "reserve") ? 1 : 0;
 }
 
@@ -582,7 +595,6 @@ void CloseReserveFile() { CloseFile(ReserveFile); }
 
 int OpenScheduleFiles() {
   CloseScheduleFiles();
-  if (!YearFolderStillThereForUse()) return 0;
   if (!OpenOrShow(ScheduleFile, SchedulePath, "sched 1")) return 0;
   if (!OpenOrShow(ParticipantFile, ParticipantPath, "sched 2")) return 0;
   return 1;

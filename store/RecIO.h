@@ -2,9 +2,11 @@
 //
 // Each kind of record has a file of fixed-size records in the year's data
 // folder, addressed by record number (the row). RecIO reads or writes one
-// record; every write is checked against the free disk space first and
-// committed to the disk after (within a store operation, at its end). The handles and paths are globals: other
-// parts of the system read records through them with RecIO directly.
+// record; every write belongs to a change of the books the writer is
+// handed (store/RecordWrites.h), is checked against the free disk space
+// first and committed to the disk after (within a store operation, at its
+// end). The handles and paths are globals: other parts of the system read
+// records through them with RecIO directly.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,13 +20,23 @@
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "platform/base/types.h"
+#include "store/RecordWrites.h"
 #include "store/Records.h"
 
-// Returns 1 on success, -1 when the operation failed at end of file (a read
-// at or beyond the last whole record), 0 on any other failure. A record
-// only partly there ends the year's own record files (their whole records
-// are the file); in any other file its read fails (0, errno 0).
+// Reads one record (`mode` 0; any other mode is no read and fails). Returns
+// 1 on success, -1 when the read failed at end of file (a read at or
+// beyond the last whole record), 0 on any other failure. A record only
+// partly there ends the year's own record files (their whole records are
+// the file); in any other file its read fails (0, errno 0).
 int RecIO(FILE* file, void* buffer, int size, int mode, int row);
+
+// Writes the `size` bytes of record `row` of `file` in the change
+// `change` (store/RecordWrites.h): held for the commit of a store
+// operation, or written and flushed at once in a change of its own.
+// Failed (the file or what refused the write, the failed call's errno,
+// which errno also holds then) when the write did not happen; the change
+// then fails with it.
+Written WriteRecordBytes(BooksChange& change, FILE* file, const void* buffer, int size, int row);
 
 // Typed access: the record is packed into / unpacked from its file bytes.
 template <class Rec>
@@ -35,10 +47,20 @@ int ReadRecord(FILE* file, Rec& rec, int row) {
   return r;
 }
 template <class Rec>
-int WriteRecord(FILE* file, const Rec& rec, int row) {
+Written WriteRecord(BooksChange& change, FILE* file, const Rec& rec, int row) {
   BYTE buf[RecordSize<Rec>::value];
   Pack(rec, buf);
-  return RecIO(file, buf, RecordSize<Rec>::value, 1, row);
+  return WriteRecordBytes(change, file, buf, RecordSize<Rec>::value, row);
+}
+
+// A record written on its own, outside any store operation: a change of
+// that one record (RecordWritesNow), written and flushed at once, and
+// refused while an operation is open (its journal would not carry it).
+// 1 when it is on the disk, 0 when it is not (told as a failed write is).
+template <class Rec>
+[[nodiscard]] int WriteRecord(FILE* file, const Rec& rec, int row) {
+  RecordWritesNow now;
+  return WriteRecord(now, file, rec, row) ? 1 : 0;
 }
 
 // Reads up to `count` records from record `first` into `buffer` in one

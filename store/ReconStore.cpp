@@ -313,7 +313,8 @@ std::string ChangedYearText(const FiscalYearNode* year) {
 // Rewrites the cleared mark of the record behind `item`; on failure names
 // the kind of record and whether reading or writing it failed.
 template <class Record>
-bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*& failure, ErrorTextIndex& index) {
+bool SetCleared(BooksChange& change, FILE* file, const ReconItem& item, const char* what, const char*& failure,
+                ErrorTextIndex& index) {
   Record r;
   if (ReadRecord(file, r, item.row) != 1) {
     failure = what;
@@ -321,7 +322,7 @@ bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*
     return false;
   }
   r.cleared = item.cleared;
-  if (WriteRecord(file, r, item.row) != 1) {
+  if (!WriteRecord(change, file, r, item.row)) {
     failure = what;
     index = ERR_WRITE;
     return false;
@@ -358,8 +359,9 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
       if (item.row < 0) break;
       if (item.cleared == item.clearedAtLoad) continue;
       const bool ok = item.isTransaction
-                          ? SetCleared<TransactionRecord>(TransFile, item, "transaction", failure, failureIndex)
-                          : SetCleared<SupportLineRecord>(SupportFile, item, "support account", failure, failureIndex);
+                          ? SetCleared<TransactionRecord>(change, TransFile, item, "transaction", failure, failureIndex)
+                          : SetCleared<SupportLineRecord>(change, SupportFile, item, "support account", failure,
+                                                          failureIndex);
       if (!ok) return false;
     }
     // A commit that failed is told as the operation ends.

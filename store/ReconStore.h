@@ -37,7 +37,7 @@ int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, 
 // written, with words saying so. With `held` (the folder the load kept),
 // the marks are written into that very folder, and only while its path
 // still leads there. 1 on success.
-int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list,
+[[nodiscard]] int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list,
                      std::optional<HeldYearFolder>* held = nullptr);
 
 // The number of items of a list (its end mark not counted).

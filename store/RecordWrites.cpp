@@ -1,5 +1,7 @@
 #include "store/RecordWrites.h"
 
+#include <cerrno>
+
 namespace {
 const RecordWriteObserver* observer = nullptr;
 Outcome (*outsideCheck)(FILE*) = nullptr;
@@ -11,24 +13,32 @@ void RecordWriteRefusedAndTold() { refusalTold = true; }
 
 bool RecordWriteRefusalTold() { return refusalTold; }
 
+void RecordWriteNoted() { refusalTold = false; }
+
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
 void SetRecordWriteCheck(Outcome (*check)(FILE*)) { outsideCheck = check; }
 
-Outcome NoteRecordWrite(FILE* file, long long offset, int size) {
-  refusalTold = false;
-  if (observer) return observer->before(file, offset, size);
+Outcome RecordWritesNow::Before(FILE* file, long long, int) {
+  RecordWriteNoted();
+  if (!failed_) {
+    RecordWriteRefusedAndTold();
+    return Outcome(failed_).MarkShown();
+  }
+  // Written now beside an operation that holds the others, the record
+  // would be in no journal and outside its undo.
+  if (observer) return Outcome::Failed("a record written beside a change of the books not made yet", EBUSY);
   ++outsideWrites;
   return outsideCheck ? outsideCheck(file) : Outcome();
+}
+
+void RecordWritesNow::WriteFailed(const Outcome& failed) {
+  if (failed_) failed_ = failed;
 }
 
 unsigned long long RecordWritesOutsideOperations() { return outsideWrites; }
 
 bool RecordWritesObserved() { return observer != nullptr; }
-
-void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size) {
-  if (observer) observer->hold(file, offset, bytes, size);
-}
 
 std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length) {
   return observer ? observer->overlay(file, offset, buffer, length) : 0;

@@ -40,7 +40,7 @@ int ItemsBoughtBy(LONG id, std::vector<PurchasedItem>* out) {
   return 1;
 }
 
-int TakeBackItems(const std::vector<PurchasedItem>& kept) {
+int TakeBackItems(BooksChange& change, const std::vector<PurchasedItem>& kept) {
   for (const PurchasedItem& k : kept) {
     EquipmentRecord posted;
     const int row = ItemCarrying(k.item.lineKey, &posted);
@@ -49,12 +49,12 @@ int TakeBackItems(const std::vector<PurchasedItem>& kept) {
     // The item as it was, in the new item's row, with its sales; then what
     // the posting fixed, as a changed posting brings it in (a purchase date
     // moved after a sale unties that sale, moved back ties it again).
-    if (WriteRecord(EquipFile, k.item, row) != 1) {
+    if (!WriteRecord(change, EquipFile, k.item, row)) {
       ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
       return 0;
     }
     EquipTable.keys[static_cast<size_t>(row)] = KeyOf(k.item);
-    if (!TieAgain(k.sales, row) || !UpdateEquipFromTrans(&posted)) return 0;
+    if (!TieAgain(change, k.sales, row) || !UpdateEquipFromTrans(&posted)) return 0;
   }
   SortEquipment();
   return 1;

@@ -14,6 +14,8 @@
 #include "store/EquipmentAccount.h"
 #include "store/Records.h"
 
+class BooksChange;
+
 struct PurchasedItem {
   int row = -1;  // its row in the equipment file
   EquipmentRecord item;
@@ -25,6 +27,6 @@ struct PurchasedItem {
 int ItemsBoughtBy(LONG id, std::vector<PurchasedItem>* out);
 
 // After the transaction was posted again: each item of `kept` whose line
-// key a new item carries takes that item's place. 1, or 0 after a failure
-// (shown).
-int TakeBackItems(const std::vector<PurchasedItem>& kept);
+// key a new item carries takes that item's place, in the change `change`.
+// 1, or 0 after a failure (shown).
+[[nodiscard]] int TakeBackItems(BooksChange& change, const std::vector<PurchasedItem>& kept);

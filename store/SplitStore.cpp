@@ -39,8 +39,8 @@ bool PostToMember(MemberRow* form, long long change, int uses) {
   return true;
 }
 
-bool WriteMemberAfterPosting(int row, MemberRow* form) {
-  if (WriteMemberRecord(MemberFile, form, row) != 1) {
+bool WriteMemberAfterPosting(BooksChange& change, int row, MemberRow* form) {
+  if (!WriteMemberRecord(change, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, "scout", MSG_FAILURE);
     return false;
   }
@@ -76,7 +76,7 @@ int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* s
     ShowStoreError(ERR_UNMATCHED, "scout", MSG_ERROR);
     return 0;
   }
-  if (WriteRecord(SubAcctFile, *share, row) != 1) {
+  if (!WriteRecord(undo, SubAcctFile, *share, row)) {
     ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
@@ -84,7 +84,7 @@ int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* s
   MemberRow m;
   if (!ReadMemberForPosting(share->memberRow, &m)) return 0;
   if (!PostToMember(&m, PassbookShareEffect(lineAccount, split->factor, *share), 1)) return 0;
-  if (!WriteMemberAfterPosting(share->memberRow, &m)) return 0;
+  if (!WriteMemberAfterPosting(undo, share->memberRow, &m)) return 0;
   return undo.Keep(1);
 }
 
@@ -93,7 +93,7 @@ int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
   LineKeyTable& t = SplitTable;
   int row = FirstFreeLineRow(t);
   if (RefuseWhenFull(t, row, "split")) return 0;
-  if (WriteRecord(SplitFile, *split, row) != 1) {
+  if (!WriteRecord(undo, SplitFile, *split, row)) {
     ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
@@ -116,7 +116,7 @@ int DeleteSubAccount(int row, int splitFactor, int lineAccount) {
   }
   SubAccountRecord freed = share;
   freed.lineKey = -1;
-  if (WriteRecord(SubAcctFile, freed, row) != 1) {
+  if (!WriteRecord(undo, SubAcctFile, freed, row)) {
     ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
@@ -135,7 +135,7 @@ int DeleteSubAccount(int row, int splitFactor, int lineAccount) {
     change = -PassbookShareEffect(lineAccount, splitFactor, share);
   }
   if (!PostToMember(&m, change, -1)) return 0;
-  if (!WriteMemberAfterPosting(share.memberRow, &m)) return 0;
+  if (!WriteMemberAfterPosting(undo, share.memberRow, &m)) return 0;
   return undo.Keep(1);
 }
 
@@ -149,7 +149,7 @@ int DeleteSplit(int lineAccount, int row) {
   LONG key = split.lineKey;
   SplitRecord freed = split;
   freed.lineKey = -1;
-  if (WriteRecord(SplitFile, freed, row) != 1) {
+  if (!WriteRecord(undo, SplitFile, freed, row)) {
     ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
@@ -164,7 +164,7 @@ int DeleteSplit(int lineAccount, int row) {
 int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRecord* split,
                      const SplitRecord* oldSplit, SubAccountRecord* share, const SubAccountRecord* oldShare) {
   StoreUndo undo;
-  if (WriteRecord(SubAcctFile, *share, row) != 1) {
+  if (!WriteRecord(undo, SubAcctFile, *share, row)) {
     ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
@@ -179,7 +179,7 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
     MemberRow m;
     if (!ReadMemberForPosting(share->memberRow, &m)) return 0;
     if (!PostToMember(&m, delta.Wide(), 0)) return 0;
-    if (!WriteMemberAfterPosting(share->memberRow, &m)) return 0;
+    if (!WriteMemberAfterPosting(undo, share->memberRow, &m)) return 0;
   }
   return undo.Keep(1);
 }
@@ -187,7 +187,7 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
 int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split, const SplitRecord* oldSplit,
                 SubAccountRecord* shares, const SubAccountRecord* oldShares) {
   StoreUndo undo;
-  if (WriteRecord(SplitFile, *split, row) != 1) {
+  if (!WriteRecord(undo, SplitFile, *split, row)) {
     ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }

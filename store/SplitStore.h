@@ -15,13 +15,13 @@ using ShareArray = SubAccountRecord[kMemberSlots];
 inline bool TakesPart(const SubAccountRecord& s) { return s.units != 0 || s.cash != 0 || s.accountAmount != 0; }
 
 void ResetSplitBuffers(SplitRecord* split, SubAccountRecord* shares);
-int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares);
-int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share);
-int DeleteSplit(int lineAccount, int row);
-int DeleteSubAccount(int row, int splitFactor, int lineAccount);
-int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split, const SplitRecord* oldSplit,
+[[nodiscard]] int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares);
+[[nodiscard]] int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share);
+[[nodiscard]] int DeleteSplit(int lineAccount, int row);
+[[nodiscard]] int DeleteSubAccount(int row, int splitFactor, int lineAccount);
+[[nodiscard]] int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split, const SplitRecord* oldSplit,
                 SubAccountRecord* shares, const SubAccountRecord* oldShares);
-int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRecord* split,
+[[nodiscard]] int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRecord* split,
                      const SplitRecord* oldSplit, SubAccountRecord* share, const SubAccountRecord* oldShare);
 int FindSplitRow(int lineKey, int* rowOut);
 int FindSubAccountRow(int lineKey, int memberRow);

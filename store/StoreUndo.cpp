@@ -243,6 +243,8 @@ struct RunningOperation {
 
   void Clear() {
     carriedFigures = false;
+    failed = false;
+    made = false;
     refusedHere = false;
     entries.clear();
     seen.clear();
@@ -292,25 +294,32 @@ struct RunningOperation {
     return files.DescriptorOf(fd);
   }
 
-  // Writes the held bytes to their files, in the order they were written,
-  // once the journal carrying them is on the disk, each after the change's
-  // look (made again after every wait: the journal's flush before the
-  // first). Failed (its text the file, its errno the failed call's; the
-  // change's refusal, told) when that fails.
+  // Writes the held bytes to their files once the journal carrying them is
+  // on the disk: file by file, in the order the operation first wrote
+  // each, a file's records in the order they were written, one after the
+  // other with nothing between them. Each file is written after the
+  // change's look, made again for every file (the first after the
+  // journal's flush, a wait). Failed (its text the file, its errno the
+  // failed call's; the change's refusal, told) when that fails.
   Outcome WriteHeld(YearChange& change) {
-    for (Entry& e : entries) {
-      if (!e.holds) continue;
-      e.holds = false;
-      --heldCount;
+    std::vector<int> files;
+    for (const Entry& e : entries)
+      if (e.holds && std::find(files.begin(), files.end(), e.fd) == files.end()) files.push_back(e.fd);
+    for (const int fd : files) {
       StopPoint("record write");
       if (Outcome there = change.Look(); !there) return there;
-      e.applied = true;
-      if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
-      const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
-      if (n != static_cast<ssize_t>(e.held.size())) {
-        // A short write sets no errno: the disk is taken to be full.
-        const int error = n >= 0 ? ENOSPC : errno;
-        return Outcome::Failed(RecordFileName(e.fd), error);
+      written.push_back(fd);
+      for (Entry& e : entries) {
+        if (!e.holds || e.fd != fd) continue;
+        e.holds = false;
+        --heldCount;
+        e.applied = true;
+        const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
+        if (n != static_cast<ssize_t>(e.held.size())) {
+          // A short write sets no errno: the disk is taken to be full.
+          const int error = n >= 0 ? ENOSPC : errno;
+          return Outcome::Failed(RecordFileName(e.fd), error);
+        }
       }
     }
     return Outcome();
@@ -354,15 +363,16 @@ struct RunningOperation {
     // The one place every change of the books made in an operation first
     // reaches the disk: the year's folder must still be the one its path
     // leads to, or nothing of the operation is written anywhere. The
-    // operation's change looks before the journal goes, and again before
-    // its records go, after the journal's flush: a folder moved or
-    // replaced meanwhile takes nothing, and the operation is undone.
+    // operation's change looks before the journal is made and before its
+    // bytes go (CommitPostingJournal), and again before each file's records
+    // go, after the journal's flush: a folder moved or replaced meanwhile
+    // takes nothing, and the operation is undone. Gathering the journal's
+    // entries in memory writes nothing, and needs no look.
     YearChange& change = *YearChange::Open();
     const auto refused = [&](Outcome failed) {
       refusedHere = refusedHere || change.Refused();
       return failed;
     };
-    if (Outcome there = change.Look(); !there) return refused(there);
     LeaveOutUnchangedWrites();
     if (heldCount == 0) return Outcome();
     for (const Entry& e : entries)
@@ -544,6 +554,12 @@ struct RunningOperation {
   }
 
   bool rollbackFailed = false;
+  // A write of the operation failed, or an inner scope ended unkept after
+  // it had written: the operation is never made, whatever its writers do
+  // next.
+  bool failed = false;
+  // The outermost scope has kept the operation: nothing more joins it.
+  bool made = false;
   // The commit was refused by the change's look (the year's folder moved
   // or replaced), before its journal or any of its records were written, or
   // with what it had written put back: told by the refusal itself.
@@ -561,10 +577,11 @@ RunningOperation& TheOperation() {
 }  // namespace
 
 namespace {
+Outcome BeforeWrite(FILE* file, long long offset, int size);
 void Hold(FILE* file, long long offset, const void* bytes, int size);
 std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length);
 bool HoldsAny();
-const RecordWriteObserver kObserver{StoreUndoBeforeWrite, Hold, Overlay, HoldsAny};
+const RecordWriteObserver kObserver{Overlay, HoldsAny};
 }  // namespace
 
 namespace store_undo_test {
@@ -572,7 +589,7 @@ void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook
 void Reset() { RestoreHook() = nullptr; }
 }  // namespace store_undo_test
 
-StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
+StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0), notedAtStart_(TheOperation().entries.size()) {
   RunningOperation& j = TheOperation();
   ++j.depth;
   if (outer_) {
@@ -587,7 +604,12 @@ StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
 StoreUndo::~StoreUndo() {
   RunningOperation& j = TheOperation();
   --j.depth;
-  if (!outer_) return;
+  if (!outer_) {
+    // A writer that stopped part-way (told) leaves part of its work in the
+    // operation: the operation is not made without the rest.
+    if (!keep_ && j.entries.size() > notedAtStart_) j.failed = true;
+    return;
+  }
   SetRecordWriteObserver(nullptr);
   j.rollbackFailed = false;
   if (!keep_) j.Rollback();
@@ -663,23 +685,40 @@ void StoreUndoForgetFiles() {
 
 int StoreUndo::Keep(int ok) {
   if (!ok) return ok;
+  RunningOperation& j = TheOperation();
+  // A write that failed was told by its writer; the operation is undone
+  // whole at the outermost scope's end, and nothing more is said.
+  if (j.failed) return 0;
   // The outermost scope makes the operation final on the disk; should a
   // step of that fail, the operation is undone as any failed one.
   if (outer_) {
-    if (const Outcome made = TheOperation().Commit(); !made) {
+    if (const Outcome made = j.Commit(); !made) {
       // Told when the scope ends, once it is known whether the undo held.
       unfinished_ = made;
       return 0;
     }
+    // Nothing more joins it: a write the scope still made would reach the
+    // disk outside its journal.
+    j.made = true;
+    SetRecordWriteObserver(nullptr);
   }
-  // A write the scope still makes goes to its file at once: nothing would
-  // write a held one now.
-  if (outer_) SetRecordWriteObserver(nullptr);
   keep_ = true;
   return ok;
 }
 
-Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+Outcome StoreUndo::Before(FILE* file, long long offset, int size) {
+  RecordWriteNoted();
+  if (TheOperation().made) return Outcome::Failed("a record written after its change of the books was made", EBUSY);
+  return BeforeWrite(file, offset, size);
+}
+
+void StoreUndo::Hold(FILE* file, long long offset, const void* bytes, int size) { ::Hold(file, offset, bytes, size); }
+
+void StoreUndo::WriteFailed(const Outcome&) { TheOperation().failed = true; }
+
+namespace {
+
+Outcome BeforeWrite(FILE* file, long long offset, int size) {
   RunningOperation& j = TheOperation();
   if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
@@ -726,6 +765,8 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   if (!writable) return Outcome::Failed(RecordFileName(dupFd), EBADF);
   return Outcome();
 }
+
+}  // namespace
 
 void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }
 

@@ -24,13 +24,15 @@
 // hold what the disk now holds rather than a state it does not.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "common/Outcome.h"
+#include "store/RecordWrites.h"
 
-class StoreUndo {
+class StoreUndo final : public BooksChange {
  public:
   StoreUndo();
   ~StoreUndo();
@@ -40,22 +42,27 @@ class StoreUndo {
   // keeps only when ok is non-zero. The outermost scope's Keep ends the
   // operation on the disk (its journal committed, its records written and
   // flushed) and returns 0, the operation then undone, when that fails:
-  // nothing may be written in the scope after it.
+  // nothing may be written in the scope after it. An operation one of
+  // whose writes failed, or one of whose inner scopes ended unkept after
+  // it had written, is never kept: Keep returns 0 in every scope, without
+  // a word (its writer told the failure), and the outermost undoes it.
   int Keep(int ok);
+
+  // The scope is the change its writers are handed (store/RecordWrites.h):
+  // the operation's, which an inner scope joins. Its writes are held until
+  // the outermost scope keeps them; a write after that is refused.
+  bool HoldsWrites() const override { return true; }
+  Outcome Before(FILE* file, long long offset, int size) override;
+  void Hold(FILE* file, long long offset, const void* bytes, int size) override;
+  void WriteFailed(const Outcome& failed) override;
 
  private:
   bool outer_;
   bool keep_ = false;
+  std::size_t notedAtStart_;  // the operation's writes noted before this scope
   Outcome unfinished_;  // why the outermost Keep failed (told at the end)
 };
 
-// Installed as the record write observer (store/RecordWrites.h) while the
-// outermost scope is open: called before a record writer tries to write
-// `size` bytes at `offset` of `file` (also when the write is then refused:
-// the caller may have changed the key row already). Failed when what the
-// write replaces could not be kept, or the year takes no change (a journal
-// waits for its next open): the write must not happen.
-Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size);
 // The running operation changed a figure the rollover carries into the
 // next year that no carried record holds (what account 399 holds for an
 // item, worked out from the sales tied to it): once kept, it is told as a

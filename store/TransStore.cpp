@@ -72,7 +72,7 @@ const char* LineDescription(const TransactionRecord& t, const SupportLineRecord&
 // item along, and the item's value is what 399 held for it; when the item
 // is already gone (deleted, or made hand-entered by the integrity check)
 // 399 holds nothing of the posting and stays as it is.
-bool TakeOffPosting(int account, int factor, int amount, LONG key, const char* word) {
+bool TakeOffPosting(BooksChange& change, int account, int factor, int amount, LONG key, const char* word) {
   long long value = Posted(factor, amount);
   if (IsPurchase(account, factor)) {
     int itemValue = 0;
@@ -81,7 +81,7 @@ bool TakeOffPosting(int account, int factor, int amount, LONG key, const char* w
     if (got == -1) return true;
     value = itemValue;
   }
-  return UpdateAcctBalance(account, -1, value, word) == 1;
+  return UpdateAcctBalance(change, account, -1, value, word) == 1;
 }
 
 }  // namespace
@@ -269,12 +269,12 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
-  if (WriteRecord(SupportFile, *line, row) != 1) {
+  if (!WriteRecord(undo, SupportFile, *line, row)) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*line));
-  if (!UpdateAcctBalance(line->account, 1, Posted(line->factor, line->amount), "support account")) return 0;
+  if (!UpdateAcctBalance(undo, line->account, 1, Posted(line->factor, line->amount), "support account")) return 0;
   LONG key = LineKey(line->id, line->line);
   if (line->split) {
     split->lineKey = key;
@@ -286,9 +286,10 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
     if (!AddEquipItem(&item, 1, nullptr)) return 0;
   }
   if (PostsReserve(*line) &&
-      !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve account"))
+      !UpdateAcctBalance(undo, line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount),
+                         "reserve account"))
     return 0;
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
@@ -304,9 +305,9 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                     transaction->date);
   // The year's first check of its account decides whether its checkbook
   // runs on from the year before.
-  if (!DecideCheckbookRun(*transaction)) return 0;
+  if (!DecideCheckbookRun(undo, *transaction)) return 0;
   // The transaction goes to the disk before any of its lines is posted.
-  if (WriteRecord(TransFile, *transaction, row) != 1) {
+  if (!WriteRecord(undo, TransFile, *transaction, row)) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
     return 0;
   }
@@ -321,14 +322,15 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
     }
   }
   SortTransactionsAndLines();
-  if (!UpdateAcctBalance(transaction->account, 1, Posted(transaction->factor, transaction->amount), "transaction"))
+  if (!UpdateAcctBalance(undo, transaction->account, 1, Posted(transaction->factor, transaction->amount),
+                         "transaction"))
     return 0;
   if (IsPurchase(transaction->account, transaction->factor)) {
     EquipmentRecord item = EquipItemFromPosting(transaction->remarks, transaction->date, transaction->amount,
                                                 LineKey(transaction->id, 0));
     if (!AddEquipItem(&item, 1, nullptr)) return 0;
   }
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 int DeleteSupportLine(int id, int lineNumber) {
@@ -342,19 +344,19 @@ int DeleteSupportLine(int id, int lineNumber) {
   }
   EquipmentSettle equipment(line.account == kEquipmentAccount);
   line.status = kStatusDeleted;
-  if (WriteRecord(SupportFile, line, row) != 1) {
+  if (!WriteRecord(undo, SupportFile, line, row)) {
     ShowStoreError(ERR_WRITE, "deleted support", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(SupportTable, row);
   LONG key = LineKey(id, lineNumber);
-  if (!TakeOffPosting(line.account, line.factor, line.amount, key, "support acct")) return 0;
+  if (!TakeOffPosting(undo, line.account, line.factor, line.amount, key, "support acct")) return 0;
   for (int r = 0; r < SplitTable.rowCount; ++r)
     if (SplitTable.keys[static_cast<size_t>(r)] == key && !DeleteSplit(line.account, r)) return 0;
   if (PostsReserve(line) &&
-      !UpdateAcctBalance(line.reserveAccount, -1, Posted(line.reserveFactor, line.reserveAmount), "reserve acct"))
+      !UpdateAcctBalance(undo, line.reserveAccount, -1, Posted(line.reserveFactor, line.reserveAmount), "reserve acct"))
     return 0;
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 std::string TransactionToDelete(const TransactionRecord& t) {
@@ -374,17 +376,17 @@ int TakeOutTransaction(int id, int row, TransactionRecord t) {
   StoreUndo undo;
   EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;
-  if (WriteRecord(TransFile, t, row) != 1) {
+  if (!WriteRecord(undo, TransFile, t, row)) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(TransTable, row);
-  if (!TakeOffPosting(t.account, t.factor, t.amount, LineKey(id, 0), "primary acct")) return 0;
+  if (!TakeOffPosting(undo, t.account, t.factor, t.amount, LineKey(id, 0), "primary acct")) return 0;
   for (int r = 0; r < SupportTable.rowCount; ++r) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
     if (k.id == id && k.status == 0 && !DeleteSupportLine(id, k.line)) return 0;
   }
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 }  // namespace
@@ -406,7 +408,7 @@ int DeleteTransaction(int id, int confirm) {
   if (confirm && !AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
   StoreUndo undo;
   // A year's checkbook decided by this check rests on it no longer.
-  return undo.Keep(TakeBackCheckbookRun(t, nullptr) && TakeOutTransaction(id, row, t));
+  return undo.Keep(TakeBackCheckbookRun(undo, t, nullptr) && TakeOutTransaction(id, row, t));
 }
 
 int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
@@ -423,10 +425,10 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   if (line->account != oldLine->account ||
       IsPurchase(line->account, line->factor) != IsPurchase(oldLine->account, oldLine->factor)) {
     if (!DeleteSupportLine(oldLine->id, oldLine->line) || !AddSupportLine(transaction, line, split, shares)) return 0;
-    return equipment.Told(undo.Keep(equipment.Settle()));
+    return equipment.Told(undo.Keep(equipment.Settle(undo)));
   }
   line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
-  if (WriteRecord(SupportFile, *line, row) != 1) {
+  if (!WriteRecord(undo, SupportFile, *line, row)) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FAILURE);
     return 0;
   }
@@ -439,7 +441,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
     if (!UpdateEquipFromTrans(&item)) return 0;
   } else {
     long long diff = Posted(line->factor, line->amount) - Posted(oldLine->factor, oldLine->amount);
-    if (diff != 0 && !UpdateAcctBalance(line->account, 0, diff, "support account")) return 0;
+    if (diff != 0 && !UpdateAcctBalance(undo, line->account, 0, diff, "support account")) return 0;
   }
   int splitRow = -1;
   if (oldLine->split && !FindSplitRow(LineKey(oldLine->id, oldLine->line), &splitRow)) {
@@ -458,13 +460,14 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   if (line->reserveAccount != oldLine->reserveAccount ||
       Posted(line->reserveFactor, line->reserveAmount) != Posted(oldLine->reserveFactor, oldLine->reserveAmount)) {
     if (PostsReserve(*oldLine) &&
-        !UpdateAcctBalance(oldLine->reserveAccount, -1, Posted(oldLine->reserveFactor, oldLine->reserveAmount), "reserve"))
+        !UpdateAcctBalance(undo, oldLine->reserveAccount, -1, Posted(oldLine->reserveFactor, oldLine->reserveAmount),
+                           "reserve"))
       return 0;
     if (PostsReserve(*line) &&
-        !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve"))
+        !UpdateAcctBalance(undo, line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve"))
       return 0;
   }
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
@@ -493,7 +496,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   // the decision back: it is made again from the account's other checks,
   // or below from this one, as a first check does.
   const bool reposted = transaction->factor != was.factor || transaction->account != was.account;
-  int ok = TakeBackCheckbookRun(was, transaction);
+  int ok = TakeBackCheckbookRun(undo, was, transaction);
   if (!ok) {
     // Told; nothing of the transaction written.
   } else if (reposted) {
@@ -501,11 +504,11 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     // theirs, with their sales.
     std::vector<PurchasedItem> kept;
     ok = ItemsBoughtBy(was.id, &kept) && TakeOutTransaction(was.id, row, was) &&
-         AddTransaction(transaction, lines, splits, shares) && TakeBackItems(kept);
+         AddTransaction(transaction, lines, splits, shares) && TakeBackItems(undo, kept);
   } else {
     // A number given to a transaction that had none may make it the year's
     // first check of its account.
-    ok = DecideCheckbookRun(*transaction);
+    ok = DecideCheckbookRun(undo, *transaction);
     for (int i = 0; i < kLinesPerTransaction && ok; ++i)
       if (lines[i].account == 0 && old->lines[i].account != 0) ok = DeleteSupportLine(was.id, old->lines[i].line);
     for (int i = 0; i < kLinesPerTransaction && ok; ++i) {
@@ -523,7 +526,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
       transaction->itemSold =
           SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
                     transaction->date);
-      if (WriteRecord(TransFile, *transaction, row) != 1) {
+      if (!WriteRecord(undo, TransFile, *transaction, row)) {
         ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
         ok = 0;
       }
@@ -537,11 +540,11 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
         ok = UpdateEquipFromTrans(&item);
       } else {
         long long diff = Posted(transaction->factor, transaction->amount) - Posted(was.factor, was.amount);
-        if (diff != 0) ok = UpdateAcctBalance(transaction->account, 0, diff, "transaction");
+        if (diff != 0) ok = UpdateAcctBalance(undo, transaction->account, 0, diff, "transaction");
       }
     }
   }
-  if (ok) ok = equipment.Settle();
+  if (ok) ok = equipment.Settle(undo);
   ShowWaitCursor(0);
   return equipment.Told(undo.Keep(ok));
 }

@@ -64,22 +64,22 @@ int LoadTransaction(int row, TransactionRecord* transaction, SupportLineRecord* 
                     ShareArray* shares, char (&messageOut)[N]) {
   return LoadTransaction(row, transaction, lines, splits, shares, messageOut, N);
 }
-int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
+[[nodiscard]] int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                    ShareArray* shares);
-int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
+[[nodiscard]] int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                       ShareArray* shares);
 // With `confirm` (the treasurer's deletion), the deletion is asked first,
 // naming the transaction as TransactionToDelete does, then about each
 // member's reserve it leaves below zero (store/ReserveQuestion.h); without
 // it (a transaction posted anew by its save, which asked), nothing is.
-int DeleteTransaction(int id, int confirm);
+[[nodiscard]] int DeleteTransaction(int id, int confirm);
 // How the question before a transaction's deletion names it, on every
 // screen: by its number, or by its description when it has none, and its
 // date ("Transaction "1001", dated 10/08/26").
 std::string TransactionToDelete(const TransactionRecord& t);
-int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line, SplitRecord* split,
+[[nodiscard]] int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line, SplitRecord* split,
                    SubAccountRecord* shares);
-int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
+[[nodiscard]] int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
                       const SupportLineRecord* oldLine, SplitRecord* split, const SplitRecord* oldSplit,
                       SubAccountRecord* shares, const SubAccountRecord* oldShares);
-int DeleteSupportLine(int id, int lineNumber);
+[[nodiscard]] int DeleteSupportLine(int id, int lineNumber);

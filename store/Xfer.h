@@ -19,39 +19,39 @@ class CAcctGroup;
 
 // Index AcctTable.byNumber. `memberRows` and `reserveAmounts` have room for
 // kMemberSlots entries: the passbook holders and their opening reserves.
-int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRecord* stored, int* memberRows,
+[[nodiscard]] int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRecord* stored, int* memberRows,
                 int* holderCount, int* reserveAmounts);
 // Index MemberTable.byTypeName. `mode` 0 new adult, 1 existing adult, 2 an
 // existing member being converted into an adult.
-int XferAdult(int save, int mode, int* pos, MemberRow* form, MemberRow* stored);
+[[nodiscard]] int XferAdult(int save, int mode, int* pos, MemberRow* form, MemberRow* stored);
 // Index AcctTable.byNumber; there is no new mode.
-int XferBudget(int save, int ignored, int* pos, AccountRecord* acct, BudgetRecord* budget);
+[[nodiscard]] int XferBudget(int save, int ignored, int* pos, AccountRecord* acct, BudgetRecord* budget);
 // Index EquipTable.byDescription. The two category lists (may be null) are
 // filled anew with the categories in use.
-int XferEquipment(int save, int isNew, int* pos, ListOfValues* category1List, ListOfValues* category2List,
+[[nodiscard]] int XferEquipment(int save, int isNew, int* pos, ListOfValues* category1List, ListOfValues* category2List,
                   EquipmentRecord* item);
 // Index FriendTable.byName.
-int XferFriend(int save, int isNew, int* pos, FriendRecord* rec);
+[[nodiscard]] int XferFriend(int save, int isNew, int* pos, FriendRecord* rec);
 // The group is named, not positioned; failures show the group database's
 // error text.
-int XferAccountGroup(int save, int isNew, CString* name, CAcctGroup* stored, CAcctGroup* edited);
+[[nodiscard]] int XferAccountGroup(int save, int isNew, CString* name, CAcctGroup* stored, CAcctGroup* edited);
 // Index ScheduleTable.byName (-1 none); `slots` has kMemberSlots entries
 // whose member rows the caller fills; `acct` receives the schedule's
 // account on load.
-int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRecord* rec,
+[[nodiscard]] int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRecord* rec,
                  ParticipantRecord* slots);
-int XferScout(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
-int XferSubunit(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
+[[nodiscard]] int XferScout(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
+[[nodiscard]] int XferSubunit(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
 // `row` is the transaction's row, -1 for a new one; `account` the account
 // whose register or dialog is open; `lastNumber` a number the first
 // proposal for the account goes above even when its last check in the
 // loaded books lies lower (NextCheckNumber). The detail buffers are those LoadTransaction and
 // ResetTransactionDetail fill. A new transaction while the table is full is
 // refused with the capacity notice and 0, so that the entry stays open.
-int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
+[[nodiscard]] int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
                     SupportLineRecord* lines, SplitRecord* splits, ShareArray* subAccounts);
 // Reads (0) or writes (1) the unit information file.
-int XferUnitInfo(int save);
+[[nodiscard]] int XferUnitInfo(int save);
 
 // The first character of `text` not in `set`; null when there is none (an
 // empty text or one made only of characters of the set). With the set

@@ -198,11 +198,11 @@ int XferBudget(int save, int /*ignored*/, int* pos, AccountRecord* acct, BudgetR
     budget->status = kStatusDeleted;
     acct->budgetRow = -1;
   }
-  if (acct->budgetRow != hadRow && WriteRecord(AcctFile, *acct, acctRow) != 1) return fail("account");
+  if (acct->budgetRow != hadRow && !WriteRecord(undo, AcctFile, *acct, acctRow)) return fail("account");
   if (budgetRow == -1) return undo.Keep(1);
   // A budget of all zeros is written once more, deleted, and then no longer
   // kept.
-  if (WriteRecord(BudgetFile, *budget, budgetRow) != 1) return fail("budget");
+  if (!WriteRecord(undo, BudgetFile, *budget, budgetRow)) return fail("budget");
   // The table follows once both records are on the disk.
   if (budgetRow == BudgetTable.rowCount) ++BudgetTable.rowCount;
   if (budgetRow < BudgetTable.rowCount) {

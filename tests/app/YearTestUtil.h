@@ -33,6 +33,7 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/YearFolder.h"
+#include "support/WrittenApart.h"
 
 inline void MakeYearCurrent(const fixture::FiscalYear& fy) {
   FreeYearList();
@@ -140,7 +141,7 @@ inline std::string MakeNextYear(const std::string& home, int moved = 0) {
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += moved;
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
   }
   CloseDataFiles();
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");

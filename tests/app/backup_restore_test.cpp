@@ -39,6 +39,7 @@
 #include "store/StoreUndo.h"
 #include "support/FailingCalls.h"
 #include "Purchase.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -986,7 +987,7 @@ TEST_F(BackupRestoreTest, ABackupThatFailsBeforeItsCopyLeavesTheYearOpen) {
     ASSERT_NE(AcctFile, nullptr);
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
   }
 }

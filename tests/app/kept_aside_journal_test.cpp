@@ -30,6 +30,7 @@
 #include "store/FileTree.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +124,7 @@ class KeptAsideJournalTest : public testing::Test {
     AccountRecord account;
     ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += 777;
-    ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     CloseDataFiles();
   }
 

@@ -35,6 +35,7 @@
 #include "store/UnitInfo.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class RolloverTest : public ::testing::Test {
         f.yearAmounts[i] = amounts[i];
         SetText(f.yearLabels[i], labels[i]);
       }
-      ASSERT_EQ(WriteRecord(FriendFile, f, row), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), FriendFile, f, row));
     }
     // Ben has left; the tent is removed; the loan (a zero balance) belongs
     // to a profit centre.
@@ -87,13 +88,13 @@ class RolloverTest : public ::testing::Test {
     std::memset(&ben, 0, sizeof ben);
     ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, kBen), 1);
     ben.status = kStatusMarked;
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &ben, kBen), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, kBen));
     for (int row = 0; row < EquipTable.rowCount; ++row) {
       EquipmentRecord e;
       ASSERT_EQ(ReadRecord(EquipFile, e, row), 1);
       if (std::strcmp(e.description, "Tent") != 0) continue;
       e.status = kStatusMarked;
-      ASSERT_EQ(WriteRecord(EquipFile, e, row), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), EquipFile, e, row));
     }
     // The loan has a repayment schedule that Anna takes part in.
     ASSERT_EQ(OpenScheduleFiles(), 1);
@@ -187,7 +188,7 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
     AccountRecord a;
     ASSERT_EQ(ReadRecord(AcctFile, a, r), 1);
     a.selected = r % 2;
-    ASSERT_EQ(WriteRecord(AcctFile, a, r), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, r));
   }
   oldFiles = Snapshot(fy.folder());
   const OldYear old = Remember();

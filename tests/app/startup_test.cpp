@@ -98,6 +98,7 @@
 #include "reports/RptDriver.h"
 #include "support/HeldElsewhere.h"
 #include "tools/sampleinst/SampleInstall.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -1449,7 +1450,7 @@ TEST_F(StartupTest, ExitsCheckWhoseFolderGoesWhileAQuestionWaitsWritesNothing) {
         AccountRecord a;
         ASSERT_EQ(ReadRecord(acct, a, 0), 1);
         a.currentBalance += 777;
-        ASSERT_EQ(WriteRecord(acct, a, 0), 1);
+        ASSERT_TRUE(WriteRecord(Apart(), acct, a, 0));
         std::fclose(acct);
       }
       IntegrityCheckMode = 1;

@@ -50,6 +50,7 @@
 #include "support/FailingCalls.h"
 #include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -210,7 +211,7 @@ class YearStopPointsTest : public testing::Test {
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += 12345;
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     CloseDataFiles();
     WriteBytes(WorksheetFileName, "worksheets of today");
     UnitSettings unit;
@@ -323,7 +324,7 @@ class YearStopPointsTest : public testing::Test {
     AccountRecord account;
     EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
     account.openingBalance += 4321;
-    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, account, 0));
     CloseDataFiles();
     const std::string config = FileBytes(ConfigFileName);
     const auto make = [&](const char* what, const std::string& folder, const Files& set, const std::string& year,
@@ -1344,7 +1345,9 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
       finished += now == after ? 1 : 0;
       ++stops;
     }
-    EXPECT_GT(stops, 20);
+    // The journal's steps, then each file's records and its flush: a
+    // purchase touches half a dozen files.
+    EXPECT_GT(stops, 15);
     EXPECT_GT(finished, 0);
     std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
   }

@@ -11,6 +11,7 @@
 #include "common/Question.h"
 #include "common/UnitVocab.h"
 #include "exchange/ExportData.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class ExportDataTest : public ExchangeTest {
     MemberRow m{};
     ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
     change(m);
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &m, row), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &m, row));
   }
   std::string path_;
 };
@@ -116,7 +117,7 @@ TEST_F(ExportDataTest, FriendsPhonesYearsAndTrailingBlank) {
   f.phones[1].type = 99;  // unknown code: no type name
   SetText(f.yearLabels[1], "2007");
   f.yearAmounts[1] = 2500;
-  ASSERT_EQ(WriteRecord(FriendFile, f, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), FriendFile, f, 0));
   const auto lines = Export('F', ';', "\"");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].back(), '"') << "the names row ends with its last name";
@@ -135,7 +136,7 @@ TEST_F(ExportDataTest, EquipmentRemarksOnOneLine) {
   ASSERT_EQ(ReadRecord(EquipFile, tent, 0), 1);
   SetText(tent.remarks, "torn\r\nflap");
   tent.condition = 0;
-  ASSERT_EQ(WriteRecord(EquipFile, tent, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, tent, 0));
   const auto lines = Export('E');
   ASSERT_EQ(lines.size(), 3u) << "the hand-entered tent and the bought item";
   EXPECT_EQ(lines[1], "\"12\",\"Tent\",1,\"\",05/10/07,,150.00,150.00,0.00,120.00,2007,\"torn  flap\"");

@@ -18,6 +18,7 @@
 #include "reports/RptDriver.h"
 #include "store/DiskFlush.h"
 #include "store/WriteFailures.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class ImportFailuresTest : public ImportTest {
     const int quinn = AddPerson(0, "Quill", "Quinn", "Eagles", "20080101");
     MemberRow q = Local(quinn);
     q.transCount = 1;
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &q, quinn), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &q, quinn));
     MemberRow anna = Local(fixture::kAnna), carl = Local(fixture::kCarl);
     std::snprintf(anna.city, sizeof anna.city, "Riverton");
     std::snprintf(carl.workPhone, sizeof carl.workPhone, "555-0222");

@@ -19,6 +19,7 @@
 #include "reports/ImportLog.h"
 #include "reports/RptDriver.h"
 #include "store/MemberStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class ImportMembersTest : public ExchangeTest {
   static void Change(int row, const std::function<void(MemberRow&)>& change) {
     MemberRow m = Local(row);
     change(m);
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &m, row), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &m, row));
   }
   // The live rows of a type named so, in row order.
   static std::vector<int> Rows(int type, const char* last, const char* first) {
@@ -247,7 +248,7 @@ TEST_F(ImportMembersTest, AMemberHoldingReservesIsKeptAndADeletedOneLeavesNoneBe
   ReserveRecord rec;
   for (const ReserveRecord& put : {ReserveRecord{dan, 710, 2500}, ReserveRecord{eve, 710, 0}}) {
     while (ReadRecord(ReserveFile, rec, free) == 1 && rec.account != -1) ++free;
-    ASSERT_EQ(WriteRecord(ReserveFile, put, free), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, put, free));
   }
   CloseReserveFile();
   folder_.Current(true, "COMMON\r\n", Unchanged({fixture::kAnna, fixture::kBen}), {});

@@ -17,6 +17,7 @@
 #include "common/Dates.h"
 #include "exchange/SiblingProgram.h"
 #include "exchange/Transfer.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class ImportTransferredTest : public ImportTest {
   static void Change(int row, const std::function<void(MemberRow&)>& change) {
     MemberRow m = Local(row);
     change(m);
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &m, row), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &m, row));
   }
   // File > Transfer into the sibling folder, which holds the sibling
   // program's version file.

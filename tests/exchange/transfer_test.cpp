@@ -8,6 +8,7 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "exchange/Transfer.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(TransferTest, FriendsOfScoutingTotals) {
     f.yearAmounts[1] = slot2[row].second;
     SetText(f.yearLabels[3], "2008");
     f.yearAmounts[3] = row == 0 ? -700 : 0;
-    ASSERT_EQ(WriteRecord(FriendFile, f, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), FriendFile, f, row));
   }
   automation::ExpectMessageBox("Information", "Data transfer complete", IDOK);
   WriteFosTransferFile(out_.c_str());

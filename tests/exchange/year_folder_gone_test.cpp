@@ -41,6 +41,7 @@
 #include "store/Xfer.h"
 #include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +138,7 @@ const Hold kHolds[] = {
     {kJournal, "after its look, before its journal's bytes", At::kStop, ".jnl", 0},
     {kFirstRecord, "before its first record's bytes (after its journal's flush, or its own look)", At::kStop,
      "record write", 0},
-    {kSecondRecord, "between its first and its second record", At::kStop, "record write", 1},
+    {kSecondRecord, "between its first and its second file's records", At::kStop, "record write", 1},
     {kRecordFlushed, "after its first record's flush, before its next record", At::kRecordFlush, "", 0},
     {kTemporary, "while a whole file's temporary is flushed, before it takes the name", At::kTemporaryFlush, "", 0},
     {kFirstQuestion, "while its first question waits", At::kQuestion, "", 0},
@@ -241,7 +242,7 @@ const Change kChanges[] = {
        AccountRecord a;
        if (ReadRecord(AcctFile, a, 0) != 1) return false;
        a.currentBalance += 1;
-       return WriteRecord(AcctFile, a, 0) == 1;
+       return static_cast<bool>(WriteRecord(Apart(), AcctFile, a, 0));
      },
      kFirstRecord},
 };
@@ -249,13 +250,14 @@ const Change kChanges[] = {
 // Every kind of change: the table above, then the changes made outside the
 // postings that a store operation holds (the profit centers', the report
 // choices', a subunit's rename, a record dialog's save of a friend), which
-// pass the places a posting does (one record passes no second).
+// pass the places a posting does (the records of one file pass no second:
+// they go to it one after the other).
 std::vector<Change> EveryChange() {
   std::vector<Change> all(std::begin(kChanges), std::end(kChanges));
   for (const BookChange& change : ChangesOfTheBooks())
     all.push_back({change.what,
                    [run = change.run](const std::string&, const std::vector<std::string>&) { return run() == 1; },
-                   kJournal | kFirstRecord | (change.oneRecord ? 0u : kSecondRecord), change.prepare});
+                   kJournal | kFirstRecord | (change.oneFile ? 0u : kSecondRecord), change.prepare});
   return all;
 }
 
@@ -274,7 +276,7 @@ class YearFolderGoneTest : public ImportTest {
         AccountRecord a;
         ASSERT_EQ(ReadRecord(acct, a, row), 1);
         a.currentBalance += 777;
-        ASSERT_EQ(WriteRecord(acct, a, row), 1);
+        ASSERT_TRUE(WriteRecord(Apart(), acct, a, row));
       }
       std::fclose(acct);
     }
@@ -389,8 +391,8 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
 }
 
 // Every kind of change held at each place between its look and its writes
-// (after its look, after its journal's flush, between its records, while a
-// question to the treasurer waits) while its year's folder goes there, in
+// (after its look, after its journal's flush, between its files' records,
+// while a question to the treasurer waits) while its year's folder goes there, in
 // every way: the change is refused from that place on and told once,
 // nothing more of it is written anywhere, and it is never reported done.
 TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThereAndWritesNothingMore) {

@@ -277,8 +277,10 @@ void FiscalYear(const std::uint8_t* data, std::size_t size) {
     detail.lines[0].account = 520;
     detail.lines[0].amount = 1234;
     detail.lines[0].factor = 1;
+    // Either may be refused in books the fuzzer made (told): only that each
+    // ends, whole or not made, counts.
     if (AddTransaction(&detail.transaction, detail.lines, detail.splits, detail.shares) == 1)
-      DeleteTransaction(detail.transaction.id, 0);
+      static_cast<void>(DeleteTransaction(detail.transaction.id, 0));
   }
   CloseYear();
 }

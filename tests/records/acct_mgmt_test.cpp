@@ -26,6 +26,7 @@
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "support/GoldenImage.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(AcctMgmtTest, TheBalanceColumnShowsTheWidestBalanceWhole) {
     ASSERT_EQ(ReadRecord(AcctFile, a, r), 1);
     if (a.number != 401 && a.number != 201) continue;
     a.currentBalance = a.number == 401 ? -220000 : 1234567;
-    ASSERT_EQ(WriteRecord(AcctFile, a, r), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, r));
   }
   Run([&](HWND h) {
     HWND list = GetDlgItem(h, IDC_REC_LIST);

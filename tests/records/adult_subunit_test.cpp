@@ -20,6 +20,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
     MemberRow changed = eagles;
     changed.transCount = c.transCount;
     changed.currentBalance = c.balance;
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &changed, fixture::kEagles), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &changed, fixture::kEagles));
     bool checked = false;
     int focus = 0;
     RunSubunit(fixture::kEagles, [&](HWND h) {
@@ -155,7 +156,7 @@ TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
   // Nothing held: the switch-off saves and empties the passbook dates.
   eagles.transCount = 0;
   eagles.currentBalance = 0;
-  ASSERT_EQ(WriteMemberRecord(MemberFile, &eagles, fixture::kEagles), 1);
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &eagles, fixture::kEagles));
   EXPECT_EQ(RunSubunit(fixture::kEagles, [&](HWND h) {
               Click(h, IDC_SUB_PASSBOOK);
               Click(h, IDOK);
@@ -273,7 +274,7 @@ TEST_F(MemberDialogsTest, ADateClosedMustFollowTheDateOpened) {
   MemberRow eagles;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &eagles, 4, 0, fixture::kEagles), 1);
   eagles.currentBalance = 0;
-  ASSERT_EQ(WriteMemberRecord(MemberFile, &eagles, fixture::kEagles), 1);
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &eagles, fixture::kEagles));
   RunSubunit(fixture::kEagles, [&](HWND h) {
     SetField(h, IDC_SUB_OPENED, "09/01/07");
     SetField(h, IDC_SUB_CLOSED, "09/01/07");
@@ -322,7 +323,7 @@ TEST_F(MemberDialogsTest, ALeavingMemberWhoseReserveIsBelowZeroIsToldSoAndWhereT
     MemberRow member;
     ASSERT_EQ(ReadMemberRecord(MemberFile, &member, 4, 0, c.row), 1);
     member.currentBalance = 0;
-    ASSERT_EQ(WriteMemberRecord(MemberFile, &member, c.row), 1);
+    ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &member, c.row));
     const std::string closing = c.field == IDC_SUB_CLOSED ? "Date Closed" : "Date Left";
     const std::string told =
         closing + ":  " + c.who +

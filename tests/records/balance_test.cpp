@@ -42,6 +42,7 @@
 #include "store/WriteFailures.h"
 #include "support/GoldenImage.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ class BalanceTest : public RecordDialogTest {
     line.account = 101;
     line.amount = 700;
     line.factor = -1;
-    EXPECT_EQ(WriteRecord(t, dep, 0), 1);
-    EXPECT_EQ(WriteRecord(t, loan, 1), 1);
-    EXPECT_EQ(WriteRecord(s, line, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), t, dep, 0));
+    EXPECT_TRUE(WriteRecord(Apart(), t, loan, 1));
+    EXPECT_TRUE(WriteRecord(Apart(), s, line, 0));
     std::fclose(t);
     std::fclose(s);
     if (!withTrans) std::filesystem::remove(folder + "/trans407.dat");
@@ -377,7 +378,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
         if (reached++ == stop) ::_exit(0);
       });
       automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
-      SaveClearedFlags(folder.c_str(), prev, 0, list);
+      static_cast<void>(SaveClearedFlags(folder.c_str(), prev, 0, list));
       ::_exit(1);
     }
     int status = 0;
@@ -559,7 +560,7 @@ TEST_F(BalanceTest, AYearChangedBehindTheLockIsRefusedAtTheSaveAndNothingIsWritt
   auto rewrite = [&](const char* name, const auto& record, int row) {
     FILE* f = std::fopen((folder + "/" + name).c_str(), "r+b");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(WriteRecord(f, record, row), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), f, record, row));
     std::fclose(f);
   };
   const struct {

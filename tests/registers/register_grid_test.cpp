@@ -38,6 +38,7 @@
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
 #include "support/GoldenImage.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
   TransactionRecord t;
   ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
   std::snprintf(t.date, sizeof t.date, "20080230");
-  ASSERT_EQ(WriteRecord(TransFile, t, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, t, row));
   Run(t.account, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
     ROWCOL damaged = 0;

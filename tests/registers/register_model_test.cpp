@@ -391,8 +391,9 @@ std::string RecalculationFinds(const std::function<int(const automation::ModalIn
     return box.kind == "messagebox" ? IDOK : ANSWER_NO;
   });
   int position = 0;
-  const int accounts = RecalcAccountBalances(IntegrityProgressTotal(), &position);
-  const int members = RecalcMemberBalances(IntegrityProgressTotal(), &position);
+  RecordWritesNow repairs;
+  const int accounts = RecalcAccountBalances(repairs, IntegrityProgressTotal(), &position);
+  const int members = RecalcMemberBalances(repairs, IntegrityProgressTotal(), &position);
   automation::SetResponder(responder);
   std::string found;
   for (const std::string& box : boxes) found += " " + box;

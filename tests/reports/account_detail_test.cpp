@@ -8,6 +8,7 @@
 #include "reports/RptFonts.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(AccountDetailTest, ALineOnAnAccountOutsideTheChartStillShows) {
   SupportLineRecord line;
   ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
   line.account = 630;
-  ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
   SupportTable.keys[static_cast<size_t>(row)].account = 630;
   Choose({101});
   const auto body = Build(4, BuildAccountDetailReport, kRptLandscapeWidth);

@@ -6,6 +6,7 @@
 #include "FinReportTestSupport.h"
 #include "store/AccountStore.h"
 #include "store/RecIO.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(AccountReportsTest, AccountListByNameShowsTheRecordsClassRow) {
   savings.classRow = 3;
   int pos = -1;
   ASSERT_EQ(FindAcctIndex(201, &pos), 1);
-  ASSERT_EQ(WriteRecord(AcctFile, savings, AcctTable.byNumber[static_cast<size_t>(pos)]), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, savings, AcctTable.byNumber[static_cast<size_t>(pos)]));
   RptOrder = 'A';
   const std::vector<std::string> expected = {"{F1}{5-}Num{3} {11-}Type{3} {25-}Name{F4}",
                                              "{5}710{3} {11}Reserve{3} {25}Camp Reserve",

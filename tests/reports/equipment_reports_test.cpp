@@ -15,6 +15,7 @@
 #include "store/OtherStores.h"
 #include "store/Xfer.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class EquipmentReportsTest : public RptYearTest {
     SetText(canoe.inventoryId, "007");
     SetText(canoe.category1, "Water");
     SetText(canoe.remarks, "Aluminium, two seats; keep the {spare} paddles with it in the shed");
-    ASSERT_EQ(WriteRecord(EquipFile, canoe, 1), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, 1));
     EquipmentRecord stove;
     SetText(stove.inventoryId, "20");
     SetText(stove.description, "Old Stove");
@@ -224,7 +225,7 @@ TEST_F(EquipmentReportsTest, ASaleOfNoItemWhoseTransactionIsGoneIsListedOnTheYea
   TransactionRecord lost;
   ASSERT_EQ(ReadRecord(TransFile, lost, row), 1);
   lost.status = kStatusDeleted;
-  ASSERT_EQ(WriteRecord(TransFile, lost, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, lost, row));
   TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
   ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'Y', 'N')), 1);
   EXPECT_EQ(RecordsWith("{9}{8}01/01/08{1} {30}{9} {1} {9r}($60.00)").size(), 1u);
@@ -301,7 +302,7 @@ TEST_F(EquipmentReportsTest, SalesOfEarlierYearsAloneAreListedInTheValueColumn) 
   ASSERT_EQ(ReadRecord(AcctFile, equipment, row), 1);
   equipment.openingBalance -= 25000;
   equipment.currentBalance -= 25000;
-  ASSERT_EQ(WriteRecord(AcctFile, equipment, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, equipment, row));
   // Portrait, and landscape with the extended information.
   for (const char extended : {'N', 'Y'}) {
     SCOPED_TRACE(extended);

@@ -13,6 +13,7 @@
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(FinancialStatementTest, ReserveRecordsOfADroppedAccountReserveNothing) {
   ASSERT_EQ(OpenReserveFile(), 1);
   std::fseek(ReserveFile, 0, SEEK_END);
   const int end = static_cast<int>(std::ftell(ReserveFile) / kReserveRecordSize);
-  ASSERT_EQ(WriteRecord(ReserveFile, ReserveRecord{fixture::kAnna, -1, 5000}, end), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, ReserveRecord{fixture::kAnna, -1, 5000}, end));
   CloseReserveFile();
   SelectByClass(2);
   std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
@@ -145,7 +146,7 @@ TEST_F(FinancialStatementTest, AttachmentListsAvailableFundsAndMarksOverspentRes
   MemberRow ben;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
   std::snprintf(ben.dateLeft, sizeof ben.dateLeft, "20080301");
-  ASSERT_TRUE(WriteMemberRecord(MemberFile, &ben, fixture::kBen));
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
   SelectByClass(2);
   std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
   RptOptionD = 1;

@@ -9,6 +9,7 @@
 #include "store/AccountStore.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(IncomeExpenseTest, MonthlyReportCutsLongNamesInTheBudgetLayout) {
   int pos = -1;
   ASSERT_EQ(FindAcctIndex(520, &pos), 1);
   const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-  ASSERT_EQ(WriteRecord(AcctFile, a, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, row));
   AcctTable.keys[static_cast<size_t>(row)] = KeyOf(a);
   const auto body = Build(1, BuildMonthlyIncExpReport);
   EXPECT_EQ(body[3].substr(0, 34), "{4}520{21}Fundraising {{Popcorn{1}");

@@ -7,6 +7,7 @@
 #include "reports/RptDriver.h"
 #include "reports/RptPaging.h"
 #include "store/MemberStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(LabelReportsTest, EquipmentLabelsOnePerUnit) {
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, 0), 1);
   tent.quantity = 3;
-  ASSERT_EQ(WriteRecord(EquipFile, tent, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, tent, 0));
   EquipmentRecord canoe;
   ASSERT_EQ(ReadRecord(EquipFile, canoe, 1), 1);
   RptContext* c = Labels(25, 1);
@@ -177,7 +178,7 @@ TEST_F(LabelReportsTest, EquipmentLabelsOnePerUnit) {
   EXPECT_EQ(RecordsWith("{35}Descrip..... Tent ").size(), 3u);
   // No units, no label.
   tent.quantity = 0;
-  ASSERT_EQ(WriteRecord(EquipFile, tent, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, tent, 0));
   c = Labels(25, 1);
   EquipList = {0};
   EquipCount = 1;

@@ -2,6 +2,7 @@
 // list) on the fixture year with dues in two patrols (RptYearTest::AddDuesYear).
 #include "RptYear.h"
 #include "reports/ScheduleReports.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(ScheduleReportsTest, TrackerLeavesOutDeletedAndMarkedSchedules) {
     ScheduleRecord camp;
     ASSERT_EQ(ReadRecord(ScheduleFile, camp, row), 1);
     camp.status = status;
-    ASSERT_EQ(WriteRecord(ScheduleFile, camp, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), ScheduleFile, camp, row));
     CloseScheduleFiles();
     ASSERT_EQ(year_->Reopen(), 1);
     RptContext* c = Status(32, 1 | 2, 'Y');

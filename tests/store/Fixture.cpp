@@ -26,6 +26,7 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
+#include "support/WrittenApart.h"
 
 namespace fixture {
 
@@ -123,7 +124,7 @@ void FiscalYear::MakeEmptyYear() {
   BudgetRecord budget;
   budget.number = 620;
   for (int m = 0; m < 12; ++m) budget.months[m] = 1000;
-  ASSERT_EQ(WriteRecord(b, budget, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), b, budget, 0));
   std::fclose(b);
 }
 

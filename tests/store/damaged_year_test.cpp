@@ -348,12 +348,14 @@ std::vector<HugeCase> HugeCases(const std::string& folder) {
       {"account recalculation beyond 64 bits", threeHugePostings,
        [] {
          int position = 0;
-         return RecalcAccountBalances(IntegrityProgressTotal(), &position);
+         RecordWritesNow repairs;
+         return RecalcAccountBalances(repairs, IntegrityProgressTotal(), &position);
        }},
       {"member recalculation", hugeShare,
        [] {
          int position = 0;
-         return RecalcMemberBalances(IntegrityProgressTotal(), &position);
+         RecordWritesNow repairs;
+         return RecalcMemberBalances(repairs, IntegrityProgressTotal(), &position);
        }},
   };
 }
@@ -487,7 +489,8 @@ class Robustness : public ::testing::Test {
   }
 
   // A budget read and saved, a split deposit added, a transaction deleted,
-  // a member deleted.
+  // a member deleted. In a damaged year each may be refused (told): only
+  // that it ends, whole or not made, counts here.
   static void WorkOnTheYear() {
     int pos = -1;
     if (FindAcctIndex(620, &pos)) {
@@ -495,15 +498,15 @@ class Robustness : public ::testing::Test {
       BudgetRecord budget;
       if (XferBudget(0, 0, &pos, &acct, &budget)) {
         budget.months[3] += 100;
-        XferBudget(1, 0, &pos, &acct, &budget);
+        static_cast<void>(XferBudget(1, 0, &pos, &acct, &budget));
       }
     }
     auto d = std::make_unique<TransactionDetail>();
     TransactionRecord& t = fixture::StartTransaction(*d, NextTransId, 4, "20080520", 1, 3000, "DEP9");
     fixture::SplitFundraisingLine(*d, 1000, 2000);
-    AddTransaction(&t, d->lines, d->splits, d->shares);
-    DeleteTransaction(2, 0);
-    DeleteScout("Smith", "Anna");
+    static_cast<void>(AddTransaction(&t, d->lines, d->splits, d->shares));
+    static_cast<void>(DeleteTransaction(2, 0));
+    static_cast<void>(DeleteScout("Smith", "Anna"));
   }
 
   fixture::FiscalYear fy_;

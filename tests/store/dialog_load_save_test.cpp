@@ -19,6 +19,7 @@
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(XferTest, ConvertingAScoutIntoAnAdultKeepsTheRecord) {
   ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, kAnna), 1);
   SetText(anna.dateLeft, "20080501");
   SetText(anna.email, "anna@example.org");
-  ASSERT_EQ(WriteMemberRecord(MemberFile, &anna, kAnna), 1);
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &anna, kAnna));
   const int balance = anna.currentBalance;
 
   int pos = PosOf(MemberTable.byTypeName, kAnna);

@@ -1,6 +1,7 @@
 // The account, member, equipment, friend and schedule stores: reuse of
 // deleted rows, refusals with their messages, and what each keeps in step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/OtherStores.h"
 #include "store/Queries.h"
@@ -25,6 +27,7 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/WriteFailures.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -342,7 +345,7 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
   for (int r = 0; ReadRecord(ReserveFile, rec, r) == 1; ++r)
     if (rec.memberRow == doraRow) {
       rec.amount = 0;
-      ASSERT_EQ(WriteRecord(ReserveFile, rec, r), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, rec, r));
     }
   CloseReserveFile();
   ASSERT_EQ(ReservesOf(doraRow).size(), 2u);
@@ -356,7 +359,7 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
   ASSERT_EQ(OpenReserveFile(), 1);
   int freeRow = 0;
   while (ReadRecord(ReserveFile, rec, freeRow) == 1 && rec.account != -1) ++freeRow;
-  ASSERT_EQ(WriteRecord(ReserveFile, ReserveRecord{doraRow, 720, 0}, freeRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, ReserveRecord{doraRow, 720, 0}, freeRow));
   CloseReserveFile();
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
   automation::ExpectMessageBox("Error", "Failed write: reserve", IDOK);
@@ -428,7 +431,7 @@ TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone)
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
   ASSERT_EQ(DeleteScout("Gray", "Dora"), 1);
   ASSERT_EQ(OpenScheduleFiles(), 1);
-  ASSERT_EQ(AddParticipant(ParticipantRecord{dues, doraRow, 2500, 0}), 1);
+  ASSERT_EQ(AddParticipant(Apart(), ParticipantRecord{dues, doraRow, 2500, 0}), 1);
   CloseScheduleFiles();
   MemberRow eve = dora;
   SetText(eve.firstName, "Eve");
@@ -452,6 +455,50 @@ TEST(Members, RenameAndSubunitDelete) {
   automation::ExpectMessageBox("Question", "Eagles", ANSWER_YES);
   ASSERT_EQ(DeleteSubunit("Eagles"), 1);
   EXPECT_STREQ(MemberTable.keys[kBen].subunit, "");
+}
+
+// A subunit's deletion takes the subunit away from its scouts (those whose
+// subunit differs from its name in case only) in the same change: a scout
+// whose record cannot be read, or cannot be written, ends it, told once,
+// and the books are as they were, on the disk and in memory.
+TEST(Members, ASubunitsDeletionWhoseScoutCannotBeReadOrWrittenIsNotMade) {
+  for (const char* fails : {"Ben's write", "Dan's read"}) {
+    SCOPED_TRACE(fails);
+    FiscalYear fy;
+    ASSERT_EQ(RenameMembersSubunit("Eagles", "eagles"), 1);
+    MemberRow dan{};
+    SetText(dan.lastName, "Doe");
+    SetText(dan.firstName, "Dan");
+    SetText(dan.subunit, "eagles");
+    int danRow = -1;
+    ASSERT_EQ(AddMember(&dan, &danRow), 1);
+    ASSERT_GT(danRow, fixture::kEagles);
+    if (std::string(fails) == "Dan's read") {
+      // Dan's record, the last of the file, cut off: it cannot be read.
+      ASSERT_EQ(::ftruncate(fileno(MemberFile), static_cast<off_t>(danRow) * kMemberRecordSize), 0);
+      StoreUndoForgetStreams();
+    } else {
+      write_failures::Set([](FILE* file, int row) { return !(file == MemberFile && row == kBen); });
+    }
+    const file_tree::Tree before = file_tree::TreeOf(fy.folder());
+    const int subunits = SubunitCount, live = MemberTable.liveCount;
+    std::vector<std::string> told;
+    automation::SetResponder([&told](const automation::ModalInfo& info) {
+      if (info.caption == "Question") return static_cast<int>(ANSWER_YES);
+      told.push_back(info.text);
+      return IDOK;
+    });
+    EXPECT_EQ(DeleteSubunit("Eagles"), 0);
+    automation::ClearResponder();
+    write_failures::Reset();
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(told[0].find("scout"), std::string::npos) << told[0];
+    EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == before);
+    EXPECT_EQ(SubunitCount, subunits);
+    EXPECT_EQ(MemberTable.liveCount, live);
+    EXPECT_EQ(MemberTable.keys[fixture::kEagles].status, kStatusLive);
+    for (int row : {kAnna, kBen, danRow}) EXPECT_STREQ(MemberTable.keys[static_cast<size_t>(row)].subunit, "eagles");
+  }
 }
 
 TEST(Equipment, HandEnteredItemsMoveAccount399) {
@@ -548,7 +595,7 @@ TEST(Schedules, ParticipantsReuseTheirRecords) {
   EXPECT_EQ(count(0).first + count(1).first, 1);
   CloseScheduleFiles();
   ASSERT_EQ(OpenScheduleFiles(), 1);
-  DeleteSchedule(nullptr, 599, 1);
+  EXPECT_EQ(DeleteSchedule(nullptr, 599, 1), 1);
   EXPECT_EQ(ScheduleTable.liveCount, 0);
   EXPECT_EQ(count(0).first, 0);
   CloseScheduleFiles();
@@ -778,7 +825,7 @@ TEST(Queries, EquipmentValues) {
   EquipmentRecord canoe;
   ASSERT_EQ(ReadRecord(EquipFile, canoe, canoeRow), 1);
   canoe.currentValue = 6000;
-  ASSERT_EQ(WriteRecord(EquipFile, canoe, canoeRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, canoeRow));
   // A sale of 5.00 of equipment on 2008-04-20: a posting with factor -1.
   auto d = std::make_unique<TransactionDetail>();
   fixture::StartTransaction(*d, NextTransId++, 3, "20080420", 1, 500);

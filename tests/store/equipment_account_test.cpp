@@ -28,6 +28,8 @@
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
+#include "store/StoreUndo.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -442,7 +444,7 @@ TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
   TransactionRecord lost;
   ASSERT_EQ(ReadRecord(TransFile, lost, row), 1);
   lost.status = kStatusDeleted;
-  ASSERT_EQ(WriteRecord(TransFile, lost, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, lost, row));
   TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
   // January: the tent at 120.00, less the orphan's 60.00.
   EXPECT_EQ(BalanceThrough("20080131"), 6000);
@@ -454,7 +456,7 @@ void DamageTheTentsValue() {
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, row), 1);
   tent.currentValue = 10000;
-  ASSERT_EQ(WriteRecord(EquipFile, tent, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, tent, row));
 }
 
 TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
@@ -483,7 +485,7 @@ TEST(EquipmentAccount, YesToAllLeaves399ToItsOwnQuestion) {
   ASSERT_EQ(ReadRecord(AcctFile, checking, acctRow), 1);
   const LONG right = checking.currentBalance;
   checking.currentBalance += 100;
-  ASSERT_EQ(WriteRecord(AcctFile, checking, acctRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, checking, acctRow));
   const std::vector<std::string> asked = Check([](const std::string& q) {
     return q.rfind("Reset account 101", 0) == 0 ? static_cast<int>(ANSWER_YESTOALL) : 0;
   });
@@ -1105,7 +1107,7 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
     ASSERT_GE(row, 0);
     ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
     line.itemSold = c.stale;
-    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
     // A sale of no item lowers 399 by its 60.00: no reset is asked.
     EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
     std::vector<std::string> shown;
@@ -1142,7 +1144,7 @@ TEST(EquipmentAccount, TheCheckUntiesItsSalesAllOrNone) {
     SupportLineRecord line;
     ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
     line.itemSold = ItemSoldCode(17);
-    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
   }
   write_failures::Set([lines = 0](FILE* file, int) mutable { return file != SupportFile || lines++ < 1; });
   std::vector<std::string> shown;
@@ -1251,7 +1253,10 @@ TEST(EquipmentAccount, AnItemTakenBackTiesAgainOnlyTheSalesItsDeletionLeftUntied
     ASSERT_EQ(StoredLink(sale), kItemUntied);
     if (c.answered) RelinkTheSale(sale, c.answered);
     ASSERT_EQ(EnterAnItem("Stove", "20080301"), stove);
-    ASSERT_EQ(TieAgain(links, stove), 1);
+    {
+      StoreUndo undo;
+      ASSERT_EQ(undo.Keep(TieAgain(undo, links, stove)), 1);
+    }
     EXPECT_EQ(StoredLink(sale), c.tiedAgain ? ItemSoldCode(stove) : c.answered);
   }
 }
@@ -1279,7 +1284,7 @@ TEST(EquipmentAccount, ARowKeptForADeletedItemIsForgottenAndNamesNoStrangerInIt)
       const int row = FindLiveLineRow(static_cast<int>(sale), 0);
       ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
       line.itemSold = UntiedFromCode(stove);
-      ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
       EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
     }
     ASSERT_EQ(EnterAnItem("Lantern", "20080801"), stove);
@@ -1473,7 +1478,7 @@ TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
     const int row = FindLiveLineRow(static_cast<int>(sale), 0);
     ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
     line.itemSold = kNoItemWhileOneDatedAfter;
-    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
     std::vector<std::string> shown;
     EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
     const std::vector<std::string> named = With(shown, "was answered \"No item\" while an item it could bring in");
@@ -1498,7 +1503,7 @@ void WriteLinkAsLeft(LONG id, LONG link) {
   ASSERT_GE(row, 0);
   ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
   line.itemSold = link;
-  ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
 }
 
 // Whether a sale's answer stands is one rule for the save (which asks

@@ -28,6 +28,7 @@
 #include "store/StoreUndo.h"
 #include "store/TableQueries.h"
 #include "store/YearChange.h"
+#include "support/WrittenApart.h"
 
 namespace fs = std::filesystem;
 
@@ -178,7 +179,7 @@ TEST(FailedUndo, EachBoxOfAFailedCommitAndItsFailedUndoNamesTheErrorOfItsOwnCall
   });
   {
     StoreUndo undo;
-    ASSERT_EQ(WriteRecord(AcctFile, account, row), 1);
+    ASSERT_TRUE(WriteRecord(undo, AcctFile, account, row));
     EXPECT_EQ(undo.Keep(1), 0);
   }
   automation::ClearResponder();

@@ -16,6 +16,7 @@
 #include "common/FileUtil.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Window.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(FiltSplitsTest, UnitShareAndMembersWithoutPassbookGoToTheUnit) {
   SplitRecord split;
   ASSERT_EQ(ReadRecord(SplitFile, split, 0), 1);
   split.unitShare = 1000;
-  ASSERT_EQ(WriteRecord(SplitFile, split, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, 0));
   MemberTable.keys[fixture::kAnna].passbook = 0;
 
   CFiltSplits fs;

@@ -155,7 +155,8 @@ TEST(IntegrityCrash, RecalculationRestoresBalancesOfTheSurvivingTransactions) {
       Effect e = MakeTransaction(rng, *d);
       if (TransTable.freeCount <= 2 || SupportTable.freeCount <= 2 || SplitTable.freeCount <= 2) break;
       posted[d->transaction.id] = e;
-      AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+      // Refused only once the crash stops the writes.
+      if (!AddTransaction(&d->transaction, d->lines, d->splits, d->shares)) break;
     }
     write_failures::Reset();
     ASSERT_TRUE(crashed) << "the crash point " << crashAt << " lies beyond the postings: " << writes;

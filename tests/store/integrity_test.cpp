@@ -27,6 +27,7 @@
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void SetBalance(int number, int delta) {
   int row = AcctRow(number);
   ASSERT_EQ(ReadRecord(AcctFile, a, row), 1);
   a.currentBalance += delta;
-  ASSERT_EQ(WriteRecord(AcctFile, a, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, row));
 }
 
 template <class F>
@@ -57,7 +58,7 @@ void EditMember(int row, F edit) {
   MemberRow m;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
   edit(m);
-  ASSERT_EQ(WriteMemberRecord(MemberFile, &m, row), 1);
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &m, row));
   MemberTable.keys[static_cast<size_t>(row)].status = m.status;
 }
 
@@ -83,7 +84,7 @@ void GiveFriendsTheirYearlyAmounts() {
     FriendRecord f;
     ASSERT_EQ(ReadRecord(FriendFile, f, r), 1);
     f.yearAmounts[3] = f.total;
-    ASSERT_EQ(WriteRecord(FriendFile, f, r), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), FriendFile, f, r));
   }
 }
 
@@ -126,16 +127,20 @@ TEST_F(IntegrityTest, DecliningTheQuestionRunsNothing) {
   EXPECT_EQ(FiscalYear::Balance(520), 10100);
 }
 
-TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
-  // The check of 50.00 (camping, 20.00 from the reserve) loses its
-  // transaction record, not its line.
+// The check of 50.00 (camping, 20.00 from the reserve) loses its
+// transaction record, not its line: the line dangles.
+void LoseTheChecksTransaction() {
   int row = -1;
   ASSERT_EQ(FindTransactionRow(2, &row), 1);
   TransactionRecord t;
   ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
   t.status = kStatusDeleted;
-  ASSERT_EQ(WriteRecord(TransFile, t, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, t, row));
   TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+}
+
+TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
+  ASSERT_NO_FATAL_FAILURE(LoseTheChecksTransaction());
   const int free = SupportTable.freeCount;
   const int checking = FiscalYear::Balance(101);
 
@@ -150,9 +155,38 @@ TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
   EXPECT_EQ(FiscalYear::Usage(620), 0);
 }
 
+// A repair that cannot be written ends the check there: nothing more is
+// written or asked, the failure is told once, and the check is not done,
+// so that the mark that asked for it stays for the year's next open.
+TEST_F(IntegrityTest, ARepairThatCannotBeWrittenEndsTheCheckNotDone) {
+  // The line to remove first, then the schedule and the balances to repair.
+  ASSERT_NO_FATAL_FAILURE(LoseTheChecksTransaction());
+  MarkYearForIntegrityCheck();
+  const int free = SupportTable.freeCount;
+  int writes = 0, after = 0;
+  write_failures::Set([&writes, &after](FILE*, int) {
+    if (writes++ == 0) return false;
+    ++after;
+    return true;
+  });
+  automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(RunPendingIntegrityCheck(), 0);
+  write_failures::Reset();
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  EXPECT_EQ(SupportTable.freeCount, free);
+  EXPECT_TRUE(Boxes("Question").empty());
+  std::vector<std::string> told;
+  for (const auto& m : automation::ModalLog())
+    if (m.caption != "Progress") told.push_back(m.text);
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  EXPECT_NE(told[0].find("Recalc support 2"), std::string::npos) << told[0];
+}
+
 TEST_F(IntegrityTest, SplitWithoutSubAccountsIsRemoved) {
   for (int r : RowsWithKey(SubAcctTable, LineKey(1, 0))) {
-    ASSERT_EQ(WriteRecord(SubAcctFile, SubAccountRecord{-1, 0, 0, 0, -1, 0}, r), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, SubAccountRecord{-1, 0, 0, 0, -1, 0}, r));
     SubAcctTable.keys[static_cast<size_t>(r)] = -1;
   }
   EXPECT_EQ(Run(), 1);
@@ -178,7 +212,7 @@ TEST_F(IntegrityTest, DuplicateSubAccountAndLostSplitFlagAreRepaired) {
   SubAccountRecord copy;
   ASSERT_EQ(ReadRecord(SubAcctFile, copy, annaRow), 1);
   const int dup = SubAcctTable.rowCount;
-  ASSERT_EQ(WriteRecord(SubAcctFile, copy, dup), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, copy, dup));
   SubAcctTable.keys[static_cast<size_t>(dup)] = key;
   ++SubAcctTable.rowCount;
   int lineRow = -1;
@@ -188,7 +222,7 @@ TEST_F(IntegrityTest, DuplicateSubAccountAndLostSplitFlagAreRepaired) {
   SupportLineRecord line;
   ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
   line.split = 0;
-  ASSERT_EQ(WriteRecord(SupportFile, line, lineRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, lineRow));
 
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Notices(), (std::vector<std::string>{
@@ -215,7 +249,7 @@ TEST_F(IntegrityTest, SplitOnALineOfAClassTakingNoSplitIsRemoved) {
   ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
   line.account = 201;
   line.split = 0;
-  ASSERT_EQ(WriteRecord(SupportFile, line, lineRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, lineRow));
   SupportTable.keys[static_cast<size_t>(lineRow)].account = 201;
 
   EXPECT_EQ(Run(), 1);
@@ -244,14 +278,14 @@ TEST_F(IntegrityTest, SharesAndSplitsRepeatOnlyWithinTheirSplit) {
   SubAccountRecord ben;
   ASSERT_EQ(ReadRecord(SubAcctFile, ben, benRow), 1);
   const int dupShare = SubAcctTable.rowCount;
-  ASSERT_EQ(WriteRecord(SubAcctFile, ben, dupShare), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, ben, dupShare));
   SubAcctTable.keys[static_cast<size_t>(SubAcctTable.rowCount++)] = key;
   const std::vector<int> splitRows = RowsWithKey(SplitTable, key);
   ASSERT_EQ(splitRows.size(), 1u);
   SplitRecord split;
   ASSERT_EQ(ReadRecord(SplitFile, split, splitRows[0]), 1);
   const int dupSplit = SplitTable.rowCount;
-  ASSERT_EQ(WriteRecord(SplitFile, split, dupSplit), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, dupSplit));
   SplitTable.keys[static_cast<size_t>(SplitTable.rowCount++)] = key;
 
   EXPECT_EQ(Run(), 1);
@@ -291,7 +325,7 @@ TEST_F(IntegrityTest, ARepairWhoseWriteFailsIsNotToldAsMade) {
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(710)), 1);
   a.memberReserves = 0;
-  ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(710)), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, AcctRow(710)));
   write_failures::Set([](FILE* file, int) { return file != ReserveFile && file != MemberFile; });
   automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
   automation::AlwaysAnswer("", "", IDOK);
@@ -361,7 +395,7 @@ TEST_F(IntegrityTest, UsageCountAloneIsResetWithANotice) {
   ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(520)), 1);
   const int usage = a.usageCount;
   a.usageCount += 5;
-  ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(520)), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, AcctRow(520)));
   EXPECT_EQ(Run(), 1);
   char expected[96];
   std::snprintf(expected, sizeof expected, "Account 520/Fundraising 'usage' flag reset from %d to %d.", usage + 5,
@@ -375,7 +409,7 @@ TEST_F(IntegrityTest, ReservesOfAnAccountWithoutMemberReservesAreRemoved) {
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(710)), 1);
   a.memberReserves = 0;
-  ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(710)), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, AcctRow(710)));
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Notices(), (std::vector<std::string>{"Removed dangling reserve amount 710/$30.00.",
                                                  "Removed dangling reserve amount 710/$50.00.", kDuesNotice}));
@@ -400,11 +434,12 @@ TEST_F(IntegrityTest, FourCharacterDueDateGetsTheYearOfItsMonth) {
   SetText(s.firstDate, "20050901");
   SetText(s.secondDate, "20050908");
   SetText(s.dueDates[3], "0315");
-  ASSERT_EQ(WriteRecord(ScheduleFile, s, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), ScheduleFile, s, 0));
   CloseScheduleFiles();
   automation::AlwaysAnswer("", "", IDOK);
   int position = 0;
-  ValidateSchedules(100, &position);
+  RecordWritesNow repairs;
+  ValidateSchedules(repairs, 100, &position);
   EXPECT_EQ(Notices(), std::vector<std::string>{"Repaired malformed schedule date:  Monthly Dues (0315)."});
   ASSERT_EQ(OpenScheduleFiles(), 1);
   ASSERT_EQ(ReadRecord(ScheduleFile, s, 0), 1);
@@ -421,7 +456,7 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
   EquipmentRecord canoe;
   ASSERT_EQ(ReadRecord(EquipFile, canoe, canoeRow), 1);
   canoe.lineKey = 99990;
-  ASSERT_EQ(WriteRecord(EquipFile, canoe, canoeRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, canoeRow));
   ASSERT_EQ(FindEquipItem(0, "Tent", 1, &pos), 1);
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, EquipTable.byDescription[static_cast<size_t>(pos)]), 1);
@@ -468,7 +503,7 @@ TEST_F(IntegrityTest, ASaleLeftUntiedIsNamedAsAWarning) {
   const int row = FindLiveLineRow(static_cast<int>(id), 0);
   ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
   line.itemSold = kItemUntied;
-  ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
 
   automation::AlwaysAnswer("Question", "Reset account 399/", ANSWER_NO);
   EXPECT_EQ(Run(), 1);
@@ -510,12 +545,13 @@ TEST_F(IntegrityTest, PurchaseEnteredOnTheEquipmentAccountStaysDeletableAfterThe
 
 TEST_F(IntegrityTest, SplitWithoutAnyLineStopsTheMemberRecalculation) {
   const int row = SplitTable.rowCount;
-  ASSERT_EQ(WriteRecord(SplitFile, SplitRecord{99990, 0, 1, 0, 1, 0}, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, SplitRecord{99990, 0, 1, 0, 1, 0}, row));
   SplitTable.keys[static_cast<size_t>(row)] = 99990;
   ++SplitTable.rowCount;
   automation::ExpectMessageBox("Error", "Unmatched recalc split.", IDOK);
   int position = 0;
-  EXPECT_EQ(RecalcMemberBalances(1000, &position), 0);
+  RecordWritesNow repairs;
+  EXPECT_EQ(RecalcMemberBalances(repairs, 1000, &position), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
@@ -538,7 +574,7 @@ TEST_F(IntegrityTest, ReserveAmountOfASplitLineIsWhatItsSubAccountsGive) {
     SubAccountRecord anna;
     ASSERT_EQ(ReadRecord(SubAcctFile, anna, annaRows[0]), 1);
     for (int i = 0; i < c.extraCopies; ++i) {
-      ASSERT_EQ(WriteRecord(SubAcctFile, anna, SubAcctTable.rowCount), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, anna, SubAcctTable.rowCount));
       SubAcctTable.keys[static_cast<size_t>(SubAcctTable.rowCount++)] = key;
     }
     int lineRow = -1;
@@ -547,7 +583,7 @@ TEST_F(IntegrityTest, ReserveAmountOfASplitLineIsWhatItsSubAccountsGive) {
     SupportLineRecord line;
     ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
     line.reserveAmount = c.storedReserve;
-    ASSERT_EQ(WriteRecord(SupportFile, line, lineRow), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, lineRow));
 
     automation::ClearResponder();
     automation::AlwaysAnswer("Progress", "", IDOK);
@@ -568,7 +604,7 @@ int GiveEveYearlyAmounts(LONG first, LONG last) {
   EXPECT_EQ(ReadRecord(FriendFile, f, row), 1);
   f.yearAmounts[0] = first;
   f.yearAmounts[3] = last;
-  EXPECT_EQ(WriteRecord(FriendFile, f, row), 1);
+  EXPECT_TRUE(WriteRecord(Apart(), FriendFile, f, row));
   return row;
 }
 
@@ -590,7 +626,8 @@ TEST_F(IntegrityTest, FriendTotalThatCannotBeWrittenStaysInTheTable) {
   automation::ExpectMessageBox("Error", "Failed write: recalc friend", IDOK);
   write_failures::FailAfter(0);
   int position = 0;
-  EXPECT_EQ(RecalcFriendContributions(1, &position), 0);
+  RecordWritesNow repairs;
+  EXPECT_EQ(RecalcFriendContributions(repairs, 1, &position), 0);
   write_failures::Reset();
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(FriendTable.keys[static_cast<size_t>(row)].total, 50000);

@@ -56,6 +56,7 @@
 #include "store/TransStore.h"
 #include "store/Xfer.h"
 #include "store/YearFolder.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -320,7 +321,6 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   SetStopPointHook(nullptr);
   write_failures::Reset();
   EXPECT_GT(writes, 8);
-  EXPECT_EQ(reached, writes);
   EXPECT_FALSE(Committed(DiskJournal(fy))) << "cut once the records are on the disk";
 
   // Written over the files as they were, the journal gives the files as the
@@ -328,6 +328,10 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   std::vector<PostingJournalEntry> entries;
   ASSERT_TRUE(ParsePostingJournal(whole, &entries));
   ASSERT_EQ(entries.size(), static_cast<std::size_t>(writes));
+  // The records go file by file, each file's after a stop point of its own.
+  std::set<std::string> files;
+  for (const PostingJournalEntry& e : entries) files.insert(e.name);
+  EXPECT_EQ(reached, static_cast<int>(files.size()));
   std::map<std::string, std::string> replayed = before;
   for (const PostingJournalEntry& e : entries) {
     ASSERT_TRUE(replayed.count(e.name)) << e.name;
@@ -458,24 +462,31 @@ TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
   }
 }
 
-TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
+// Only the operation's commit reaches the disk: a write handed the kept
+// operation's change is refused, nothing of it written; a record written
+// then in a change of its own reaches its file.
+TEST(Journal, AWriteInAnOperationAlreadyKeptIsRefused) {
   FiscalYear fy;
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
   const LONG was = a.currentBalance;
+  const auto onDisk = [] {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
+    AccountRecord back;
+    return file && ReadRecord(file.get(), back, 0) == 1 ? back.currentBalance : -1;
+  };
   {
     StoreUndo undo;
     a.currentBalance = was + 1;
-    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    ASSERT_TRUE(WriteRecord(undo, AcctFile, a, 0));
     ASSERT_EQ(undo.Keep(1), 1);
     a.currentBalance = was + 2;
-    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    EXPECT_FALSE(WriteRecord(undo, AcctFile, a, 0));
+    EXPECT_EQ(onDisk(), was + 1);
+    a.currentBalance = was + 3;
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, 0));
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
-  ASSERT_NE(file, nullptr);
-  AccountRecord back;
-  ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
-  EXPECT_EQ(back.currentBalance, was + 2);
+  EXPECT_EQ(onDisk(), was + 3);
   EXPECT_FALSE(Committed(DiskJournal(fy)));
 }
 
@@ -494,7 +505,7 @@ TEST(Journal, TheLookAsksTheFolderHeldWhateverTextNamesIt) {
     ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
     a.currentBalance += 1;
     int written = -1;
-    const std::string shown = ShownWhile([&] { written = WriteRecord(AcctFile, a, 0); });
+    const std::string shown = ShownWhile([&] { written = WriteRecord(Apart(), AcctFile, a, 0) ? 1 : 0; });
     EXPECT_EQ(written, 0);
     EXPECT_NE(shown.find(held + " is not there: it was moved"), std::string::npos) << shown;
     EXPECT_EQ(Bytes(moved + "/acct408.dat"), accounts);
@@ -553,7 +564,7 @@ TEST(Journal, ARecordWriteOutsideAnOperationFlushesTheJournalsCutFirst) {
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
   for (int n = 0; n < 2; ++n) {
     a.currentBalance += 1;
-    EXPECT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    EXPECT_TRUE(WriteRecord(Apart(), AcctFile, a, 0));
   }
   SetStopPointHook(nullptr);
   // The cut's flush before the first write; each write's own after it.
@@ -619,7 +630,7 @@ TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheUndoOfTheNextPosting) {
   TransactionRecord extra = d->transaction;
   extra.id = 9999;
   SetText(extra.payee, "Written apart");
-  ASSERT_EQ(WriteRecord(TransFile, extra, TransTable.rowCount), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), TransFile, extra, TransTable.rowCount));
   const State before = State::Take(fy);
   SetRecordCommitHook([](int) {
     errno = EIO;
@@ -1128,7 +1139,7 @@ TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
          for (int row = 0; ok && row < 3; ++row) {
            ok = ReadRecord(AcctFile, a, row) == 1;
            a.currentBalance += 1;
-           ok = ok && WriteRecord(other.get(), a, row) == 1;
+           ok = ok && WriteRecord(undo, other.get(), a, row);
          }
          return undo.Keep(ok);
        }},
@@ -1169,10 +1180,10 @@ std::vector<int> WriteOutsideAnOperation(int* told) {
     TransactionRecord t;
     if (ReadRecord(AcctFile, a, 0) != 1 || ReadRecord(TransFile, t, 0) != 1) return;
     a.currentBalance += 1;
-    written.push_back(WriteRecord(AcctFile, a, 0));
+    written.push_back(WriteRecord(Apart(), AcctFile, a, 0) ? 1 : 0);
     SetText(t.payee, "Mixed");
-    written.push_back(WriteRecord(TransFile, t, 0));
-    written.push_back(WriteRecord(other.get(), t, 0));
+    written.push_back(WriteRecord(Apart(), TransFile, t, 0) ? 1 : 0);
+    written.push_back(WriteRecord(Apart(), other.get(), t, 0) ? 1 : 0);
   });
   *told = 0;
   for (std::size_t at = shown.find("opened again"); at != std::string::npos; at = shown.find("opened again", at + 1))
@@ -1254,7 +1265,7 @@ TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
   ASSERT_NE(made, nullptr);
   AccountRecord a;
   ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
-  EXPECT_EQ(WriteRecord(made.get(), a, 0), 1);
+  EXPECT_TRUE(WriteRecord(Apart(), made.get(), a, 0));
 }
 
 }  // namespace

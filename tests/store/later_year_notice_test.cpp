@@ -139,7 +139,7 @@ TEST_F(LaterYearNoticeTest, WhatIsToldFollowsWhatTheRolloverCarries) {
     }
     {
       StoreUndo undo;
-      ASSERT_EQ(RecIO(file, record.data(), kind.recordSize, 1, row), 1);
+      ASSERT_TRUE(WriteRecordBytes(undo, file, record.data(), kind.recordSize, row));
       ASSERT_EQ(undo.Keep(1), 1);
     }
     ExpectAllTold();

@@ -24,6 +24,7 @@
 #include "store/LedgerAgreement.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ TEST(LedgerProperty, ANoItemSaleAfterWhichADeletionLeaves399BelowZeroIsNamedAndA
       ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
       const int row = FindLiveLineRow(static_cast<int>(sale), 0);
       line.itemSold = kSaleOfNoItem;
-      ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+      ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, row));
       shown.clear();
       automation::AlwaysAnswer("Progress", "", IDOK);
       automation::AlwaysAnswer("Question", "", ANSWER_NO);

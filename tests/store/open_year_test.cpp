@@ -23,6 +23,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void Append(const std::string& path, std::vector<Rec> recs) {
   ASSERT_NE(f, nullptr);
   std::fseek(f, 0, SEEK_END);
   int row = static_cast<int>(std::ftell(f) / RecordSize<Rec>::value);
-  for (const Rec& r : recs) ASSERT_EQ(WriteRecord(f, r, row++), 1);
+  for (const Rec& r : recs) ASSERT_TRUE(WriteRecord(Apart(), f, r, row++));
   std::fclose(f);
 }
 

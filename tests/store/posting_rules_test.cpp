@@ -12,6 +12,7 @@
 #include "common/Question.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ TEST(AcctClass, NextFreeNumbers) {
 TEST(AcctClass, UpdateAcctBalanceModes) {
   fixture::FiscalYear fy;
   int balance = fixture::FiscalYear::Balance(201), usage = fixture::FiscalYear::Usage(201);
-  ASSERT_EQ(UpdateAcctBalance(201, 1, 2500, "test"), 1);
-  ASSERT_EQ(UpdateAcctBalance(201, -1, 1000, "test"), 1);
-  ASSERT_EQ(UpdateAcctBalance(201, 0, 7, "test"), 1);
+  ASSERT_EQ(UpdateAcctBalance(Apart(), 201, 1, 2500, "test"), 1);
+  ASSERT_EQ(UpdateAcctBalance(Apart(), 201, -1, 1000, "test"), 1);
+  ASSERT_EQ(UpdateAcctBalance(Apart(), 201, 0, 7, "test"), 1);
   EXPECT_EQ(fixture::FiscalYear::Balance(201), balance + 1507);
   EXPECT_EQ(fixture::FiscalYear::Usage(201), usage);
   automation::ExpectMessageBox("Error", "Unmatched primary acct", IDOK);
-  EXPECT_EQ(UpdateAcctBalance(555, 1, 1, "primary acct"), 0);
+  EXPECT_EQ(UpdateAcctBalance(Apart(), 555, 1, 1, "primary acct"), 0);
 }
 
 // Balances are 32-bit in the files: a posting that would carry one past
@@ -88,7 +89,7 @@ TEST(AcctClass, UpdateAcctBalanceModes) {
 // leaving the balance as it was; one that reaches the end is posted.
 TEST(AcctClass, UpdateAcctBalanceRefusesBalancesBeyondTheAmountRange) {
   fixture::FiscalYear fy;
-  ASSERT_EQ(UpdateAcctBalance(201, 0, 2147483647LL - 10 - fixture::FiscalYear::Balance(201), "test"), 1);
+  ASSERT_EQ(UpdateAcctBalance(Apart(), 201, 0, 2147483647LL - 10 - fixture::FiscalYear::Balance(201), "test"), 1);
   struct Step {
     int mode;
     long long amount;
@@ -104,7 +105,7 @@ TEST(AcctClass, UpdateAcctBalanceRefusesBalancesBeyondTheAmountRange) {
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.mode) + " " + std::to_string(s.amount));
     if (!s.posted) automation::ExpectMessageBox("Error", "savings", IDOK);
-    EXPECT_EQ(UpdateAcctBalance(201, s.mode, s.amount, "savings"), s.posted ? 1 : 0);
+    EXPECT_EQ(UpdateAcctBalance(Apart(), 201, s.mode, s.amount, "savings"), s.posted ? 1 : 0);
     EXPECT_EQ(fixture::FiscalYear::Balance(201), s.balance);
     for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
   }

@@ -33,6 +33,7 @@
 #include "store/TransQueries.h"
 #include "store/YearFiles.h"
 #include "support/HeldElsewhere.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ class PreviousYearChecksTest : public ::testing::Test {
   // checkbook runs on into the loaded year forgotten with them, as a year
   // that never held a check has it: the next case's first check decides.
   void ForgetOwnChecks() {
-    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
+    for (LONG id : posted) ShownWhile([&] { EXPECT_EQ(DeleteTransaction(id, 0), 1); });
     posted.clear();
     int pos = -1;
     ASSERT_EQ(FindAcctIndex(1, &pos), 1);
@@ -124,7 +125,7 @@ class PreviousYearChecksTest : public ::testing::Test {
     AccountRecord pettyCash;
     ASSERT_EQ(ReadRecord(AcctFile, pettyCash, row), 1);
     pettyCash.checkbookYear = pettyCash.checkbookRun = 0;
-    ASSERT_EQ(WriteRecord(AcctFile, pettyCash, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), AcctFile, pettyCash, row));
   }
   // The year before (2007) holds `before`, the year after (2009, listed
   // only when it holds a check) `after`, and petty cash in the loaded

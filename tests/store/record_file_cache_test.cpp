@@ -153,15 +153,13 @@ TEST(StreamsOpenedForOneUse, AStreamOnAClosedOnesDescriptorWritesItsOwnFile) {
     StoreUndo undo;
     ASSERT_EQ(OpenReserveFile(), 1);
     const int fd = fileno(ReserveFile);
-    ASSERT_EQ(RecIO(ReserveFile, const_cast<BYTE*>(reserve.data()), kReserveRecordSize, 1,
-                    static_cast<int>(reserveSize / kReserveRecordSize)),
-              1);
+    ASSERT_TRUE(WriteRecordBytes(undo, ReserveFile, reserve.data(), kReserveRecordSize,
+                                 static_cast<int>(reserveSize / kReserveRecordSize)));
     CloseReserveFile();
     ASSERT_EQ(OpenScheduleFiles(), 1);
     ASSERT_EQ(fileno(ScheduleFile), fd);
-    ASSERT_EQ(RecIO(ScheduleFile, const_cast<BYTE*>(schedule.data()), kScheduleRecordSize, 1,
-                    static_cast<int>(scheduleSize / kScheduleRecordSize)),
-              1);
+    ASSERT_TRUE(WriteRecordBytes(undo, ScheduleFile, schedule.data(), kScheduleRecordSize,
+                                 static_cast<int>(scheduleSize / kScheduleRecordSize)));
     CloseScheduleFiles();
     ASSERT_EQ(undo.Keep(1), 1);
   }

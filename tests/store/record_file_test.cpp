@@ -16,6 +16,7 @@
 #include "store/TransStore.h"
 #include "store/Fixture.h"
 #include "store/StoreUndo.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
   FILE* f = std::tmpfile();
   SplitRecord s;
   s.lineKey = 570;
-  ASSERT_EQ(WriteRecord(f, s, 0), 1);
-  ASSERT_EQ(WriteRecord(f, s, 1), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), f, s, 0));
+  ASSERT_TRUE(WriteRecord(Apart(), f, s, 1));
   SplitRecord back;
   EXPECT_EQ(ReadRecord(f, back, 1), 1);
   EXPECT_EQ(back.lineKey, 570);
@@ -44,7 +45,7 @@ TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
   EXPECT_EQ(ReadRecord(f, back, 3), -1);
   EXPECT_EQ(ReadRecord(f, back, 1), 1);
   BYTE buf[24];
-  EXPECT_EQ(RecIO(f, buf, 24, 2, 0), 0);  // no such mode
+  EXPECT_EQ(RecIO(f, buf, 24, 1, 0), 0);  // no read: a write goes with its change
   std::fclose(f);
 
   fixture::FiscalYear fy;
@@ -75,7 +76,7 @@ TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
       EXPECT_EQ(RecIO(*c.file, record.data(), c.size, 0, rows - 1), 1);
     }
     std::fill(record.begin(), record.end(), BYTE{0x5A});
-    ASSERT_EQ(RecIO(*c.file, record.data(), c.size, 1, rows), 1);
+    ASSERT_TRUE(WriteRecordBytes(Apart(), *c.file, record.data(), c.size, rows));
     EXPECT_EQ(fixture::FileSize(c.path), whole + c.size);
     std::vector<BYTE> back(record.size());
     ASSERT_EQ(RecIO(*c.file, back.data(), c.size, 0, rows), 1);
@@ -91,7 +92,7 @@ TEST(RecIO, ARecordBlockStopsAtTheLastWholeRecord) {
   for (int i = 0; i < 3; ++i) {
     SplitRecord s;
     s.lineKey = 10 * i;
-    ASSERT_EQ(WriteRecord(f, s, i), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), f, s, i));
   }
   std::fseek(f, 0, SEEK_END);
   std::fputs("abc", f);  // a partial fourth record
@@ -124,9 +125,9 @@ TEST(RecIO, ReadCopiesFollowWritesAppendsAndUndo) {
   ASSERT_EQ(ReadRecord(SplitFile, s, 0), 1);  // the copy is taken here
   const LONG first = s.lineKey;
   s.lineKey = 4242;
-  ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, 0));
   s.lineKey = 4343;
-  ASSERT_EQ(WriteRecord(SplitFile, s, rows), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, rows));
   SplitRecord back;
   ASSERT_EQ(ReadRecord(SplitFile, back, 0), 1);
   EXPECT_EQ(back.lineKey, 4242);
@@ -136,14 +137,14 @@ TEST(RecIO, ReadCopiesFollowWritesAppendsAndUndo) {
   {
     StoreUndo undo;
     s.lineKey = 4444;
-    ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+    ASSERT_TRUE(WriteRecord(undo, SplitFile, s, 0));
     ASSERT_EQ(ReadRecord(SplitFile, back, 0), 1);
     EXPECT_EQ(back.lineKey, 4444);
   }
   ASSERT_EQ(ReadRecord(SplitFile, back, 0), 1);
   EXPECT_EQ(back.lineKey, 4242);
   s.lineKey = first;
-  ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, 0));
 }
 
 // A cache scope reads the file as it is at its start, whatever an earlier
@@ -157,18 +158,18 @@ TEST(RecIO, EachReadCacheScopeReadsTheFileAsItNowIs) {
     RecordReadCache cache;
     ASSERT_EQ(ReadRecord(SplitFile, s, 0), 1);
     s.lineKey = 4545;
-    ASSERT_EQ(WriteRecord(SplitFile, s, rows), 1);
-    ASSERT_EQ(WriteRecord(SplitFile, s, rows + 1), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, rows));
+    ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, rows + 1));
   }
   ASSERT_EQ(::ftruncate(fileno(SplitFile), static_cast<off_t>(rows) * kSplitRecordSize), 0);
   s.lineKey = 4646;
-  ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, 0));
   RecordReadCache cache;
   ASSERT_EQ(ReadRecord(SplitFile, back, 0), 1);
   EXPECT_EQ(back.lineKey, 4646);
   EXPECT_EQ(ReadRecord(SplitFile, back, rows), -1);
   s.lineKey = 4747;
-  ASSERT_EQ(WriteRecord(SplitFile, s, rows + 2), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, s, rows + 2));
   ASSERT_EQ(ReadRecord(SplitFile, back, rows), 1);
   EXPECT_EQ(back.lineKey, 0);
   ASSERT_EQ(ReadRecord(SplitFile, back, rows + 2), 1);
@@ -180,7 +181,7 @@ TEST(RecIO, NullHandleShowsItsMessage) {
   automation::ExpectMessageBox("Error", "NULL RecIO file pointer", IDOK);
   BYTE buf[12] = {};
   EXPECT_EQ(RecIO(nullptr, buf, 12, 0, 0), 0);
-  EXPECT_EQ(RecIO(nullptr, buf, 12, 1, 0), 0);
+  EXPECT_FALSE(WriteRecordBytes(Apart(), nullptr, buf, 12, 0));
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
@@ -193,7 +194,7 @@ TEST(RecIO, FullDiskRefusesTheWriteAndLeavesTheFile) {
   automation::ExpectMessageBox("Error", "Not enough disk space for operation", IDOK);
   ReserveRecord r{1, 710, 500};
   ASSERT_EQ(OpenReserveFile(), 1);
-  EXPECT_EQ(WriteRecord(ReserveFile, r, 0), 0);
+  EXPECT_FALSE(WriteRecord(Apart(), ReserveFile, r, 0));
   CloseReserveFile();
   SetFreeSpaceQuery(nullptr);
   EXPECT_EQ(fixture::FileSize(fixture::FilePath(fy, "resrv")), 0);

@@ -8,6 +8,7 @@
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ template <class Rec>
 long WrittenSize() {
   FILE* f = std::tmpfile();
   Rec rec{};
-  EXPECT_EQ(WriteRecord(f, rec, 0), 1);
+  EXPECT_TRUE(WriteRecord(Apart(), f, rec, 0));
   std::fseek(f, 0, SEEK_END);
   long n = std::ftell(f);
   std::fclose(f);

@@ -10,6 +10,7 @@
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
 #include "store/TransStore.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void AppendReserve(int member, int account, int amount) {
   ASSERT_EQ(OpenReserveFile(), 1);
   std::fseek(ReserveFile, 0, SEEK_END);
   int row = static_cast<int>(std::ftell(ReserveFile) / kReserveRecordSize);
-  ASSERT_EQ(WriteRecord(ReserveFile, ReserveRecord{member, account, amount}, row), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, ReserveRecord{member, account, amount}, row));
   CloseReserveFile();
 }
 
@@ -90,12 +91,12 @@ TEST(ReserveAudit, ALineCountsByItsLastSplitRecord) {
     SplitRecord split;
     ASSERT_EQ(ReadRecord(SplitFile, split, row), 1);
     split.factor = c.first;
-    ASSERT_EQ(WriteRecord(SplitFile, split, row), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, row));
     std::fseek(SplitFile, 0, SEEK_END);
     const int end = static_cast<int>(std::ftell(SplitFile) / kSplitRecordSize);
     ASSERT_GT(end, row);
     split.factor = c.last;
-    ASSERT_EQ(WriteRecord(SplitFile, split, end), 1);
+    ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, end));
     ASSERT_EQ(fy.Reopen(), 1);
     CResAudit audit;
     EXPECT_EQ(audit.IsNegative(kAnna), c.flagged);

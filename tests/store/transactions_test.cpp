@@ -20,6 +20,7 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ TEST(Transactions, EquipmentPurchaseFollowsItsPosting) {
   EXPECT_EQ(canoe.currentValue, 9000);
   // Deleting takes the item's current value off 399.
   canoe.currentValue = 7000;
-  ASSERT_EQ(WriteRecord(EquipFile, canoe, EquipTable.byDescription[pos]), 1);
-  ASSERT_EQ(UpdateAcctBalance(399, 0, -2000, "test"), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, EquipTable.byDescription[pos]));
+  ASSERT_EQ(UpdateAcctBalance(Apart(), 399, 0, -2000, "test"), 1);
   int items = EquipTable.liveCount;
   ASSERT_EQ(DeleteTransaction(3, 0), 1);
   EXPECT_EQ(FiscalYear::Balance(399), balance399 + 1000 - 2000 - 7000);
@@ -235,7 +236,7 @@ TEST(Transactions, PurchaseWhoseItemIsGoneCanBeChangedAndDeleted) {
   EquipmentRecord canoe;
   ASSERT_EQ(ReadRecord(EquipFile, canoe, itemRow), 1);
   canoe.lineKey = -1;
-  ASSERT_EQ(WriteRecord(EquipFile, canoe, itemRow), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, itemRow));
   const AccountRecord before = FiscalYear::Account(399);
 
   int row = -1;

@@ -29,8 +29,9 @@ struct BookChange {
   std::function<void()> prepare;
   // The change; 1 when it said it was done.
   std::function<int()> run;
-  // It writes a single record.
-  bool oneRecord = false;
+  // It writes the records of a single file (one record, or several of one
+  // file, which go to their file one after the other).
+  bool oneFile = false;
 };
 
 namespace books_change {
@@ -78,9 +79,9 @@ inline std::vector<BookChange> ChangesOfTheBooks() {
        }},
       {"a profit center deleted", nullptr, [] { return Told(TheAcctGroupDBase().Delete("Camp")); }},
       {"an account taken out of the profit centers", AddHike,
-       [] { return Told(TheAcctGroupDBase().RemoveAccount(620)); }},
+       [] { return Told(TheAcctGroupDBase().RemoveAccount(620)); }, true},
       {"the profit centers chosen for their report", AddHike,
-       [] { return Told(TheAcctGroupDBase().SelectGroups(GroupNameList{"Camp", "Hike"})); }},
+       [] { return Told(TheAcctGroupDBase().SelectGroups(GroupNameList{"Camp", "Hike"})); }, true},
       {"the profit centers dropped", AddHike, [] { return Told(TheAcctGroupDBase().Create()); }},
       {"the accounts and passbooks chosen for a report", nullptr,
        [] {
@@ -109,6 +110,7 @@ inline std::vector<BookChange> ChangesOfTheBooks() {
          form = stored;
          SetText(form.subunit, "Falcons");
          return XferSubunit(1, 0, &pos, &form, &stored);
-       }},
+       },
+       true},
   };
 }

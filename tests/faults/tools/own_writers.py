@@ -21,6 +21,7 @@ OWN = {
     'acctdelete': 'groupprep',   # an account deleted, and taken out of its profit center
     'pickers': None,             # accounts and passbooks chosen for a report
     'subunit': None,             # a subunit renamed, its scouts with it
+    'subunitdelete': 'subunitprep',  # a subunit deleted, its scouts taken out of it
     'budget': None,              # a budget for an account that had none
     'resacct': None,             # a reserve account with members' opening shares
     'scout': None,               # a scout added, in the dues schedule
