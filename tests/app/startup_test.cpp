@@ -744,33 +744,24 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   SetUnitType(0);
   automation::AlwaysAnswer("", "", IDOK);
   const std::string lock = *home / "tornel.lock";
-  int holder = -1;  // a descriptor of the lock file holding its lock
   const struct {
     const char* what;
     std::function<void()> make;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"a link to a file", [&] { std::filesystem::create_symlink(*home / "config4.sl", lock); }, "symbolic link"},
       {"a link to nothing", [&] { std::filesystem::create_symlink(*home / "none", lock); }, "symbolic link"},
       {"a folder", [&] { std::filesystem::create_directory(lock); }, "Is a directory"},
       {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, "not a regular file"},
-      // Any descriptor takes the lock, a read-only one too: a file others
-      // could open whose lock is held is refused, since one of them may
-      // hold it (made private, it is taken when no one holds it).
-      {"a file others may read, its lock held", [&] {
+      // A file others could open is replaced by a new private one, made
+      // under a name of its own first: what stands there refuses it.
+      {"a file others may read, with a link where its replacement is made", [&] {
          WriteBytes(lock, "");
          ::chmod(lock.c_str(), 0644);
-         holder = ::open(lock.c_str(), O_RDONLY);
-         ::flock(holder, LOCK_EX | LOCK_NB);
+         std::filesystem::create_symlink(*home / "config4.sl", *home / "tornel.lock.new");
        },
-       "other users may open it (its mode is 0644)"},
-      {"a file its group may open, its lock held", [&] {
-         WriteBytes(lock, "");
-         ::chmod(lock.c_str(), 0660);
-         holder = ::open(lock.c_str(), O_RDONLY);
-         ::flock(holder, LOCK_EX | LOCK_NB);
-       },
-       "other users may open it (its mode is 0660)"},
+       "other users may open it, and the private file to take its place, " + (*home / "tornel.lock.new") +
+           ", cannot be made (it is a symbolic link)"},
       {"a second name of another file", [&] { ::link((*home / "udata4.dat").c_str(), lock.c_str()); },
        "second name"},
   };
@@ -788,8 +779,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
     EXPECT_NE(shown.back().find("the lock file " + lock + " cannot be opened"), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find(c.reason), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find("Remove that file"), std::string::npos) << shown.back();
-    if (holder >= 0) ::close(holder);
-    holder = -1;
+    std::filesystem::remove(*home / "tornel.lock.new");
   }
   // The program itself does not start on such books.
   std::filesystem::remove_all(lock);
@@ -801,11 +791,12 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   EXPECT_NE(Messages().back().find(lock), std::string::npos);
 }
 
-// Another user who may open the lock file holds the books from the
-// treasurer: through a read-only descriptor of a file others may read, or
-// as the file's owner. Either is refused, naming the file and why, rather
-// than taken for a running copy that does not answer.
-TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
+// Another user who opened the lock file while it was open to others (a
+// folder copied with its modes) and holds its lock never holds the books:
+// the start replaces that file by a private one and runs, saying nothing,
+// and so does every later start. A lock file of another owner is refused,
+// naming it and what to do.
+TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
   MakeSample();
   SetUnitType(0);
@@ -813,7 +804,7 @@ TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
   const std::string lock = *home / "tornel.lock";
   // The handed folder lets others through to its lock file.
   ASSERT_EQ(::chmod(home->path().c_str(), 0711), 0);
-  WriteBytes(lock, "");
+  WriteBytes(lock, "process 31775");
   ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -830,42 +821,71 @@ TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
   ::close(ready[0]);
   ::close(ready[1]);
-  const auto refusal = [&] {
+  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+  const auto start = [&] {
     const std::size_t before = Messages().size();
     COneInst guard;
     guard.SetName(ProgramTitle);
     guard.SetFolder(home->path().c_str());
-    EXPECT_EQ(guard.Check(1), 0);
+    const int taken = guard.Check(1);
     const std::vector<std::string> shown = Messages();
-    return shown.size() == before + 1 ? shown.back() : testing::PrintToString(shown);
+    return std::make_pair(taken, std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                                          shown.end()));
   };
-  const std::string heldWords = refusal();
+  for (const char* which : {"the first start", "a later start"}) {
+    SCOPED_TRACE(which);
+    const auto [taken, shown] = start();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+  }
   ::kill(other, SIGKILL);
   ::waitpid(other, nullptr, 0);
-  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
-  EXPECT_NE(heldWords.find("the lock file " + lock + " cannot be opened (other users may open it (its mode is 0644))"),
-            std::string::npos)
-      << heldWords;
-  EXPECT_EQ(heldWords.find("Another copy"), std::string::npos) << heldWords;
-  // Held by no one (a copied folder, or a disk that lost the file's mode),
-  // it is made private and taken.
-  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
-  {
-    COneInst guard;
-    guard.SetName(ProgramTitle);
-    guard.SetFolder(home->path().c_str());
-    EXPECT_EQ(guard.Check(1), 1);
-  }
   struct stat st {};
   ASSERT_EQ(::stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
-  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
   ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-  const std::string ownedWords = refusal();
-  EXPECT_NE(ownedWords.find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
+  const auto [taken, shown] = start();
+  EXPECT_EQ(taken, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
             std::string::npos)
-      << ownedWords;
-  EXPECT_NE(ownedWords.find("Remove that file"), std::string::npos) << ownedWords;
+      << shown[0];
+  EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
+}
+
+// A private lock file whose lock another program holds (one that keeps
+// it open, or another user's descriptor a change of mode in place once
+// let through) while no copy of the program answers: the start ends
+// naming the process the file names, the file, and that it goes when no
+// copy runs; once it is gone, the next start holds the books.
+TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  WriteBytes(lock, "process 31775");
+  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  const int holder = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const auto start = [&] {
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    return guard.Check(1);
+  };
+  const std::size_t before = Messages().size();
+  EXPECT_EQ(start(), 0);
+  const std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), before + 1);
+  EXPECT_NE(shown.back().find("(process 31775)"), std::string::npos) << shown.back();
+  EXPECT_NE(shown.back().find("If no copy of the program runs on these books any more, another program holds their "
+                              "lock file " + lock + ": remove that file, then start the program again"),
+            std::string::npos)
+      << shown.back();
+  std::filesystem::remove(lock);
+  EXPECT_EQ(start(), 1);
+  EXPECT_EQ(Messages().size(), before + 1);
+  ::close(holder);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {
