@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "support/GoldenImage.h"
@@ -2264,6 +2265,45 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   ASSERT_EQ(::stat((*home / NotepadFileName).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   NotepadPath[0] = CalculatorPath[0] = '\0';
+  Quit(app);
+}
+
+// A tool gets a PATH without the books' folders: the program folder, a
+// year's folder and the backup folder the settings name, however the
+// treasurer's PATH names them (a link, a folder below one).
+TEST_F(StartupTest, AToolsPathLeavesOutTheBooksFolders) {
+  MakeSample();
+  const Home backup, installed;
+  SettingsSection* s = OpenSettingsSection((*home / "udata4.dat").c_str(), "BACKUP");
+  PutSettingText(s, 'A', backup.path().c_str());
+  CloseSettingsSection(s);
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const std::string tool = installed / "calc", out = installed / "path";
+  WriteBytes(tool, "#!/bin/sh\nprintf '%s\\n' \"$PATH\" > '" + out + ".part'\nmv '" + out + ".part' '" + out + "'\n");
+  ::chmod(tool.c_str(), 0700);
+  KeepToolChosenHere(tool.c_str());
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", tool.c_str());
+  std::filesystem::create_directory_symlink(home->path(), installed / "linked");
+  const std::string keptPath = std::getenv("PATH");
+  const std::string path = home->path() + ":" + (*home / "fy2026") + ":" + backup.path() + ":" +
+                           (installed / "linked") + ":" + (*home / "temp") + ":" + keptPath;
+  ::setenv("PATH", path.c_str(), 1);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  ::setenv("PATH", keptPath.c_str(), 1);
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) ::usleep(10000);
+  std::ifstream in(out);
+  std::string received;
+  std::getline(in, received);
+  EXPECT_FALSE(received.empty());
+  std::istringstream entries(received);
+  for (std::string entry; std::getline(entries, entry, ':');) {
+    const std::string real = std::filesystem::canonical(entry).string();
+    for (const std::string& books : {home->path(), backup.path()})
+      EXPECT_NE(real.rfind(std::filesystem::canonical(books).string(), 0), 0u) << entry << " in " << received;
+  }
+  CalculatorPath[0] = '\0';
   Quit(app);
 }
 
