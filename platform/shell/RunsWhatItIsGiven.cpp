@@ -26,12 +26,21 @@ constexpr const char* kRunners[] = {
     // Loaders, emulators and the loader's tracers, which run the program
     // file they are given.
     "ld-linux", "ld.so", "ld-musl", "wine", "wine64", "qemu", "sotruss", "ldd", "memusage", "xtrace", "pldd",
-    // Programs that start their arguments.
+    // Programs that start their arguments: the first argument that is no
+    // option of theirs is the program they run, with what follows as its
+    // own arguments.
     "env", "nohup", "nice", "ionice", "setsid", "stdbuf", "timeout", "time", "taskset", "chrt", "sudo", "doas",
     "pkexec", "su", "runuser", "sg", "chroot", "unshare", "nsenter", "flock", "xargs", "watch", "script", "strace",
     "ltrace", "gdb", "valgrind", "torsocks", "proxychains", "firejail", "bwrap", "xvfb-run", "catchsegv",
     "run-parts", "eatmydata", "fakeroot", "faketime", "systemd-run", "dbus-launch", "dbus-run-session", "ssh-agent",
-    "screen", "tmux", "parallel", "exec",
+    "screen", "tmux", "parallel", "exec", "prlimit", "setpriv", "choom", "uclampset", "numactl", "cpulimit",
+    "chpst", "runcon", "capsh", "daemonize", "start-stop-daemon", "unbuffer",
+    // setarch and the names of the machines it goes by, which start their
+    // argument in that machine's setting.
+    "setarch", "linux32", "linux64", "i386", "i486", "i586", "i686", "x86_64", "ppc", "s390", "s390x", "sparc",
+    "ia64", "parisc", "mips", "aarch64", "armv7l", "armv8l", "riscv64", "loongarch64", "alpha", "m68k",
+    // Compiler wrappers, which run the compiler named as their argument.
+    "ccache", "sccache", "distcc", "icecc",
     // Terminal emulators, which run a program named as their argument.
     "xterm", "uxterm", "x-terminal-emulator", "konsole", "gnome-terminal", "xfce4-terminal", "lxterminal",
     "terminator", "urxvt", "rxvt", "st", "alacritty", "kitty", "wezterm", "foot", "tilix", "mate-terminal",

@@ -2268,6 +2268,75 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   Quit(app);
 }
 
+// Notepad is handed the notes file, which may have come with the books
+// (executable, a script): no program that starts the file it is given runs
+// it. Those of the names setarch, prlimit, setpriv and ccache go by are
+// refused by name even when chosen here; one under another name, chosen
+// here, is never handed a notes file marked as a program, and one handed
+// a notes file with no such mark cannot start it: the system runs no file
+// without it.
+TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home installed;
+  const std::string ran = installed / "ran", tried = installed / "tried";
+  const std::string notes = *home / NotepadFileName;
+  // As each of them does: the file given is started as a program.
+  const std::string runner = "#!/bin/sh\n\"$1\"\necho $? > '" + tried + "'\n";
+  const auto layNotes = [&](mode_t mode) {
+    WriteBytes(notes, "#!/bin/sh\necho ran > '" + ran + "'\n");
+    ASSERT_EQ(::chmod(notes.c_str(), mode), 0);
+  };
+  const auto choose = [&](const std::string& name) {
+    const std::string program = installed / name;
+    WriteBytes(program, runner);
+    ::chmod(program.c_str(), 0700);
+    KeepToolChosenHere(program.c_str());
+    std::snprintf(NotepadPath, sizeof NotepadPath, "%s", program.c_str());
+    return program;
+  };
+  for (const char* name : {"linux32", "linux64", "i386", "x86_64", "setarch", "prlimit", "setpriv", "ccache"}) {
+    SCOPED_TRACE(name);
+    layNotes(0755);
+    const std::string program = choose(name);
+    automation::ExpectMessageBox("Warning",
+                                 "Notepad: " + program + " is not run as a tool: it is a program that runs the files "
+                                 "it is given (" + name + ")",
+                                 IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
+  const std::string editor = choose("editor");
+  for (const mode_t marked : {0700, 0744, 0610, 0601}) {
+    SCOPED_TRACE(marked);
+    layNotes(marked);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", marked);
+    automation::ExpectMessageBox("Warning",
+                                 "The notes file " + notes + " is not handed to Notepad: it is marked as a program "
+                                 "that can be run (its mode is " + mode + ")",
+                                 IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
+  // Unmarked, it is handed; the program's start of it fails.
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
+  std::filesystem::remove(tried);
+  layNotes(0600);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+  for (int i = 0; i < 500 && !std::filesystem::exists(tried); ++i) ::usleep(10000);
+  std::ifstream in(tried);
+  int status = 0;
+  in >> status;
+  EXPECT_EQ(status, 126) << "the notes file was not handed, or started";
+  ::usleep(100000);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
+  NotepadPath[0] = '\0';
+  Quit(app);
+}
+
 // A tool gets a PATH without the books' folders: the program folder, a
 // year's folder and the backup folder the settings name, however the
 // treasurer's PATH names them (a link, a folder below one).
@@ -2336,13 +2405,20 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
-  automation::ExpectMessageBox("Warning",
-                               "Calculator is set to start " + calc +
-                                   ", which was not chosen on this computer, so it is not started",
-                               IDOK);
+  // The words say what the path is, and send the treasurer to choose a
+  // program of their own, never that very path.
+  automation::ExpectMessageBox(
+      "Warning",
+      "Calculator is set to start " + calc +
+          ", a path that came with the settings and was never chosen on this computer, so it is not started: "
+          "settings may come from elsewhere (a program folder copied here, or a backup set restored), and such a "
+          "path may name any program. To use Calculator, choose the program you use for it on the Tools page of "
+          "Options > Preferences, which marks the paths that came with the settings.",
+      IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  EXPECT_NE(automation::ModalLog().back().text.find("the Tools page of Options > Preferences"), std::string::npos);
+  for (const char* invitation : {"type", "browse", "To use it"})
+    EXPECT_EQ(automation::ModalLog().back().text.find(invitation), std::string::npos) << invitation;
   ::usleep(300000);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "a program not chosen here ran";
   EXPECT_EQ(ReadAll(record).find(calc), std::string::npos) << "a program not chosen here was kept";
