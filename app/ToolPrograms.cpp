@@ -60,7 +60,7 @@ ToolToStart::ToolToStart(Tool tool, const char* path) : path_(path ? path : "") 
   const Outcome read = ToolConfirmed(path_, &chosen);
   const std::string name = ToolName(tool);
   if (!read)
-    notStarted_ = read.TextWithReason() + ". Until that is mended no program counts as chosen here, so " + name +
+    notStarted_ = read.TextWithReason() + ". Until it is read, no program counts as chosen here, so " + name +
                   "'s program " + path_ + " is not started.";
   else if (!chosen)
     // What the path is, and never an invitation to choose that very path:
@@ -91,7 +91,8 @@ void KeepToolChosenHere(const char* path) {
   if (!path || !path[0]) return;
   if (const Outcome kept = ConfirmTool(path); !kept) {
     const std::string text = kept.TextWithReason() +
-                             ". It is not started until it is kept: choose it again once that is mended.";
+                             ". It is not started until it is kept: choose it again on the Tools page once it can be "
+                             "kept.";
     DispMessage(text.c_str(), MSG_WARNING);
   }
 }

@@ -32,6 +32,7 @@
 #include "grid/core/GXGridWnd.h"
 #include "grid/features/GXGridPrintPreview.h"
 #include "platform/commdlg/PrintDlg.h"
+#include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/framework/FrameDefs.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/print_support.h"
@@ -2434,14 +2435,81 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   // A record others may write chooses nothing, and the box says why.
   ::chmod(record.c_str(), 0666);
   automation::ExpectMessageBox("Warning",
-                               record + " (it can be written by others). Until that is mended no program counts as "
-                                        "chosen here, so Calculator's program " + calc + " is not started.",
+                               record + " (it can be written by others). Make " + record +
+                                   " writable only by you (in a terminal: chmod go-w '" + record +
+                                   "'). Until it is read, no program counts as chosen here, so Calculator's program " +
+                                   calc + " is not started.",
                                IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   ::usleep(300000);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "a program of a record others may write ran";
   ::chmod(record.c_str(), 0600);
+  CalculatorPath[0] = '\0';
+  Quit(app);
+}
+
+// The boxes of a record others may write name it and say how to mend it;
+// and each holds its words: a long path of the record, with no blank to
+// wrap at, wraps inside the box, its text with its margins on both sides
+// and nothing of it outside its rectangle.
+TEST_F(StartupTest, TheBoxesOfARecordOthersMayWriteSayHowToMendItAndHoldTheirWords) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home config, installed;
+  const std::string keptConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string deep = config / ("settings-of-the-treasurer-of-the-unit-" + std::string(90, 'x') + "/config");
+  std::filesystem::create_directories(deep + "/kestrova");
+  ::setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
+  const std::string calc = installed / "calc", record = deep + "/kestrova/tools4.txt";
+  WriteBytes(calc, "#!/bin/sh\n");
+  ::chmod(calc.c_str(), 0700);
+  KeepToolChosenHere(calc.c_str());
+  ASSERT_EQ(::chmod(record.c_str(), 0666), 0);
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
+  const std::string mend = "Make " + record + " writable only by you (in a terminal: chmod go-w '" + record + "')";
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"Tools > Calculator", [&] { app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0); }},
+      {"a program chosen on the Tools page", [&] { KeepToolChosenHere("/usr/bin/true"); }},
+  };
+  for (const auto& [what, show] : boxes) {
+    SCOPED_TRACE(what);
+    const std::size_t before = automation::ModalLog().size();
+    automation::ExpectMessageBox("Warning", mend, IDOK);
+    show();
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    ASSERT_EQ(automation::ModalLog().size(), before + 1);
+    const std::string text = automation::ModalLog().back().text;
+    EXPECT_EQ(text.find("once that is mended"), std::string::npos) << text;
+    const UINT type = MB_OK | MB_ICONEXCLAMATION;
+    HWND box = msgbox::Create(app.m_pMainWnd->m_hWnd, text.c_str(), "Warning", type);
+    ASSERT_NE(box, nullptr);
+    automation::PumpUntilIdle();
+    HWND words = automation::FindByCaption(text, box);
+    ASSERT_NE(words, nullptr);
+    RECT client{}, rect{};
+    ::GetClientRect(box, &client);
+    ::GetWindowRect(words, &rect);
+    POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
+    ::ScreenToClient(box, &topLeft);
+    ::ScreenToClient(box, &bottomRight);
+    const int margin = msgbox::ComputeLayout(text, type, app.m_pMainWnd->m_hWnd).icon.left;
+    EXPECT_GE(topLeft.x, margin);
+    EXPECT_GE(client.right - bottomRight.x, margin) << "the text reaches the box's right edge";
+    // The words wrapped at their rectangle's width stay inside it.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(words, WM_GETFONT, 0, 0))));
+    RECT wrapped{0, 0, bottomRight.x - topLeft.x, 0};
+    dc.DrawText(text.c_str(), static_cast<int>(text.size()), &wrapped,
+                DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_LE(wrapped.right, bottomRight.x - topLeft.x);
+    EXPECT_LE(wrapped.bottom, bottomRight.y - topLeft.y) << "the text is cut at the foot of the box";
+    ::DestroyWindow(box);
+  }
+  ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
   CalculatorPath[0] = '\0';
   Quit(app);
 }
