@@ -2310,17 +2310,37 @@ TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
   const std::string editor = choose("editor");
-  for (const mode_t marked : {0700, 0744, 0610, 0601}) {
-    SCOPED_TRACE(marked);
-    layNotes(marked);
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", marked);
-    automation::ExpectMessageBox("Warning",
-                                 "The notes file " + notes + " is not handed to Notepad: it is marked as a program "
-                                 "that can be run (its mode is " + mode + ")",
-                                 IDOK);
+  const std::string script = installed / "script";
+  const struct {
+    std::string what;
+    std::function<void()> lay;
+    std::string why;  // after "is not handed to Notepad: "
+  } notHanded[] = {
+      {"marked for its owner", [&] { layNotes(0700); }, "it is marked as a program that can be run (its mode is 0700)"},
+      {"marked for all", [&] { layNotes(0755); }, "it is marked as a program that can be run (its mode is 0755)"},
+      {"marked for its group", [&] { layNotes(0610); }, "it is marked as a program that can be run (its mode is 0610)"},
+      {"marked for others", [&] { layNotes(0601); }, "it is marked as a program that can be run (its mode is 0601)"},
+      // A link's target is what Notepad would open, and may be marked later.
+      {"a link to a script", [&] {
+         std::filesystem::remove(notes);
+         WriteBytes(script, "#!/bin/sh\necho ran > '" + ran + "'\n");
+         ::chmod(script.c_str(), 0600);
+         std::filesystem::create_symlink(script, notes);
+       }, notes + " is a link"},
+      // Its owner may mark it at any time.
+      {"another user's", [&] {
+         layNotes(0600);
+         (void)::chown(notes.c_str(), 65534, 65534);
+       }, ::geteuid() == 0 ? "it belongs to another user (" : "it is marked"},
+  };
+  for (const auto& c : notHanded) {
+    if (::geteuid() != 0 && c.what == "another user's") continue;
+    SCOPED_TRACE(c.what);
+    c.lay();
+    automation::ExpectMessageBox("Warning", "The notes file " + notes + " is not handed to Notepad: " + c.why, IDOK);
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
     EXPECT_TRUE(automation::PendingExpectations().empty());
+    std::filesystem::remove(notes);
   }
   // Unmarked, it is handed; the program's start of it fails.
   EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
