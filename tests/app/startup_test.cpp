@@ -2298,7 +2298,11 @@ TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
     std::snprintf(NotepadPath, sizeof NotepadPath, "%s", program.c_str());
     return program;
   };
-  for (const char* name : {"linux32", "linux64", "i386", "x86_64", "setarch", "prlimit", "setpriv", "ccache"}) {
+  // With those on this computer that read the file as their script (no
+  // mark needed) or start it.
+  for (const char* name : {"linux32", "linux64", "i386", "x86_64", "setarch", "prlimit", "setpriv", "ccache", "rbash",
+                           "regina", "rexx", "lli-14", "instantfpc", "prove", "bats", "xdotool", "jexec", "luit",
+                           "not-14", "systemd-cat", "heaptrack", "gtester"}) {
     SCOPED_TRACE(name);
     layNotes(0755);
     const std::string program = choose(name);
