@@ -83,6 +83,11 @@ bool ReopenLoadedYearOrQuit(const char* failureText);
 // `folder` holds MAX_PATH bytes, `year` five.
 void XferBackup(int save, char* folder);
 void XferRestore(int save, char* year, char* folder, int* systemFiles);
+// The backup folder as the settings name it (the one the two dialogs last
+// used), kept as they read and store it; read at the start by
+// ReadRememberedBackupFolder. Empty when none is named.
+const std::string& RememberedBackupFolder();
+void ReadRememberedBackupFolder();
 
 // Asked before every write of a copy (with the temporary file's path) and
 // before every rename into place (with the destination's path); false fails

@@ -665,16 +665,32 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   FinishRestoreAndTell(journal, folders, year, listedBefore);
 }
 
+namespace {
+std::string& Remembered() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+const std::string& RememberedBackupFolder() { return Remembered(); }
+
+void ReadRememberedBackupFolder() {
+  char folder[MAX_PATH] = "";
+  XferBackup(0, folder);
+}
+
 void XferBackup(int save, char* folder) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     GetSettingText(section, 'A', "", folder, MAX_PATH);
     CloseSettingsSection(section);
+    Remembered() = folder;
     return;
   }
   MakeAbsolute(folder, MAX_PATH);
   PutSettingText(section, 'A', folder);
   CloseSettingsSection(section);
+  Remembered() = folder;
   CutTrailingSeparator(folder);
   BackupData(folder);
 }
@@ -686,12 +702,14 @@ void XferRestore(int save, char* year, char* folder, int* systemFiles) {
     GetSettingText(section, 'A', "", folder, MAX_PATH);
     *systemFiles = GetSettingFlag(section, 'B', 0) ? 1 : 0;
     CloseSettingsSection(section);
+    Remembered() = folder;
     return;
   }
   MakeAbsolute(folder, MAX_PATH);
   PutSettingText(section, 'A', folder);
   PutSettingFlag(section, 'B', *systemFiles);
   CloseSettingsSection(section);
+  Remembered() = folder;
   if (std::strlen(year) != 4) return;  // the dialog gives four digits
   int flags = BACKUP_RECORD_FILES;
   if (*systemFiles) flags |= BACKUP_PROGRAM_FILES;

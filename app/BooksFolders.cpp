@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Backup.h"
 #include "common/ConfigFile.h"
 #include "common/OwnedFolder.h"
 
@@ -19,5 +20,9 @@ std::vector<shell::BooksFolder> BooksFolders() {
   if (ProgramFolder[0]) add(ProgramFolder, std::string("the program folder ") + ProgramFolder);
   for (const FiscalYearNode* n = YearList; n; n = n->next)
     if (n->folder[0]) add(n->folder, std::string("the folder of fiscal year ") + n->year + ", " + n->folder);
+  // The folder File > Backup writes its set into and File > Restore reads
+  // one from: a set brings the books' files and the program's.
+  if (const std::string& backup = RememberedBackupFolder(); !backup.empty() && backup[0] == '/')
+    add(backup, "the backup folder " + backup);
   return books;
 }

@@ -18,14 +18,28 @@ namespace {
 
 const char kNotRead[] = "The programs chosen as tools on this computer are not read from ";
 
+// What mends a refusal, as a sentence to follow it: each names the file or
+// folder and what to do with it.
+std::string OnlyYouMayWrite(const std::string& path) {
+  return "Make " + path + " writable only by you (in a terminal: chmod go-w '" + path + "')";
+}
+std::string MoveAway(const std::string& record) {
+  return "Move " + record + " away: the programs you then choose on the Tools page are kept in a new record of yours";
+}
+const char kOwnFolder[] =
+    "Keep it where only you decide what it holds: set XDG_CONFIG_HOME to a folder of your own that no one else "
+    "may change, outside the program folder and the books' folders";
+
 // Why the record's folder, opened, is none the user alone keeps (the
-// header's rule); empty when it is.
+// header's rule), and what mends it; empty when it is.
 std::string FolderRefusal(const OwnedFolder& folder) {
   struct stat st {};
   if (::fstat(folder.Descriptor(), &st) != 0) return "the folder " + folder.Path() + " cannot be looked at";
-  if (st.st_uid != ::geteuid()) return "the folder " + folder.Path() + " belongs to another user";
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "the folder " + folder.Path() + " can be written by others";
-  return shell::FolderAndAboveRefusal(folder.Descriptor(), folder.Path(), BooksFolders());
+  if (st.st_uid != ::geteuid()) return "the folder " + folder.Path() + " belongs to another user. " + kOwnFolder;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return "the folder " + folder.Path() + " can be written by others. " + OnlyYouMayWrite(folder.Path());
+  const std::string above = shell::FolderAndAboveRefusal(folder.Descriptor(), folder.Path(), BooksFolders());
+  return above.empty() ? above : above + ". " + kOwnFolder;
 }
 
 // Why the record, as its read sees it, is none the user alone keeps.
@@ -53,7 +67,12 @@ Outcome OpenRecordFolder(bool make, OwnedFolder* folder) {
   if (folder->IsOpen() || (!make && opened.NotThere())) return Outcome();
   const std::string at = blocked.empty() ? where : blocked;
   const std::string words = LookText(at, opened);
-  return Outcome::Failed(words.empty() ? at + " cannot be made" : words, opened.error);
+  // The record is never reached through a link: its folder itself is.
+  const std::string mend = opened.Link() ? "Put the folder itself in the place of the link, or set "
+                                           "XDG_CONFIG_HOME to the folder itself"
+                                         : LookMendSentence(opened);
+  return Outcome::Failed((words.empty() ? at + " cannot be made" : words) + (mend.empty() ? "" : ". " + mend),
+                         opened.error);
 }
 
 }  // namespace
@@ -94,17 +113,27 @@ Outcome ReadConfirmedTools(const OwnedFolder& folder, std::vector<std::string>* 
     return Outcome::Failed(kNotRead + path + ": " + refused);
   const Look look = folder.LookAt(kConfirmedToolsName, LookFor::kFile);
   if (look.NotThere()) return Outcome();
-  if (!look.There()) return Outcome::Failed(kNotRead + path + ": " + LookText(path, look), look.error);
+  if (!look.There())
+    return Outcome::Failed(kNotRead + path + ": " + LookText(path, look) + ". " + LookMendSentence(look), look.error);
   std::string text, why;
+  bool refused = false;
   const int error = folder.ReadFile(
-      kConfirmedToolsName, kConfirmedToolsLimit, [](const struct stat& st, int*) { return RecordRefusal(st); },
+      kConfirmedToolsName, kConfirmedToolsLimit,
+      [&refused](const struct stat& st, int*) {
+        std::string words = RecordRefusal(st);
+        refused = !words.empty();
+        return words;
+      },
       [&text](const unsigned char* bytes, std::size_t size) {
         text.append(reinterpret_cast<const char*>(bytes), size);
       },
       &why);
+  if (refused)
+    return Outcome::Failed(kNotRead + path + " (" + why + "). " +
+                           (why == "it can be written by others" ? OnlyYouMayWrite(path) : MoveAway(path)));
   if (!why.empty()) return Outcome::Failed(kNotRead + path + " (" + why + ")", error);
   if (const Outcome parsed = ParseConfirmedTools(text, programs); !parsed)
-    return Outcome::Failed(kNotRead + path + ": it holds " + parsed.Text());
+    return Outcome::Failed(kNotRead + path + ": it holds " + parsed.Text() + ". " + MoveAway(path));
   return Outcome();
 }
 
@@ -121,18 +150,18 @@ Outcome ToolConfirmed(const std::string& path, bool* confirmed) {
 }
 
 Outcome ConfirmTool(const std::string& path) {
-  const std::string kept = "The program " + path + " is not kept as chosen on this computer: ";
+  const std::string kept = "The program " + path + " is not kept as chosen on this computer";
   OwnedFolder folder;
-  if (const Outcome opened = OpenRecordFolder(true, &folder); !opened) return opened.As(kept + opened.Text());
+  if (const Outcome opened = OpenRecordFolder(true, &folder); !opened) return opened.As(kept + ": " + opened.Text());
   // What another run kept meanwhile stays; a record refused or that does
   // not read is never written over.
   std::vector<std::string> programs;
-  if (const Outcome read = ReadConfirmedTools(folder, &programs); !read) return read.As(kept + read.Text());
+  if (const Outcome read = ReadConfirmedTools(folder, &programs); !read) return read.As(kept + ". " + read.Text());
   if (std::find(programs.begin(), programs.end(), path) != programs.end()) return Outcome();
   programs.push_back(path);
   std::string text;
-  if (const Outcome refused = ConfirmedToolsText(programs, &text); !refused) return refused.As(kept + refused.Text());
+  if (const Outcome refused = ConfirmedToolsText(programs, &text); !refused) return refused.As(kept + ": " + refused.Text());
   if (!folder.WriteWhole(kConfirmedToolsName, text.data(), text.size()))
-    return Outcome::FailedCall(kept + folder.PathOf(kConfirmedToolsName) + " could not be written");
+    return Outcome::FailedCall(kept + ": " + folder.PathOf(kConfirmedToolsName) + " could not be written");
   return Outcome();
 }

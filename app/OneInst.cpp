@@ -49,9 +49,9 @@ int COneInst::LockFolder(int activate) {
   // until someone removes it.)
   if (taken == ProgramFolderHold::Result::kCannotOpen) {
     const int error = errno;
-    const std::string reason = error == ELOOP ? "it is a symbolic link"
-                               : error        ? std::strerror(error)
-                                              : hold->Why();
+    const std::string reason = !hold->Why().empty() ? hold->Why()
+                               : error == ELOOP      ? "it is a symbolic link"
+                                                     : std::strerror(error);
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.
@@ -94,7 +94,7 @@ int COneInst::LockFolder(int activate) {
   }
   if (words == kConversionHoldsProgramFolder) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
-                             ": start the program again once the conversion has ended";
+                             ": start the program again once the conversion has ended. " + HeldLockWayOut();
     DispMessage(text.c_str(), MSG_WARNING);
     return 0;
   }
@@ -103,21 +103,33 @@ int COneInst::LockFolder(int activate) {
   // names: another user could have written that file, or listen there.
   if (activate && shell::AskRunningCopyToRaise(ListenName(FolderKey(folder)), name_, kAnswerTimeMs) ==
                       shell::RaiseAnswer::kNoAnswer)
-    TellNotAnswering(RunningCopyProcess(words));
+    TellNotAnswering(RunningCopyProcess(words), true);
   return 0;
 }
 
 std::string COneInst::ListenName(const std::string& key) const { return key.empty() ? name_ : "tornel_" + key; }
 
-void COneInst::TellNotAnswering(long process) const {
+void COneInst::TellNotAnswering(long process, bool byLockFile) const {
   const std::string named = process > 0 ? " (process " + std::to_string(process) + ")" : std::string();
   const std::string books = folder_.empty() ? std::string() : " on the books in " + folder_;
   const std::string text = "Another copy of the program is running" + books + named +
                            ", but it does not answer: it may be busy with a long task, it may run where this start "
                            "cannot reach it (in another login of yours), or it may have stopped. Wait for it, or "
                            "switch to it, then start the program again; if it still does not answer, end that "
-                           "copy" + named + " and start the program again";
+                           "copy" + named + " and start the program again" +
+                           (byLockFile ? ". " + HeldLockWayOut() : std::string());
   DispMessage(text.c_str(), MSG_WARNING);
+}
+
+std::string COneInst::HeldLockWayOut() const {
+  // The lock is the file's, whoever holds it: a program of the user's
+  // other than this one that keeps it open (or another user who opened it
+  // before it was private, in a folder an older version made private in
+  // place) holds the books until that file goes.
+  return folder_.empty() ? std::string()
+                         : "If no copy of the program runs on these books any more, another program holds their "
+                           "lock file " + ProgramFolderLockPath(folder_) +
+                               ": remove that file, then start the program again";
 }
 
 void COneInst::TellWhoHolds() {
@@ -154,7 +166,7 @@ int COneInst::Check(int activate) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
     if (activate && shell::AskRunningCopyToRaise(listenName, name_, kAnswerTimeMs) == shell::RaiseAnswer::kNoAnswer)
-      TellNotAnswering(0);
+      TellNotAnswering(0, false);
     folderLock_.reset();
     return 0;
   }

@@ -48,8 +48,12 @@ class COneInst {
   std::string ListenName(const std::string& key) const;
   // The running copy did not answer: the start ends saying so, naming its
   // process (0: not known) and the books, so that the treasurer can wait
-  // for it or end it.
-  void TellNotAnswering(long process) const;
+  // for it or end it; and, when it was found by the lock file it holds
+  // (`byLockFile`), that file and what to do when no copy holds it.
+  void TellNotAnswering(long process, bool byLockFile) const;
+  // The words that end a refusal by a holder of the lock file: the file,
+  // and what to do when no copy of the program holds it.
+  std::string HeldLockWayOut() const;
 
   std::string name_;
   std::string folder_;

@@ -19,12 +19,13 @@ namespace {
 
 struct ToolField {
   Tool tool;
-  int editId, browseId;
+  int editId, browseId, markId;
   const char* title;  // the browse dialog's title
 };
-const ToolField kTools[3] = {{Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, "Notes Tool"},
-                             {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, "Calculator Tool"},
-                             {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, "Calendar Tool"}};
+const ToolField kTools[3] = {
+    {Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, IDC_PREF_NOTEPAD_MARK, "Notes Tool"},
+    {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, IDC_PREF_CALCULATOR_MARK, "Calculator Tool"},
+    {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, IDC_PREF_CALENDAR_MARK, "Calendar Tool"}};
 
 }  // namespace
 
@@ -36,6 +37,8 @@ void CPrefTool::LoadValues() {
   m_strCalendar = CalendarPath;
   m_bChanged = 0;
   for (bool& chosen : chosen_) chosen = false;
+  const char* loaded[3] = {NotepadPath, CalculatorPath, CalendarPath};
+  for (int i = 0; i < 3; ++i) choice_[i] = ToolChoiceOf(loaded[i]);
 }
 
 void CPrefTool::StoreValues() {
@@ -76,8 +79,18 @@ void CPrefTool::Refresh() {
     ++loading_;
     UpdateData(FALSE);
     --loading_;
+    for (int i = 0; i < 3; ++i) ShowMark(i);
   }
   m_bChanged = 0;
+}
+
+void CPrefTool::ShowMark(int i) {
+  char path[MAX_PATH] = "";
+  GetDlgItemText(kTools[i].editId, path, sizeof path);
+  const char* mark = !path[0]      ? ""
+                     : chosen_[i] ? kToolTypedHereMark
+                                  : ToolChoiceMark(choice_[i]);
+  SetDlgItemText(kTools[i].markId, mark);
 }
 
 BOOL CPrefTool::OnInitDialog() {
@@ -88,6 +101,7 @@ BOOL CPrefTool::OnInitDialog() {
     SendDlgItemMessage(kTools[i].editId, EM_LIMITTEXT, MAX_PATH - 1, 0);
     m_browse[i].SubclassDlgItem(kTools[i].browseId, this);
     m_browse[i].SetBitmaps(325, 0, 0);
+    ShowMark(i);
   }
   m_bChanged = 0;
   return TRUE;
@@ -101,15 +115,24 @@ void CPrefTool::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPrefTool::Browse(int i) {
+  // A path that came with the settings is never offered for a second OK:
+  // the dialog starts as for an empty field, and picking it is going to it.
   char current[MAX_PATH] = "";
-  GetDlgItemText(kTools[i].editId, current, sizeof current);
+  if (chosen_[i] || choice_[i] == ToolChoice::kChosenHere)
+    GetDlgItemText(kTools[i].editId, current, sizeof current);
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.txt", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Programs | *.exe;*.com | All Files (*.*) | *.* ||", this);
   dialog.m_ofn.lpstrTitle = kTools[i].title;
   if (!current[0]) dialog.m_ofn.lpstrInitialDir = ProgramFolder;
   if (dialog.DoModal() != IDOK) return;
-  // Its change marks it chosen, even when it is the path the page showed.
+  // Browsed to, it is chosen here, also when it is the path the page
+  // showed: the treasurer went to it.
   SetDlgItemText(kTools[i].editId, dialog.GetPathName());
+  if (!chosen_[i]) {
+    chosen_[i] = true;
+    m_bChanged = 1;
+    ShowMark(i);
+  }
 }
 
 BOOL CPrefTool::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -123,6 +146,7 @@ BOOL CPrefTool::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == kTools[i].editId && code == EN_CHANGE && !loading_) {
       m_bChanged = 1;
       chosen_[i] = true;
+      ShowMark(i);
     }
   }
   return CPrefPage::OnCommand(wParam, lParam);

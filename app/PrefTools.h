@@ -1,9 +1,11 @@
 // The Tools page of the Preferences sheet: the programs of the Tools menu,
-// each shown as the settings name it; a program typed or browsed to here
+// each shown as the settings name it, marked under it as chosen on this
+// computer or come with the settings; a program typed or browsed to here
 // is the one place a tool is chosen on this computer (app/ToolPrograms.h).
 #pragma once
 
 #include "app/PrefPage.h"
+#include "app/ToolPrograms.h"
 #include "common/BmpButton.h"
 
 class CPrefTool : public CPrefPage {
@@ -26,6 +28,8 @@ class CPrefTool : public CPrefPage {
 
  private:
   void Browse(int i);
+  // The words under path `i` as it stands in its field now.
+  void ShowMark(int i);
   CBmpButton m_browse[3];
   int loading_ = 0;
   // Whether the treasurer typed in or browsed to each path here (the
@@ -33,4 +37,6 @@ class CPrefTool : public CPrefPage {
   // computer; one the settings file brought and the page only showed is
   // not (app/ConfirmedTools.h).
   bool chosen_[3] = {};
+  // Where each path the page loaded came from.
+  ToolChoice choice_[3] = {};
 };

@@ -1,13 +1,17 @@
 #include "app/ToolPrograms.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "app/BooksFolders.h"
 #include "app/ConfirmedTools.h"
 #include "common/Messages.h"
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
 #include "platform/shell/ProgramToRun.h"
 
 namespace {
@@ -56,13 +60,17 @@ ToolToStart::ToolToStart(Tool tool, const char* path) : path_(path ? path : "") 
   const Outcome read = ToolConfirmed(path_, &chosen);
   const std::string name = ToolName(tool);
   if (!read)
-    notStarted_ = read.TextWithReason() + ". Until that is mended no program counts as chosen here, so " + name +
+    notStarted_ = read.TextWithReason() + ". Until it is read, no program counts as chosen here, so " + name +
                   "'s program " + path_ + " is not started.";
   else if (!chosen)
+    // What the path is, and never an invitation to choose that very path:
+    // whoever set it is not known, and it may name any program.
     notStarted_ = name + " is set to start " + path_ +
-                  ", which was not chosen on this computer, so it is not started: the settings may have come from "
-                  "elsewhere (a program folder copied here, or a backup set restored). To use it, type or browse to "
-                  "it on the Tools page of Options > Preferences.";
+                  ", a path that came with the settings and was never chosen on this computer, so it is not "
+                  "started: settings may come from elsewhere (a program folder copied here, or a backup set "
+                  "restored), and such a path may name any program. To use " + name +
+                  ", choose the program you use for it on the Tools page of Options > Preferences, which marks the "
+                  "paths that came with the settings.";
   if (!notStarted_.empty()) {
     ::close(fd_);
     fd_ = -1;
@@ -83,7 +91,51 @@ void KeepToolChosenHere(const char* path) {
   if (!path || !path[0]) return;
   if (const Outcome kept = ConfirmTool(path); !kept) {
     const std::string text = kept.TextWithReason() +
-                             ". It is not started until it is kept: choose it again once that is mended.";
+                             ". It is not started until it is kept: choose it again on the Tools page once it can be "
+                             "kept.";
     DispMessage(text.c_str(), MSG_WARNING);
   }
+}
+
+std::string NotesFileRefusal(const std::string& programFolder, const std::string& name) {
+  const OwnedFolder folder = OwnedFolder::Open(programFolder);
+  const std::string path = folder.PathOf(name);
+  const std::string notHanded = "The notes file " + path + " is not handed to Notepad: ";
+  struct stat st {};
+  const Look look = folder.IsOpen() ? folder.LookAt(name, LookFor::kFile, &st) : folder.Opened();
+  if (look.NotThere()) return std::string();
+  if (!look.There())
+    return notHanded + LookText(path, look) + ". The notes are a file of the program folder itself: " +
+           LookMend(look) + ", then use Tools > Notepad again.";
+  if (st.st_uid != ::geteuid())
+    return notHanded + "it belongs to " + WhoseWords(st.st_uid) +
+           ", who could mark it as a program at any time. Move it out of the program folder (Notepad then "
+           "starts a new notes file of yours), then use Tools > Notepad again.";
+  if ((st.st_mode & 0111) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return notHanded + "it is marked as a program that can be run (its mode is " + mode +
+           "), and the notes are text, never a program. Remove those marks (in a terminal: chmod a-x '" + path +
+           "'), then use Tools > Notepad again.";
+  }
+  return std::string();
+}
+
+ToolChoice ToolChoiceOf(const char* path) {
+  if (!path || !path[0]) return ToolChoice::kNone;
+  bool chosen = false;
+  if (!ToolConfirmed(path, &chosen)) return ToolChoice::kRecordUnread;
+  return chosen ? ToolChoice::kChosenHere : ToolChoice::kFromSettings;
+}
+
+const char* ToolChoiceMark(ToolChoice choice) {
+  switch (choice) {
+    case ToolChoice::kNone: return "";
+    case ToolChoice::kChosenHere: return "Chosen on this computer.";
+    case ToolChoice::kFromSettings: return "Came with the settings, never chosen on this computer: it is not started.";
+    case ToolChoice::kRecordUnread:
+      return "Not started: the record of the programs chosen on this computer cannot be read (the Tools menu says "
+             "why).";
+  }
+  return "";
 }

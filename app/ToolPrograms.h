@@ -65,7 +65,30 @@ class ToolToStart {
   int fd_ = -1;
 };
 
+// Why the notes file `name` of the program folder `programFolder` is not
+// handed to Notepad; empty when it is, or when it is not there (it is made
+// then, private and marked as no program). The notes are the program's own
+// text, never a program: a program that starts the file it is given (one
+// under a name no list knows, a copy of linux64 or prlimit) starts it
+// through the system, which runs no file that lacks an execute mark. So
+// the file is handed only when it carries none, and is the user's own (no
+// one else could mark it later), a regular file with one name, not
+// reached through a link.
+std::string NotesFileRefusal(const std::string& programFolder, const std::string& name);
+
 // The program at `path` chosen as a tool by the treasurer here (typed or
 // browsed to on the Tools page): kept as chosen, what could not be kept
 // told.
 void KeepToolChosenHere(const char* path);
+
+// Where a tool's path came from, as the Tools page marks it under the path
+// and the Tools menu tells it: chosen on this computer, or come with the
+// settings (or the program's defaults) and never chosen here; or not
+// known, the record of the tools chosen here not read (none then counts).
+enum class ToolChoice { kNone, kChosenHere, kFromSettings, kRecordUnread };
+ToolChoice ToolChoiceOf(const char* path);
+// The Tools page's words under a path of that choice ("" for none).
+const char* ToolChoiceMark(ToolChoice choice);
+// Its words under a path the treasurer typed or browsed to on the page.
+inline constexpr const char* kToolTypedHereMark =
+    "Typed or browsed to here: chosen on this computer once you press OK.";

@@ -1,5 +1,6 @@
 #include "app/TornelApp.h"
 
+#include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/BooksFolders.h"
 #include "app/SetAsideRecovery.h"
@@ -344,6 +345,8 @@ BOOL CTornelApp::InitInstance() {
   // is back under its name, and a restore's is in place.
   if (!TakeUnitSettings(true)) return FALSE;
   XferConfig(0);
+  // The backup folder counts among the books' folders from the start.
+  ReadRememberedBackupFolder();
 
   int splash = 1;
   if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN")) {

@@ -245,6 +245,11 @@ void CTornelView::OnToolsNotepad() {
   // file either.
   ToolToStart program(Tool::kNotepad, NotepadPath);
   if (!MayStart(program)) return;
+  // The notes file is handed only as the text it is (app/ToolPrograms.h).
+  if (const std::string refused = NotesFileRefusal(ProgramFolder, NotepadFileName); !refused.empty()) {
+    DispMessage(refused.c_str(), MSG_WARNING);
+    return;
+  }
   const std::string notesPath = std::string(ProgramFolder) + "/" + NotepadFileName;
   const char* notes = notesPath.c_str();
   CString kept;

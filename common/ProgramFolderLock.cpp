@@ -29,6 +29,7 @@ std::vector<HeldFile>& HeldFiles() {
   return held;
 }
 
+
 // What the lock file open as `fd` holds, its first bytes (empty when
 // nothing can be read).
 std::string WordsOf(int fd) {
@@ -65,6 +66,94 @@ ProgramFolderHold::Result ProgramFolderHold::Take(const OwnedFolder& folder, boo
   return Lock(folder, alone, true);
 }
 
+namespace {
+
+// The name a new private lock file is made under before it is renamed over
+// a lock file others could open. One name for every start: two starts that
+// replace at once meet on it, and its lock lets one through at a time.
+constexpr const char* kNewLockFileName = "tornel.lock.new";
+// How many times the lock file is looked for again after it changed
+// between its open and its lock (another start replaced it meanwhile).
+constexpr int kLockTries = 100;
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` in `folder` is the file `st` now.
+bool NameLeadsTo(const OwnedFolder& folder, const char* name, const struct stat& st) {
+  struct stat now {};
+  return folder.LookAt(name, LookFor::kFile, &now).There() && SameFile(now, st);
+}
+
+void PauseBeforeTryingAgain() { ::usleep(5000); }
+
+enum class Replaced { kDone, kAgain, kFailed };
+
+// Puts a new private lock file, locked, in the place of the lock file
+// `old`, which others could open: made under kNewLockFileName with 0600
+// (no one else ever had a descriptor of it) and renamed over `old`, whose
+// descriptors (a stranger may hold its lock) then reach a file no start
+// looks at. kDone with `fd` the new lock file, held; kAgain when another
+// start replaced it first or is replacing it now (the lock file is looked
+// for again); kFailed with `why` naming the new file and what failed (errno
+// the failed call's, 0 when what stands under its name is no file of the
+// user's with one name).
+Replaced ReplaceOpenLockFile(const OwnedFolder& folder, const struct stat& old, int* fd, std::string* why) {
+  const auto failed = [&folder, why](const std::string& step, const std::string& reason) {
+    *why = "other users may open it, and the private file to take its place, " + folder.PathOf(kNewLockFileName) +
+           ", cannot be " + step + " (" + reason + ")";
+    return Replaced::kFailed;
+  };
+  std::string openToOthers;
+  const int made = OpenPrivateFileIn(folder.Descriptor(), kNewLockFileName, O_RDWR | O_CREAT, why, &openToOthers);
+  struct stat st {};
+  if (made < 0 || ::fstat(made, &st) != 0) {
+    const int error = errno;
+    if (made >= 0) ::close(made);
+    const Replaced result = failed("made", error != 0 ? std::strerror(error) : *why);
+    errno = error;
+    return result;
+  }
+  const auto again = [made] {
+    ::close(made);
+    PauseBeforeTryingAgain();
+    return Replaced::kAgain;
+  };
+  // One this program made is private: one others could open came from
+  // elsewhere, holds no start's lock, and goes.
+  if (!openToOthers.empty()) {
+    (void)RemoveOwnFileIn(folder.Descriptor(), kNewLockFileName, st);
+    return again();
+  }
+  // Held: another start is replacing the lock file this moment.
+  if (const int error = TakeExclusiveLock(made); error != 0) {
+    if (error == EWOULDBLOCK) return again();
+    ::close(made);
+    const Replaced result = failed("locked", std::strerror(error));
+    errno = error;
+    return result;
+  }
+  // Taken, but only the file under the name counts (its replacer may have
+  // renamed it over the lock file meanwhile); and the lock file found is
+  // replaced only while it is still the one found.
+  if (!NameLeadsTo(folder, kNewLockFileName, st)) return again();
+  if (!NameLeadsTo(folder, kProgramFolderLockName, old)) {
+    (void)RemoveOwnFileIn(folder.Descriptor(), kNewLockFileName, st);
+    return again();
+  }
+  if (::ftruncate(made, 0) != 0 || !folder.RenamePlain(kNewLockFileName, kProgramFolderLockName)) {
+    const int error = errno;
+    (void)RemoveOwnFileIn(folder.Descriptor(), kNewLockFileName, st);
+    ::close(made);
+    const Replaced result = failed("put in its place", std::strerror(error));
+    errno = error;
+    return result;
+  }
+  *fd = made;
+  return Replaced::kDone;
+}
+
+}  // namespace
+
 ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, bool alone, bool make) {
   if (fd_ >= 0) return Result::kHeld;
   // The lock file in the folder as its owner holds it (no link on any part
@@ -72,56 +161,80 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
   // a regular file of the user's with one name (a second name would have
   // another file emptied). Its flock decides who holds the books, and any
   // descriptor takes one (a read-only one too): a file other users could
-  // open is made private, and when its lock is then held, it is refused by
-  // those words, since one of them may hold it open already.
-  why_.clear();
-  std::string wasOpen;
-  int fd = -1;
-  if (folder.IsOpen()) {
-    fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_,
-                           &wasOpen);
-    if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
-  } else {
+  // open is never locked nor made private in place (a descriptor one of
+  // them opened outlives a change of mode), but replaced by a new private
+  // one. The lock held is the one of the file the name leads to once it is
+  // taken: a file replaced or removed meanwhile is looked for again.
+  if (!folder.IsOpen()) {
+    why_.clear();
     errno = NotOpenError(folder.Opened());
+    return Result::kCannotOpen;
   }
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    errno = error;
-    return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    why_.clear();
+    std::string openToOthers;
+    int fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_,
+                               &openToOthers);
+    if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      errno = error;
+      return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
+    }
+    for (const HeldFile& own : HeldFiles())
+      if (own.dev == st.st_dev && own.ino == st.st_ino) {
+        if (alone) return HeldElsewhere(fd);
+        ::close(fd);
+        fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return Result::kCannotLock;
+        HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
+        return Result::kHeld;
+      }
+    if (!openToOthers.empty()) {
+      // The file found is never locked, nor written: only replaced.
+      ::close(fd);
+      fd = -1;
+      const Replaced replaced = ReplaceOpenLockFile(folder, st, &fd, &why_);
+      if (replaced == Replaced::kAgain) continue;
+      if (replaced == Replaced::kFailed) return Result::kCannotOpen;
+      if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return Result::kCannotLock;
+      }
+    } else if (const int error = TakeExclusiveLock(fd); error != 0) {
+      // Held by a file still under the name: its holder holds the books.
+      if (error == EWOULDBLOCK && NameLeadsTo(folder, kProgramFolderLockName, st)) return HeldElsewhere(fd);
+      ::close(fd);
+      if (error == EWOULDBLOCK) {
+        PauseBeforeTryingAgain();
+        continue;
+      }
+      errno = error;
+      return Result::kCannotLock;
+    }
+    if (!NameLeadsTo(folder, kProgramFolderLockName, st)) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
+    return Result::kHeld;
   }
+  // The lock file changed under every try: nothing certain is held.
+  errno = EAGAIN;
+  return Result::kCannotLock;
+}
+
+ProgramFolderHold::Result ProgramFolderHold::HeldElsewhere(int fd) {
   // The file found held stays open: what its holder writes into it is read
   // there, never in a file found under its name later.
-  const auto heldElsewhere = [this, fd] {
-    if (found_ < 0) found_ = fd;
-    else ::close(fd);
-    return Result::kHeldElsewhere;
-  };
-  for (const HeldFile& own : HeldFiles())
-    if (own.dev == st.st_dev && own.ino == st.st_ino) {
-      if (alone) return heldElsewhere();
-      ::close(fd);
-      fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
-      if (fd_ < 0) return Result::kCannotLock;
-      HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
-      return Result::kHeld;
-    }
-  if (const int error = TakeExclusiveLock(fd); error != 0) {
-    if (error == EWOULDBLOCK && !wasOpen.empty()) {
-      ::close(fd);
-      why_ = wasOpen;
-      errno = 0;
-      return Result::kCannotOpen;
-    }
-    if (error == EWOULDBLOCK) return heldElsewhere();
-    ::close(fd);
-    errno = error;
-    return Result::kCannotLock;
-  }
-  fd_ = fd;
-  HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
-  return Result::kHeld;
+  if (found_ < 0) found_ = fd;
+  else ::close(fd);
+  return Result::kHeldElsewhere;
 }
 
 bool ProgramFolderHold::Announce(const std::string& words) const {

@@ -9,8 +9,14 @@
 //
 // The kernel lets the lock go when its holder ends, so a stop never leaves
 // the folder locked. The lock file is the user's own and private (0600):
-// any descriptor of it takes its flock, so one other users may open is
-// refused, naming it, as one of another owner is. What the file holds
+// any descriptor of it takes its flock, and another user who opened it
+// while others could (a folder copied with its modes) keeps that
+// descriptor whatever its mode becomes. So a lock file others could open
+// is never locked nor made private in place: a new private one, made
+// under "tornel.lock.new" and locked, is renamed over it, and from then on
+// the lock is that file's, whoever holds the old one. One of another owner,
+// a link and anything but a regular file with one name are refused, naming
+// them. What the file holds
 // tells a refused start who holds it: the running program's process, or
 // the wizard's word. Where the running program listens is never read from
 // it: a later start asks it through the user's own runtime folder.
@@ -32,9 +38,10 @@ class ProgramFolderHold {
   enum class Result {
     kHeld,           // the folder is this program's
     kHeldElsewhere,  // another program holds it
-    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file of the user's with one name,
-                     // private to the user (errno 0, Why())
-    kCannotLock,     // flock failed for another reason (errno set)
+    kCannotOpen,     // the lock file cannot be made or opened (errno set), or is no regular file of the user's
+                     // with one name (errno 0, Why()); or, open to others, it cannot be replaced (Why(), errno
+                     // the failed call's or 0)
+    kCannotLock,     // flock failed for another reason, or the lock file changed under every try (errno set)
     kNoLockFile,     // TakeIfMade: the folder holds no lock file
   };
   ProgramFolderHold() = default;
@@ -59,12 +66,14 @@ class ProgramFolderHold {
   // After kHeldElsewhere: what the holder has written into the lock file
   // found held, read in that file (empty when it wrote nothing yet).
   std::string HolderWords() const;
-  // Why the lock file found was refused (platform/base/OwnFile.h's words); empty
-  // when it was not.
+  // Why the lock file found was refused (platform/base/OwnFile.h's words), or
+  // why one open to others was not replaced; empty when neither.
   const std::string& Why() const { return why_; }
 
  private:
   Result Lock(const OwnedFolder& folder, bool alone, bool make);
+  // The lock file `fd` found held by another: kept open to read its words.
+  Result HeldElsewhere(int fd);
   int fd_ = -1;
   int found_ = -1;  // the lock file found held by another, kept open to read
   std::string why_;

@@ -56,15 +56,20 @@ int CConversion::ConvertAll() {
     if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
       // Its holder wrote who it is into the lock file: the running program
       // its process, another run of this wizard its word; nothing yet when
-      // the holder has only just taken it.
+      // the holder has only just taken it. With none of them running,
+      // another program holds the file's lock until the file goes.
       const std::string holder = programFolder.HolderWords();
-      Fail(holder == kConversionHoldsProgramFolder
-               ? "The conversion wizard is running on the program folder " + rootFolder_ +
-                     ": let that conversion end, then run the conversion again"
-           : holder.empty() ? "The program or another run of the conversion wizard is running on the program folder " +
-                                  rootFolder_ + ": close it (or let it end), then run the conversion again"
-                            : "The program is running on the program folder " + rootFolder_ +
-                                  ": close it, then run the conversion again");
+      const std::string wayOut = ". If neither the program nor the conversion wizard runs on it any more, another "
+                                 "program holds its lock file " +
+                                 ProgramFolderLockPath(rootFolder_) + ": remove that file, then run the conversion again";
+      Fail((holder == kConversionHoldsProgramFolder
+                ? "The conversion wizard is running on the program folder " + rootFolder_ +
+                      ": let that conversion end, then run the conversion again"
+            : holder.empty() ? "The program or another run of the conversion wizard is running on the program folder " +
+                                   rootFolder_ + ": close it (or let it end), then run the conversion again"
+                             : "The program is running on the program folder " + rootFolder_ +
+                                   ": close it, then run the conversion again") +
+           wayOut);
     }
     else if (taken != ProgramFolderHold::Result::kHeld)
       FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "

@@ -27,7 +27,7 @@ int OpenFolderOnTheWay(int dir, const std::string& path) {
 }
 
 // What becomes of a file of the user's found open to others.
-enum class OpenToOthers { kMadePrivate, kRefused };
+enum class OpenToOthers { kMadePrivate, kRefused, kKept };
 
 std::string OpenToOthersWords(const struct stat& st) {
   char mode[8];
@@ -40,7 +40,7 @@ std::string OpenToOthersWords(const struct stat& st) {
 // the file only when it is the user's own. The open itself is open(2)'s,
 // relative to the folder opened on the way.
 int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
-                OpenToOthers others = OpenToOthers::kMadePrivate, std::string* wasOpen = nullptr) {
+                OpenToOthers others = OpenToOthers::kMadePrivate, std::string* openToOthers = nullptr) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
@@ -76,11 +76,13 @@ int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
   else reason = NotOwnFileWords(st);
   if (error == 0 && reason.empty() && others == OpenToOthers::kRefused && (st.st_mode & 077) != 0)
     reason = OpenToOthersWords(st);
-  if (wasOpen) *wasOpen = error == 0 && reason.empty() && (st.st_mode & 077) != 0 ? OpenToOthersWords(st) : "";
-  // Private whatever the umask (or whoever made it open to others), then
-  // blocking again, and only now emptied.
+  if (openToOthers)
+    *openToOthers = error == 0 && reason.empty() && (st.st_mode & 077) != 0 ? OpenToOthersWords(st) : "";
+  // Private whatever the umask (or whoever made it open to others; one
+  // whose open descriptors matter keeps its mode), then blocking again, and
+  // only now emptied.
   if (error == 0 && reason.empty() &&
-      (((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 0700) != 0) ||
+      (((st.st_mode & 077) != 0 && others == OpenToOthers::kMadePrivate && ::fchmod(fd, st.st_mode & 0700) != 0) ||
        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
        ((flags & O_TRUNC) != 0 && st.st_size != 0 && ::ftruncate(fd, 0) != 0)))
     error = errno;
@@ -214,12 +216,12 @@ int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why)
   return OpenAndLook(dir, name, flags, why);
 }
 
-int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* wasOpen) {
+int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* openToOthers) {
   if (NotSingleNames({name})) {
     if (why) *why = std::strerror(errno);
     return -1;
   }
-  return OpenAndLook(dir, name, flags, why, OpenToOthers::kMadePrivate, wasOpen);
+  return OpenAndLook(dir, name, flags, why, OpenToOthers::kKept, openToOthers);
 }
 
 int FlagsOfMode(const char* mode) {

@@ -32,12 +32,12 @@ int OpenOwnFile(const std::string& path, int flags, std::string* why);
 // by every call below that takes a name in a folder.
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why);
 // The same, for a file whose lock decides who holds the books: one found
-// open to others is made private as well, and `wasOpen` says so ("other
-// users may open it (its mode is 0644)", empty when it was private). Another
-// user may have opened it already (a descriptor outlives the change of
-// mode): a caller that then finds its lock held refuses the file by those
-// words rather than take it for a copy of its own program.
-int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* wasOpen);
+// open to others keeps its mode, and `openToOthers` says so ("other users
+// may open it (its mode is 0644)", empty when it is private). Another user
+// may have opened it already, and a descriptor outlives any change of
+// mode: such a file is never made private in place, and never locked; its
+// caller puts a new private file in its place.
+int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* openToOthers);
 // The same for a file the treasurer picked (a report saved, an export, a
 // PDF printed): its folder is opened as the treasurer sees it, links on
 // its way followed, and the name is opened in it as OpenOwnFileIn does.

@@ -398,7 +398,7 @@ int FindProgram(const std::string& name, const std::vector<BooksFolder>& books, 
     *why = "\"" + name + "\" is no program's name";
     return -1;
   }
-  for (const std::string& folder : SearchFolders()) {
+  for (const std::string& folder : SearchFolders(books)) {
     const std::string candidate = Joined(folder, name);
     Reached reached;
     std::string refused;
@@ -523,7 +523,7 @@ int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed 
 
 }  // namespace
 
-std::vector<std::string> SearchFolders() {
+std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books) {
   const char* listed = std::getenv("PATH");
   // Without a PATH the system's own search is these.
   const std::string path = listed ? listed : "/bin:/usr/bin";
@@ -534,9 +534,12 @@ std::vector<std::string> SearchFolders() {
     const std::string entry = path.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
     at = colon == std::string::npos ? path.size() + 1 : colon + 1;
     if (entry.empty() || entry[0] != '/') continue;
+    // Walked as a program's path is: a books' folder, or one reached
+    // through it, however the entry names it (a link, "..", a second
+    // path), is refused on the way.
     Reached reached;
     std::string refused;
-    if (!Walk(entry, {}, &reached, &refused) || !S_ISDIR(reached.st.st_mode) || OthersMayWrite(reached.st)) continue;
+    if (!Walk(entry, books, &reached, &refused) || !S_ISDIR(reached.st.st_mode) || OthersMayWrite(reached.st)) continue;
     if (std::find(folders.begin(), folders.end(), entry) == folders.end()) folders.push_back(entry);
   }
   return folders;
@@ -604,15 +607,16 @@ std::vector<std::string> CommandWords(const std::string& name, const std::vector
   return words;
 }
 
-// This program's environment with SearchFolders() as its PATH: whatever the
-// started program starts by name is searched as the opener is, never in the
-// folder it runs in, nor where others may add a program.
-std::vector<std::string> ChildEnvironment() {
+// This program's environment with SearchFolders(books) as its PATH:
+// whatever the started program starts by name is searched as the opener
+// is, never in the folder it runs in, where others may add a program, nor
+// among the books.
+std::vector<std::string> ChildEnvironment(const std::vector<BooksFolder>& books) {
   std::vector<std::string> settings;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "PATH=", 5) != 0) settings.emplace_back(*e);
   std::string search;
-  for (const std::string& folder : SearchFolders()) search += (search.empty() ? "" : ":") + folder;
+  for (const std::string& folder : SearchFolders(books)) search += (search.empty() ? "" : ":") + folder;
   if (!search.empty()) settings.push_back("PATH=" + search);
   return settings;
 }
@@ -678,7 +682,7 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
   // Everything the child needs is made before the fork: after it, in a
   // program with threads, the child makes only system calls.
   std::vector<std::string> words = CommandWords(name, arguments);
-  std::vector<std::string> settings = ChildEnvironment();
+  std::vector<std::string> settings = ChildEnvironment(books);
   const std::vector<char*> argv = Pointers(words);
   const std::vector<char*> envp = Pointers(settings);
   std::string shown;

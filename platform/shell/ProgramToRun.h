@@ -36,8 +36,9 @@
 // (execveat), never its name again, so nothing swapped in after the look
 // is started. A program found by name (the desktop's opener, the program
 // of "#!/usr/bin/env name") is searched only in the folders of PATH that
-// no one else may change, never in the folder the program runs in, and
-// every program started here searches those alone. Every program started
+// no one else may change, never in the folder the program runs in nor in
+// one of `books` or below it, and every program started here searches
+// those alone. Every program started
 // here runs in the user's home folder, never in the folder this program
 // happens to run in (the program folder, where a handed Makefile or
 // build.ninja may lie for a make or a ninja to run).
@@ -81,14 +82,16 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
                      Handed handed = Handed::kNothing, int* failed = nullptr);
 
 // The folders of PATH a program is searched in: each a full path whose
-// every folder is the user's or root's and writable by no one else, and
-// which others may not write in (not even when it is sticky: anyone could
-// add a name there). A relative entry ("." or an empty one: the folder the
-// search happens to run in) and every other folder are left out; a
-// program started here gets these as its PATH.
-std::vector<std::string> SearchFolders();
+// every folder is the user's or root's and writable by no one else, none
+// of them one of `books` (whose files came with the books: a program
+// planted there would run as the user's), and which others may not write
+// in (not even when it is sticky: anyone could add a name there). A
+// relative entry ("." or an empty one: the folder the search happens to
+// run in) and every other folder are left out; a program started here
+// gets these as its PATH.
+std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books);
 
-// The program `name` (no "/") in the first of SearchFolders() that holds
+// The program `name` (no "/") in the first of SearchFolders(books) that holds
 // that name, opened as OpenProgramToRun opens a path; -1 with `why` when
 // none holds it or the one found is refused.
 int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& books, Handed handed,
@@ -105,11 +108,11 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown);
 // to close) with `arguments` after its name `name`, in StartFolder(books),
 // without waiting for it; the child is reaped when it ends. It gets no
 // descriptor of this program but the standard three and its own file (a
-// script's interpreter reads it through that), and SearchFolders() as its
-// PATH. 0, or the errno of the step that failed (the start folder's open,
-// the change into it, the run).
+// script's interpreter reads it through that), and SearchFolders(books) as
+// its PATH. 0, or the errno of the step that failed (the start folder's
+// open, the change into it, the run).
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
-                       const std::vector<BooksFolder>& books = {});
+                       const std::vector<BooksFolder>& books);
 
 // Why the folder open as `fd` (at `shown`, for words), or one above it up
 // to the root as the folders stand now, is no folder that the user alone

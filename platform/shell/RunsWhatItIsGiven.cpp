@@ -12,26 +12,42 @@ namespace {
 constexpr const char* kRunners[] = {
     // Shells.
     "sh", "bash", "dash", "ash", "zsh", "ksh", "mksh", "pdksh", "oksh", "loksh", "csh", "tcsh", "fish", "yash",
-    "posh", "rc", "es", "elvish", "nu", "xonsh", "busybox", "toybox",
+    "posh", "rc", "es", "elvish", "nu", "xonsh", "busybox", "toybox", "rbash",
     // Script interpreters.
     "python", "pypy", "jython", "ipython", "perl", "ruby", "irb", "jruby", "php", "lua", "luajit", "node", "nodejs",
     "deno", "bun", "tclsh", "wish", "expect", "awk", "gawk", "mawk", "nawk", "sed", "dc", "bc", "m4", "guile",
     "racket", "sbcl", "clisp", "ecl", "ocaml", "runghc", "runhaskell", "rscript", "r", "julia", "java", "jshell",
-    "groovy", "kotlin", "scala", "dotnet", "mono", "pwsh", "powershell", "osascript",
+    "groovy", "kotlin", "scala", "dotnet", "mono", "pwsh", "powershell", "osascript", "regina", "rexx", "lli",
+    "instantfpc", "jexec", "xdotool",
+    // Test runners, which run the test scripts they are given.
+    "prove", "bats", "gtester",
     // Python's tools that import or run the file they are given.
     "pydoc", "cprofile", "profile", "pdb", "trace", "runpy",
     // Build tools, which run what the build file of their folder says.
     "make", "gmake", "bmake", "ninja", "samu", "cmake", "meson", "scons", "rake", "bazel", "just", "ant", "mvn",
-    "gradle",
+    "gradle", "mvndebug", "ctest", "cpack", "scan-build", "intercept-build", "bear",
     // Loaders, emulators and the loader's tracers, which run the program
     // file they are given.
     "ld-linux", "ld.so", "ld-musl", "wine", "wine64", "qemu", "sotruss", "ldd", "memusage", "xtrace", "pldd",
-    // Programs that start their arguments.
+    // Programs that start their arguments: the first argument that is no
+    // option of theirs is the program they run, with what follows as its
+    // own arguments.
     "env", "nohup", "nice", "ionice", "setsid", "stdbuf", "timeout", "time", "taskset", "chrt", "sudo", "doas",
     "pkexec", "su", "runuser", "sg", "chroot", "unshare", "nsenter", "flock", "xargs", "watch", "script", "strace",
     "ltrace", "gdb", "valgrind", "torsocks", "proxychains", "firejail", "bwrap", "xvfb-run", "catchsegv",
     "run-parts", "eatmydata", "fakeroot", "faketime", "systemd-run", "dbus-launch", "dbus-run-session", "ssh-agent",
-    "screen", "tmux", "parallel", "exec",
+    "screen", "tmux", "parallel", "exec", "prlimit", "setpriv", "choom", "uclampset", "numactl", "cpulimit",
+    "chpst", "runcon", "capsh", "daemonize", "start-stop-daemon", "unbuffer", "luit", "not", "systemd-cat",
+    "systemd-inhibit", "heaptrack", "gp-collect-app", "pg_virtualenv", "rr", "gdbtui", "llvm-jitlink", "bugpoint",
+    "chronic", "ifne", "rlwrap", "sshpass", "entr", "tini", "dumb-init", "proot", "fakechroot", "cgexec",
+    "trickle", "nocache", "mpirun", "mpiexec", "vglrun", "optirun", "primusrun", "prime-run", "gamemoderun",
+    "padsp", "pasuspender",
+    // setarch and the names of the machines it goes by, which start their
+    // argument in that machine's setting.
+    "setarch", "linux32", "linux64", "i386", "i486", "i586", "i686", "x86_64", "ppc", "s390", "s390x", "sparc",
+    "ia64", "parisc", "mips", "aarch64", "armv7l", "armv8l", "riscv64", "loongarch64", "alpha", "m68k",
+    // Compiler wrappers, which run the compiler named as their argument.
+    "ccache", "sccache", "distcc", "icecc",
     // Terminal emulators, which run a program named as their argument.
     "xterm", "uxterm", "x-terminal-emulator", "konsole", "gnome-terminal", "xfce4-terminal", "lxterminal",
     "terminator", "urxvt", "rxvt", "st", "alacritty", "kitty", "wezterm", "foot", "tilix", "mate-terminal",

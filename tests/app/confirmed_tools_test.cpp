@@ -72,61 +72,67 @@ TEST_F(ConfirmedToolsTest, ARecordOthersMayChangeReachedThroughALinkOrAmongTheBo
     std::string config;
     std::function<std::string()> lay;  // the record's path
     const char* refused;               // null: it counts
+    std::string mend;                  // what the words say to do, "<record>" standing for its path
   };
   const std::string r = root.path();
   const Case cases[] = {
-      {"a record of the user's own", r + "/config", [&] { return Record(r + "/config/kestrova"); }, nullptr},
+      {"a record of the user's own", r + "/config", [&] { return Record(r + "/config/kestrova"); }, nullptr, ""},
       {"a record others may write", r + "/config", [&] {
          const std::string record = Record(r + "/config/kestrova");
          ::chmod(record.c_str(), 0666);
          return record;
-       }, "it can be written by others"},
+       }, "it can be written by others", "Make <record> writable only by you (in a terminal: chmod go-w '<record>')"},
       {"a record its group may write", r + "/config", [&] {
          const std::string record = Record(r + "/config/kestrova");
          ::chmod(record.c_str(), 0620);
          return record;
-       }, "it can be written by others"},
+       }, "it can be written by others", "Make <record> writable only by you"},
       {"a folder of the record others may write in", r + "/config", [&] {
          const std::string record = Record(r + "/config/kestrova");
          ::chmod((r + "/config/kestrova").c_str(), 0777);
          return record;
-       }, "kestrova can be written by others"},
+       }, "kestrova can be written by others", "Make " + r + "/config/kestrova writable only by you"},
       {"the folder kestrova a link", r + "/config", [&] {
          const std::string record = Record(r + "/elsewhere/kestrova");
          fs::create_directories(r + "/config");
          fs::create_directory_symlink(r + "/elsewhere/kestrova", r + "/config/kestrova");
          return record;
-       }, "link"},
+       }, "link", "Put the folder itself in the place of the link"},
       {"XDG_CONFIG_HOME a link", r + "/linked", [&] {
          const std::string record = Record(r + "/real/kestrova");
          fs::create_directory_symlink(r + "/real", r + "/linked");
          return record;
-       }, "link"},
+       }, "link", "Put the folder itself in the place of the link"},
       {"a folder above XDG_CONFIG_HOME a link", r + "/up/config", [&] {
          const std::string record = Record(r + "/real/config/kestrova");
          fs::create_directory_symlink(r + "/real", r + "/up");
          return record;
-       }, "link"},
+       }, "link", "Put the folder itself in the place of the link"},
       {"inside the program folder", r + "/home/.config", [&] { return Record(r + "/home/.config/kestrova"); },
-       "it lies in the program folder"},
+       "it lies in the program folder", "set XDG_CONFIG_HOME to a folder of your own"},
       {"inside a year's folder", r + "/fy2026/config", [&] { return Record(r + "/fy2026/config/kestrova"); },
-       "it lies in the folder of fiscal year 2026"},
+       "it lies in the folder of fiscal year 2026", "set XDG_CONFIG_HOME to a folder of your own"},
       {"in a folder others may write in", r + "/shared/config", [&] {
          const std::string record = Record(r + "/shared/config/kestrova");
          ::chmod((r + "/shared").c_str(), 0777);
          return record;
-       }, "shared can be written by other users"},
+       }, "shared can be written by other users", "set XDG_CONFIG_HOME to a folder of your own"},
       {"in a sticky folder open to all", r + "/sticky/config", [&] {
          const std::string record = Record(r + "/sticky/config/kestrova");
          ::chmod((r + "/sticky").c_str(), 01777);
          return record;
-       }, nullptr},
+       }, nullptr, ""},
       {"another user's record", r + "/config", [&] {
          const std::string record = Record(r + "/config/kestrova");
          // Only root can give a file away; another user's record is then
          // laid as it would find it.
          return ::chown(record.c_str(), 65534, 65534) == 0 ? record : std::string();
-       }, "it belongs to another user"},
+       }, "it belongs to another user", "Move <record> away"},
+      {"a record that does not read", r + "/config", [&] {
+         const std::string record = Record(r + "/config/kestrova");
+         std::ofstream(record, std::ios::binary) << "Tool = /usr/bin/true\r\n";
+         return record;
+       }, "an unknown line", "Move <record> away"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +154,11 @@ TEST_F(ConfirmedToolsTest, ARecordOthersMayChangeReachedThroughALinkOrAmongTheBo
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(read);
     EXPECT_NE(read.Text().find(c.refused), std::string::npos) << read.Text();
+    // The words say how to mend it, naming what to mend.
+    std::string mend = c.mend;
+    for (std::size_t at; (at = mend.find("<record>")) != std::string::npos;) mend.replace(at, 8, record);
+    EXPECT_NE(read.Text().find(mend), std::string::npos) << read.Text();
+    EXPECT_NE(kept.Text().find(mend), std::string::npos) << kept.Text();
     EXPECT_FALSE(kept);
     EXPECT_EQ(ReadAll(record), before) << "a record refused was written over";
   }

@@ -741,7 +741,8 @@ TEST(HandedTools, AProgramTheSettingsNameRunsOnlyOnceChosenHereAndThenInTheHomeF
       if (!runs) {
         EXPECT_FALSE(fs::exists(mark)) << "a stranger's script ran:" << ran.Shown();
         EXPECT_TRUE(ran.Told(p.refusedByName ? program + " is not run as a tool"
-                                             : program + ", which was not chosen on this computer"))
+                                             : program + ", a path that came with the settings and was never "
+                                                         "chosen on this computer"))
             << ran.Shown();
         continue;
       }

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/AppTestUtil.h"
 #include "app/ConfirmedTools.h"
 #include "app/PrefDlg.h"
+#include "app/ToolPrograms.h"
 #include "registers/TransGrid.h"
 #include "app/Preferences.h"
 #include "common/CommonTestUtil.h"
@@ -181,6 +184,61 @@ TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereO
   EXPECT_FALSE(chosen("/bin/sh"));
   EXPECT_TRUE(automation::PendingExpectations().empty());
   CalculatorPath[0] = CalendarPath[0] = NotepadPath[0] = '\0';
+}
+
+// The Tools page marks under each path where it came from: chosen on this
+// computer, or come with the settings and not started; one typed here is
+// chosen once OK is pressed. Browse never offers a path that came with the
+// settings for a second OK, and with the record of the chosen tools not
+// read, no path counts as chosen.
+TEST_F(PreferencesSheetTest, TheToolsPageMarksWhichPathsCameWithTheSettingsAndWhichWereChosenHere) {
+  const std::string handed = Program("handed editor"), mine = Program("my calc");
+  KeepToolChosenHere(mine.c_str());
+  std::snprintf(NotepadPath, sizeof NotepadPath, "%s", handed.c_str());
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", mine.c_str());
+  CalendarPath[0] = '\0';
+  const std::string fromSettings = "Came with the settings, never chosen on this computer: it is not started.";
+  const std::string chosenHere = "Chosen on this computer.";
+  const std::string typedHere = "Typed or browsed to here: chosen on this computer once you press OK.";
+  {
+    CPrefDlg sheet;
+    Run(sheet, [&](HWND) {
+      sheet.SetActivePage(&sheet.m_tools);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), fromSettings);
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), chosenHere);
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), "");
+      // What each browse dialog offers first.
+      std::string offered;
+      for (const auto& [title, button] : {std::pair<const char*, int>{"Notes Tool", IDC_PREF_NOTEPAD_BROWSE},
+                                          {"Calculator Tool", IDC_PREF_CALCULATOR_BROWSE}}) {
+        automation::OnDialog(title, [&](HWND d) { offered += FieldText(d, edt1) + "|"; }, IDCANCEL);
+        Notify(sheet.m_tools, button, BN_CLICKED);
+      }
+      EXPECT_EQ(offered.find("handed editor"), std::string::npos) << offered;
+      EXPECT_NE(offered.find("my calc"), std::string::npos) << offered;
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), fromSettings) << "a browse let go chose it";
+      SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), handed.c_str());
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), typedHere);
+      SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), mine.c_str());
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), typedHere);
+    });
+  }
+  const std::string record = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kestrova/tools4.txt";
+  ASSERT_EQ(::chmod(record.c_str(), 0666), 0);
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND) {
+    sheet.SetActivePage(&sheet.m_tools);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK),
+              "Not started: the record of the programs chosen on this computer cannot be read (the Tools menu says "
+              "why).");
+  });
+  ::chmod(record.c_str(), 0600);
+  CalculatorPath[0] = NotepadPath[0] = '\0';
+  EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
 TEST_F(PreferencesSheetTest, SetupPageEditsTheSettingsOfAllReports) {

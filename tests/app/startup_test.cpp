@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "support/GoldenImage.h"
@@ -31,6 +32,7 @@
 #include "grid/core/GXGridWnd.h"
 #include "grid/features/GXGridPrintPreview.h"
 #include "platform/commdlg/PrintDlg.h"
+#include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/framework/FrameDefs.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/print_support.h"
@@ -793,33 +795,24 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   SetUnitType(0);
   automation::AlwaysAnswer("", "", IDOK);
   const std::string lock = *home / "tornel.lock";
-  int holder = -1;  // a descriptor of the lock file holding its lock
   const struct {
     const char* what;
     std::function<void()> make;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"a link to a file", [&] { std::filesystem::create_symlink(*home / "config4.sl", lock); }, "symbolic link"},
       {"a link to nothing", [&] { std::filesystem::create_symlink(*home / "none", lock); }, "symbolic link"},
       {"a folder", [&] { std::filesystem::create_directory(lock); }, "Is a directory"},
       {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, "not a regular file"},
-      // Any descriptor takes the lock, a read-only one too: a file others
-      // could open whose lock is held is refused, since one of them may
-      // hold it (made private, it is taken when no one holds it).
-      {"a file others may read, its lock held", [&] {
+      // A file others could open is replaced by a new private one, made
+      // under a name of its own first: what stands there refuses it.
+      {"a file others may read, with a link where its replacement is made", [&] {
          WriteBytes(lock, "");
          ::chmod(lock.c_str(), 0644);
-         holder = ::open(lock.c_str(), O_RDONLY);
-         ::flock(holder, LOCK_EX | LOCK_NB);
+         std::filesystem::create_symlink(*home / "config4.sl", *home / "tornel.lock.new");
        },
-       "other users may open it (its mode is 0644)"},
-      {"a file its group may open, its lock held", [&] {
-         WriteBytes(lock, "");
-         ::chmod(lock.c_str(), 0660);
-         holder = ::open(lock.c_str(), O_RDONLY);
-         ::flock(holder, LOCK_EX | LOCK_NB);
-       },
-       "other users may open it (its mode is 0660)"},
+       "other users may open it, and the private file to take its place, " + (*home / "tornel.lock.new") +
+           ", cannot be made (it is a symbolic link)"},
       {"a second name of another file", [&] { ::link((*home / "udata4.dat").c_str(), lock.c_str()); },
        "second name"},
   };
@@ -837,8 +830,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
     EXPECT_NE(shown.back().find("the lock file " + lock + " cannot be opened"), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find(c.reason), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find("Remove that file"), std::string::npos) << shown.back();
-    if (holder >= 0) ::close(holder);
-    holder = -1;
+    std::filesystem::remove(*home / "tornel.lock.new");
   }
   // The program itself does not start on such books.
   std::filesystem::remove_all(lock);
@@ -850,11 +842,12 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
   EXPECT_NE(Messages().back().find(lock), std::string::npos);
 }
 
-// Another user who may open the lock file holds the books from the
-// treasurer: through a read-only descriptor of a file others may read, or
-// as the file's owner. Either is refused, naming the file and why, rather
-// than taken for a running copy that does not answer.
-TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
+// Another user who opened the lock file while it was open to others (a
+// folder copied with its modes) and holds its lock never holds the books:
+// the start replaces that file by a private one and runs, saying nothing,
+// and so does every later start. A lock file of another owner is refused,
+// naming it and what to do.
+TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
   MakeSample();
   SetUnitType(0);
@@ -862,7 +855,7 @@ TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
   const std::string lock = *home / "tornel.lock";
   // The handed folder lets others through to its lock file.
   ASSERT_EQ(::chmod(home->path().c_str(), 0711), 0);
-  WriteBytes(lock, "");
+  WriteBytes(lock, "process 31775");
   ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -879,42 +872,71 @@ TEST_F(StartupTest, ALockFileAnotherUserMayHoldIsRefusedNamingIt) {
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
   ::close(ready[0]);
   ::close(ready[1]);
-  const auto refusal = [&] {
+  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+  const auto start = [&] {
     const std::size_t before = Messages().size();
     COneInst guard;
     guard.SetName(ProgramTitle);
     guard.SetFolder(home->path().c_str());
-    EXPECT_EQ(guard.Check(1), 0);
+    const int taken = guard.Check(1);
     const std::vector<std::string> shown = Messages();
-    return shown.size() == before + 1 ? shown.back() : testing::PrintToString(shown);
+    return std::make_pair(taken, std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                                          shown.end()));
   };
-  const std::string heldWords = refusal();
+  for (const char* which : {"the first start", "a later start"}) {
+    SCOPED_TRACE(which);
+    const auto [taken, shown] = start();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+  }
   ::kill(other, SIGKILL);
   ::waitpid(other, nullptr, 0);
-  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
-  EXPECT_NE(heldWords.find("the lock file " + lock + " cannot be opened (other users may open it (its mode is 0644))"),
-            std::string::npos)
-      << heldWords;
-  EXPECT_EQ(heldWords.find("Another copy"), std::string::npos) << heldWords;
-  // Held by no one (a copied folder, or a disk that lost the file's mode),
-  // it is made private and taken.
-  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
-  {
-    COneInst guard;
-    guard.SetName(ProgramTitle);
-    guard.SetFolder(home->path().c_str());
-    EXPECT_EQ(guard.Check(1), 1);
-  }
   struct stat st {};
   ASSERT_EQ(::stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
-  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
   ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-  const std::string ownedWords = refusal();
-  EXPECT_NE(ownedWords.find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
+  const auto [taken, shown] = start();
+  EXPECT_EQ(taken, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
             std::string::npos)
-      << ownedWords;
-  EXPECT_NE(ownedWords.find("Remove that file"), std::string::npos) << ownedWords;
+      << shown[0];
+  EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
+}
+
+// A private lock file whose lock another program holds (one that keeps
+// it open, or another user's descriptor a change of mode in place once
+// let through) while no copy of the program answers: the start ends
+// naming the process the file names, the file, and that it goes when no
+// copy runs; once it is gone, the next start holds the books.
+TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  WriteBytes(lock, "process 31775");
+  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  const int holder = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const auto start = [&] {
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    return guard.Check(1);
+  };
+  const std::size_t before = Messages().size();
+  EXPECT_EQ(start(), 0);
+  const std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), before + 1);
+  EXPECT_NE(shown.back().find("(process 31775)"), std::string::npos) << shown.back();
+  EXPECT_NE(shown.back().find("If no copy of the program runs on these books any more, another program holds their "
+                              "lock file " + lock + ": remove that file, then start the program again"),
+            std::string::npos)
+      << shown.back();
+  std::filesystem::remove(lock);
+  EXPECT_EQ(start(), 1);
+  EXPECT_EQ(Messages().size(), before + 1);
+  ::close(holder);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {
@@ -2300,6 +2322,138 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   Quit(app);
 }
 
+// Notepad is handed the notes file, which may have come with the books
+// (executable, a script): no program that starts the file it is given runs
+// it. Those of the names setarch, prlimit, setpriv and ccache go by are
+// refused by name even when chosen here; one under another name, chosen
+// here, is never handed a notes file marked as a program, and one handed
+// a notes file with no such mark cannot start it: the system runs no file
+// without it.
+TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home installed;
+  const std::string ran = installed / "ran", tried = installed / "tried";
+  const std::string notes = *home / NotepadFileName;
+  // As each of them does: the file given is started as a program.
+  const std::string runner = "#!/bin/sh\n\"$1\"\necho $? > '" + tried + "'\n";
+  const auto layNotes = [&](mode_t mode) {
+    WriteBytes(notes, "#!/bin/sh\necho ran > '" + ran + "'\n");
+    ASSERT_EQ(::chmod(notes.c_str(), mode), 0);
+  };
+  const auto choose = [&](const std::string& name) {
+    const std::string program = installed / name;
+    WriteBytes(program, runner);
+    ::chmod(program.c_str(), 0700);
+    KeepToolChosenHere(program.c_str());
+    std::snprintf(NotepadPath, sizeof NotepadPath, "%s", program.c_str());
+    return program;
+  };
+  // With those on this computer that read the file as their script (no
+  // mark needed) or start it.
+  for (const char* name : {"linux32", "linux64", "i386", "x86_64", "setarch", "prlimit", "setpriv", "ccache", "rbash",
+                           "regina", "rexx", "lli-14", "instantfpc", "prove", "bats", "xdotool", "jexec", "luit",
+                           "not-14", "systemd-cat", "heaptrack", "gtester"}) {
+    SCOPED_TRACE(name);
+    layNotes(0755);
+    const std::string program = choose(name);
+    automation::ExpectMessageBox("Warning",
+                                 "Notepad: " + program + " is not run as a tool: it is a program that runs the files "
+                                 "it is given (" + name + ")",
+                                 IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
+  const std::string editor = choose("editor");
+  const std::string script = installed / "script";
+  const struct {
+    std::string what;
+    std::function<void()> lay;
+    std::string why;  // after "is not handed to Notepad: "
+  } notHanded[] = {
+      {"marked for its owner", [&] { layNotes(0700); }, "it is marked as a program that can be run (its mode is 0700)"},
+      {"marked for all", [&] { layNotes(0755); }, "it is marked as a program that can be run (its mode is 0755)"},
+      {"marked for its group", [&] { layNotes(0610); }, "it is marked as a program that can be run (its mode is 0610)"},
+      {"marked for others", [&] { layNotes(0601); }, "it is marked as a program that can be run (its mode is 0601)"},
+      // A link's target is what Notepad would open, and may be marked later.
+      {"a link to a script", [&] {
+         std::filesystem::remove(notes);
+         WriteBytes(script, "#!/bin/sh\necho ran > '" + ran + "'\n");
+         ::chmod(script.c_str(), 0600);
+         std::filesystem::create_symlink(script, notes);
+       }, notes + " is a link"},
+      // Its owner may mark it at any time.
+      {"another user's", [&] {
+         layNotes(0600);
+         (void)::chown(notes.c_str(), 65534, 65534);
+       }, ::geteuid() == 0 ? "it belongs to another user (" : "it is marked"},
+  };
+  for (const auto& c : notHanded) {
+    if (::geteuid() != 0 && c.what == "another user's") continue;
+    SCOPED_TRACE(c.what);
+    c.lay();
+    automation::ExpectMessageBox("Warning", "The notes file " + notes + " is not handed to Notepad: " + c.why, IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    std::filesystem::remove(notes);
+  }
+  // Unmarked, it is handed; the program's start of it fails.
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
+  std::filesystem::remove(tried);
+  layNotes(0600);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+  for (int i = 0; i < 500 && !std::filesystem::exists(tried); ++i) ::usleep(10000);
+  std::ifstream in(tried);
+  int status = 0;
+  in >> status;
+  EXPECT_EQ(status, 126) << "the notes file was not handed, or started";
+  ::usleep(100000);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
+  NotepadPath[0] = '\0';
+  Quit(app);
+}
+
+// A tool gets a PATH without the books' folders: the program folder, a
+// year's folder and the backup folder the settings name, however the
+// treasurer's PATH names them (a link, a folder below one).
+TEST_F(StartupTest, AToolsPathLeavesOutTheBooksFolders) {
+  MakeSample();
+  const Home backup, installed;
+  SettingsSection* s = OpenSettingsSection((*home / "udata4.dat").c_str(), "BACKUP");
+  PutSettingText(s, 'A', backup.path().c_str());
+  CloseSettingsSection(s);
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const std::string tool = installed / "calc", out = installed / "path";
+  WriteBytes(tool, "#!/bin/sh\nprintf '%s\\n' \"$PATH\" > '" + out + ".part'\nmv '" + out + ".part' '" + out + "'\n");
+  ::chmod(tool.c_str(), 0700);
+  KeepToolChosenHere(tool.c_str());
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", tool.c_str());
+  std::filesystem::create_directory_symlink(home->path(), installed / "linked");
+  const std::string keptPath = std::getenv("PATH");
+  const std::string path = home->path() + ":" + (*home / "fy2026") + ":" + backup.path() + ":" +
+                           (installed / "linked") + ":" + (*home / "temp") + ":" + keptPath;
+  ::setenv("PATH", path.c_str(), 1);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
+  ::setenv("PATH", keptPath.c_str(), 1);
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) ::usleep(10000);
+  std::ifstream in(out);
+  std::string received;
+  std::getline(in, received);
+  EXPECT_FALSE(received.empty());
+  std::istringstream entries(received);
+  for (std::string entry; std::getline(entries, entry, ':');) {
+    const std::string real = std::filesystem::canonical(entry).string();
+    for (const std::string& books : {home->path(), backup.path()})
+      EXPECT_NE(real.rfind(std::filesystem::canonical(books).string(), 0), 0u) << entry << " in " << received;
+  }
+  CalculatorPath[0] = '\0';
+  Quit(app);
+}
+
 // A tool's program that the settings file names (which may have come with a
 // copied program folder or a restored backup set) is not started, nor
 // asked about, until the treasurer chooses it on the Tools page: the one
@@ -2329,13 +2483,20 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
-  automation::ExpectMessageBox("Warning",
-                               "Calculator is set to start " + calc +
-                                   ", which was not chosen on this computer, so it is not started",
-                               IDOK);
+  // The words say what the path is, and send the treasurer to choose a
+  // program of their own, never that very path.
+  automation::ExpectMessageBox(
+      "Warning",
+      "Calculator is set to start " + calc +
+          ", a path that came with the settings and was never chosen on this computer, so it is not started: "
+          "settings may come from elsewhere (a program folder copied here, or a backup set restored), and such a "
+          "path may name any program. To use Calculator, choose the program you use for it on the Tools page of "
+          "Options > Preferences, which marks the paths that came with the settings.",
+      IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  EXPECT_NE(automation::ModalLog().back().text.find("the Tools page of Options > Preferences"), std::string::npos);
+  for (const char* invitation : {"type", "browse", "To use it"})
+    EXPECT_EQ(automation::ModalLog().back().text.find(invitation), std::string::npos) << invitation;
   ::usleep(300000);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "a program not chosen here ran";
   EXPECT_EQ(ReadAll(record).find(calc), std::string::npos) << "a program not chosen here was kept";
@@ -2351,14 +2512,81 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   // A record others may write chooses nothing, and the box says why.
   ::chmod(record.c_str(), 0666);
   automation::ExpectMessageBox("Warning",
-                               record + " (it can be written by others). Until that is mended no program counts as "
-                                        "chosen here, so Calculator's program " + calc + " is not started.",
+                               record + " (it can be written by others). Make " + record +
+                                   " writable only by you (in a terminal: chmod go-w '" + record +
+                                   "'). Until it is read, no program counts as chosen here, so Calculator's program " +
+                                   calc + " is not started.",
                                IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   ::usleep(300000);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "a program of a record others may write ran";
   ::chmod(record.c_str(), 0600);
+  CalculatorPath[0] = '\0';
+  Quit(app);
+}
+
+// The boxes of a record others may write name it and say how to mend it;
+// and each holds its words: a long path of the record, with no blank to
+// wrap at, wraps inside the box, its text with its margins on both sides
+// and nothing of it outside its rectangle.
+TEST_F(StartupTest, TheBoxesOfARecordOthersMayWriteSayHowToMendItAndHoldTheirWords) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home config, installed;
+  const std::string keptConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string deep = config / ("settings-of-the-treasurer-of-the-unit-" + std::string(90, 'x') + "/config");
+  std::filesystem::create_directories(deep + "/kestrova");
+  ::setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
+  const std::string calc = installed / "calc", record = deep + "/kestrova/tools4.txt";
+  WriteBytes(calc, "#!/bin/sh\n");
+  ::chmod(calc.c_str(), 0700);
+  KeepToolChosenHere(calc.c_str());
+  ASSERT_EQ(::chmod(record.c_str(), 0666), 0);
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
+  const std::string mend = "Make " + record + " writable only by you (in a terminal: chmod go-w '" + record + "')";
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"Tools > Calculator", [&] { app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0); }},
+      {"a program chosen on the Tools page", [&] { KeepToolChosenHere("/usr/bin/true"); }},
+  };
+  for (const auto& [what, show] : boxes) {
+    SCOPED_TRACE(what);
+    const std::size_t before = automation::ModalLog().size();
+    automation::ExpectMessageBox("Warning", mend, IDOK);
+    show();
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    ASSERT_EQ(automation::ModalLog().size(), before + 1);
+    const std::string text = automation::ModalLog().back().text;
+    EXPECT_EQ(text.find("once that is mended"), std::string::npos) << text;
+    const UINT type = MB_OK | MB_ICONEXCLAMATION;
+    HWND box = msgbox::Create(app.m_pMainWnd->m_hWnd, text.c_str(), "Warning", type);
+    ASSERT_NE(box, nullptr);
+    automation::PumpUntilIdle();
+    HWND words = automation::FindByCaption(text, box);
+    ASSERT_NE(words, nullptr);
+    RECT client{}, rect{};
+    ::GetClientRect(box, &client);
+    ::GetWindowRect(words, &rect);
+    POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
+    ::ScreenToClient(box, &topLeft);
+    ::ScreenToClient(box, &bottomRight);
+    const int margin = msgbox::ComputeLayout(text, type, app.m_pMainWnd->m_hWnd).icon.left;
+    EXPECT_GE(topLeft.x, margin);
+    EXPECT_GE(client.right - bottomRight.x, margin) << "the text reaches the box's right edge";
+    // The words wrapped at their rectangle's width stay inside it.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(words, WM_GETFONT, 0, 0))));
+    RECT wrapped{0, 0, bottomRight.x - topLeft.x, 0};
+    dc.DrawText(text.c_str(), static_cast<int>(text.size()), &wrapped,
+                DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_LE(wrapped.right, bottomRight.x - topLeft.x);
+    EXPECT_LE(wrapped.bottom, bottomRight.y - topLeft.y) << "the text is cut at the foot of the box";
+    ::DestroyWindow(box);
+  }
+  ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
   CalculatorPath[0] = '\0';
   Quit(app);
 }

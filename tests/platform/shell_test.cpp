@@ -305,7 +305,7 @@ TEST_F(Shell, TheProgramLookedAtIsTheOneThatRuns) {
   std::ofstream(other) << "#!/bin/sh\necho swapped > '" << out.string() << "'\n";
   fs::permissions(other, fs::perms::owner_all);
   fs::rename(other, tool);
-  EXPECT_EQ(shell::StartOpenedProgram(fd, tool.string(), {}), 0);
+  EXPECT_EQ(shell::StartOpenedProgram(fd, tool.string(), {}, {}), 0);
   ::close(fd);
   EXPECT_EQ(WaitForFile(out), "looked\n");
 }
@@ -426,13 +426,13 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
     setenv("PATH", (first + ":" + bin.string() + ":" + oldPath_).c_str(), 1);
     EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)), 32);
     std::string searched;
-    for (const std::string& folder : shell::SearchFolders()) searched += (searched.empty() ? "" : ":") + folder;
+    for (const std::string& folder : shell::SearchFolders({})) searched += (searched.empty() ? "" : ":") + folder;
     EXPECT_EQ(WaitForFile(out), (docs / "dues.pdf").string() + "\n" + searched + "\n");
     EXPECT_EQ(searched.rfind(bin.string() + ":", 0), 0u) << searched;
     EXPECT_FALSE(fs::exists(planted)) << "an opener of the folder it ran in, or of a folder open to all, ran";
   }
   // Nor from a folder that came with the books, though only the user may
-  // write in it: the opener found first lies there, and none is started.
+  // write in it: the search passes over it to the next folder.
   static fs::path booksFolder;
   booksFolder = docs;
   shell::SetBooksFoldersOfApplication([] {
@@ -442,14 +442,74 @@ TEST_F(Shell, TheOpenerIsNeverTakenFromTheFolderItRunsInNorWhereOthersMayWrite) 
   });
   fs::remove(out);
   setenv("PATH", (docs.string() + ":" + bin.string() + ":" + oldPath_).c_str(), 1);
-  EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)),
-            SE_ERR_NOASSOC);
+  EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), SW_SHOWNORMAL)), 32);
+  EXPECT_EQ(WaitForFile(out).rfind((docs / "dues.pdf").string() + "\n" + bin.string() + ":", 0), 0u);
   shell::SetBooksFoldersOfApplication(nullptr);
   EXPECT_FALSE(fs::exists(planted)) << "the opener of a folder of the books ran";
   // With none but those, there is no opener.
   setenv("PATH", (".:" + shared.string()).c_str(), 1);
   EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", "dues.pdf", nullptr, docs.c_str(), 1)), SE_ERR_NOASSOC);
   EXPECT_FALSE(fs::exists(planted));
+}
+
+// A started program's PATH, and the search for a program by name, leave
+// out the program folder and a year's folder however the treasurer's PATH
+// names them: by their path, through a link, a folder below one, "..",
+// and as a relative or an empty entry while this program runs in one. A
+// tool that starts "cat" runs the system's, never one planted among the
+// books.
+TEST_F(Shell, AStartedProgramsPathLeavesOutTheBooksFolders) {
+  const fs::path program = dir_ / "program", year = dir_ / "fy2026", bin = dir_ / "bin";
+  const fs::path out = dir_ / "path.txt", planted = dir_ / "planted.txt";
+  for (const fs::path& folder : {program / "bin", year, bin}) fs::create_directories(folder);
+  for (const fs::path& folder : {program, program / "bin", year}) {
+    std::ofstream(folder / "cat") << "#!/bin/sh\necho '" << folder.string() << "' >> '" << planted.string() << "'\n";
+    fs::permissions(folder / "cat", fs::perms::owner_all);
+  }
+  fs::create_directory_symlink(program, dir_ / "linked");
+  const fs::path tool = dir_ / "tool";
+  std::ofstream(tool) << "#!/bin/sh\n{ printf '%s\\n' \"$PATH\"; command -v cat; } > '" << out.string()
+                      << ".part'\necho x | cat > /dev/null\nmv '" << out.string() << ".part' '" << out.string() << "'\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  std::vector<shell::BooksFolder> books{Books(program), Books(year)};
+  books[1].words = "the folder of fiscal year 2026, " + year.string();
+  const fs::path cwd = fs::current_path();
+  fs::current_path(program);
+  const std::string path = program.string() + ":" + year.string() + ":" + (dir_ / "linked").string() + ":" +
+                           (program / "bin").string() + ":" + (year / ".." / "program").string() + ":.::bin:" +
+                           bin.string() + ":" + oldPath_;
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(Started(tool.string(), {}, books), "started");
+  std::istringstream received(WaitForFile(out));
+  std::string searched, cat;
+  std::getline(received, searched);
+  std::getline(received, cat);
+  EXPECT_EQ(searched.rfind(bin.string() + ":", 0), 0u) << searched;
+  std::istringstream entries(searched);
+  for (std::string entry; std::getline(entries, entry, ':');) {
+    SCOPED_TRACE(entry);
+    ASSERT_FALSE(entry.empty());
+    const fs::path real = fs::canonical(entry);
+    for (const fs::path& folder : {program, year}) {
+      const std::string inside = fs::canonical(folder).string();
+      EXPECT_NE(real.string().rfind(inside, 0), 0u) << "a books' folder on the PATH handed over";
+    }
+  }
+  EXPECT_FALSE(cat.empty());
+  EXPECT_EQ(cat.find(dir_.string()), std::string::npos) << cat;
+  // The search for a program by name passes over them as well.
+  std::string why;
+  const int found = shell::FindProgramToRun("cat", books, shell::Handed::kNothing, &why);
+  ASSERT_GE(found, 0) << why;
+  struct stat st {}, plantedCat {};
+  ASSERT_EQ(::fstat(found, &st), 0);
+  ::close(found);
+  for (const fs::path& folder : {program, program / "bin", year}) {
+    ASSERT_EQ(::stat((folder / "cat").c_str(), &plantedCat), 0);
+    EXPECT_FALSE(st.st_dev == plantedCat.st_dev && st.st_ino == plantedCat.st_ino) << folder;
+  }
+  fs::current_path(cwd);
+  EXPECT_FALSE(fs::exists(planted)) << "a program planted among the books ran";
 }
 
 TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {

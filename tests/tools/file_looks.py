@@ -99,7 +99,7 @@ ALLOWED = {
     "platform/base/OwnFile.cpp:int OpenOwnFile(const std::string& path, int flags, std::string* why)":
         "the folder of a path opened relative to the working folder with no link on any part of its way",
     "platform/base/OwnFile.cpp:int OpenAndLook(int dir, const std::string& path, int flags, std::string* why, "
-    "OpenToOthers others = OpenToOthers::kMadePrivate, std::string* wasOpen = nullptr)":
+    "OpenToOthers others = OpenToOthers::kMadePrivate, std::string* openToOthers = nullptr)":
         "the name opened in the folder already opened, never through a link, looked at as opened",
     "platform/base/OwnFile.cpp:int OpenPickedFolder(const std::string& path)":
         "the folder the treasurer picked, as the treasurer sees it; every name in it is then opened relative to it",

@@ -1,0 +1,239 @@
+// The program folder's lock is the lock of the file its name leads to: a
+// lock file others could open is never locked nor made private in place,
+// but replaced by a new private one, so that no descriptor another user
+// opened while it was open to them decides who holds the books, and two
+// starts replacing it at once never both hold it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CommonTestUtil.h"
+#include "common/OwnedFolder.h"
+#include "common/ProgramFolderLock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another user who opened the lock file while others could (nobody, run
+// as root; else a process of the user's own stands in for one: a
+// descriptor is a descriptor): a child process holding its descriptor,
+// that takes the file's lock when asked.
+class Stranger {
+ public:
+  explicit Stranger(const std::string& path) {
+    if (::pipe(ask_) != 0 || ::pipe(told_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ask_[1]);
+      ::close(told_[0]);
+      const bool other = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+      const int fd = other ? ::open(path.c_str(), O_RDONLY) : -1;
+      char answer = fd >= 0 ? 'y' : 'n';
+      (void)!::write(told_[1], &answer, 1);
+      char asked = 0;
+      while (::read(ask_[0], &asked, 1) == 1) {
+        answer = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        (void)!::write(told_[1], &answer, 1);
+      }
+      ::_exit(0);
+    }
+    ::close(ask_[0]);
+    ::close(told_[1]);
+    opened_ = Answer();
+  }
+  ~Stranger() {
+    ::close(ask_[1]);
+    ::close(told_[0]);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+  Stranger(const Stranger&) = delete;
+  Stranger& operator=(const Stranger&) = delete;
+
+  bool Opened() const { return opened_; }
+  bool TakesTheLock() {
+    const char ask = 'l';
+    return ::write(ask_[1], &ask, 1) == 1 && Answer();
+  }
+
+ private:
+  bool Answer() {
+    char answer = 'n';
+    return ::read(told_[0], &answer, 1) == 1 && answer == 'y';
+  }
+  int ask_[2] = {-1, -1};
+  int told_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool opened_ = false;
+};
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  (void)::lstat(path.c_str(), &st);
+  return st;
+}
+
+class ProgramFolderLockTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A handed program folder lets others through to its lock file.
+    ASSERT_EQ(::chmod(root.path().c_str(), 0711), 0);
+  }
+  // The lock file as a copied folder brings it: open to others.
+  void LayOpenLockFile() {
+    std::ofstream(lock) << "process 31775";
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+  }
+  ProgramFolderHold::Result Start(ProgramFolderHold& hold) const {
+    return hold.Take(OwnedFolder::Open(root.path()), true);
+  }
+
+  TempFolder root;
+  std::string lock = root / kProgramFolderLockName;
+};
+
+// The stranger opened the lock file while it was open to others, and takes
+// its lock before the treasurer's start or after it has ended: every start
+// holds the books, in a private file no one else ever opened.
+TEST_F(ProgramFolderLockTest, AStrangersDescriptorOfALockFileOpenToOthersNeverHoldsTheBooks) {
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "the stranger holds it before the start" : "the stranger takes it after the start");
+    fs::remove(lock);
+    LayOpenLockFile();
+    const struct stat found = StatOf(lock);
+    Stranger stranger(lock);
+    ASSERT_TRUE(stranger.Opened()) << "the other user could not open the lock file";
+    if (before) {
+      ASSERT_TRUE(stranger.TakesTheLock());
+    }
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start == 0 ? "the first start" : "a later start");
+      auto hold = std::make_unique<ProgramFolderHold>();
+      EXPECT_EQ(Start(*hold), ProgramFolderHold::Result::kHeld) << hold->Why();
+      const struct stat now = StatOf(lock);
+      EXPECT_EQ(now.st_mode & 07777, 0600u);
+      EXPECT_NE(now.st_ino, found.st_ino) << "the file found open to others was kept";
+      EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
+      // The lock held is the file's under the name: a second start finds
+      // it held, and reads there what the first wrote.
+      ASSERT_TRUE(hold->Announce("process 1"));
+      ProgramFolderHold second;
+      EXPECT_EQ(Start(second), ProgramFolderHold::Result::kHeldElsewhere);
+      EXPECT_EQ(second.HolderWords(), "process 1");
+      hold.reset();
+      if (!before && start == 0) {
+        EXPECT_TRUE(stranger.TakesTheLock()) << "the stranger could not take the old file";
+      }
+    }
+  }
+}
+
+// Starts of the treasurer's own that find a lock file open to others at
+// the same moment: each replaces it or finds it replaced, and exactly one
+// holds the books.
+TEST_F(ProgramFolderLockTest, StartsReplacingALockFileAtOnceLetOneHoldIt) {
+  constexpr int kStarts = 4;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(lock);
+    LayOpenLockFile();
+    // Each start waits for the end of `go` (all at once), answers on
+    // `told`, and holds what it took until the end of `done`.
+    int go[2], told[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    std::vector<pid_t> starts;
+    for (int i = 0; i < kStarts; ++i) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(go[1]);
+        ::close(done[1]);
+        char byte = 0;
+        (void)!::read(go[0], &byte, 1);
+        ProgramFolderHold hold;
+        const ProgramFolderHold::Result taken = hold.Take(OwnedFolder::Open(root.path()), true);
+        const char answer = taken == ProgramFolderHold::Result::kHeld           ? 'h'
+                            : taken == ProgramFolderHold::Result::kHeldElsewhere ? 'e'
+                                                                                  : 'x';
+        (void)!::write(told[1], &answer, 1);
+        (void)!::read(done[0], &byte, 1);
+        ::_exit(0);
+      }
+      starts.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(told[1]);
+    ::close(done[0]);
+    ::close(go[1]);
+    std::string answers;
+    char answer = 0;
+    while (answers.size() < kStarts && ::read(told[0], &answer, 1) == 1) answers += answer;
+    ::close(told[0]);
+    ::close(done[1]);
+    for (const pid_t child : starts) ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 'h'), 1) << answers;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 'e'), kStarts - 1) << answers;
+    EXPECT_EQ(StatOf(lock).st_mode & 07777, 0600u);
+    EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
+  }
+}
+
+// What stands under the name the new lock file is made under: one a stop
+// left (private, its lock free) is used; one others could open came from
+// elsewhere and goes; a link, a folder or another file's second name is
+// refused, naming it, and nothing is replaced.
+TEST_F(ProgramFolderLockTest, WhatStandsUnderTheNewLockFilesNameIsUsedRemovedOrRefused) {
+  const std::string made = root / "tornel.lock.new";
+  const std::string outside = root / "outside";
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    const char* refused;  // null: replaced and held
+  } cases[] = {
+      {"a file a stop left", [&] { std::ofstream(made) << "left"; ::chmod(made.c_str(), 0600); }, nullptr},
+      {"a file others could open", [&] { std::ofstream(made) << "x"; ::chmod(made.c_str(), 0644); }, nullptr},
+      {"a link", [&] { fs::create_symlink(outside, made); }, "symbolic link"},
+      {"a folder", [&] { fs::create_directory(made); }, "Is a directory"},
+      {"a second name", [&] { ::link(outside.c_str(), made.c_str()); }, "second name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    fs::remove_all(made);
+    std::ofstream(outside) << "outside";
+    LayOpenLockFile();
+    const struct stat found = StatOf(lock);
+    c.lay();
+    ProgramFolderHold hold;
+    const ProgramFolderHold::Result taken = Start(hold);
+    if (!c.refused) {
+      EXPECT_EQ(taken, ProgramFolderHold::Result::kHeld) << hold.Why();
+      EXPECT_EQ(StatOf(lock).st_mode & 07777, 0600u);
+      EXPECT_FALSE(fs::exists(made));
+      continue;
+    }
+    EXPECT_EQ(taken, ProgramFolderHold::Result::kCannotOpen);
+    EXPECT_NE(hold.Why().find(made), std::string::npos) << hold.Why();
+    EXPECT_NE(hold.Why().find(c.refused), std::string::npos) << hold.Why();
+    EXPECT_EQ(StatOf(lock).st_ino, found.st_ino);
+    std::ifstream in(outside);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "outside");
+  }
+}
+
+}  // namespace
