@@ -217,14 +217,16 @@ bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, 
 // it kept another's). Nor when the year's folder held is no longer the one
 // its path leads to, looked at after the journals' flush (a wait) at the
 // last moment before the write: moved or replaced meanwhile (a copy put in
-// its place, say), the deletion is refused, told.
+// its place, say), the deletion is refused, told; so when that look
+// failed, told as a look that failed: nothing is known of the folder.
 bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, const std::string& refused) {
   char year[5];
   std::snprintf(year, sizeof year, "%s", journal.year.c_str());
   RemoveYearNode(year);
   SortYearList();
   StopPoint(ConfigFileName);
-  const bool moved = !journal.listOnly && !folders.year.StillAt();
+  const FolderLead lead = journal.listOnly ? FolderLead{LeadAnswer::kHeld, Look{}} : folders.year.StillAt();
+  const bool moved = !lead.Held();
   if (!moved && ReadWriteConfig(1) == 1) return true;
   // The configuration on the disk still lists the year: it stays.
   if (FiscalYearNode* back = FindYearNode(year, 1, &YearList))
@@ -238,6 +240,12 @@ bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, c
   RemoveYearJournal(folders.program);
   if (!moved) {
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+    return false;
+  }
+  if (lead.CannotLook()) {
+    Outcome::Failed(YearFolderNotLookedAtText(refused + " was not done; the year is unchanged", journal.folder, lead),
+                    lead.look.error)
+        .Show(MSG_ERROR);
     return false;
   }
   DispMessage((refused + " was not done; the year is unchanged: its folder " + journal.folder +
@@ -364,11 +372,21 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
                 MSG_WARNING);
     return 1;
   }
-  bool moved = false;
-  const Outcome removed = left ? FinishYearDeletion(journal, folders, &moved) : Outcome();
+  LeadAnswer lead = LeadAnswer::kHeld;
+  const Outcome removed = left ? FinishYearDeletion(journal, folders, &lead) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;
-  if (moved) {
+  if (lead == LeadAnswer::kCannotLook) {
+    // Out of the list, nothing removed yet: both journals stay, and the
+    // next start finishes the deletion once a look at the folder answers.
+    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list, but " + removed.Text() +
+                 ". Whether that folder is still the one the deletion was asked about is not known: the deletion is "
+                 "finished at the next start, once the folder can be looked at again")
+                    .c_str(),
+                MSG_ERROR);
+    return 1;
+  }
+  if (lead == LeadAnswer::kMoved) {
     // Nothing of the year went: the deletion is over, the year out of the
     // list, its books where they lie.
     (void)ForgetYearOperation(journal, folders, true);

@@ -321,6 +321,17 @@ std::string MovedWhileCheckedText(const Candidate& c) {
                     "books were not changed by the check. Give the folder to File > Restore again";
 }
 
+// Whether the folder asked about is still the one under its name, looked
+// at now: done; or why nothing is listed: moved or replaced, or the look
+// failed (said as such, never as a folder moved).
+Outcome StillTheFolderAsked(const Candidate& c) {
+  const FolderLead lead = c.held.StillAt();
+  if (lead.Held()) return Outcome();
+  if (lead.CannotLook())
+    return Outcome::Failed(YearFolderNotLookedAtText("", c.folder, lead));
+  return Outcome::Failed(MovedWhileCheckedText(c));
+}
+
 // After Yes: what an operation left half done there is settled, as the
 // year's next opener would; then the books are checked as that year: dated
 // so by their own files, opening and passing the data integrity check in
@@ -331,7 +342,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
   // its name before anything of it changes.
-  if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (const Outcome still = StillTheFolderAsked(c); !still) return still;
   if (!c.halfDone.empty()) {
     std::string told;
     if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;
@@ -347,7 +358,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
       !ofYear)
     return ofYear;
   if (!dated) return Outcome::Failed("its unit file in " + c.folder + " gives no fiscal year that reads");
-  if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (const Outcome still = StillTheFolderAsked(c); !still) return still;
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
   bool whole = false;
@@ -359,11 +370,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
     whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1) && CheckDataIntegrity(0) == 1;
   }
   CloseLoadedYearFiles();
-  const bool still = c.held.StillAt();
+  const Outcome still = StillTheFolderAsked(c);
   if (yearWasLoaded && !(keepClosed && whole && still) &&
       !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program"))
     return Outcome::Failed("the year open before could not be opened again");
-  if (!still) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (!still) return still;
   if (!whole) return Outcome::Failed("its books in " + c.folder + " do not open or do not pass the data integrity check");
   return Outcome();
 }
@@ -372,7 +383,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
 // being the one the treasurer was asked about: an entry made or changed
 // since, or one whose books open again since the question said they do
 // not, is kept, and the treasurer asked again.
-Outcome ListInConfiguration(const Candidate& c, const std::string& moved) {
+Outcome ListInConfiguration(const Candidate& c) {
   const FiscalYearNode* now = FindYearNode(c.year.c_str(), 0, &YearList);
   const std::string before = now ? now->folder : "";
   if (before != c.listed)
@@ -388,12 +399,12 @@ Outcome ListInConfiguration(const Candidate& c, const std::string& moved) {
   SortYearList();
   StopPoint(ConfigFileName);
   // The path listed leads to the folder checked, at the last moment.
-  const bool still = c.held.StillAt();
+  const Outcome still = StillTheFolderAsked(c);
   if (still && ReadWriteConfig(1) == 1) return Outcome();
   if (before.empty()) RemoveYearNode(c.year.c_str());
   else std::snprintf(node->folder, sizeof node->folder, "%s", before.c_str());
   SortYearList();
-  return Outcome::Failed(still ? "the configuration could not be written" : moved);
+  return still ? Outcome::Failed("the configuration could not be written") : still;
 }
 
 // Lists the year in the folder given, as agreed: settled, checked, written
@@ -411,7 +422,7 @@ OwnFolderOffer ListIt(Candidate& c) {
   const bool wasLoaded = c.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
   if (const Outcome checked = SettleAndCheck(c, wasLoaded); !checked) return tell(checked);
-  if (const Outcome written = ListInConfiguration(c, MovedWhileCheckedText(c)); !written) {
+  if (const Outcome written = ListInConfiguration(c); !written) {
     if (wasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
     return tell(written);
   }
