@@ -14,6 +14,7 @@
 #include "common/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Preferences.h"
+#include "app/RunMark.h"
 #include "app/ShellDialogs.h"
 #include "app/TornelDoc.h"
 #include "app/TornelView.h"
@@ -28,6 +29,7 @@
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "common/PrefValues.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -322,6 +324,13 @@ BOOL CTornelApp::InitInstance() {
   guard.SetName(ProgramTitle);
   guard.SetFolder(ProgramFolder);
   if (!guard.Check(1)) return FALSE;
+  // The running copy's mark, made once the folder is this copy's alone: a
+  // mark the last run left tells that it ended without its exit steps.
+  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked)
+    marked.As(marked.Text() + ": the next start cannot tell whether this run ended with its exit steps")
+        .Show(MSG_FATAL);
+  else
+    runMarked_ = true;
   // A configuration copied or moved with its program folder named the
   // folders it was copied from: it is written back with those the program
   // uses, so that it names no other installation's folder any more.
@@ -335,6 +344,12 @@ BOOL CTornelApp::InitInstance() {
   // is back under its name, and a restore's is in place.
   if (!TakeUnitSettings(true)) return FALSE;
   XferConfig(0);
+  // Said once the preferences tell which exit steps the last run missed.
+  if (lastRun_.endedWithoutExitSteps)
+    DispMessage(LastRunEndedText(lastRun_, IntegrityCheckMode == 0 || IntegrityCheckMode == 1,
+                                 BackupMode == 0 || BackupMode == 1)
+                    .c_str(),
+                MSG_WARNING);
 
   int splash = 1;
   if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN")) {
@@ -384,5 +399,12 @@ int CTornelApp::ExitInstance() {
   m_pMainWnd = nullptr;
   FreeDataTables();
   GXTerminate();
+  // The run ends in order: its mark goes last, after the exit steps.
+  if (runMarked_) {
+    runMarked_ = false;
+    if (const Outcome ended = EndRunMark(OwnedFolder::Open(ProgramFolder)); !ended)
+      ended.As(ended.Text() + ": the next start will take this run for one that ended without its exit steps")
+          .Show(MSG_FATAL);
+  }
   return CWinApp::ExitInstance();
 }

@@ -938,6 +938,54 @@ TEST_F(StartupTest, ASplashWithoutItsPictureLeavesTheWindowShownAndThePromptsRun
   Quit(app);
 }
 
+// A run that ended without its exit steps (the process gone with its
+// display, killed, or the power cut: its mark left in the program folder)
+// is told at the next start, naming the steps the preferences make as it
+// closes and the row that was being typed; a run that ended in order
+// leaves nothing to tell, and a mark another folder's run left in a copy of
+// the program folder is not this folder's and goes untold.
+TEST_F(StartupTest, TheStartAfterARunThatEndedWithoutItsExitStepsSaysSo) {
+  MakeSample();
+  const auto startAndSay = [&](bool end) {
+    const std::size_t before = automation::ModalLog().size();
+    automation::AlwaysAnswer("", "", IDOK);
+    std::string said;
+    {
+      CTornelApp app;
+      EXPECT_TRUE(app.InitInstance()) << testing::PrintToString(Messages(before));
+      automation::PumpUntilIdle();
+      for (const std::string& m : Messages(before)) said += m + "\n";
+      if (end) Quit(app);
+    }
+    automation::ClearResponder();
+    return said;
+  };
+  const char* const kEnded = "The program's last run, begun on ";
+  // The display goes: the process ends at once, as a stop does.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ::_exit(app.InitInstance() ? 3 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+  std::string said = startAndSay(true);
+  EXPECT_NE(said.find(kEnded), std::string::npos) << said;
+  EXPECT_NE(said.find("ended without its exit steps"), std::string::npos) << said;
+  EXPECT_NE(said.find("a row that was being typed and not yet saved then"), std::string::npos) << said;
+  // Ended in order: the next start says nothing of it.
+  said = startAndSay(true);
+  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
+  // Another folder's mark, carried in by a copy of the program folder
+  // taken while that folder's run went on, is not this folder's.
+  std::ofstream(*home / "tornel.0123456789abcdef.run").close();
+  said = startAndSay(true);
+  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(*home / "tornel.0123456789abcdef.run"));
+}
+
 TEST_F(StartupTest, ClosingAsksForTheIntegrityCheckInMode1) {
   MakeSample();
   CTornelApp app;
