@@ -13,6 +13,7 @@
 
 #include "common/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/MainWindowPlace.h"
 #include "app/Preferences.h"
 #include "app/RunMark.h"
 #include "app/ShellDialogs.h"
@@ -41,6 +42,7 @@
 #include "grid/core/GXAppData.h"
 #include "platform/base/Resources.h"
 #include "platform/base/Kernel.h"
+#include "platform/dialogs/BoxPlacement.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/gfx/GdiApi.h"
 #include "platform/gfx/SysColors.h"
@@ -311,6 +313,10 @@ void FreeDataTables() {
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
+  // The boxes of the start, shown before the main window is, go over the
+  // place where it will show.
+  const RECT mainToCome = MainWindowPlaceToCome();
+  boxplace::SetMainWindowToCome(&mainToCome);
   // The desktop's opener (help, a link) is never one lying in the folders
   // that came with the books.
   shell::SetBooksFoldersOfApplication(BooksFolders);
@@ -397,6 +403,8 @@ int CTornelApp::ExitInstance() {
   // main window standing; it goes before the tables.
   if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->DestroyWindow();
   m_pMainWnd = nullptr;
+  // What the exit still shows goes over the screen: its window has gone.
+  boxplace::SetMainWindowToCome(nullptr);
   FreeDataTables();
   GXTerminate();
   // The run ends in order: its mark goes last, after the exit steps.

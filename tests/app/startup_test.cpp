@@ -31,6 +31,7 @@
 #include "grid/core/GXGridWnd.h"
 #include "grid/features/GXGridPrintPreview.h"
 #include "platform/commdlg/PrintDlg.h"
+#include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/framework/FrameDefs.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/print_support.h"
@@ -42,6 +43,7 @@
 #include "app/MenuCommands.h"
 #include "app/OneInst.h"
 #include "app/Preferences.h"
+#include "app/RunMark.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "common/AmountEdit.h"
@@ -1143,6 +1145,64 @@ TEST_F(StartupTest, MainWindowMatchesItsPicture) {
     return automation::RenderToPng(app.m_pMainWnd->m_hWnd, path);
   }));
   Quit(app);
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes of the start are shown before the main window is: each goes
+// over the place where the main window then shows, the one it had when
+// the program last closed or, without one kept, the default one.
+TEST_F(StartupTest, TheStartsBoxesSitOverThePlaceOfTheMainWindowToCome) {
+  const struct {
+    const char* what;
+    RECT saved;  // the place kept at the last close (bottom 0: none)
+  } rows[] = {
+      {"the place kept at the last close, on the screen's right", {500, 300, 1000, 700}},
+      {"no place kept: the default one", {0, 0, 0, 0}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    MakeSample();
+    if (r.saved.bottom != 0) {
+      SettingsSection* s = OpenSettingsSection((*home / "udata4.dat").c_str(), "MAINWIN");
+      ASSERT_NE(s, nullptr);
+      PutSettingInt(s, 'L', r.saved.left);
+      PutSettingInt(s, 'T', r.saved.top);
+      PutSettingInt(s, 'R', r.saved.right);
+      PutSettingInt(s, 'B', r.saved.bottom);
+      CloseSettingsSection(s);
+    }
+    // The last run ended without its exit steps: the start says so in a
+    // box, put up here as the program's message box is on a display.
+    std::ofstream(*home / RunMarkName(OwnedFolder::Open(home->path()))).close();
+    RECT box{};
+    bool told = false;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.kind != "messagebox") return 0;
+      if (info.text.find("ended without its exit steps") != std::string::npos) {
+        told = true;
+        HWND shown = msgbox::Create(::GetActiveWindow(), info.text.c_str(), info.caption.c_str(), info.type);
+        ::GetWindowRect(shown, &box);
+        ::DestroyWindow(shown);
+      }
+      return static_cast<int>(IDOK);
+    });
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance());
+    automation::PumpUntilIdle();
+    ASSERT_TRUE(told);
+    RECT main{};
+    ::GetWindowRect(app.m_pMainWnd->m_hWnd, &main);
+    if (r.saved.bottom != 0) EXPECT_EQ(main.left, r.saved.left);
+    if (r.saved.bottom != 0) EXPECT_EQ(main.bottom, r.saved.bottom);
+    EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 1);
+    EXPECT_LE(box.right - box.left, main.right - main.left);
+    automation::ClearResponder();
+    Quit(app);
+  }
 }
 
 }  // namespace
