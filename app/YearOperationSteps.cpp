@@ -273,16 +273,23 @@ Outcome FinishBackupMove(const YearJournal& j, const OwnedFolder& folder) {
 
 namespace {
 
+// What of the deletion's journal beside the books goes again from a folder
+// found moved: none; one still at its beginning (a commit found there, an
+// earlier try's, may have removed files already, and stays for whoever
+// opens what is left); or the commit this try has just written, before any
+// file went under it.
+enum class DropJournal { kNone, kUncommitted, kOwnCommitToo };
+
 // After a wait (its journal's flush, the configuration's write), whether
 // the year's folder held is still the one its path leads to: when not
 // (moved, or replaced by a copy, say), nothing of the year goes from the
 // folder held, and what this deletion wrote beside its books there goes
-// again, so that the books stay as they were. Failed, `folder` kMoved,
-// then. A look that failed says nothing of the folder: nothing goes and
-// nothing is undone, the journals stay, and the deletion is finished once
-// a look answers (failed with the look's words and errno, `folder`
-// kCannotLook).
-Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, LeadAnswer* folder, bool undo = true) {
+// again as `drop` says, so that the books stay as they were. Failed,
+// `folder` kMoved, then. A look that failed says nothing of the folder:
+// nothing goes and nothing is undone, the journals stay, and the deletion
+// is finished once a look answers (failed with the look's words and errno,
+// `folder` kCannotLook).
+Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, LeadAnswer* folder, DropJournal drop) {
   const FolderLead lead = f.year.StillAt();
   *folder = lead.answer;
   if (lead.Held()) return Outcome();
@@ -291,7 +298,9 @@ Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, LeadAnswe
                                LookMend(lead.look),
                            lead.look.error);
   YearOperation op;
-  if (undo && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn) (void)RemoveYearOperation(f.year.Year());
+  if (drop != DropJournal::kNone && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn &&
+      (op.state != YearOperationState::kCommit || drop == DropJournal::kOwnCommitToo))
+    (void)RemoveYearOperation(f.year.Year());
   return Outcome::Failed("its folder " + j.folder + " was moved or replaced while the deletion ran (a copy put in "
                          "its place, say), and nothing is removed from a folder that is no longer the one the "
                          "deletion was asked about",
@@ -311,7 +320,7 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, Lead
   const Look& opened = f.year.Opened();
   if (opened.NotThere()) return Outcome();
   if (!opened.There()) return LookWaits(j.folder, opened);
-  if (const Outcome still = LookAfterWait(j, f, folder); !still) return still;
+  if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kUncommitted); !still) return still;
   // The year's journal of the deletion says "Commit" beside the books
   // before the first file goes: a stop part-way leaves no half-removed year
   // that another program folder's configuration still names and would
@@ -327,14 +336,14 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, Lead
     // Its commit stands over the journal it replaced: moved since, the
     // folder keeps it (whoever opens the books there finishes the removal),
     // and nothing goes here.
-    if (const Outcome still = LookAfterWait(j, f, folder, false); !still) return still;
+    if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kNone); !still) return still;
     return CarryOutYearOperation(f.year, op);
   }
   if (part == YearPart::kUnknown) return why;
   if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {
       if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
-      if (const Outcome still = LookAfterWait(j, f, folder); !still) return still;
+      if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kOwnCommitToo); !still) return still;
       op.state = YearOperationState::kCommit;
     }
     return CarryOutYearOperation(f.year, op);
@@ -350,7 +359,7 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, Lead
     return Outcome();
   }
   if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
-  if (const Outcome still = LookAfterWait(j, f, folder); !still) return still;
+  if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kOwnCommitToo); !still) return still;
   return CarryOutYearOperation(f.year, YearPartOf(j, YearOperationState::kCommit));
 }
 

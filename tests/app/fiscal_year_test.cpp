@@ -553,6 +553,42 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
   EXPECT_GE(runs, 20);
 }
 
+// A deletion that took effect and removed part of the year's files before
+// it stopped (a file that could not be removed) is finished by the next
+// try. Its folder moved away while that try holds it: nothing more goes,
+// and the commit beside the books stays in the folder moved, so that
+// whoever opens the books there finishes their removal, never takes what
+// is left of them for a whole year.
+TEST_F(FiscalYearTest, ADeletionFinishedLaterKeepsItsCommitInAFolderMovedMeanwhile) {
+  const std::string folder = fy.home() + "/fy2009", held = folder + ".held";
+  std::vector<std::string>& shown = AnswerEveryBox();
+  int removals = 0;
+  filecalls::SetFailureHook([&](filecalls::Call call, const std::string& path) {
+    const bool dat = call == filecalls::Call::Unlink && path.find(".dat") != std::string::npos;
+    return dat && ++removals == 2 ? EIO : 0;
+  });
+  DeleteFiscalYear(FindYearNode("2009", 0, &YearList));
+  filecalls::SetFailureHook(nullptr);
+  ASSERT_NE(JoinedBoxTexts(shown).find("could not be removed"), std::string::npos) << JoinedBoxTexts(shown);
+  const std::string commit = FileBytes(folder + "/yearop409.jnl");
+  ASSERT_NE(commit.find("State = Commit"), std::string::npos);
+  const std::size_t left = Snapshot(folder).size();
+
+  YearJournal j;
+  ASSERT_TRUE(ReadYearJournal(ProgramFolder, &j));
+  ASSERT_EQ(j.operation, JournalOperation::kDelete);
+  OperationFolders f;
+  f.program = OwnedFolder::Open(ProgramFolder);
+  f.year = HeldYearFolder::Open(folder, "09");
+  fs::rename(folder, held);
+  LeadAnswer lead = LeadAnswer::kHeld;
+  EXPECT_FALSE(FinishYearDeletion(j, f, &lead));
+  EXPECT_EQ(lead, LeadAnswer::kMoved);
+  EXPECT_EQ(FileBytes(held + "/yearop409.jnl"), commit);
+  EXPECT_EQ(Snapshot(held).size(), left);
+  fs::remove_all(held);
+}
+
 // A damaged journal names folders and files the operations never made: the
 // start acts on none of them and says it cannot use it; declined, the way
 // out leaves the journal as it is.
