@@ -55,7 +55,9 @@ TEST(RunMark, TheStartReadsWhatTheLastRunLeftAndMakesItsOwn) {
     LastRun last;
     ASSERT_TRUE(BeginRunMark(program, &last));
     EXPECT_EQ(last.endedWithoutExitSteps, r.ended);
-    if (r.started != 0) EXPECT_EQ(last.started, r.started);
+    if (r.started != 0) {
+      EXPECT_EQ(last.started, r.started);
+    }
     // This run's mark, dated now; no other folder's.
     std::size_t marks = 0;
     for (const auto& e : fs::directory_iterator(home.path()))
@@ -82,7 +84,9 @@ TEST(RunMark, APowerCutFindsTheMarkOfARunUnderWayAndNoneOfOneEnded) {
   for (const bool ending : {false, true}) {
     SCOPED_TRACE(ending ? "ended" : "begun");
     LastRun last;
-    if (ending) ASSERT_TRUE(BeginRunMark(program, &last));
+    if (ending) {
+      ASSERT_TRUE(BeginRunMark(program, &last));
+    }
     power_cut::Record(home.path());
     ASSERT_TRUE(ending ? EndRunMark(program) : BeginRunMark(program, &last));
     const int steps = power_cut::Stop();

@@ -1195,8 +1195,10 @@ TEST_F(StartupTest, TheStartsBoxesSitOverThePlaceOfTheMainWindowToCome) {
     ASSERT_TRUE(told);
     RECT main{};
     ::GetWindowRect(app.m_pMainWnd->m_hWnd, &main);
-    if (r.saved.bottom != 0) EXPECT_EQ(main.left, r.saved.left);
-    if (r.saved.bottom != 0) EXPECT_EQ(main.bottom, r.saved.bottom);
+    if (r.saved.bottom != 0) {
+      EXPECT_EQ(main.left, r.saved.left);
+      EXPECT_EQ(main.bottom, r.saved.bottom);
+    }
     EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 1);
     EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 1);
     EXPECT_LE(box.right - box.left, main.right - main.left);
