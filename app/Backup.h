@@ -16,6 +16,7 @@
 
 #include "app/BackupManifest.h"
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
 class OwnedFolder;
 class YearFolder;
@@ -72,6 +73,10 @@ std::string RestoredText(const char* year, const std::string& folder, bool liste
 // restore ran: the books are restored in the folder it held, wherever that
 // lies now, and the list was left as it was.
 std::string RestoredMovedText(const char* year, const std::string& folder);
+// The words when, the restore finished, the look whether the folder
+// restored into is still under its name failed (`look`): the restore is
+// whole in the folder it held, and the list names that name.
+std::string RestoredNotLookedAtText(const char* year, const std::string& folder, const FolderLead& look);
 
 // Opens the loaded year again; when it does not open, no table stays half
 // loaded: the files are closed and the program quits with code 1 after

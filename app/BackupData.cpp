@@ -408,13 +408,31 @@ Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const
   return copied;
 }
 
+// Whether the year's folder held (and, with `work`, the working folder the
+// restore built in it) is still where its path leads, before the restore's
+// commit: done; or failed, refusing the restore (it is undone, nothing of
+// it kept), in the words for a folder moved or for a look that failed.
+Outcome StillWhereRestored(const YearJournal& journal, const OperationFolders& f, const std::string& refused,
+                           bool work) {
+  for (const FolderLead& lead : {f.year.StillAt(), work ? f.work.Leads(journal.work) : FolderLead{LeadAnswer::kHeld, Look{}}}) {
+    if (lead.CannotLook())
+      return Outcome::Failed(YearFolderNotLookedAtText(refused + " was not done", journal.folder, lead),
+                             lead.look.error);
+    if (lead.Moved()) return Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+  }
+  return Outcome();
+}
+
 // Puts the committed restore in place and reopens the loaded year; a finish
 // that stops half-way is completed by the next start from the journal.
 void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore) {
   const Outcome finished = FinishRestore(journal, f);
   if (finished) ForgetFinishedYearOperation(journal, f).Show(MSG_ERROR);
-  // Restored into the folder held, which its path no longer leads to.
-  const bool moved = f.year.IsOpen() && !f.year.StillAt();
+  // Restored into the folder held, which its path no longer leads to; or
+  // whether it still does could not be looked at (the restore is whole in
+  // the folder held, and nothing more of it is done through that path).
+  const FolderLead lead = f.year.IsOpen() ? f.year.StillAt() : FolderLead{LeadAnswer::kHeld, Look{}};
+  const bool moved = lead.Moved();
   // Told before the year is opened again: a year the restore is still to
   // replace is not opened, and the program then ends.
   if (!finished) {
@@ -427,6 +445,10 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
   if (!finished) return;
   if (moved) {
     DispMessage(RestoredMovedText(year, journal.folder).c_str(), MSG_WARNING);
+    return;
+  }
+  if (lead.CannotLook()) {
+    DispMessage(RestoredNotLookedAtText(year, journal.folder, lead).c_str(), MSG_WARNING);
     return;
   }
   DispMessage(RestoredText(year, journal.folder, listedBefore).c_str(), MSG_INFORMATION);
@@ -445,11 +467,10 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     // The open reaches the working folder by its path: only while that path
     // still leads to the folder the restore built, and the year's folder to
     // the one it holds.
-    const auto same = [&] { return f.work.Leads(journal.work) && f.year.StillAt(); };
-    if (!same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
-    else if (!OpenDatabase(journal.work.c_str(), yy, 0)) restored = Outcome::Failed("The restored fiscal year does not open");
+    if (restored = StillWhereRestored(journal, f, refused, true); restored && !OpenDatabase(journal.work.c_str(), yy, 0))
+      restored = Outcome::Failed("The restored fiscal year does not open");
     CloseLoadedYearFiles();
-    if (restored && !same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+    if (restored) restored = StillWhereRestored(journal, f, refused, true);
   }
   if (restored && records) {
     // From here the year's journal of the commit may be on the disk, and
@@ -461,14 +482,13 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
   }
   // The commit is made in the folder held, and only while its path still
   // leads there: a year's folder moved or replaced since gets nothing.
-  if (restored && records && !f.year.StillAt())
-    restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+  if (restored && records) restored = StillWhereRestored(journal, f, refused, false);
   if (restored && records) restored = MarkYearHalfDone(journal, f, YearOperationState::kCommit);
-  // Moved or replaced while the commit was written: it is undone where it
-  // was made (the journal there goes first), and the list never names a
-  // folder other than the one committed.
-  if (restored && records && !f.year.StillAt())
-    restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+  // Moved or replaced while the commit was written (or a look that could
+  // not tell): it is undone where it was made (the journal there goes
+  // first), and the list never names a folder other than the one
+  // committed.
+  if (restored && records) restored = StillWhereRestored(journal, f, refused, false);
   if (restored) {
     journal.state = JournalState::kCommit;
     if (!WriteYearJournal(f.program, journal)) restored = Outcome::Failed("Could not write the restore's journal");
@@ -541,6 +561,13 @@ std::string RestoredMovedText(const char* year, const std::string& folder) {
          "in the folder the restore worked on, wherever it lies now: put it back as " + folder + " to use them, or, "
          "when the list does not name fiscal year " + year + ", choose that folder in File > Restore to list the "
          "year where it lies";
+}
+
+std::string RestoredNotLookedAtText(const char* year, const std::string& folder, const FolderLead& look) {
+  return "Fiscal year " + std::string(year) + " has been restored into the folder that was " + folder +
+         " when the restore began, but after the restore " + YearFolderNotLookedAt(folder, look) +
+         ", so whether that name still leads to the folder restored into is not known: " + LookMend(look.look) +
+         ", then open the year with File > Open";
 }
 
 std::string RestoredText(const char* year, const std::string& folder, bool listedBefore) {

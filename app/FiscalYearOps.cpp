@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -217,14 +218,16 @@ bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, 
 // it kept another's). Nor when the year's folder held is no longer the one
 // its path leads to, looked at after the journals' flush (a wait) at the
 // last moment before the write: moved or replaced meanwhile (a copy put in
-// its place, say), the deletion is refused, told.
+// its place, say), the deletion is refused, told; so when that look
+// failed, told as a look that failed: nothing is known of the folder.
 bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, const std::string& refused) {
   char year[5];
   std::snprintf(year, sizeof year, "%s", journal.year.c_str());
   RemoveYearNode(year);
   SortYearList();
   StopPoint(ConfigFileName);
-  const bool moved = !journal.listOnly && !folders.year.StillAt();
+  const FolderLead lead = journal.listOnly ? FolderLead{LeadAnswer::kHeld, Look{}} : folders.year.StillAt();
+  const bool moved = !lead.Held();
   if (!moved && ReadWriteConfig(1) == 1) return true;
   // The configuration on the disk still lists the year: it stays.
   if (FiscalYearNode* back = FindYearNode(year, 1, &YearList))
@@ -238,6 +241,12 @@ bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, c
   RemoveYearJournal(folders.program);
   if (!moved) {
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+    return false;
+  }
+  if (lead.CannotLook()) {
+    Outcome::Failed(YearFolderNotLookedAtText(refused + " was not done; the year is unchanged", journal.folder, lead),
+                    lead.look.error)
+        .Show(MSG_ERROR);
     return false;
   }
   DispMessage((refused + " was not done; the year is unchanged: its folder " + journal.folder +
@@ -296,21 +305,50 @@ std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
 // link.
 bool OnlyLeavesTheList(const Look& folder) { return folder.NotThere() || folder.answer == LookAnswer::kNotItsKind; }
 
-// The question before `node`'s year goes as its folder `folder` looks: off
+// The year's posting journals set aside in its folder, by name: changes
+// the treasurer declined when the open found them made in another folder,
+// kept unused and never removed (the deletion leaves them, and with them
+// the folder). None when the folder cannot be listed (the deletion is then
+// refused before anything goes).
+std::vector<std::string> SetAsideJournalsIn(const HeldYearFolder& year) {
+  std::vector<std::string> aside;
+  std::vector<OwnedFolder::Entry> entries;
+  if (!year.IsOpen() || year.Owner().List(&entries).answer != LookAnswer::kFolder) return aside;
+  for (const OwnedFolder::Entry& e : entries)
+    if (IsSetAsideJournalName(e.name, year.YY())) aside.push_back(e.name);
+  std::sort(aside.begin(), aside.end());
+  return aside;
+}
+
+// The question before `node`'s year goes as its folder `year` looks: off
 // the list only, bringing the folder back not listing it again by itself;
-// or its files removed for good.
-std::string DeletionQuestionFor(const FiscalYearNode* node, const Look& folder) {
+// or its files removed for good from the folder it names, and what of the
+// year's stays there.
+std::string DeletionQuestionFor(const FiscalYearNode* node, const HeldYearFolder& year) {
   const std::string fy = "FY" + std::string(node->year + 2);
+  const Look& folder = year.Opened();
   if (OnlyLeavesTheList(folder)) return ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";
-  return "Deleting a fiscal year is irreversible.\n\nDo you really want to delete " + fy;
+  std::string text = "Deleting a fiscal year is irreversible: the books of " + fy + " in " + node->folder +
+                     " are removed, and the folder with them once nothing else is left in it.";
+  if (const std::vector<std::string> aside = SetAsideJournalsIn(year); !aside.empty()) {
+    std::string names;
+    for (const std::string& name : aside) names += (names.empty() ? "" : ", ") + name;
+    const bool one = aside.size() == 1;
+    text += " The folder also holds " + names + ": " + (one ? "a change" : "changes") + " of " + fy +
+            "'s books that " + (one ? "was" : "were") + " never written into them (the program found " +
+            (one ? "it" : "them") + " made in another folder and was answered No). The deletion leaves " +
+            (one ? "it" : "them") + " there, and with " + (one ? "it" : "them") + " the folder: remove " +
+            (one ? "it" : "them") + " yourself once no longer needed.";
+  }
+  return text + "\n\nDo you really want to delete " + fy;
 }
 
 }  // namespace
 
 std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks) {
-  const Look folder = HeldYearFolder::Open(node->folder, node->year + 2).Opened();
-  *asks = OnlyLeavesTheList(folder) ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole;
-  return DeletionQuestionFor(node, folder);
+  const HeldYearFolder year = HeldYearFolder::Open(node->folder, node->year + 2);
+  *asks = OnlyLeavesTheList(year.Opened()) ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole;
+  return DeletionQuestionFor(node, year);
 }
 
 int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
@@ -328,7 +366,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
   const Look folder = folders.year.Opened();
   const bool listOnly = OnlyLeavesTheList(folder);
   if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole) &&
-      AskQuestion(DeletionQuestionFor(node, folder).c_str(), ANSWER_NO, 0) != ANSWER_YES)
+      AskQuestion(DeletionQuestionFor(node, folders.year).c_str(), ANSWER_NO, 0) != ANSWER_YES)
     return 0;
   const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
   YearJournal journal;
@@ -364,11 +402,21 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
                 MSG_WARNING);
     return 1;
   }
-  bool moved = false;
-  const Outcome removed = left ? FinishYearDeletion(journal, folders, &moved) : Outcome();
+  LeadAnswer lead = LeadAnswer::kHeld;
+  const Outcome removed = left ? FinishYearDeletion(journal, folders, &lead) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;
-  if (moved) {
+  if (lead == LeadAnswer::kCannotLook) {
+    // Out of the list, nothing removed yet: both journals stay, and the
+    // next start finishes the deletion once a look at the folder answers.
+    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list, but " + removed.Text() +
+                 ". Whether that folder is still the one the deletion was asked about is not known: the deletion is "
+                 "finished at the next start, once the folder can be looked at again")
+                    .c_str(),
+                MSG_ERROR);
+    return 1;
+  }
+  if (lead == LeadAnswer::kMoved) {
     // Nothing of the year went: the deletion is over, the year out of the
     // list, its books where they lie.
     (void)ForgetYearOperation(journal, folders, true);

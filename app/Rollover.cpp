@@ -132,6 +132,7 @@ struct RolloverRun {
   char oldYY[3], oldYear[5], newYY[3], newYearText[5];
 
   const char* errorText = nullptr;  // shown when the rollover ends in failure
+  bool lookTold = false;            // the look at the new year's folder refused it, told
   bool closed = false;              // the old year's files are closed
   bool configChanged = false;       // the list and configuration name the new year
   bool nodeExisted = false;
@@ -286,13 +287,21 @@ bool WriteWaitingJournals(RolloverRun& run) {
 // Whether the new year's folder and its working folder are still where
 // their paths lead (the steps that reach them by path, the store's open of
 // the new year, go on only then); told, as the rollover's failure, when
-// not: moved, replaced or removed while it ran.
+// not: moved, replaced or removed while it ran, or a look that failed
+// (told as such: nothing is known of the folder).
 bool StillWhereBuilt(RolloverRun& run) {
-  if (run.folders.year.StillAt() && run.folders.work.Leads(run.journal.work)) return true;
-  run.errorText = nullptr;
-  DispMessage(YearFolderMovedText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
-              MSG_ERROR);
-  return false;
+  const std::string refused = "The rollover into fiscal year " + std::string(run.newYearText);
+  for (const FolderLead& lead : {run.folders.year.StillAt(), run.folders.work.Leads(run.journal.work)}) {
+    if (lead.Held()) continue;
+    run.errorText = nullptr;
+    run.lookTold = true;
+    DispMessage((lead.CannotLook() ? YearFolderNotLookedAtText(refused + " was not made", run.folder, lead)
+                                   : YearFolderMovedText(refused, run.folder))
+                    .c_str(),
+                MSG_ERROR);
+    return false;
+  }
+  return true;
 }
 
 std::string BaseNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -578,7 +587,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
       run.errorText = "Could not create new folder llist entry";
       ok = false;
     } else if (!MoveIntoFolder(run)) {
-      run.errorText = "Moving the new year's files into their folder";
+      // (A look that refused the move has told why.)
+      if (!run.lookTold) run.errorText = "Moving the new year's files into their folder";
       ok = false;
     } else if (!StillWhereBuilt(run)) {
       // Moved or replaced since its move in: never committed there, and the

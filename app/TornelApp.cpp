@@ -15,7 +15,9 @@
 
 #include "common/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/MainWindowPlace.h"
 #include "app/Preferences.h"
+#include "app/RunMark.h"
 #include "app/ShellDialogs.h"
 #include "app/TornelDoc.h"
 #include "app/TornelView.h"
@@ -30,6 +32,7 @@
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "common/PrefValues.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -41,6 +44,7 @@
 #include "grid/core/GXAppData.h"
 #include "platform/base/Resources.h"
 #include "platform/base/Kernel.h"
+#include "platform/dialogs/BoxPlacement.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/gfx/GdiApi.h"
 #include "platform/gfx/SysColors.h"
@@ -319,6 +323,10 @@ void FreeDataTables() {
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
+  // The boxes of the start, shown before the main window is, go over the
+  // place where it will show.
+  const RECT mainToCome = MainWindowPlaceToCome();
+  boxplace::SetMainWindowToCome(&mainToCome);
   // The desktop's opener (help, a link) is never one lying in the folders
   // that came with the books.
   shell::SetBooksFoldersOfApplication(BooksFolders);
@@ -332,6 +340,13 @@ BOOL CTornelApp::InitInstance() {
   guard.SetName(ProgramTitle);
   guard.SetFolder(ProgramFolder);
   if (!guard.Check(1)) return FALSE;
+  // The running copy's mark, made once the folder is this copy's alone: a
+  // mark the last run left tells that it ended without its exit steps.
+  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked)
+    marked.As(marked.Text() + ": the next start cannot tell whether this run ended with its exit steps")
+        .Show(MSG_FATAL);
+  else
+    runMarked_ = true;
   // A configuration copied or moved with its program folder named the
   // folders it was copied from: it is written back with those the program
   // uses, so that it names no other installation's folder any more.
@@ -347,6 +362,12 @@ BOOL CTornelApp::InitInstance() {
   XferConfig(0);
   // The backup folder counts among the books' folders from the start.
   ReadRememberedBackupFolder();
+  // Said once the preferences tell which exit steps the last run missed.
+  if (lastRun_.endedWithoutExitSteps)
+    DispMessage(LastRunEndedText(lastRun_, IntegrityCheckMode == 0 || IntegrityCheckMode == 1,
+                                 BackupMode == 0 || BackupMode == 1)
+                    .c_str(),
+                MSG_WARNING);
 
   int splash = 1;
   if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN")) {
@@ -394,7 +415,16 @@ int CTornelApp::ExitInstance() {
   // main window standing; it goes before the tables.
   if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->DestroyWindow();
   m_pMainWnd = nullptr;
+  // What the exit still shows goes over the screen: its window has gone.
+  boxplace::SetMainWindowToCome(nullptr);
   FreeDataTables();
   GXTerminate();
+  // The run ends in order: its mark goes last, after the exit steps.
+  if (runMarked_) {
+    runMarked_ = false;
+    if (const Outcome ended = EndRunMark(OwnedFolder::Open(ProgramFolder)); !ended)
+      ended.As(ended.Text() + ": the next start will take this run for one that ended without its exit steps")
+          .Show(MSG_FATAL);
+  }
   return CWinApp::ExitInstance();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/OneInst.h"
+#include "app/RunMark.h"
 #include "common/TempFolder.h"
 #include "platform/base/types.h"
 #include "platform/framework/CWinApp.h"
@@ -46,6 +47,10 @@ class CTornelApp : public CWinApp {
 
  private:
   char appName_[128] = {};
+  // What the start found of the last run, and whether this run's mark is
+  // made (app/RunMark.h): it goes at the run's orderly end.
+  LastRun lastRun_;
+  bool runMarked_ = false;
   // The help file every request for help opens: the program folder's user
   // manual (platform/shell/Help.h).
   std::string manual_;

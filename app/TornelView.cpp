@@ -10,6 +10,7 @@
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "app/FiscalYearDlg.h"
+#include "app/MainWindowPlace.h"
 #include "app/MenuCommands.h"
 #include "app/Preferences.h"
 #include "app/ShellDialogs.h"
@@ -95,15 +96,7 @@ void StartToolProgram(Tool tool, const char* path, const char* failure) {
 
 }  // namespace
 
-CTornelView::CTornelView() {
-  if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "MAINWIN")) {
-    savedLeft_ = GetSettingInt(s, 'L', 0);
-    savedTop_ = GetSettingInt(s, 'T', 0);
-    savedRight_ = GetSettingInt(s, 'R', 0);
-    savedBottom_ = GetSettingInt(s, 'B', 0);
-    CloseSettingsSection(s);
-  }
-}
+CTornelView::CTornelView() { hasSavedPlace_ = SavedMainWindowPlace(&savedPlace_); }
 
 CTornelView::~CTornelView() {
   delete picture_;
@@ -111,14 +104,14 @@ CTornelView::~CTornelView() {
 
 void CTornelView::OnInitialUpdate() {
   CView::OnInitialUpdate();
-  if (savedBottom_ == 0) return;
+  if (!hasSavedPlace_) return;
   CFrameWnd* frame = GetParentFrame();
   if (!frame) return;
   WINDOWPLACEMENT place{};
   place.length = sizeof place;
   place.flags = 0;
   place.showCmd = TheApp().m_bFirstPaintPending ? SW_SHOWNORMAL : SW_HIDE;
-  place.rcNormalPosition = RECT{savedLeft_, savedTop_, savedRight_, savedBottom_};
+  place.rcNormalPosition = savedPlace_;
   frame->SetWindowPlacement(&place);
 }
 

@@ -51,5 +51,6 @@ class CTornelView : public CView {
 
  private:
   CBitmap* picture_ = nullptr;
-  int savedLeft_ = 0, savedTop_ = 0, savedRight_ = 0, savedBottom_ = 0;
+  RECT savedPlace_{};
+  bool hasSavedPlace_ = false;
 };

@@ -341,8 +341,11 @@ Outcome FinishBackupMove(const YearJournal& journal, const OwnedFolder& backup);
 // a write that waits for the disk), it looks whether the year's folder held
 // is still the one its path leads to: moved or replaced since, nothing of
 // the year goes, what it wrote beside the books there goes again (but a
-// commit over a journal it kept), and it fails with `moved` set.
-Outcome FinishYearDeletion(const YearJournal& journal, const OperationFolders& folders, bool* moved = nullptr);
+// commit over a journal it kept), and it fails with `folder` kMoved; a
+// look that failed removes and undoes nothing (the journals stay for the
+// next try) and fails with `folder` kCannotLook.
+Outcome FinishYearDeletion(const YearJournal& journal, const OperationFolders& folders,
+                           LeadAnswer* folder = nullptr);
 
 // At start, after the configuration was read: finishes or undoes the
 // operation a journal records and says what it did (keeping it aside when

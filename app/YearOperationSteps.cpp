@@ -18,6 +18,7 @@
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
 #include "store/YearFolder.h"
+#include "store/YearOperationFolder.h"
 
 using namespace yearjournal;
 
@@ -127,8 +128,15 @@ Outcome ListRestoredYear(const YearJournal& j, const HeldYearFolder& year) {
   if (ListedElsewhereSince(j)) return Outcome();
   // The folder restored into was moved or replaced since it was opened:
   // its path leads elsewhere now, and the list is left as it was (the
-  // restore's words say where the books went).
-  if (year.IsOpen() && !year.StillAt()) return Outcome();
+  // restore's words say where the books went). A look that failed lists
+  // nothing either, and waits: the journal stays for the next try.
+  if (year.IsOpen()) {
+    const FolderLead lead = year.StillAt();
+    if (lead.Moved()) return Outcome();
+    if (lead.CannotLook())
+      return Outcome::Failed(YearFolderNotLookedAt(j.folder, lead) + ", so the year is not listed there yet; " +
+                             LookMend(lead.look));
+  }
   const bool there = BooksThere(year);
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))
@@ -265,16 +273,34 @@ Outcome FinishBackupMove(const YearJournal& j, const OwnedFolder& folder) {
 
 namespace {
 
+// What of the deletion's journal beside the books goes again from a folder
+// found moved: none; one still at its beginning (a commit found there, an
+// earlier try's, may have removed files already, and stays for whoever
+// opens what is left); or the commit this try has just written, before any
+// file went under it.
+enum class DropJournal { kNone, kUncommitted, kOwnCommitToo };
+
 // After a wait (its journal's flush, the configuration's write), whether
 // the year's folder held is still the one its path leads to: when not
 // (moved, or replaced by a copy, say), nothing of the year goes from the
 // folder held, and what this deletion wrote beside its books there goes
-// again, so that the books stay as they were. Failed, `moved` set, then.
-Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, bool* moved, bool undo = true) {
-  if (f.year.StillAt()) return Outcome();
-  *moved = true;
+// again as `drop` says, so that the books stay as they were. Failed,
+// `folder` kMoved, then. A look that failed says nothing of the folder:
+// nothing goes and nothing is undone, the journals stay, and the deletion
+// is finished once a look answers (failed with the look's words and errno,
+// `folder` kCannotLook).
+Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, LeadAnswer* folder, DropJournal drop) {
+  const FolderLead lead = f.year.StillAt();
+  *folder = lead.answer;
+  if (lead.Held()) return Outcome();
+  if (lead.CannotLook())
+    return Outcome::Failed(YearFolderNotLookedAt(j.folder, lead) + ", so nothing of the year was removed from it yet: " +
+                               LookMend(lead.look),
+                           lead.look.error);
   YearOperation op;
-  if (undo && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn) (void)RemoveYearOperation(f.year.Year());
+  if (drop != DropJournal::kNone && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn &&
+      (op.state != YearOperationState::kCommit || drop == DropJournal::kOwnCommitToo))
+    (void)RemoveYearOperation(f.year.Year());
   return Outcome::Failed("its folder " + j.folder + " was moved or replaced while the deletion ran (a copy put in "
                          "its place, say), and nothing is removed from a folder that is no longer the one the "
                          "deletion was asked about",
@@ -283,18 +309,18 @@ Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, bool* mov
 
 }  // namespace
 
-Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, bool* moved) {
-  bool ignored = false;
-  if (!moved) moved = &ignored;
-  *moved = false;
+Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, LeadAnswer* folder) {
+  LeadAnswer ignored = LeadAnswer::kHeld;
+  if (!folder) folder = &ignored;
+  *folder = LeadAnswer::kHeld;
   // One that only took the year off the list removes nothing.
   if (j.listOnly) return Outcome();
   // A folder already gone holds nothing of the year; one that cannot be
   // looked at may hold all of it, and whatever another opener did since.
-  const Look& folder = f.year.Opened();
-  if (folder.NotThere()) return Outcome();
-  if (!folder.There()) return LookWaits(j.folder, folder);
-  if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
+  const Look& opened = f.year.Opened();
+  if (opened.NotThere()) return Outcome();
+  if (!opened.There()) return LookWaits(j.folder, opened);
+  if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kUncommitted); !still) return still;
   // The year's journal of the deletion says "Commit" beside the books
   // before the first file goes: a stop part-way leaves no half-removed year
   // that another program folder's configuration still names and would
@@ -310,14 +336,14 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, bool
     // Its commit stands over the journal it replaced: moved since, the
     // folder keeps it (whoever opens the books there finishes the removal),
     // and nothing goes here.
-    if (const Outcome still = LookAfterWait(j, f, moved, false); !still) return still;
+    if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kNone); !still) return still;
     return CarryOutYearOperation(f.year, op);
   }
   if (part == YearPart::kUnknown) return why;
   if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {
       if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
-      if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
+      if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kOwnCommitToo); !still) return still;
       op.state = YearOperationState::kCommit;
     }
     return CarryOutYearOperation(f.year, op);
@@ -333,7 +359,7 @@ Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f, bool
     return Outcome();
   }
   if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
-  if (const Outcome still = LookAfterWait(j, f, moved); !still) return still;
+  if (const Outcome still = LookAfterWait(j, f, folder, DropJournal::kOwnCommitToo); !still) return still;
   return CarryOutYearOperation(f.year, YearPartOf(j, YearOperationState::kCommit));
 }
 

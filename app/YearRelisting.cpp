@@ -367,6 +367,17 @@ std::string MovedWhileCheckedText(const Candidate& c) {
                     "books were not changed by the check. Give the folder to File > Restore again";
 }
 
+// Whether the folder asked about is still the one under its name, looked
+// at now: done; or why nothing is listed: moved or replaced, or the look
+// failed (said as such, never as a folder moved).
+Outcome StillTheFolderAsked(const Candidate& c) {
+  const FolderLead lead = c.held.StillAt();
+  if (lead.Held()) return Outcome();
+  if (lead.CannotLook())
+    return Outcome::Failed(YearFolderNotLookedAtText("", c.folder, lead));
+  return Outcome::Failed(MovedWhileCheckedText(c));
+}
+
 // What the question said of the folder that no longer holds once it was
 // answered: its words, naming what changed.
 std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
@@ -394,7 +405,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   // The question waited: the folder asked about is still the one under
   // its name, and still as the question said, before anything of it
   // changes.
-  if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (const Outcome still = StillTheFolderAsked(c); !still) return still;
   Judged now;
   if (const Outcome again = Judge(c, false, &now); !again) return again;
   if (!(now == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, now));
@@ -412,7 +423,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   if (const Outcome again = Judge(c, false, &settled); !again) return again;
   if (!settled.halfDone.empty()) return Outcome::Failed(ChangedWhileAskedText(c, settled));
   c.said.dates = settled.dates;
-  if (!c.held.StillAt()) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (const Outcome still = StillTheFolderAsked(c); !still) return still;
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
   bool whole = false;
@@ -424,11 +435,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
     whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1) && CheckDataIntegrity(0) == 1;
   }
   CloseLoadedYearFiles();
-  const bool still = c.held.StillAt();
+  const Outcome still = StillTheFolderAsked(c);
   if (yearWasLoaded && !(keepClosed && whole && still) &&
       !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program"))
     return Outcome::Failed("the year open before could not be opened again");
-  if (!still) return Outcome::Failed(MovedWhileCheckedText(c));
+  if (!still) return still;
   if (!whole) return Outcome::Failed("its books in " + c.folder + " do not open or do not pass the data integrity check");
   return Outcome();
 }
@@ -437,7 +448,7 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
 // being the one the treasurer was asked about: an entry made or changed
 // since, or one whose books open again since the question said they do
 // not, is kept, and the treasurer asked again.
-Outcome ListInConfiguration(const Candidate& c, const std::string& moved) {
+Outcome ListInConfiguration(const Candidate& c) {
   const FiscalYearNode* now = FindYearNode(c.year.c_str(), 0, &YearList);
   const std::string before = now ? now->folder : "";
   if (before != c.said.listed)
@@ -453,12 +464,12 @@ Outcome ListInConfiguration(const Candidate& c, const std::string& moved) {
   SortYearList();
   StopPoint(ConfigFileName);
   // The path listed leads to the folder checked, at the last moment.
-  const bool still = c.held.StillAt();
+  const Outcome still = StillTheFolderAsked(c);
   if (still && ReadWriteConfig(1) == 1) return Outcome();
   if (before.empty()) RemoveYearNode(c.year.c_str());
   else std::snprintf(node->folder, sizeof node->folder, "%s", before.c_str());
   SortYearList();
-  return Outcome::Failed(still ? "the configuration could not be written" : moved);
+  return still ? Outcome::Failed("the configuration could not be written") : still;
 }
 
 // Lists the year in the folder given, as agreed: settled, checked, written
@@ -476,7 +487,7 @@ OwnFolderOffer ListIt(Candidate& c) {
   const bool wasLoaded = c.said.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
   if (const Outcome checked = SettleAndCheck(c, wasLoaded); !checked) return tell(checked);
-  if (const Outcome written = ListInConfiguration(c, MovedWhileCheckedText(c)); !written) {
+  if (const Outcome written = ListInConfiguration(c); !written) {
     if (wasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
     return tell(written);
   }

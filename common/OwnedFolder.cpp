@@ -526,12 +526,31 @@ bool OwnedFolder::WriteWhole(const std::string& name, const void* data, std::siz
   return ok;
 }
 
-bool OwnedFolder::Leads(const std::string& path) const {
-  if (fd_ < 0) return false;
+FolderLead OwnedFolder::Leads(const std::string& path) const {
+  FolderLead lead;
+  const auto failed = [&](const char* call, int error) {
+    lead.answer = LeadAnswer::kCannotLook;
+    lead.look = Failed(call, error);
+    return lead;
+  };
+  if (fd_ < 0) {
+    lead.look = opened_;
+    lead.answer = opened_.answer == LookAnswer::kCannotLook ? LeadAnswer::kCannotLook : LeadAnswer::kMoved;
+    return lead;
+  }
   struct stat held {}, now {};
+  if (::fstat(fd_, &held) != 0) return failed("fstat", errno);
   const OwnedFolder again = Open(path);
-  return again.IsOpen() && ::fstat(fd_, &held) == 0 && ::fstat(again.fd_, &now) == 0 && held.st_dev == now.st_dev &&
-         held.st_ino == now.st_ino;
+  lead.look = again.Opened();
+  if (!again.IsOpen()) {
+    // Not there, or a link on its way: moved; a look that failed tells
+    // nothing of where the folder is.
+    lead.answer = lead.look.answer == LookAnswer::kCannotLook ? LeadAnswer::kCannotLook : LeadAnswer::kMoved;
+    return lead;
+  }
+  if (::fstat(again.fd_, &now) != 0) return failed("fstat", errno);
+  lead.answer = held.st_dev == now.st_dev && held.st_ino == now.st_ino ? LeadAnswer::kHeld : LeadAnswer::kMoved;
+  return lead;
 }
 
 OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {

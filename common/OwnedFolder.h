@@ -97,6 +97,27 @@ int NotOpenError(const Look& opened);
 using LookFailureHook = std::function<int(const std::string& path)>;
 void SetLookFailureHook(LookFailureHook hook);
 
+// Whether a path still leads to a folder held (OwnedFolder::Leads): one of
+// three answers, never two. A look that failed says nothing of the folder:
+// it is never taken for one moved, nor for one still there.
+enum class LeadAnswer {
+  kHeld,        // the path leads to the very folder held
+  kMoved,       // it leads elsewhere: the folder was moved, replaced,
+                // removed or swapped for a link since it was held
+  kCannotLook,  // the look failed: `look` gives the call, its errno and
+                // the folder that blocks
+};
+struct FolderLead {
+  LeadAnswer answer = LeadAnswer::kCannotLook;
+  // kMoved: what the path reaches now (not there, a link, another folder);
+  // kCannotLook: the failed look (always kCannotLook).
+  Look look;
+
+  bool Held() const { return answer == LeadAnswer::kHeld; }
+  bool Moved() const { return answer == LeadAnswer::kMoved; }
+  bool CannotLook() const { return answer == LeadAnswer::kCannotLook; }
+};
+
 class OwnedFolder;
 OwnedFolder MakeFolders(const std::string& path, bool picked);
 
@@ -206,9 +227,9 @@ class OwnedFolder {
   bool WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made = nullptr,
                   const std::function<bool()>& beforeReplace = nullptr) const;
   // Whether `path`, opened again as an owner opens it (no link on its way),
-  // leads to this very folder (its device and inode): false when it was
-  // moved, replaced, removed or swapped for a link since it was opened.
-  bool Leads(const std::string& path) const;
+  // leads to this very folder (its device and inode): one of three answers
+  // (FolderLead). A folder not open answers what its open answered.
+  FolderLead Leads(const std::string& path) const;
 
   // The changes, each through the seam and a stop point naming the path
   // it changes. False (errno set) when it failed.

@@ -106,7 +106,12 @@ class OtherYearFiles {
       }
     }
     const HeldYearFolder& year = **held;
-    if (!year.IsOpen() || !year.StillAt()) {
+    const FolderLead lead = year.StillAt();
+    if (year.IsOpen() && lead.CannotLook())
+      return Outcome::Failed(YearFolderNotLookedAtText("The fiscal year in " + std::string(folder) + " is not opened",
+                                                       folder, lead),
+                             lead.look.error);
+    if (!year.IsOpen() || !lead.Held()) {
       const Look& opened = year.Opened();
       if (opened.NotThere() || year.IsOpen())
         return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its folder is not there "

@@ -1,6 +1,7 @@
 #include "store/YearOperationFolder.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "common/FileUtil.h"
@@ -86,4 +87,28 @@ std::string YearFolderMovedText(const std::string& refused, const std::string& f
          " was moved, replaced or removed while it ran, so nothing more of it is done under that name. What it "
          "had done is in the folder it worked on, wherever that lies now (its journal beside the books, which "
          "the program acts on when it opens them there)";
+}
+
+namespace {
+
+// How the posting's look words a failed look at a year's folder: a
+// folder's permissions in the way are named as a folder that cannot be
+// read; any other error is the look's own, and says nothing of the folder.
+YearFolderReach ReachOf(const FolderLead& look) {
+  const int error = look.look.error;
+  return error == EACCES || error == EPERM ? YearFolderReach::kUnreadable : YearFolderReach::kLookFailed;
+}
+
+}  // namespace
+
+std::string YearFolderNotLookedAtText(const std::string& lead, const std::string& folder, const FolderLead& look) {
+  std::string text = YearFolderReachText(lead, folder, ReachOf(look), look.look);
+  // Without a lead, the words start where the lead's would end.
+  if (lead.empty()) text.erase(0, text.find_first_not_of(":. "));
+  return text;
+}
+
+std::string YearFolderNotLookedAt(const std::string& folder, const FolderLead& look) {
+  if (ReachOf(look) == YearFolderReach::kUnreadable) return LookText(folder, look.look);
+  return "its folder " + folder + " could not be looked at: " + std::strerror(look.look.error);
 }

@@ -9,7 +9,10 @@
 // the year's folder again by its path, so a folder moved, replaced, removed
 // or swapped for a link after the open is never the one looked at or
 // changed, and an operation that must not go on over such a folder asks
-// StillAt before the step that commits it.
+// StillAt before the step that commits it: held, moved, or a look that
+// failed, which each caller tells as what it is (before its commit the
+// operation is refused, nothing written; after it, its own recovery goes
+// on), never as a folder moved.
 #pragma once
 
 #include <memory>
@@ -67,9 +70,11 @@ class HeldYearFolder {
   const Look& Opened() const { return Owner().Opened(); }
   bool IsOpen() const { return Exists() && Owner().IsOpen(); }
   bool Held() const { return hold_ != nullptr; }
-  // Whether the year's folder's path leads to the folder held now: false
-  // when it was moved, replaced, removed or swapped for a link since.
-  bool StillAt() const { return IsOpen() && Owner().Leads(Folder()); }
+  // Whether the year's folder's path leads to the folder held now, looked
+  // at now: held; moved (moved, replaced, removed or swapped for a link
+  // since); or the look failed, which says nothing of where the folder is.
+  // A folder not open answers what its open answered.
+  FolderLead StillAt() const { return Owner().Leads(Folder()); }
 
  private:
   std::optional<YearFolder> year_;
@@ -82,3 +87,16 @@ class HeldYearFolder {
 // nothing more of it is done there, and what was done is in the folder it
 // held (its journal beside the books, which whoever opens them acts on).
 std::string YearFolderMovedText(const std::string& refused, const std::string& folder);
+// The words that refuse what `lead` says ("The deletion of fiscal year 2026
+// was not done; the year is unchanged") because the look at the year's
+// folder `folder` failed (`lead` answered kCannotLook), as the posting's
+// look words its own (YearFolderReachText): "...: its folder <folder> could
+// not be looked at: <error>. Nothing was written. Try again once the disk
+// answers ...", or, a folder's permissions in the way, that folder named.
+// For a refusal before anything was written, or once it is undone. An
+// empty `lead` gives the words that follow one ("its folder ...").
+std::string YearFolderNotLookedAtText(const std::string& lead, const std::string& folder, const FolderLead& look);
+// The failed look alone, as a clause ("its folder <folder> could not be
+// looked at: Input/output error"), for words after a commit, where the
+// operation goes on through its own recovery; LookMend says what mends it.
+std::string YearFolderNotLookedAt(const std::string& folder, const FolderLead& look);

@@ -22,6 +22,18 @@ bool ShownRect(HWND window, RECT* rect) {
   return GetWindowRect(window, rect) != FALSE;
 }
 
+bool toCome = false;
+RECT placeToCome{};
+
+// The rectangle of the main window above `owner` when it is shown, or else
+// the main window's announced place; false without either.
+bool MainRect(HWND owner, RECT* rect) {
+  if (ShownRect(owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr, rect)) return true;
+  if (!toCome) return false;
+  *rect = placeToCome;
+  return true;
+}
+
 // `from` .. `from + size` moved inside `low` .. `high` where it fits there.
 int Inside(int from, int size, int low, int high) {
   if (size > high - low) return from;
@@ -33,8 +45,7 @@ int Inside(int from, int size, int low, int high) {
 int WidestBox(HWND owner, int least) {
   const RECT work = WorkArea();
   RECT main{};
-  const int room = ShownRect(owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr, &main) ? main.right - main.left
-                                                                                        : work.right - work.left;
+  const int room = MainRect(owner, &main) ? main.right - main.left : work.right - work.left;
   return std::max(least, std::min<int>(room, work.right - work.left));
 }
 
@@ -43,12 +54,13 @@ void PlaceBox(HWND box, HWND owner) {
   GetWindowRect(box, &me);
   const int width = me.right - me.left, height = me.bottom - me.top;
   const RECT work = WorkArea();
+  RECT main{};
+  const bool inMain = MainRect(owner, &main);
   RECT over = work;
-  if (!ShownRect(owner, &over)) over = work;
+  if (!ShownRect(owner, &over)) over = inMain ? main : work;
   int x = over.left + (over.right - over.left - width) / 2;
   int y = over.top + (over.bottom - over.top - height) / 2;
-  RECT main{};
-  if (ShownRect(owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr, &main)) {
+  if (inMain) {
     x = Inside(x, width, main.left, main.right);
     y = Inside(y, height, main.top, main.bottom);
   }
@@ -58,6 +70,11 @@ void PlaceBox(HWND box, HWND owner) {
   x = std::max<int>(x, work.left);
   y = std::max<int>(y, work.top);
   SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetMainWindowToCome(const RECT* place) {
+  toCome = place != nullptr;
+  placeToCome = place ? *place : RECT{};
 }
 
 }  // namespace boxplace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/window/DefaultPlace.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/window/MenuBar.h"
@@ -308,6 +309,11 @@ LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 
 // ---- Creation --------------------------------------------------------------
 
+RECT DefaultWindowPlace() {
+  platform::Host& host = platform::GetHost();
+  return RECT{0, 0, host.ScreenWidth() * 3 / 4, host.ScreenHeight() * 3 / 4};
+}
+
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   State& s = S();
@@ -341,10 +347,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->owner = parentRec ? Root(parentRec) : nullptr;
     w->menu = menu;
   }
-  if (x == CW_USEDEFAULT) x = 0, y = 0;
+  const RECT byDefault = DefaultWindowPlace();
+  if (x == CW_USEDEFAULT) x = byDefault.left, y = byDefault.top;
   if (width == CW_USEDEFAULT) {
-    width = host.ScreenWidth() * 3 / 4;
-    height = host.ScreenHeight() * 3 / 4;
+    width = byDefault.right - byDefault.left;
+    height = byDefault.bottom - byDefault.top;
   }
   w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
   w->client = RECT{0, 0, std::max(0, width), std::max(0, height)};

@@ -145,6 +145,35 @@ TEST_F(FiscalYearTest, TheDeletedYearsJournalsAndMarkGoEvenWhenItsFolderStays) {
   EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
 }
 
+// Changes of the year's books set aside unused (the open found them made
+// in another folder and was answered No) are never removed by the program:
+// the deletion's question names the folder it removes and says that they
+// stay, and with them the folder; the year's own files go.
+TEST_F(FiscalYearTest, TheDeletionsQuestionNamesItsFolderAndTheChangesSetAsideThatStay) {
+  const std::string folder = fy.home() + "/fy2009";
+  const std::vector<std::string> aside = {"post409.jnl.declined", "post409.jnl.declined.2"};
+  for (const std::string& name : aside) WriteBytes(folder + "/" + name, name);
+  WriteBytes(folder + "/post409.jnl.declined.x", "not one");
+  std::vector<std::string> asked;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.caption == "Question") asked.push_back(info.text);
+    return info.caption == "Question" ? static_cast<int>(ANSWER_YES) : IDOK;
+  });
+  automation::OnDialog("Fiscal Year Selection", [&](HWND h) { Press(h, IDOK); }, IDABORT);
+  RunFiscalYearCommand(1, nullptr);
+  automation::ClearResponder();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("the books of FY09 in " + folder + " are removed"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("The folder also holds post409.jnl.declined, post409.jnl.declined.2: changes of FY09's "
+                          "books that were never written into them"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("The deletion leaves them there, and with them the folder"), std::string::npos) << asked[0];
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_TRUE(RecordFilesIn(folder, "09").empty());
+  for (const std::string& name : aside) EXPECT_EQ(FileBytes(folder + "/" + name), name);
+}
+
 // Books a conversion over a listed year left set aside when it was stopped
 // are put back at the start, and the treasurer is told.
 TEST_F(FiscalYearTest, TheStartPutsBackBooksAStoppedConversionSetAside) {
@@ -535,6 +564,42 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
   EXPECT_GE(runs, 20);
 }
 
+// A deletion that took effect and removed part of the year's files before
+// it stopped (a file that could not be removed) is finished by the next
+// try. Its folder moved away while that try holds it: nothing more goes,
+// and the commit beside the books stays in the folder moved, so that
+// whoever opens the books there finishes their removal, never takes what
+// is left of them for a whole year.
+TEST_F(FiscalYearTest, ADeletionFinishedLaterKeepsItsCommitInAFolderMovedMeanwhile) {
+  const std::string folder = fy.home() + "/fy2009", held = folder + ".held";
+  std::vector<std::string>& shown = AnswerEveryBox();
+  int removals = 0;
+  filecalls::SetFailureHook([&](filecalls::Call call, const std::string& path) {
+    const bool dat = call == filecalls::Call::Unlink && path.find(".dat") != std::string::npos;
+    return dat && ++removals == 2 ? EIO : 0;
+  });
+  DeleteFiscalYear(FindYearNode("2009", 0, &YearList));
+  filecalls::SetFailureHook(nullptr);
+  ASSERT_NE(JoinedBoxTexts(shown).find("could not be removed"), std::string::npos) << JoinedBoxTexts(shown);
+  const std::string commit = FileBytes(folder + "/yearop409.jnl");
+  ASSERT_NE(commit.find("State = Commit"), std::string::npos);
+  const std::size_t left = Snapshot(folder).size();
+
+  YearJournal j;
+  ASSERT_TRUE(ReadYearJournal(ProgramFolder, &j));
+  ASSERT_EQ(j.operation, JournalOperation::kDelete);
+  OperationFolders f;
+  f.program = OwnedFolder::Open(ProgramFolder);
+  f.year = HeldYearFolder::Open(folder, "09");
+  fs::rename(folder, held);
+  LeadAnswer lead = LeadAnswer::kHeld;
+  EXPECT_FALSE(FinishYearDeletion(j, f, &lead));
+  EXPECT_EQ(lead, LeadAnswer::kMoved);
+  EXPECT_EQ(FileBytes(held + "/yearop409.jnl"), commit);
+  EXPECT_EQ(Snapshot(held).size(), left);
+  fs::remove_all(held);
+}
+
 // A damaged journal names folders and files the operations never made: the
 // start acts on none of them and says it cannot use it; declined, the way
 // out leaves the journal as it is.
@@ -618,15 +683,18 @@ TEST(YearJournalReading, ADeletionsJournalReadsNamingTheYearsFilesAndABackupsCop
 }
 
 TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {
+  const std::string deletion = "Deleting a fiscal year is irreversible: the books of FY09 in " + fy.home() +
+                               "/fy2009 are removed, and the folder with them once nothing else is left in it.\n\n"
+                               "Do you really want to delete FY09?";
   struct Case {
     int mode;
     int answer;
     int result;
-    const char* question;
+    std::string question;
   } cases[] = {
       {0, ANSWER_YES, IDOK, "Do you really want to open FY09?"},
-      {1, ANSWER_NO, IDCANCEL, "Deleting a fiscal year is irreversible.\n\nDo you really want to delete FY09?"},
-      {1, ANSWER_CANCEL, IDABORT, "Deleting a fiscal year is irreversible.\n\nDo you really want to delete FY09?"},
+      {1, ANSWER_NO, IDCANCEL, deletion},
+      {1, ANSWER_CANCEL, IDABORT, deletion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.answer);
@@ -670,7 +738,10 @@ TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {
 // looks as it did when asked: else the question for what it is now comes.
 TEST_F(FiscalYearTest, TheDeletionAsksWhatItWillDoAsTheYearsFolderLooks) {
   const std::string folder09 = fy.home() + "/fy2009", away = fy.home() + "/away2009";
-  const char* const kWhole = "Deleting a fiscal year is irreversible.\n\nDo you really want to delete FY09";
+  const std::string whole = "Deleting a fiscal year is irreversible: the books of FY09 in " + folder09 +
+                            " are removed, and the folder with them once nothing else is left in it.\n\nDo you "
+                            "really want to delete FY09";
+  const char* const kWhole = whole.c_str();
   const char* const kListOnly = "is not there now (removed, moved, or on a drive not connected), so nothing of it can "
                                 "be removed: its books there stay as they are. Once they are back there, File > "
                                 "Restore given that folder lists FY09 again where they lie";

@@ -136,6 +136,15 @@ TEST_F(SampleInstallTest, ScoutsAndAdultsHaveValidJoinedDates) {
   EXPECT_EQ(people, 3);
 }
 
+// The year's folder holds its files and nothing else the program would
+// not remove with the year: no folder of its own (the program's scratch
+// folder is the program folder's), so that a deletion of the year leaves
+// nothing behind.
+TEST_F(SampleInstallTest, TheYearsFolderHoldsNoFolder) {
+  for (const auto& e : std::filesystem::directory_iterator(home_ + "/fy2026"))
+    EXPECT_FALSE(e.is_directory()) << e.path();
+}
+
 // A program folder given relative to the working folder is written into
 // the configuration by its full path: a start from another working folder
 // finds the year.

@@ -44,6 +44,7 @@
 #include "app/MenuCommands.h"
 #include "app/OneInst.h"
 #include "app/Preferences.h"
+#include "app/RunMark.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "common/AmountEdit.h"
@@ -1009,6 +1010,54 @@ TEST_F(StartupTest, ASplashWithoutItsPictureLeavesTheWindowShownAndThePromptsRun
   Quit(app);
 }
 
+// A run that ended without its exit steps (the process gone with its
+// display, killed, or the power cut: its mark left in the program folder)
+// is told at the next start, naming the steps the preferences make as it
+// closes and the row that was being typed; a run that ended in order
+// leaves nothing to tell, and a mark another folder's run left in a copy of
+// the program folder is not this folder's and goes untold.
+TEST_F(StartupTest, TheStartAfterARunThatEndedWithoutItsExitStepsSaysSo) {
+  MakeSample();
+  const auto startAndSay = [&](bool end) {
+    const std::size_t before = automation::ModalLog().size();
+    automation::AlwaysAnswer("", "", IDOK);
+    std::string said;
+    {
+      CTornelApp app;
+      EXPECT_TRUE(app.InitInstance()) << testing::PrintToString(Messages(before));
+      automation::PumpUntilIdle();
+      for (const std::string& m : Messages(before)) said += m + "\n";
+      if (end) Quit(app);
+    }
+    automation::ClearResponder();
+    return said;
+  };
+  const char* const kEnded = "The program's last run, begun on ";
+  // The display goes: the process ends at once, as a stop does.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ::_exit(app.InitInstance() ? 3 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+  std::string said = startAndSay(true);
+  EXPECT_NE(said.find(kEnded), std::string::npos) << said;
+  EXPECT_NE(said.find("ended without its exit steps"), std::string::npos) << said;
+  EXPECT_NE(said.find("a row that was being typed and not yet saved then"), std::string::npos) << said;
+  // Ended in order: the next start says nothing of it.
+  said = startAndSay(true);
+  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
+  // Another folder's mark, carried in by a copy of the program folder
+  // taken while that folder's run went on, is not this folder's.
+  std::ofstream(*home / "tornel.0123456789abcdef.run").close();
+  said = startAndSay(true);
+  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(*home / "tornel.0123456789abcdef.run"));
+}
+
 TEST_F(StartupTest, ClosingAsksForTheIntegrityCheckInMode1) {
   MakeSample();
   CTornelApp app;
@@ -1166,6 +1215,66 @@ TEST_F(StartupTest, MainWindowMatchesItsPicture) {
     return automation::RenderToPng(app.m_pMainWnd->m_hWnd, path);
   }));
   Quit(app);
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes of the start are shown before the main window is: each goes
+// over the place where the main window then shows, the one it had when
+// the program last closed or, without one kept, the default one.
+TEST_F(StartupTest, TheStartsBoxesSitOverThePlaceOfTheMainWindowToCome) {
+  const struct {
+    const char* what;
+    RECT saved;  // the place kept at the last close (bottom 0: none)
+  } rows[] = {
+      {"the place kept at the last close, on the screen's right", {500, 300, 1000, 700}},
+      {"no place kept: the default one", {0, 0, 0, 0}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    MakeSample();
+    if (r.saved.bottom != 0) {
+      SettingsSection* s = OpenSettingsSection((*home / "udata4.dat").c_str(), "MAINWIN");
+      ASSERT_NE(s, nullptr);
+      PutSettingInt(s, 'L', r.saved.left);
+      PutSettingInt(s, 'T', r.saved.top);
+      PutSettingInt(s, 'R', r.saved.right);
+      PutSettingInt(s, 'B', r.saved.bottom);
+      CloseSettingsSection(s);
+    }
+    // The last run ended without its exit steps: the start says so in a
+    // box, put up here as the program's message box is on a display.
+    std::ofstream(*home / RunMarkName(OwnedFolder::Open(home->path()))).close();
+    RECT box{};
+    bool told = false;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.kind != "messagebox") return 0;
+      if (info.text.find("ended without its exit steps") != std::string::npos) {
+        told = true;
+        HWND shown = msgbox::Create(::GetActiveWindow(), info.text.c_str(), info.caption.c_str(), info.type);
+        ::GetWindowRect(shown, &box);
+        ::DestroyWindow(shown);
+      }
+      return static_cast<int>(IDOK);
+    });
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance());
+    automation::PumpUntilIdle();
+    ASSERT_TRUE(told);
+    RECT main{};
+    ::GetWindowRect(app.m_pMainWnd->m_hWnd, &main);
+    if (r.saved.bottom != 0) {
+      EXPECT_EQ(main.left, r.saved.left);
+      EXPECT_EQ(main.bottom, r.saved.bottom);
+    }
+    EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 1);
+    EXPECT_LE(box.right - box.left, main.right - main.left);
+    automation::ClearResponder();
+    Quit(app);
+  }
 }
 
 }  // namespace

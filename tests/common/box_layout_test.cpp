@@ -12,6 +12,7 @@
 #include "common/DialogPresenters.h"
 #include "common/Question.h"
 #include "platform/base/MessageBoxDefs.h"
+#include "platform/dialogs/BoxPlacement.h"
 #include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/testing/Automation.h"
@@ -135,6 +136,29 @@ TEST(BoxLayout, EveryBoxSitsOverTheMainWindowWithItsTextInsideItsMargins) {
       }
     ::DestroyWindow(main);
   }
+  UseDialogPresenters(false);
+  automation::ResetWindows();
+}
+
+// Before the main window shows (the boxes of the start), a box goes over
+// the place the program announced for it, as wide at most as it, a long
+// text wrapped.
+TEST(BoxLayout, WithoutAMainWindowABoxSitsOverThePlaceOfTheOneToCome) {
+  automation::ResetWindows();
+  UseDialogPresenters(true);
+  std::string wide = "The program's last run ended without its exit steps";
+  while (wide.size() < 190) wide += " and a row that was being typed was not saved";
+  const RECT toCome{420, 260, 980, 700};
+  boxplace::SetMainWindowToCome(&toCome);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.what);
+    const Seen s = kind.show(nullptr, wide);
+    ASSERT_GT(s.box.right, s.box.left) << "no box";
+    EXPECT_LE(s.box.right - s.box.left, toCome.right - toCome.left);
+    EXPECT_NEAR((s.box.left + s.box.right) / 2, (toCome.left + toCome.right) / 2, 1);
+    EXPECT_NEAR((s.box.top + s.box.bottom) / 2, (toCome.top + toCome.bottom) / 2, 1);
+  }
+  boxplace::SetMainWindowToCome(nullptr);
   UseDialogPresenters(false);
   automation::ResetWindows();
 }

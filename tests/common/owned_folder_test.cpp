@@ -259,6 +259,71 @@ TEST(OwnedFolder, EveryLookAndChangeIsOfTheFolderItOpened) {
   EXPECT_EQ(ReadBytes(home / "moved/trans426.dat"), "new");
 }
 
+// Whether a path still leads to the folder held is one of three answers:
+// held; moved (moved away, replaced by a copy, removed, swapped for a
+// link); or a look that failed (at the folder itself or one above it),
+// which is never taken for a folder moved.
+TEST(OwnedFolder, WhetherAPathLeadsToTheFolderHeldIsOneOfThreeAnswers) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& home)> change;
+    int fails;            // the look at the folder's path fails with it (0: none)
+    const char* failsAt;  // below home: the part of the path whose look fails
+    LeadAnswer answer;
+  } rows[] = {
+      {"as held", [](const fs::path&) {}, 0, "", LeadAnswer::kHeld},
+      {"moved away", [](const fs::path& h) { fs::rename(h / "years/fy2026", h / "away"); }, 0, "", LeadAnswer::kMoved},
+      {"replaced by a copy",
+       [](const fs::path& h) {
+         fs::rename(h / "years/fy2026", h / "away");
+         fs::copy(h / "away", h / "years/fy2026", fs::copy_options::recursive);
+       },
+       0, "", LeadAnswer::kMoved},
+      {"swapped for a link to itself",
+       [](const fs::path& h) {
+         fs::rename(h / "years/fy2026", h / "away");
+         fs::create_directory_symlink(h / "away", h / "years/fy2026");
+       },
+       0, "", LeadAnswer::kMoved},
+      {"the folder above swapped for a link",
+       [](const fs::path& h) {
+         fs::rename(h / "years", h / "away");
+         fs::create_directory_symlink(h / "away", h / "years");
+       },
+       0, "", LeadAnswer::kMoved},
+      {"its look failing on the disk", [](const fs::path&) {}, EIO, "years/fy2026", LeadAnswer::kCannotLook},
+      {"the look above it failing", [](const fs::path&) {}, EIO, "years", LeadAnswer::kCannotLook},
+      {"out of memory", [](const fs::path&) {}, ENOMEM, "years/fy2026", LeadAnswer::kCannotLook},
+      {"out of descriptors", [](const fs::path&) {}, EMFILE, "years/fy2026", LeadAnswer::kCannotLook},
+      {"its permissions gone", [](const fs::path&) {}, EACCES, "years/fy2026", LeadAnswer::kCannotLook},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    TempFolder home;
+    fs::create_directories(home / "years/fy2026");
+    const OwnedFolder folder = OwnedFolder::Open(home / "years/fy2026");
+    ASSERT_TRUE(folder.IsOpen());
+    r.change(home.path());
+    const std::string failing = home / r.failsAt;
+    FailedLooks looks([&](const std::string& path) { return r.fails != 0 && path == failing ? r.fails : 0; });
+    const FolderLead lead = folder.Leads(home / "years/fy2026");
+    EXPECT_EQ(lead.answer, r.answer);
+    if (r.answer == LeadAnswer::kCannotLook) {
+      EXPECT_EQ(lead.look.answer, A::kCannotLook);
+      EXPECT_EQ(lead.look.error, r.fails);
+    }
+  }
+  // A folder that never opened answers what its open answered.
+  TempFolder home;
+  {
+    FailedLooks looks([&](const std::string& path) { return path == home / "fy2026" ? EIO : 0; });
+    fs::create_directories(home / "fy2026");
+    const OwnedFolder none = OwnedFolder::Open(home / "fy2026");
+    EXPECT_TRUE(none.Leads(home / "fy2026").CannotLook());
+  }
+  EXPECT_TRUE(OwnedFolder::Open(home / "none").Leads(home / "none").Moved());
+}
+
 // A listing that fails, or fails part-way, has not said what the folder
 // holds: it answers "cannot be looked at" and names nothing.
 TEST(OwnedFolder, AListingThatFailedNamesNothing) {

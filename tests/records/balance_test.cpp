@@ -12,17 +12,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "platform/window/CommCtrlDefs.h"
@@ -330,6 +333,36 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhere
       std::filesystem::remove_all(books);
     }
   }
+}
+
+// The save of the previous year's marks into the folder the load kept,
+// whose look at its path fails on the disk: refused as a look that failed
+// (never as a folder moved), nothing written; the look answering again, it
+// is saved.
+TEST_F(BalanceTest, ThePreviousYearsMarksAreNotSavedWhileTheLookAtItsFolderFails) {
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  std::optional<HeldYearFolder> held;
+  ReconList list;
+  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list, &held), 1);
+  list[0].cleared = list[1].cleared = 1;
+  const std::string trans = Bytes(prev, "trans407.dat");
+  for (const int error : {EIO, ENOMEM, EMFILE}) {
+    SCOPED_TRACE(std::strerror(error));
+    SetLookFailureHook([&](const std::string& path) { return path == folder ? error : 0; });
+    int result = -1;
+    const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list, &held); });
+    SetLookFailureHook(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(shown.find("The fiscal year in " + folder + " is not opened: its folder " + folder +
+                         " could not be looked at: " + std::strerror(error) + ". Nothing was written"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("moved"), std::string::npos) << shown;
+    EXPECT_EQ(Bytes(prev, "trans407.dat"), trans);
+  }
+  ASSERT_EQ(SaveClearedFlags(folder.c_str(), prev, 0, list, &held), 1);
+  EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{1, 1}));
 }
 
 // The previous year's marks are one change of its books: a call that fails

@@ -61,9 +61,10 @@ bool MakeFiles(const InstallOptions& o) {
   const Look made = MakeFolders(o.folder, false, &program, &blocked);
   if (made.answer != LookAnswer::kFolder)
     return Fail("cannot make " + o.folder + (made.Known() ? std::string() : ": " + LookText(blocked, made)));
+  // The year's folder holds the year's files alone (the program's scratch
+  // folder is the program folder's "temp", made at the start): a deletion
+  // of the year removes the folder whole.
   if (!program.MakeFolder("fy" + yearText) && errno != EEXIST) return Fail("cannot make " + yearFolder);
-  if (!program.Sub("fy" + yearText).MakeFolder("temp") && errno != EEXIST)
-    return Fail("cannot make " + JoinPath(yearFolder, "temp"));
 
   UnitSettings unit;
   unit.unitType = o.unitType;
