@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/TableQueries.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -116,6 +118,17 @@ bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveCh
   }
   if (work != nullptr) work->reservesAllowed = std::move(taken);
   return true;
+}
+
+bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
+                       const ShareArray* shares, LONG storedId, const ReserveAnswers& answers) {
+  auto work = std::make_unique<TransactionDetail>();
+  work->transaction = transaction;
+  std::copy(lines, lines + kLinesPerTransaction, work->lines);
+  std::copy(splits, splits + kLinesPerTransaction, work->splits);
+  std::memcpy(work->shares, shares, sizeof work->shares);
+  if (answers.given != nullptr) work->reservesAllowed = *answers.given;
+  return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr);
 }
 
 bool AskOpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares) {

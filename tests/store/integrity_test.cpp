@@ -617,7 +617,7 @@ LONG PostCardCharge(LONG unitShare, LONG reserveAmount) {
   d->splits[0].factor = -1;
   d->splits[0].unitShare = unitShare;
   d->shares[0][kAnna].accountAmount = 4000;
-  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(fixture::AddLettingReservesGo(*d), 1);
   return t.id;
 }
 
