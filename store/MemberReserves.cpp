@@ -327,6 +327,19 @@ int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count,
   return ReservesLowered(stored, saved, out);
 }
 
+int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vector<ReserveTaken>* out) {
+  out->clear();
+  DatedMoves saved, stored;
+  int opening = 0;
+  if (!OpenReserveFile()) return 0;
+  const bool found = FindReserveRecord(account, memberRow, &opening) != 0;
+  CloseReserveFile();
+  if (!found) return 0;
+  if (opening != 0) stored.moves[{memberRow, account}] = {opening, -1};
+  if (share != 0) saved.moves[{memberRow, account}] = {share, -1};
+  return ReservesLowered(stored, saved, out);
+}
+
 std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {
   std::string text;
   for (const MemberReserve& r : reserves) {

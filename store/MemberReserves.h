@@ -69,6 +69,11 @@ int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::ve
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
                                   std::vector<ReserveTaken>* out);
 
+// The same rule for the opening reserve of the one member at `memberRow`
+// in the reserve account `account` taken as `share` in place of the stored
+// one (FindReserveRecord's), the other members' left as they are.
+int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vector<ReserveTaken>* out);
+
 // The words that tell that a reserve of the member at `row` (`who`:
 // "Scout", "Adult", the subunit's noun) stands below zero: the account, the
 // amount, and the passbook splits to mend (those that took it below zero);

@@ -68,6 +68,10 @@ std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
            Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) + "; saved with " +
            (t.taken == 0 ? std::string("none") : "an opening reserve of " + Dollars(-t.taken)) + after +
            "save the account so";
+  if (change == ReserveChange::kRemoved)
+    return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
+           Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) +
+           " that the account keeps without a passbook split; removed" + after + "remove it";
   const char* const ask = change == ReserveChange::kDelete       ? "delete the transaction"
                           : change == ReserveChange::kDeleteLine ? "delete the line"
                           : change == ReserveChange::kCloseOut   ? "close out the reserve so"
@@ -129,6 +133,13 @@ bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRe
   std::memcpy(work->shares, shares, sizeof work->shares);
   if (answers.given != nullptr) work->reservesAllowed = *answers.given;
   return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr);
+}
+
+bool AskOpeningReserveRemoved(int account, int memberRow) {
+  std::vector<ReserveTaken> taken;
+  const ReserveTaken* refused = nullptr;
+  return OpeningReserveTakenBelowZero(account, memberRow, 0, &taken) &&
+         AskEach(taken, ReserveChange::kRemoved, nullptr, &refused);
 }
 
 bool AskOpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares) {

@@ -5,7 +5,8 @@
 // one (AddTransaction, ModifyTransaction), its deletion
 // (DeleteTransaction), a reserve's close-out (AutoCloseReserves, a
 // transaction's save), and the save of a reserve account's opening
-// reserves (AddAcct, ModifyAcct). The screens ask it earlier in an edit
+// reserves (AddAcct, ModifyAcct), and the integrity check's removal of an
+// opening reserve the books count. The screens ask it earlier in an edit
 // too, at the save of one of its lines, the deletion of one of them and
 // the save of the whole, so as to return to the passbook split asked
 // about; the answers they were given stay with the edit
@@ -36,6 +37,7 @@ enum class ReserveChange {
   kDelete,      // the transaction deleted
   kCloseOut,    // a reserve's close-out posted
   kOpening,     // a reserve account's opening reserves saved
+  kRemoved,     // an opening reserve of an account without a passbook split removed by the integrity check
 };
 
 // How the store asks about a transaction it is to save: what the change
@@ -70,6 +72,13 @@ bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveCh
 // failure (shown).
 bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
                        const ShareArray* shares, LONG storedId, const ReserveAnswers& answers);
+
+// Asks about the reserve of the member at `memberRow` in the reserve
+// account `account`, whose opening reserve the integrity check is to
+// remove (the account keeps no passbook split), when that takes it below
+// zero. True when it may go (answered Yes, or not below zero); false on
+// No or after a failure (shown).
+bool AskOpeningReserveRemoved(int account, int memberRow);
 
 // Asks about each member's reserve in the reserve account `account` that
 // its opening reserves saved as `shares` for the members at `memberRows`
