@@ -344,7 +344,9 @@ TEST(MemberReserves, AChangeDatedPastALowThatStandsIsAskedAndNoChangesNothing) {
       TransactionRecord t;
       ASSERT_EQ(ReadTransactionById(static_cast<int>(id), &t), 1);
       EXPECT_STREQ(t.date, answer == ANSWER_YES ? c.date : c.stored[c.redated].date);
-      if (answer == ANSWER_NO) EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(fy.folder())), std::vector<std::string>{});
+      if (answer == ANSWER_NO) {
+        EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(fy.folder())), std::vector<std::string>{});
+      }
       std::vector<MemberReserve> after;
       ASSERT_EQ(MemberReservesOf(kAnna, &after), 1);
       ASSERT_EQ(after.size(), before.size());
