@@ -27,6 +27,7 @@
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "common/Question.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/AccountStore.h"

@@ -13,13 +13,21 @@
 
 namespace {
 
+// A low as a case expects it.
+struct Low {
+  long long balance;
+  const char* day;
+  const char* until;
+};
+
+void ExpectLow(const LowPoint& got, const Low& low) {
+  EXPECT_EQ(got.balance, low.balance);
+  EXPECT_EQ(got.day, low.day);
+  EXPECT_EQ(got.until, low.until);
+}
+
 TEST(LowestBalance, TheLowFromEachDayOnIsTheEarliestAndLastsUntilItRises) {
   using Days = std::vector<std::pair<std::string, long long>>;
-  struct Low {
-    long long balance;
-    const char* day;
-    const char* until;
-  };
   const struct {
     const char* what;
     Days days;
@@ -40,9 +48,8 @@ TEST(LowestBalance, TheLowFromEachDayOnIsTheEarliestAndLastsUntilItRises) {
     const std::vector<LowPoint> got = LowestFromEachDay(c.days);
     ASSERT_EQ(got.size(), c.lows.size());
     for (size_t d = 0; d < got.size(); ++d) {
-      EXPECT_EQ(got[d].balance, c.lows[d].balance) << d;
-      EXPECT_EQ(got[d].day, c.lows[d].day) << d;
-      EXPECT_EQ(got[d].until, c.lows[d].until) << d;
+      SCOPED_TRACE(d);
+      ExpectLow(got[d], c.lows[d]);
     }
   }
 }
@@ -53,11 +60,6 @@ TEST(LowestBalance, TheLowFromEachDayOnIsTheEarliestAndLastsUntilItRises) {
 // it would stand higher. What the balance stands at on other days, before
 // or after the change, tells nothing of such a day.
 TEST(LowestBalance, AChangeIsToldOnEachDayItTakesTheBalanceBelowZero) {
-  struct Low {
-    long long balance;
-    const char* day;
-    const char* until;
-  };
   const struct {
     const char* what;
     std::vector<DayBalance> days;  // day, now, changed
@@ -89,10 +91,7 @@ TEST(LowestBalance, AChangeIsToldOnEachDayItTakesTheBalanceBelowZero) {
     SCOPED_TRACE(c.what);
     const std::optional<LowPoint> got = LoweredBelowZero(c.days);
     ASSERT_EQ(got.has_value(), c.low.has_value());
-    if (!got) continue;
-    EXPECT_EQ(got->balance, c.low->balance);
-    EXPECT_EQ(got->day, c.low->day);
-    EXPECT_EQ(got->until, c.low->until);
+    if (got) ExpectLow(*got, *c.low);
   }
 }
 
