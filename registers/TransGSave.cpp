@@ -429,7 +429,8 @@ bool CTransGDlg::SaveRow() {
     else if (PassbookSplitAllowed(W.lines[0].account)) EditPassbookSplit();
   } else if (dateOk) {
     saved = NameItemsSold(W, m_account.number) &&
-            XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
+            XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares,
+                            &W.reservesAllowed) != 0;
   }
   // A readable date leaves the payee list refreshed with whatever was typed,
   // and a stored row its id.

@@ -53,7 +53,9 @@ int CTransDlg::Validate() {
   if (!NameItemsSold(W, m_account.number)) return 0;
   // A save the store refuses keeps the form as it is: the store has shown
   // why.
-  if (!XferTransaction(1, m_account.number, m_nRow, 0, &W.transaction, W.lines, W.splits, W.shares)) return 0;
+  if (!XferTransaction(1, m_account.number, m_nRow, 0, &W.transaction, W.lines, W.splits, W.shares,
+                       &W.reservesAllowed))
+    return 0;
   RefreshTransaction(W.transaction.id, m_nRow < 0);
   return 1;
 }

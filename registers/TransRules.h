@@ -158,8 +158,10 @@ struct PostingProblem {
 // purchase finds room for its equipment item; the passbook splits and
 // entries added find room; and no member's reserve is left below zero
 // unasked (AskReservesTakenBelowZero, store/ReserveQuestion.h, against the
-// transaction as stored; No refuses, kSplit). True when all pass;
-// otherwise `problem` gets the first refusal.
+// transaction as stored; No refuses, kSplit; the answers are kept in
+// `work.reservesAllowed`, which the screens hand to the store's save so
+// that it asks nothing again). True when all pass; otherwise `problem`
+// gets the first refusal.
 bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
                         const char* remarksName, PostingProblem* problem);
 // A support-line dialog's save of `line`, its passbook `split` and `shares`

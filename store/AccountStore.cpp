@@ -94,7 +94,24 @@ int WriteReserveShares(BooksChange& change, int account, const int* memberRows, 
 
 }  // namespace
 
+namespace {
+
+// The opening reserves of the account `record` saved as `shares` for the
+// members at `memberRows` (`memberCount`) in place of the stored ones (of
+// `oldRecord`, null: none) are asked about, for each member's reserve
+// they take below zero, before anything is written. True when each is
+// answered Yes; false on No or after a failure (shown).
+bool OpeningReservesAsked(const AccountRecord& record, const AccountRecord* oldRecord, const int* memberRows,
+                          int memberCount, const int* shares) {
+  if (!record.memberReserves && (oldRecord == nullptr || !oldRecord->memberReserves)) return true;
+  if (GetAcctClass(record.number) != 'R') return true;
+  return AskOpeningReservesTakenBelowZero(record.number, memberRows, record.memberReserves ? memberCount : 0, shares);
+}
+
+}  // namespace
+
 int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const int* shares, int* rowOut) {
+  if (!OpeningReservesAsked(*record, nullptr, memberRows, memberCount, shares)) return 0;
   StoreUndo undo;
   AcctKeyTable& t = AcctTable;
   int row = FirstFreeRow(t);
@@ -121,6 +138,9 @@ int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const
 
 int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int* memberRows, int memberCount,
                const int* shares, int row) {
+  // Opening reserves lowered (or their split discarded) are asked about,
+  // as a change of a transaction is.
+  if (!OpeningReservesAsked(*record, oldRecord, memberRows, memberCount, shares)) return 0;
   StoreUndo undo;
   if (!WriteRecord(undo, AcctFile, *record, row)) {
     ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
@@ -315,9 +335,8 @@ int AutoCloseReserves(int account, const char* date, char* messageOut, size_t si
   CopyText(line.remarks, sizeof line.remarks, "Auto-closed");
   // A member whose reserve the year's later postings draw on is taken
   // below zero by a close-out dated before them: asked, as a save is.
-  if (!AskReservesTakenBelowZero(&d, -1, ReserveChange::kCloseOut, nullptr)) return 0;
   ++NextTransId;
-  if (!AddTransaction(&t, d.lines, d.splits, d.shares)) {
+  if (!AddTransaction(&t, d.lines, d.splits, d.shares, ReserveAnswers{ReserveChange::kCloseOut})) {
     --NextTransId;
     return 0;
   }

@@ -52,8 +52,8 @@ CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
   return CheckbookRun::kRunsOn;
 }
 
-CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before, CheckbookRun kept) {
-  if (before.empty() || kept == CheckbookRun::kRunsOn) return CheckbookRun::kRunsOn;
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before) {
+  if (before.empty()) return CheckbookRun::kRunsOn;
   for (long n : checks)
     if (n > *before.begin() && before.count(n) != 0) return CheckbookRun::kStartsAgain;
   return CheckbookRun::kRunsOn;
@@ -62,7 +62,13 @@ CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>
 CheckbookRun RunTakenBack(CheckbookRun kept, const std::set<long>& others, const std::set<long>* before) {
   if (others.empty()) return CheckbookRun::kNotDecided;
   if (kept == CheckbookRun::kRunsOn) return CheckbookRun::kRunsOn;
-  return before != nullptr ? RunOfYearsChecks(others, *before, kept) : CheckbookRun::kNotDecided;
+  if (before == nullptr) return CheckbookRun::kNotDecided;
+  if (kept != CheckbookRun::kStartsAgain) return RunOfYearsChecks(others, *before);
+  // A book begun again: each check left is of it, and could have begun it
+  // as its first.
+  for (long n : others)
+    if (RunOfFirstCheck(n, *before) == CheckbookRun::kStartsAgain) return CheckbookRun::kStartsAgain;
+  return CheckbookRun::kRunsOn;
 }
 
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year) {

@@ -25,20 +25,21 @@
 // check decides. A decision kept before the check was kept with it cannot
 // tell its check, and stands.
 //
-// Only a year's first check starts it again: the checks entered beside a
+// Only a year's first check decides it: the checks entered beside a
 // decision were never a first check. In a year that ran on, one the books
 // before used was asked about and kept on No, and one below every number
 // they used is a stray: neither decides anything, and the year runs on
-// while it holds any check. In a year that started again, its own book's
-// numbers were never asked about the books before: one that repeats
-// theirs keeps the year a book of its own. Where nothing left can decide,
-// the year is read as running on: every number the books before used is
-// asked about and passed over, never saved unasked nor proposed.
+// while it holds any check. In a year that started again, every check is
+// of its own book, never asked about the books before: it keeps starting
+// again while one of them could have started it as its first (1, one at
+// or below every number the books before used, or one that repeats
+// theirs), and else runs on, which asks about every number those books
+// used and passes over them.
 //
 // A year whose checks were entered before any was decided so (by the
 // previous version, or while the year before could not be read) is read
-// by the same rule (RunOfYearsChecks), until a check saved in it keeps
-// the decision.
+// from its checks (RunOfYearsChecks), until a check saved in it keeps the
+// decision.
 #pragma once
 
 #include <cstddef>
@@ -59,26 +60,23 @@ enum class CheckbookRun { kNotDecided, kRunsOn, kStartsAgain };
 // about, and kept on No). Books without a check leave nothing to start
 // again from: the year runs on.
 CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before);
-// The rule for a year read from its checks `checks` (not empty) rather
-// than from its first: a year no decision was kept for (`kept`
-// kNotDecided), or the checks left beside the decision `kept` once the
-// check it was made from no longer stands. None of them was a first
-// check, and none at or below every number of `before` decides. In a year
-// that ran on, every one of them was entered running on (one of `before`
-// was asked about and kept on No): it runs on. Otherwise it starts again
-// when one of them above the lowest of `before` repeats a number of
-// `before`, never asked about them (a book of its own); else it runs on,
-// also when none of them can decide: the reading that asks about every
-// number the books before used.
-CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before,
-                              CheckbookRun kept = CheckbookRun::kNotDecided);
+// The rule for a year no decision was kept for, read from its checks
+// `checks` (not empty) rather than from its first: none of them is known
+// to have been its first check, and a year that ran on may hold a stray
+// below every number of `before` or one of their numbers kept on No. It
+// starts again only where one of them above the lowest of `before`
+// repeats a number of `before`, never asked about them (a book of its
+// own); else it runs on, also when none of them can decide: the reading
+// that asks about every number the books before used.
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before);
 // The decision `kept` of a year, made from a check that no longer stands
-// as it decided, made again from the year's other checks `others` by
-// RunOfYearsChecks, against the numbers `before` of the books before it
-// (null: they cannot be read now). kNotDecided with no other check (the
-// next first check decides), and while the books before cannot be read
-// and the year did not run on: a year that ran on runs on whatever else
-// they hold.
+// as it decided, made again from the year's other checks `others`, against
+// the numbers `before` of the books before it (null: they cannot be read
+// now). A year that ran on runs on whatever else they hold; one that
+// started again starts again while one of `others` would start it again
+// as its first check (RunOfFirstCheck), else runs on. kNotDecided with no
+// other check (the next first check decides), and while the books before
+// cannot be read and the year did not run on.
 CheckbookRun RunTakenBack(CheckbookRun kept, const std::set<long>& others, const std::set<long>* before);
 
 // The decision `record`, of the accounts file of the year `year`, keeps.

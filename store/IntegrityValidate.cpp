@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/Dates.h"
@@ -17,6 +19,7 @@
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/PassbookColumn.h"
+#include "store/ReserveQuestion.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/StoreUtil.h"
@@ -457,6 +460,9 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
 
 void ValidateInitialReserves(RecordWritesNow& repairs, int total, int* position) {
   if (!OpenReserveFile()) return;
+  // The opening reserves kept on No, by account and member: a later record
+  // of the same is not the one the books count.
+  std::set<std::pair<LONG, LONG>> kept;
   for (int r = 0;; ++r) {
     ReserveRecord rec;
     int got = ReadRecord(ReserveFile, rec, r);
@@ -479,6 +485,23 @@ void ValidateInitialReserves(RecordWritesNow& repairs, int total, int* position)
         continue;
       }
       if (acct.memberReserves) continue;
+      // The books count a live member's first opening reserve of a live
+      // reserve account all the same: its removal is asked about as a
+      // change of the account's opening reserves is, when it takes the
+      // member's reserve below zero, and No keeps it.
+      const bool counted = GetAcctClass(rec.account) == 'R' && rec.memberRow >= 0 &&
+                           rec.memberRow < MemberTable.rowCount &&
+                           MemberTable.keys[static_cast<size_t>(rec.memberRow)].status != kStatusDeleted &&
+                           kept.count({rec.account, rec.memberRow}) == 0;
+      if (counted) {
+        CloseReserveFile();
+        const bool removed = AskOpeningReserveRemoved(rec.account, rec.memberRow);
+        if (!OpenReserveFile()) return;
+        if (!removed) {
+          kept.insert({rec.account, rec.memberRow});
+          continue;
+        }
+      }
     }
     char text[128];
     std::snprintf(text, sizeof text, "Removed dangling reserve amount %d/%s", rec.account,

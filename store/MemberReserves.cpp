@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -49,7 +49,10 @@ using ReserveMoves = std::map<std::pair<int, int>, std::pair<long long, int>>;
 
 void AddMoves(const TransactionDetail& d, ReserveMoves* moves) {
   for (int i = 0; i < kLinesPerTransaction; ++i) {
-    const SupportLineRecord& l = d.lines[i];
+    // As the store writes the line: one on a reserve account naming none
+    // is that account's own reserve posting.
+    SupportLineRecord l = d.lines[i];
+    KeepOwnReserve(&l);
     if (l.account == 0 || !l.split || l.reserveAccount == 0 || GetAcctClass(l.reserveAccount) != 'R') continue;
     for (int m = 0; m < kMemberSlots; ++m) {
       if (!TakesPart(d.shares[i][m])) continue;
@@ -108,8 +111,10 @@ struct ShareMove {
 
 // The reserve of the member at `row` in `account` as the books hold it:
 // its initial reserve and the move of each of the member's shares dated in
-// the year (as SumMemberReserves counts them), in date order. The reserve
-// file open. False after a failure (shown).
+// the year, in date order, as SumMemberReserves counts them (a line's
+// first share of the member; a second one, which no save writes, counts
+// for nothing there). The reserve file open. False after a failure
+// (shown).
 bool ReserveMovesOf(int row, int account, long long* opening, std::vector<ShareMove>* moves) {
   int initial = 0;
   if (!FindReserveRecord(account, row, &initial)) return false;
@@ -124,10 +129,12 @@ bool ReserveMovesOf(int row, int account, long long* opening, std::vector<ShareM
     SupportLineRecord line;
     line.account = k.account;
     line.reserveAccount = k.reserveAccount;
+    bool counted = false;
     const bool ok = ForEachShareOfLine(LineKey(k.id, k.line),
                                        [&](const SplitRecord& split, const SubAccountRecord& share) {
-                                         if (share.memberRow == row)
-                                           moves->push_back({d->second, k.id, ReserveShare(line, split, share)});
+                                         if (share.memberRow != row || counted) return;
+                                         counted = true;
+                                         moves->push_back({d->second, k.id, ReserveShare(line, split, share)});
                                        });
     if (!ok) return false;
   }
@@ -184,10 +191,8 @@ struct ChangedReserve {
   long long stored = 0, saved = 0;
   std::string storedDay, savedDay;
   int line = -1;
-  // The first day the change moves the reserve.
-  const std::string& From() const { return std::min(storedDay, savedDay); }
-  // Whether the reserve stands lower on some day from then on: only such
-  // a reserve is read.
+  // Whether the reserve would stand lower on some day: only such a reserve
+  // is read.
   bool LowersSomeDay() const {
     if (storedDay == savedDay) return saved < stored;
     return saved < stored || (savedDay < storedDay ? saved : -stored) < 0;
@@ -195,10 +200,12 @@ struct ChangedReserve {
 };
 
 // The changed reserve `c` judged by date, the reserve file open: the
-// reserve as the books hold it, the stored move taken out on its day and
-// the saved one put in on its own. Goes to `out` when, from the first day
-// the change moves it, it would stand lowest below zero and lower than it
-// stands lowest now. False after a failure (shown).
+// reserve as the books hold it at the end of each day, and as changed (the
+// stored move taken out on its day and the saved one put in on its own,
+// each as the books count it: a day outside the year counts for nothing).
+// Goes to `out` when the change takes it below zero on a day it stood at
+// or above zero, or lower than it stood that day where it stood below
+// zero already (LoweredBelowZero). False after a failure (shown).
 bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
   long long opening = 0;
   std::vector<ShareMove> moves;
@@ -209,20 +216,19 @@ bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
     days[m.date].first += m.amount;
     days[m.date].second += m.amount;
   }
-  days[c.storedDay].second -= c.stored;
-  days[c.savedDay].second += c.saved;
-  std::vector<std::pair<std::string, long long>> now, changed;
+  const auto counted = [](const std::string& day) {
+    return day.empty() || DateInRange(FiscalStartDate, FiscalEndDate, day.c_str(), DF_YYYYMMDD);
+  };
+  const long long stored = counted(c.storedDay) ? c.stored : 0, saved = counted(c.savedDay) ? c.saved : 0;
+  days[c.storedDay].second -= stored;
+  days[c.savedDay].second += saved;
+  std::vector<DayBalance> balances;
   long long standing = 0, after = 0;
-  for (const auto& [day, move] : days) {
-    now.emplace_back(day, standing += move.first);
-    changed.emplace_back(day, after += move.second);
-  }
-  const size_t from = static_cast<size_t>(std::distance(days.begin(), days.find(c.From())));
-  const LowPoint lowNow = LowestFromEachDay(now)[from];
-  const LowPoint low = LowestFromEachDay(changed)[from];
-  if (low.balance >= 0 || low.balance >= lowNow.balance) return true;
-  ReserveTaken taken{c.key.first, c.key.second, standing - c.stored, -c.saved, -c.stored, c.line, c.savedDay, low, 0};
-  taken.held = low.balance - (c.savedDay <= low.day ? c.saved : 0);
+  for (const auto& [day, move] : days) balances.push_back({day, standing += move.first, after += move.second});
+  const std::optional<LowPoint> low = LoweredBelowZero(balances);
+  if (!low) return true;
+  ReserveTaken taken{c.key.first, c.key.second, standing - stored, -saved, -stored, c.line, c.savedDay, *low, 0};
+  taken.held = low->balance - (c.savedDay <= low->day ? saved : 0);
   out->push_back(std::move(taken));
   return true;
 }
@@ -234,7 +240,7 @@ bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
 // of the lines. Only a reserve the change lowers on some day is read: a
 // change that lowers none reads no reserve (most postings). 1, or 0 after
 // a failure (shown).
-int LoweredBelowZero(const DatedMoves& stored, const DatedMoves& saved, std::vector<ReserveTaken>* out) {
+int ReservesLowered(const DatedMoves& stored, const DatedMoves& saved, std::vector<ReserveTaken>* out) {
   std::map<ReserveMoves::key_type, ChangedReserve> changes;
   for (const auto& [key, move] : stored.moves)
     changes[key] = {key, move.first, 0, stored.date, stored.date, move.second};
@@ -279,7 +285,7 @@ int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::ve
     AddMoves(*was, &stored.moves);
     stored.date = DayOf(was->transaction);
   }
-  return LoweredBelowZero(stored, saved, out);
+  return ReservesLowered(stored, saved, out);
 }
 
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
@@ -318,7 +324,20 @@ int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count,
     if (rec.amount != 0) stored.moves[{rec.memberRow, account}] = {rec.amount, -1};
   }
   CloseReserveFile();
-  return LoweredBelowZero(stored, saved, out);
+  return ReservesLowered(stored, saved, out);
+}
+
+int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vector<ReserveTaken>* out) {
+  out->clear();
+  DatedMoves saved, stored;
+  int opening = 0;
+  if (!OpenReserveFile()) return 0;
+  const bool found = FindReserveRecord(account, memberRow, &opening) != 0;
+  CloseReserveFile();
+  if (!found) return 0;
+  if (opening != 0) stored.moves[{memberRow, account}] = {opening, -1};
+  if (share != 0) saved.moves[{memberRow, account}] = {share, -1};
+  return ReservesLowered(stored, saved, out);
 }
 
 std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {

@@ -26,14 +26,16 @@ struct MemberReserve {
 int MemberReservesOf(int row, std::vector<MemberReserve>* out);
 
 // A member's reserve that a change of a transaction (its save, or its
-// deletion) takes below zero on some day, lower than it stands there now.
-// A reserve is judged by date, as it stands at the end of each day its
-// shares move it, from the year's opening (its initial reserve) on: from
-// the first day the change moves it, the lowest it would stand at is below
-// zero and lower than the lowest it stands at now (store/LowestBalance.h,
-// the rule account 399's sales of no item are judged by). So a share that
+// deletion) takes below zero. A reserve is judged by date, as it stands at
+// the end of each day its shares move it, from the year's opening (its
+// initial reserve) on, before the change and after it, day by day: the
+// change is told when it takes the reserve below zero on a day it stood
+// at or above zero, or lower than it stood that day where it stood below
+// zero already (LoweredBelowZero, store/LowestBalance.h). So a share that
 // takes what a later gift brings, a gift dated after the share that used
-// it, and one taken back, are asked about as a share taking more is.
+// it, one taken back, and a share already below zero dated earlier, are
+// asked about as a share taking more is, whatever the reserve stands at on
+// other days.
 struct ReserveTaken {
   int memberRow = -1;
   int account = 0;
@@ -42,7 +44,7 @@ struct ReserveTaken {
   long long stored = 0;    // what they take of it as stored (negative: give; a new transaction, 0)
   int line = 0;            // the first line whose passbook split moves it, as changed (else as stored); -1: none
   std::string date;        // the day the shares move it as changed (yyyymmdd; empty: the year's opening)
-  LowPoint low;            // where it would stand lowest once changed, from the first day the change moves it on
+  LowPoint low;            // of the days the change takes it below zero, where it would stand lowest
   long long held = 0;      // what it holds for the member without the transaction at the end of `low.day`
   long long Now() const { return reserved - stored; }
 };
@@ -66,6 +68,11 @@ int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::ve
 // opening reserve given). 1, or 0 after a failure (shown).
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
                                   std::vector<ReserveTaken>* out);
+
+// The same rule for the opening reserve of the one member at `memberRow`
+// in the reserve account `account` taken as `share` in place of the stored
+// one (FindReserveRecord's), the other members' left as they are.
+int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vector<ReserveTaken>* out);
 
 // The words that tell that a reserve of the member at `row` (`who`:
 // "Scout", "Adult", the subunit's noun) stands below zero: the account, the

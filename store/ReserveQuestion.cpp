@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/TableQueries.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -66,6 +68,10 @@ std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
            Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) + "; saved with " +
            (t.taken == 0 ? std::string("none") : "an opening reserve of " + Dollars(-t.taken)) + after +
            "save the account so";
+  if (change == ReserveChange::kRemoved)
+    return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
+           Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) +
+           " that the account keeps without a passbook split; removed" + after + "remove it";
   const char* const ask = change == ReserveChange::kDelete       ? "delete the transaction"
                           : change == ReserveChange::kDeleteLine ? "delete the line"
                           : change == ReserveChange::kCloseOut   ? "close out the reserve so"
@@ -116,6 +122,24 @@ bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveCh
   }
   if (work != nullptr) work->reservesAllowed = std::move(taken);
   return true;
+}
+
+bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
+                       const ShareArray* shares, LONG storedId, const ReserveAnswers& answers) {
+  auto work = std::make_unique<TransactionDetail>();
+  work->transaction = transaction;
+  std::copy(lines, lines + kLinesPerTransaction, work->lines);
+  std::copy(splits, splits + kLinesPerTransaction, work->splits);
+  std::memcpy(work->shares, shares, sizeof work->shares);
+  if (answers.given != nullptr) work->reservesAllowed = *answers.given;
+  return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr);
+}
+
+bool AskOpeningReserveRemoved(int account, int memberRow) {
+  std::vector<ReserveTaken> taken;
+  const ReserveTaken* refused = nullptr;
+  return OpeningReserveTakenBelowZero(account, memberRow, 0, &taken) &&
+         AskEach(taken, ReserveChange::kRemoved, nullptr, &refused);
 }
 
 bool AskOpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares) {

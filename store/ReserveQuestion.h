@@ -1,18 +1,34 @@
 // The one question about the members' reserves that every change of them
-// asks before it is made: a save of a transaction or of one of its lines
-// on any screen, the deletion of one of its lines, the deletion of the
-// transaction, a reserve's close-out, and the save of a reserve account's
-// opening reserves. Each member's reserve the change takes below zero on
-// some day, lower than it stands there now (judged by date:
+// asks before it is made. The store asks it below every screen and every
+// other caller, inside the operations that change a reserve and before
+// they write anything: the save of a transaction, new or over the stored
+// one (AddTransaction, ModifyTransaction), its deletion
+// (DeleteTransaction), a reserve's close-out (AutoCloseReserves, a
+// transaction's save), and the save of a reserve account's opening
+// reserves (AddAcct, ModifyAcct), and the integrity check's removal of an
+// opening reserve the books count. The screens ask it earlier in an edit
+// too, at the save of one of its lines, the deletion of one of them and
+// the save of the whole, so as to return to the passbook split asked
+// about; the answers they were given stay with the edit
+// (TransactionDetail::reservesAllowed) and are handed to the store with
+// the save, which asks only about figures not answered so. Each member's
+// reserve the change takes below zero on some day, where it stood at or
+// above zero or lower than it stood that day (judged by date:
 // ReservesTakenBelowZero and OpeningReservesTakenBelowZero,
 // store/MemberReserves.h), is asked about naming the member, the reserve,
 // the amounts, and where and from when until when it would stand lowest.
+// No changes nothing.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/base/types.h"
 #include "store/MemberReserves.h"
-#include "store/TransStore.h"
+#include "store/Records.h"
+#include "store/SplitStore.h"
+
+struct TransactionDetail;
 
 // What is done to the transaction, for the words of the question.
 enum class ReserveChange {
@@ -21,6 +37,16 @@ enum class ReserveChange {
   kDelete,      // the transaction deleted
   kCloseOut,    // a reserve's close-out posted
   kOpening,     // a reserve account's opening reserves saved
+  kRemoved,     // an opening reserve of an account without a passbook split removed by the integrity check
+};
+
+// How the store asks about a transaction it is to save: what the change
+// is, for the words, and the answers the treasurer gave about it earlier
+// in the edit (TransactionDetail::reservesAllowed; null: none), which
+// stand for the same figures.
+struct ReserveAnswers {
+  ReserveChange change = ReserveChange::kSave;
+  const std::vector<ReserveTaken>* given = nullptr;
 };
 
 // The question about `taken`, made by `change`: what the share takes, or
@@ -38,6 +64,21 @@ std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change);
 // moves the reserve refused, for the screen to return to; false after a
 // failure (shown).
 bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line);
+
+// The store's ask before it saves `transaction` with its `lines`, `splits`
+// and `shares` (as it is to write them) in place of the stored transaction
+// `storedId` (-1: none), as `answers` says. True when each reserve it takes
+// below zero is answered Yes, now or in `answers`; false on No or after a
+// failure (shown).
+bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
+                       const ShareArray* shares, LONG storedId, const ReserveAnswers& answers);
+
+// Asks about the reserve of the member at `memberRow` in the reserve
+// account `account`, whose opening reserve the integrity check is to
+// remove (the account keeps no passbook split), when that takes it below
+// zero. True when it may go (answered Yes, or not below zero); false on
+// No or after a failure (shown).
+bool AskOpeningReserveRemoved(int account, int memberRow);
 
 // Asks about each member's reserve in the reserve account `account` that
 // its opening reserves saved as `shares` for the members at `memberRows`

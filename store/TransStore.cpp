@@ -49,19 +49,6 @@ bool LinesPostOnEquipment(const SupportLineRecord* lines) {
 
 bool PostsReserve(const SupportLineRecord& l) { return l.reserveAccount != 0 && l.reserveAccount != l.account; }
 
-// A line posted on a reserve account that names no reserve account is a
-// reserve posting of its own account whatever register it comes from: it
-// names the account as its reserve account, as the allocation register's
-// lines do, so that the members' reserves count its shares, and the
-// account's activity its amount, as its balance does (which takes it once,
-// PostsReserve being false).
-void KeepOwnReserve(SupportLineRecord* line) {
-  if (line->account == 0 || GetAcctClass(line->account) != 'R' || line->reserveAccount != 0) return;
-  line->reserveAccount = line->account;
-  line->reserveFactor = line->factor;
-  line->reserveAmount = line->amount;
-}
-
 // The remarks that describe a line's equipment item: its own in a
 // multi-line transaction, else the transaction's.
 const char* LineDescription(const TransactionRecord& t, const SupportLineRecord& l) {
@@ -85,6 +72,13 @@ bool TakeOffPosting(BooksChange& change, int account, int factor, int amount, LO
 }
 
 }  // namespace
+
+void KeepOwnReserve(SupportLineRecord* line) {
+  if (line->account == 0 || GetAcctClass(line->account) != 'R' || line->reserveAccount != 0) return;
+  line->reserveAccount = line->account;
+  line->reserveFactor = line->factor;
+  line->reserveAmount = line->amount;
+}
 
 int FindLiveLineRow(int id, int lineNumber) {
   for (int r = 0; r < SupportTable.rowCount; ++r) {
@@ -292,8 +286,12 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   return equipment.Told(undo.Keep(equipment.Settle(undo)));
 }
 
-int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
-                   ShareArray* shares) {
+namespace {
+
+// The transaction's save as a new one, asked about already (or, posting
+// anew a transaction whose save was asked about, not to be asked again).
+int PostTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
+                    ShareArray* shares) {
   StoreUndo undo;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || LinesPostOnEquipment(lines));
   equipment.Saving(transaction->id);
@@ -331,6 +329,15 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
     if (!AddEquipItem(&item, 1, nullptr)) return 0;
   }
   return equipment.Told(undo.Keep(equipment.Settle(undo)));
+}
+
+}  // namespace
+
+int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
+                   ShareArray* shares, const ReserveAnswers& answers) {
+  // Asked before anything is written: No leaves the books as they were.
+  if (!AskReservesOfSave(*transaction, lines, splits, shares, -1, answers)) return 0;
+  return PostTransaction(transaction, lines, splits, shares);
 }
 
 int DeleteSupportLine(int id, int lineNumber) {
@@ -403,9 +410,9 @@ int DeleteTransaction(int id, int confirm) {
     return 0;
   }
   if (confirm && !ConfirmDelete(TransactionToDelete(t).c_str())) return 0;
-  // The treasurer's deletion is asked about each member's reserve it leaves
-  // below zero, as a save of the transaction is.
-  if (confirm && !AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
+  // Each member's reserve the deletion leaves below zero is asked about,
+  // as a save of the transaction is, before anything is written.
+  if (!AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
   StoreUndo undo;
   // A year's checkbook decided by this check rests on it no longer.
   return undo.Keep(TakeBackCheckbookRun(undo, t, nullptr) && TakeOutTransaction(id, row, t));
@@ -471,7 +478,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
 }
 
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
-                      ShareArray* shares) {
+                      ShareArray* shares, const ReserveAnswers& answers) {
   ShowWaitCursor(1);
   auto old = std::make_unique<TransactionDetail>();
   char message[256];
@@ -487,6 +494,10 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     ShowStoreError(ERR_NOT_FOUND, "transaction", MSG_ERROR);
     return 0;
   }
+  // Asked before anything is written: No leaves the books as they were.
+  ShowWaitCursor(0);
+  if (!AskReservesOfSave(*transaction, lines, splits, shares, transaction->id, answers)) return 0;
+  ShowWaitCursor(1);
   StoreUndo undo;
   const TransactionRecord& was = old->transaction;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||
@@ -504,7 +515,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     // theirs, with their sales.
     std::vector<PurchasedItem> kept;
     ok = ItemsBoughtBy(was.id, &kept) && TakeOutTransaction(was.id, row, was) &&
-         AddTransaction(transaction, lines, splits, shares) && TakeBackItems(undo, kept);
+         PostTransaction(transaction, lines, splits, shares) && TakeBackItems(undo, kept);
   } else {
     // A number given to a transaction that had none may make it the year's
     // first check of its account.

@@ -11,6 +11,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberReserves.h"
 #include "store/Records.h"
+#include "store/ReserveQuestion.h"
 #include "store/SplitStore.h"
 
 // A transaction with its ten line slots, their splits and share arrays, as
@@ -64,14 +65,17 @@ int LoadTransaction(int row, TransactionRecord* transaction, SupportLineRecord* 
                     ShareArray* shares, char (&messageOut)[N]) {
   return LoadTransaction(row, transaction, lines, splits, shares, messageOut, N);
 }
+// A transaction's save, new or in place of the stored one at `row`: each
+// member's reserve it takes below zero is asked about first, as `answers`
+// says (store/ReserveQuestion.h), and No saves nothing.
 [[nodiscard]] int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
-                   ShareArray* shares);
+                   ShareArray* shares, const ReserveAnswers& answers = {});
 [[nodiscard]] int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
-                      ShareArray* shares);
+                      ShareArray* shares, const ReserveAnswers& answers = {});
 // With `confirm` (the treasurer's deletion), the deletion is asked first,
-// naming the transaction as TransactionToDelete does, then about each
-// member's reserve it leaves below zero (store/ReserveQuestion.h); without
-// it (a transaction posted anew by its save, which asked), nothing is.
+// naming the transaction as TransactionToDelete does. Each member's reserve
+// it takes below zero is asked about before anything is deleted
+// (store/ReserveQuestion.h), whoever deletes it, and No deletes nothing.
 [[nodiscard]] int DeleteTransaction(int id, int confirm);
 // How the question before a transaction's deletion names it, on every
 // screen: by its number, or by its description when it has none, and its
@@ -83,3 +87,11 @@ std::string TransactionToDelete(const TransactionRecord& t);
                       const SupportLineRecord* oldLine, SplitRecord* split, const SplitRecord* oldSplit,
                       SubAccountRecord* shares, const SubAccountRecord* oldShares);
 [[nodiscard]] int DeleteSupportLine(int id, int lineNumber);
+// A line posted on a reserve account that names no reserve account is a
+// reserve posting of its own account whatever register it comes from: it
+// names the account as its reserve account, as the allocation register's
+// lines do, so that the members' reserves count its shares, and the
+// account's activity its amount, as its balance does (which takes it once).
+// Every line is written so, and the question about the members' reserves
+// judges it so.
+void KeepOwnReserve(SupportLineRecord* line);

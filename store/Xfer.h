@@ -6,6 +6,8 @@
 // offered again. Each returns 1 on success, 0 after its failure was shown.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/CString.h"
 #include "store/MemberStore.h"
 #include "store/Queries.h"
@@ -13,6 +15,7 @@
 #include "store/SplitStore.h"
 
 class CAcctGroup;
+struct ReserveTaken;
 
 // `pos` is the record's position in the entity's lookup index: read on load
 // and on saving an existing record, written after a new record was added.
@@ -47,9 +50,14 @@ class CAcctGroup;
 // proposal for the account goes above even when its last check in the
 // loaded books lies lower (NextCheckNumber). The detail buffers are those LoadTransaction and
 // ResetTransactionDetail fill. A new transaction while the table is full is
-// refused with the capacity notice and 0, so that the entry stays open.
+// refused with the capacity notice and 0, so that the entry stays open. A
+// save asks about each member's reserve it takes below zero
+// (store/ReserveQuestion.h), but for the figures answered in
+// `reservesAnswered` earlier in the edit (TransactionDetail::
+// reservesAllowed; null: none), and No saves nothing.
 [[nodiscard]] int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
-                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* subAccounts);
+                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* subAccounts,
+                    const std::vector<ReserveTaken>* reservesAnswered = nullptr);
 // Reads (0) or writes (1) the unit information file.
 [[nodiscard]] int XferUnitInfo(int save);
 

@@ -14,7 +14,6 @@
 #include "store/AcctGroup.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
-#include "store/ReserveQuestion.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
@@ -133,13 +132,8 @@ int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRec
   }
   int row = RowAtPosition(AcctTable, AcctTable.byNumber, pos);
   if (row < 0) return ShowReadFailure("account");
-  // Opening reserves lowered (or their split discarded) are asked about,
-  // as a change of a transaction is, for each member's reserve they leave
-  // below zero.
-  if ((stored->memberReserves || edited->memberReserves) && GetAcctClass(stored->number) == 'R' &&
-      !AskOpeningReservesTakenBelowZero(stored->number, memberRows, edited->memberReserves ? holders : 0,
-                                        reserveAmounts))
-    return 0;
+  // Opening reserves lowered (or their split discarded) are asked about by
+  // the store's save of the account.
   return FollowRow(AcctTable, AcctTable.byNumber, row, pos,
                    ModifyAcct(edited, stored, memberRows, holders, reserveAmounts, row));
 }

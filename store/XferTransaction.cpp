@@ -52,7 +52,9 @@ void ProposedNumber(LONG account, const XferDefaults& d, char (&number)[9]) {
 }  // namespace
 
 int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
-                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* shares) {
+                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* shares,
+                    const std::vector<ReserveTaken>* reservesAnswered) {
+  const ReserveAnswers answers{ReserveChange::kSave, reservesAnswered};
   XferDefaults& d = TheXferDefaults();
   // A date remembered from another year (the one before a rollover) is
   // outside the loaded one: the proposal starts again from the year's own.
@@ -90,7 +92,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
       ok = LoadTransaction(row, trans, lines, splits, shares, failure);
     }
   } else if (row >= 0) {
-    ok = ModifyTransaction(row, trans, lines, splits, shares);
+    ok = ModifyTransaction(row, trans, lines, splits, shares, answers);
   } else if (TransTable.freeCount <= 0) {
     // Refused outright: the dialog stays open and the entry is not lost.
     ShowCapacityNotice("transaction");
@@ -100,7 +102,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
     SetText(d.transDate, trans->date);
     d.transMonth = trans->month;
     d.transFactor = trans->factor;
-    ok = AddTransaction(trans, lines, splits, shares);
+    ok = AddTransaction(trans, lines, splits, shares, answers);
     if (ok) {
       if (IsDigitNumber(trans->number)) d.transNumberBy = trans->id;
       if (TransTable.freeCount == 0)

@@ -19,9 +19,9 @@
 // moved (while other checks exist or not), the year chooses again from its
 // other checks of the account, none of them a first check (a stray below
 // the books before and a number kept on No decide nothing: a year that
-// went on goes on, and one that started again goes on unless its own
-// book repeats a number of the books before); with none left its next
-// first check chooses; and no number is on two checks of one book but one
+// went on goes on, and one that started again keeps its own book while
+// one of them could have started it as its first); with none left its
+// next first check chooses; and no number is on two checks of one book but one
 // typed and kept on No, or two saved while the book was two.
 #include <gtest/gtest.h>
 
@@ -139,15 +139,13 @@ struct Model {
   // What the checks `numbers` left beside the decision `was` decide, none
   // of them a first check: in a year that ran on each was entered running
   // on (a stray below the books before, or one of their numbers kept on
-  // No), and it runs on; one that started again starts again while one of
-  // them above the lowest of the books before repeats their number, never
-  // asked about it, and else goes on: every number those books used is
-  // asked about.
+  // No), and it runs on; one that started again is a book of its own,
+  // which stands while one of them could have started it as its first,
+  // and else goes on: every number those books used is asked about.
   Run LeftRun(int year, LONG account, Run was, const std::set<long>& numbers) const {
-    const std::set<long> before = Before(year, account);
-    if (before.empty() || was == kOn) return kOn;
+    if (was == kOn) return kOn;
     for (long n : numbers)
-      if (n > *before.begin() && before.count(n)) return kAgain;
+      if (FirstRun(year, account, n) == kAgain) return kAgain;
     return kOn;
   }
   std::set<long> Numbers(int year, LONG account, LONG except) const {

@@ -419,9 +419,9 @@ void Deleted(LONG id) {
 // decision rests on that check while it stands as it was typed (voided, it
 // still does); deleted, renumbered or moved, while it is the year's only
 // check or beside others, the decision goes with it and is made again
-// from the checks the year then holds: starting again when one of them
-// repeats a number 2008 used, never asked about it; a check below every
-// number of 2008's decides nothing, and where nothing left can decide the
+// from the checks the year then holds, each of the book begun again: it
+// stands while one of them could have begun it as its first (below every
+// number of 2008's, or one 2008 used, never asked about it), and else the
 // year goes on from 2008; with none, the year's next first check decides.
 // A year going on from 2008 asks about 1002, and nothing the screens
 // propose is a number of 2008's.
@@ -481,20 +481,35 @@ TEST_F(FirstCheckAfterRolloverTest, AYearsBookIsDecidedAgainWhenTheCheckThatDeci
          SavedAs(first, "1", 1);
        },
        true, "1005", "1005"},
-      {"1 and 2, 1 corrected to 1004: 2 decides nothing",
+      {"1 and 2, 1 corrected to 1004: 2 keeps the book begun again",
        [&] {
          const LONG first = one();
          PostCheck("2", "20090106");
          SavedAs(first, "1004", 101);
        },
-       true, "3", "1005"},
-      {"1 and 2, 1 deleted: 2 decides nothing",
+       false, "3", "1003"},
+      {"1 and 2, 1 deleted: 2 keeps the book begun again",
        [&] {
          const LONG first = one();
          PostCheck("2", "20090106");
          Deleted(first);
        },
-       true, "3", "1004"},
+       false, "3", "1003"},
+      {"1, 2 and 3, 1 deleted: the book begun again stands",
+       [&] {
+         const LONG first = one();
+         PostCheck("2", "20090106");
+         PostCheck("3", "20090107");
+         Deleted(first);
+       },
+       false, "4", "1003"},
+      {"1 and 1006, 1 deleted: 1006 goes on from 2008",
+       [&] {
+         const LONG first = one();
+         PostCheck("1006", "20090106");
+         Deleted(first);
+       },
+       true, "1007", "1004"},
       {"1, 1004 and 1003, 1 deleted: 1003 is 2008's",
        [&] {
          const LONG first = one();

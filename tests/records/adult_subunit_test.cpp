@@ -308,7 +308,7 @@ TEST_F(MemberDialogsTest, ALeavingMemberWhoseReserveIsBelowZeroIsToldSoAndWhereT
     SCOPED_TRACE(c.who);
     fixture::FiscalYear year;
     auto d = std::make_unique<TransactionDetail>();
-    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 4, "20080510", -1, c.taken, "103", "Camp");
+    fixture::StartTransaction(*d, NextTransId++, 4, "20080510", -1, c.taken, "103", "Camp");
     SupportLineRecord& l = d->lines[0];
     l.account = 620;
     l.amount = c.taken;
@@ -319,7 +319,7 @@ TEST_F(MemberDialogsTest, ALeavingMemberWhoseReserveIsBelowZeroIsToldSoAndWhereT
     l.reserveFactor = -1;
     d->splits[0].factor = -1;
     d->shares[0][c.row].accountAmount = c.taken;
-    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+    ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
     MemberRow member;
     ASSERT_EQ(ReadMemberRecord(MemberFile, &member, 4, 0, c.row), 1);
     member.currentBalance = 0;

@@ -218,7 +218,10 @@ class MemberReservePropertyTest : public ScreenTest {
     if (!passed) return false;
     PrepareSingleLine(*work);
     ClearUnclaimedPassbookData(*work);
-    const int saved = XferTransaction(1, 101, row, 0, &work->transaction, work->lines, work->splits, work->shares);
+    // The answers given go with the save, as the screens hand them over:
+    // the store asks nothing again.
+    const int saved = XferTransaction(1, 101, row, 0, &work->transaction, work->lines, work->splits, work->shares,
+                                      &work->reservesAllowed);
     EXPECT_EQ(saved, 1) << log_;
     Follow(&s, was, asks);
     return true;

@@ -250,8 +250,8 @@ TEST_F(FinancialStatementTest, NetWorthAgreesWithTheBalancesOnRandomPostings) {
     const int kind = pick(3);
     const int amount = 100 + pick(20000);
     if (kind == 2) {
-      // A member spends reserved funds on camping.
-      TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, month, date, -1, amount);
+      // A member spends reserved funds on camping, beyond them too.
+      fixture::StartTransaction(*d, NextTransId++, month, date, -1, amount);
       const int member = pick(2) ? fixture::kAnna : fixture::kBen;
       d->lines[0].account = 620;
       d->lines[0].amount = amount;
@@ -262,7 +262,7 @@ TEST_F(FinancialStatementTest, NetWorthAgreesWithTheBalancesOnRandomPostings) {
       d->lines[0].split = 1;
       d->splits[0].factor = -1;
       d->shares[0][member].accountAmount = amount;
-      ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+      ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
       continue;
     }
     const int factor = pick(2) ? 1 : -1;

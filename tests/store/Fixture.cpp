@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -312,8 +313,14 @@ void SpendAnnaReserve(int annaSpent, LONG* idOut) {
   d->lines[0].split = 1;
   d->splits[0].factor = -1;
   d->shares[0][kAnna].accountAmount = annaSpent;
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(AddLettingReservesGo(*d), 1);
   if (idOut) *idOut = t.id;
+}
+
+int AddLettingReservesGo(TransactionDetail& d) {
+  std::vector<ReserveTaken> answered;
+  EXPECT_EQ(ReservesTakenBelowZero(&d, -1, &answered), 1);
+  return AddTransaction(&d.transaction, d.lines, d.splits, d.shares, ReserveAnswers{ReserveChange::kSave, &answered});
 }
 
 int AddCampSchedule() {

@@ -71,8 +71,13 @@ void SplitFundraisingLine(TransactionDetail& d, int anna, int ben);
 // Anna (25.00) and Ben (15.00) and posting 40.00 to the camp reserve 710.
 void SplitCampLine(TransactionDetail& d, int line);
 // Adds a camping expense (620) in April of which Anna spends `annaSpent`
-// out of reserve 710; `idOut` (may be null) gets the transaction's id.
+// out of reserve 710, beyond what she holds too (AddLettingReservesGo);
+// `idOut` (may be null) gets the transaction's id.
 void SpendAnnaReserve(int annaSpent, LONG* idOut = nullptr);
+// Adds `d` as a new transaction, a treasurer having answered Yes to each
+// question about a member's reserve it takes below zero: for books a test
+// sets up so on purpose, without a box. 1, or 0 after a failure.
+int AddLettingReservesGo(TransactionDetail& d);
 // Adds "Summer Camp", a schedule of the camping expense (620) with one due
 // date, 1 June, of 20.00, and Anna its one participant; its row, or -1
 // after a failure the test is told of. The schedule files stay closed.

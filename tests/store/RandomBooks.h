@@ -1,10 +1,12 @@
 // Random books for the ledger tests: a year of deposits, cheques, transfers,
 // card charges and payments, lines drawn from reserves, passbook splits,
-// equipment bought, sold and removed, edits and deletions, a reserve closed
-// out, posted through the store's own functions with the detail filled as
-// the transaction screens fill it; and, written apart from the store's sign
-// rules, a double-entry ledger of what each of those transactions means,
-// against which the store's figures are checked.
+// equipment bought, sold and removed, edits, re-dates and deletions, a
+// reserve closed out, posted through the store's own functions with the
+// detail filled as the transaction screens fill it, each question about a
+// member's reserve answered Yes or No; and, written apart from the store's
+// sign rules, a double-entry ledger of what each of those transactions
+// means, against which the store's figures (and those questions) are
+// checked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "common/Question.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/AccountStore.h"
@@ -205,6 +208,34 @@ class Ledger {
       for (const Effect& e : effects)
         if (e.account == -2 - reserve && e.member == member && e.date <= through) b += e.amount;
     return b;
+  }
+  // The members' reserves (member, reserve account) that the change which
+  // makes this ledger `after` takes below zero, day by day: on a day one
+  // stood at or above zero, or lower than it stood that day where it stood
+  // below zero already.
+  std::vector<std::pair<int, int>> ReservesTakenBelowZero(const Ledger& after) const {
+    std::vector<std::pair<int, int>> lowered;
+    for (int reserve : kReserves)
+      for (int m = 0; m < kMembers; ++m) {
+        // Each day's move, as it stands and once changed; the opening first.
+        std::map<std::string, std::pair<long long, long long>> days{{"", {}}};
+        for (const auto& [id, effects] : live_)
+          for (const Effect& e : effects)
+            if (e.account == -2 - reserve && e.member == m) days[e.date].first += e.amount;
+        for (const auto& [id, effects] : after.live_)
+          for (const Effect& e : effects)
+            if (e.account == -2 - reserve && e.member == m) days[e.date].second += e.amount;
+        long long now = MemberReserve(m, reserve, ""), then = now;
+        for (const auto& [day, move] : days) {
+          now += move.first;
+          then += move.second;
+          if (then < std::min(0LL, now)) {
+            lowered.emplace_back(m, reserve);
+            break;
+          }
+        }
+      }
+    return lowered;
   }
   long long Passbook(int member, const std::string& through) const {
     long long b = kMemberOpenings[member];
@@ -451,20 +482,22 @@ class Books {
   // Adds, changes or deletes one transaction, or sells an item, changes
   // its value or removes it; false once the store refused.
   bool Step() { return StepOnce() && NameUntiedAsNoItems(); }
-  // Closes out `reserve` as of the year's last day.
+  // Closes out `reserve` as of the year's last day (unless a question about
+  // the members' reserves is answered No).
   bool CloseOut(int reserve) {
     std::string date;
     int month = 0;
     DateOf(first_, 11, 28, &date, &month);
     const LONG id = NextTransId;
     char message[256];
-    if (AutoCloseReserves(reserve, date.c_str(), message) != 1) {
-      ADD_FAILURE() << "closing out " << reserve;
-      return false;
-    }
-    ledger_.CloseOut(id, reserve, date, month, {0, 1, 2, 3});
-    return true;
+    bool made = false;
+    return Change([&] { return AutoCloseReserves(reserve, date.c_str(), message); },
+                  [&](Ledger& l) { l.CloseOut(id, reserve, date, month, {0, 1, 2, 3}); }, &made);
   }
+  // How many questions about the members' reserves were asked, and how
+  // many changes the treasurer kept from being made by answering No.
+  int ReserveQuestions() const { return reserveQuestions_; }
+  int ChangesRefused() const { return refused_; }
   // Sells an item on the year's last day and keeps it in service: its
   // description, and what the equipment account will still carry for it
   // (its cost less the sale); an empty description when no item is held.
@@ -526,7 +559,8 @@ class Books {
   bool StepOnce() {
     const int op = Pick(24);
     if (op < 3 && !live_.empty()) return Delete();
-    if (op < 6 && !live_.empty()) return Edit();
+    if (op < 5 && !live_.empty()) return Edit();
+    if (op < 6 && !live_.empty()) return Redate();
     if (op < 8 && HeldItem() != 0) return TakeOutOfService();
     if (op < 11 && HeldItem() != 0) return Sell();
     if (op < 12 && HeldItem() != 0) return ChangeValue();
@@ -593,32 +627,88 @@ class Books {
     return s;
   }
 
-  bool Post(const Plan& s, int row, LONG id) {
+  // Makes a change through `act` (a store call: 1 when made) whose meaning
+  // `follow` makes of the ledger. Each question about a member's reserve it
+  // asks is answered Yes, or now and then No, which leaves the books and
+  // the ledger as they were (`made` false); it asks about exactly the
+  // members' reserves the ledger says it takes below zero, day by day, one
+  // at a time until No. False once the store failed, or asked otherwise.
+  bool Change(const std::function<int()>& act, const std::function<void(Ledger&)>& follow, bool* made) {
+    Ledger after = ledger_;
+    follow(after);
+    const std::vector<std::pair<int, int>> lowered = ledger_.ReservesTakenBelowZero(after);
+    const bool yes = lowered.empty() || Pick(3) != 0;
+    std::vector<std::string> asked;
+    automation::SetResponder([&asked, yes](const automation::ModalInfo& m) {
+      if (m.text.rfind("Passbook split:  ", 0) != 0) return 0;
+      asked.push_back(m.text);
+      return static_cast<int>(yes ? ANSWER_YES : ANSWER_NO);
+    });
+    const int done = act();
+    automation::SetResponder(nullptr);
+    reserveQuestions_ += static_cast<int>(asked.size());
+    bool asExpected = asked.size() == (yes ? lowered.size() : 1u);
+    EXPECT_TRUE(asExpected) << "asked " << asked.size() << " of " << lowered.size() << ": "
+                            << testing::PrintToString(asked);
+    for (const auto& [member, reserve] : yes ? lowered : std::vector<std::pair<int, int>>{}) {
+      const std::string who = "Passbook split:  Member" + std::to_string(member) + ", Pat's ";
+      const std::string account = "account " + std::to_string(reserve) + " (";
+      const bool named = std::any_of(asked.begin(), asked.end(), [&](const std::string& q) {
+        return q.rfind(who, 0) == 0 && q.find(account) != std::string::npos;
+      });
+      EXPECT_TRUE(named) << who << account << " not asked: " << testing::PrintToString(asked);
+      asExpected = asExpected && named;
+    }
+    *made = yes && done == 1;
+    if (!yes) {
+      ++refused_;
+      EXPECT_EQ(done, 0) << "made on No";
+      return asExpected && done == 0;
+    }
+    if (done != 1) {
+      ADD_FAILURE() << "the store refused a change";
+      return false;
+    }
+    ledger_ = std::move(after);
+    return asExpected;
+  }
+
+  // The store's save of `s` as transaction `id` at `row` (-1: new) as the
+  // screens save it; 1 when saved.
+  int Save(const Plan& s, int row, LONG id) {
     auto d = std::make_unique<TransactionDetail>();
     if (!FillDetail(s, id, *d, makeSplit_)) {
       ADD_FAILURE() << "splitting " << id;
-      return false;
+      return 0;
     }
     if (nameSales_ && !nameSales_(s, *d)) {
       ADD_FAILURE() << "naming the items sold by " << id;
-      return false;
+      return 0;
     }
     // "No item" as the screens keep it: told when it leaves 399 below zero.
     for (int i = 0; !nameSales_ && i < kLinesPerTransaction; ++i)
       if (d->lines[i].itemSold == kSaleOfNoItem) d->lines[i].itemSold = fixture::KeptAnswer(*d, i, kSaleOfNoItem);
-    if (XferTransaction(1, s.reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
-      ADD_FAILURE() << (row < 0 ? "adding " : "changing ") << id;
-      return false;
-    }
-    return true;
+    return XferTransaction(1, s.reg, row, 0, &d->transaction, d->lines, d->splits, d->shares);
+  }
+  // Saves `s` as transaction `id` at `row` (-1: new), its meaning in the
+  // ledger that of `follow`; `made` as Change.
+  bool Post(const Plan& s, int row, LONG id, const std::function<void(Ledger&)>& follow, bool* made) {
+    return Change([&] { return Save(s, row, id); }, follow, made);
   }
 
   bool Add() {
     bool equipment = false;
     const Plan s = NewPlan(&equipment);
     const LONG id = NextTransId;
-    if (!Post(s, -1, id)) return false;
-    ledger_.Post(id, s);
+    bool made = false;
+    const bool ok = Post(
+        s, -1, id,
+        [&](Ledger& l) {
+          l.Post(id, s);
+          if (equipment) l.Bought(id);
+        },
+        &made);
+    if (!ok || !made) return ok;
     live_[id] = Posted{s, equipment};
     if (equipment) {
       int pos = -1;
@@ -627,7 +717,6 @@ class Books {
         return false;
       }
       items_by_purchase_[id] = Item{s.remarks, s.date, s.month, EquipTable.byDescription[static_cast<size_t>(pos)]};
-      ledger_.Bought(id);
     }
     return true;
   }
@@ -667,12 +756,21 @@ class Books {
   // its line says so.
   bool PostSale(const Plan& s, LONG purchase) {
     const LONG id = NextTransId;
-    if (!Post(s, -1, id)) return false;
-    ledger_.Post(id, s);
-    live_[id] = Posted{s, true};
-    if (s.lines[0].itemSold == kSaleOfItemGone) ledger_.SaleOfAnItemGone(id);
-    else if (s.lines[0].itemSold != kSaleOfNoItem) ledger_.TieSale(id, purchase);
-    return true;
+    bool made = false;
+    const bool ok = Post(
+        s, -1, id,
+        [&](Ledger& l) {
+          l.Post(id, s);
+          if (s.lines[0].itemSold == kSaleOfItemGone) l.SaleOfAnItemGone(id);
+          else if (s.lines[0].itemSold != kSaleOfNoItem) l.TieSale(id, purchase);
+        },
+        &made);
+    if (ok && !made) {
+      ADD_FAILURE() << "a sale refused";
+      return false;
+    }
+    if (ok) live_[id] = Posted{s, true};
+    return ok;
   }
 
   // A held item sold, in part or above its value, and kept in service; now
@@ -757,16 +855,43 @@ class Books {
     s.reg = reg;
     for (Line& l : s.lines)
       while (l.account == reg) l.account = PickOf(kTransfers);
+    return Resave(id, s);
+  }
+
+  // A transaction that moves a member's reserve dated anew, as it is
+  // otherwise; false once the store refused.
+  bool Redate() {
+    std::vector<LONG> moving;
+    for (const auto& [id, posted] : live_)
+      for (const Line& l : posted.plan.lines)
+        if (l.reserve != 0 && !l.parts.empty() && !posted.equipment) {
+          moving.push_back(id);
+          break;
+        }
+    if (moving.empty()) return Add();
+    const LONG id = moving[static_cast<size_t>(Pick(static_cast<int>(moving.size())))];
+    Plan s = live_[id].plan;
+    Date(s);
+    return Resave(id, s);
+  }
+
+  // Saves the stored transaction `id` as `s`; false once the store refused.
+  bool Resave(LONG id, const Plan& s) {
     int row = -1;
     if (!FindTransactionRow(id, &row) || row < 0) {
       ADD_FAILURE() << "finding " << id;
       return false;
     }
-    if (!Post(s, row, id)) return false;
-    ledger_.Remove(id);
-    ledger_.Post(id, s);
-    live_[id] = Posted{s, false};
-    return true;
+    bool made = false;
+    const bool ok = Post(
+        s, row, id,
+        [&](Ledger& l) {
+          l.Remove(id);
+          l.Post(id, s);
+        },
+        &made);
+    if (ok && made) live_[id] = Posted{s, false};
+    return ok;
   }
 
   bool Delete() {
@@ -777,11 +902,11 @@ class Books {
     // The purchase of an item out of service stays: its removal rests on it.
     const auto item = items_by_purchase_.find(id);
     if (item != items_by_purchase_.end() && item->second.removed) return Add();
-    if (DeleteTransaction(static_cast<int>(id), 0) != 1) {
-      ADD_FAILURE() << "deleting " << id;
+    bool made = false;
+    if (!Change([id] { return DeleteTransaction(static_cast<int>(id), 0); }, [id](Ledger& l) { l.Remove(id); },
+                &made))
       return false;
-    }
-    ledger_.Remove(id);
+    if (!made) return true;
     live_.erase(id);
     if (item != items_by_purchase_.end()) items_by_purchase_.erase(item);
     return NameUntiedAsNoItems();
@@ -819,6 +944,7 @@ class Books {
   SaleNamer nameSales_;
   int items_ = 0;
   Ledger ledger_;
+  int reserveQuestions_ = 0, refused_ = 0;
   std::map<LONG, Posted> live_;
   std::map<LONG, Item> items_by_purchase_;
 };

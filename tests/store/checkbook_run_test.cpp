@@ -35,42 +35,39 @@ TEST(CheckbookRun, AYearsFirstCheckGoesOnUnlessItStartsAgain) {
   for (const auto& c : cases) EXPECT_EQ(RunOfFirstCheck(c.first, c.before), c.run) << c.what;
 }
 
-// A year read from the checks it holds rather than from its first: none
-// of them was a first check, so one at or below every number of the books
-// before never decides, nor, in a year that ran on, one of those numbers
-// (kept on No). The year starts again only where its checks repeat a
-// number of the books before never asked about them; else it goes on,
-// also when nothing can decide it: the reading that asks about every
-// number those books used. Taken back from a check that no longer stands,
-// a year that ran on runs on whatever the books before hold; the others
-// wait while those books cannot be read, and a year with no other check
-// waits for its next first check.
-TEST(CheckbookRun, AYearReadFromItsChecksStartsAgainOnlyWhereTheyRepeatTheBooksBefore) {
+// A year no decision was kept for, read from the checks it holds rather
+// than from its first: none of them is known to have been its first
+// check, so one at or below every number of the books before never
+// decides (a stray of a year that ran on). The year starts again only
+// where its checks repeat a number of the books before never asked about
+// them; else it goes on, also when nothing can decide it: the reading that
+// asks about every number those books used. Taken back from a check that
+// no longer stands, a year that ran on runs on whatever the books before
+// hold (a stray and one kept on No decide nothing); one that started
+// again keeps starting again while a check left could have started it as
+// its first (its own book, begun again below the old one or over its
+// numbers), and else goes on; the others wait while those books cannot be
+// read, and a year with no other check waits for its next first check.
+TEST(CheckbookRun, AYearReadFromItsChecksKeepsTheDecisionTheyCouldMake) {
   const std::set<long> before = {1001, 1002, 1004, 1005};
   constexpr CheckbookRun kOn = CheckbookRun::kRunsOn, kAgain = CheckbookRun::kStartsAgain,
                          kOpen = CheckbookRun::kNotDecided;
   const struct {
     const char* what;
-    CheckbookRun kept;  // the decision they were entered beside (kOpen: none)
     std::set<long> before, checks;
     CheckbookRun run;
   } cases[] = {
-      {"numbers past the old book", kOpen, before, {1006, 1007}, kOn},
-      {"one alone", kOpen, before, {1003}, kOn},
-      {"one the old book used, above its lowest", kOpen, before, {1003, 1004}, kAgain},
-      {"a stray below every old check", kOpen, before, {500}, kOn},
-      {"a stray beside numbers past the old book", kOpen, before, {2, 1006}, kOn},
-      {"1 among them", kOpen, before, {1, 1006}, kOn},
-      {"the old book's lowest alone", kOpen, before, {1001}, kOn},
-      {"a book begun again at 1 over the old one's numbers", kOpen, {1, 2, 3, 4, 5}, {1, 2, 3}, kAgain},
-      {"no check before", kOpen, {}, {1, 1001}, kOn},
-      {"beside a year that ran on: a stray", kOn, before, {500}, kOn},
-      {"beside a year that ran on: one kept on No", kOn, before, {1002}, kOn},
-      {"beside a year that ran on: kept on No, past its lowest", kOn, before, {1004, 1006}, kOn},
-      {"beside a year that started again: its own book below the old one", kAgain, before, {2, 3}, kOn},
-      {"beside a year that started again: its own book over the old one's", kAgain, before, {2, 1002}, kAgain},
+      {"numbers past the old book", before, {1006, 1007}, kOn},
+      {"one alone", before, {1003}, kOn},
+      {"one the old book used, above its lowest", before, {1003, 1004}, kAgain},
+      {"a stray below every old check", before, {500}, kOn},
+      {"a stray beside numbers past the old book", before, {2, 1006}, kOn},
+      {"1 among them", before, {1, 1006}, kOn},
+      {"the old book's lowest alone", before, {1001}, kOn},
+      {"a book begun again at 1 over the old one's numbers", {1, 2, 3, 4, 5}, {1, 2, 3}, kAgain},
+      {"no check before", {}, {1, 1001}, kOn},
   };
-  for (const auto& c : cases) EXPECT_EQ(RunOfYearsChecks(c.checks, c.before, c.kept), c.run) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(RunOfYearsChecks(c.checks, c.before), c.run) << c.what;
 
   const struct {
     const char* what;
@@ -82,14 +79,21 @@ TEST(CheckbookRun, AYearReadFromItsChecksStartsAgainOnlyWhereTheyRepeatTheBooksB
       {"ran on: a stray left", kOn, {500}, true, kOn},
       {"ran on: a stray left, the books before not to be read now", kOn, {500}, false, kOn},
       {"ran on: one kept on No left", kOn, {1002}, true, kOn},
-      {"started again: its own book below the old one", kAgain, {2, 3}, true, kOn},
+      {"ran on: kept on No, past its lowest", kOn, {1004, 1006}, true, kOn},
+      {"started again at 1: its own book below the old one", kAgain, {2, 3}, true, kAgain},
+      {"started again: its own book at the old one's lowest", kAgain, {1001, 1006}, true, kAgain},
       {"started again: over the old one's numbers", kAgain, {2, 1002}, true, kAgain},
+      {"started again: one repeating the old book's, past its lowest", kAgain, {1004, 1006}, true, kAgain},
+      {"started again: only numbers past the old book", kAgain, {1006, 1007}, true, kOn},
+      {"started again: numbers between the old book's, none of them", kAgain, {1003}, true, kOn},
       {"started again, the books before not to be read now", kAgain, {2, 1002}, false, kOpen},
       {"no other check", kOn, {}, true, kOpen},
       {"no other check, started again", kAgain, {}, true, kOpen},
   };
   for (const auto& c : takenBack)
     EXPECT_EQ(RunTakenBack(c.kept, c.others, c.readable ? &before : nullptr), c.run) << c.what;
+  const std::set<long> none;
+  EXPECT_EQ(RunTakenBack(kAgain, {2, 3}, &none), kOn) << "started again over books that hold no check";
 }
 
 // The year and the answer lie in the record's bytes 64-71, the answer in

@@ -331,6 +331,8 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
     reserve.number = number;
     SetText(reserve.name, "Trip Reserve");
     reserve.memberReserves = 1;
+    // Below zero on purpose, answered Yes.
+    if (share < 0) automation::ExpectMessageBox("Question", "Passbook split:  Gray, Dora's reserve", ANSWER_YES);
     ASSERT_EQ(AddAcct(&reserve, &doraRow, 1, &share, nullptr), 1);
   }
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);

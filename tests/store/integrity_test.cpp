@@ -23,6 +23,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
+#include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
@@ -424,6 +425,43 @@ TEST_F(IntegrityTest, ReservesOfAnAccountWithoutMemberReservesAreRemoved) {
   CloseReserveFile();
 }
 
+// The same, Anna having spent 25.00 of her 30.00: the books count her
+// opening reserve, and its removal takes her reserve below zero from May
+// on, so the check asks first. No keeps her record (and the check removes
+// Ben's, which nothing draws on); Yes removes both.
+TEST_F(IntegrityTest, AnOpeningReserveTheBooksCountIsRemovedOnlyAsAsked) {
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
+    FiscalYear year;
+    GiveFriendsTheirYearlyAmounts();
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    fixture::SpendAnnaReserve(2500);
+    AccountRecord a;
+    ASSERT_EQ(ReadRecord(AcctFile, a, AcctRow(710)), 1);
+    a.memberReserves = 0;
+    ASSERT_EQ(WriteRecord(AcctFile, a, AcctRow(710)), 1);
+    automation::ExpectMessageBox("Question",
+                                 "Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, "
+                                 "with an opening reserve of $30.00 that the account keeps without a passbook split; "
+                                 "removed: the reserve would stand below zero, at ($25.00) from 05/10/08 on.\n\nDo "
+                                 "you want to remove it",
+                                 answer);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+    std::vector<std::string> removed;
+    if (answer == ANSWER_YES) removed.push_back("Removed dangling reserve amount 710/$30.00.");
+    removed.push_back("Removed dangling reserve amount 710/$50.00.");
+    removed.push_back(kDuesNotice);
+    EXPECT_EQ(Notices(), removed);
+    int anna = 0;
+    ASSERT_EQ(OpenReserveFile(), 1);
+    ASSERT_EQ(FindReserveRecord(710, kAnna, &anna), 1);
+    CloseReserveFile();
+    EXPECT_EQ(anna, answer == ANSWER_YES ? 0 : 3000);
+  }
+}
+
 TEST_F(IntegrityTest, FourCharacterDueDateGetsTheYearOfItsMonth) {
   FiscalFirstMonth = 8;  // a year from September 2005
   FiscalStartYear = 2005;
@@ -657,7 +695,7 @@ LONG PostCardCharge(LONG unitShare, LONG reserveAmount) {
   d->splits[0].factor = -1;
   d->splits[0].unitShare = unitShare;
   d->shares[0][kAnna].accountAmount = 4000;
-  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(fixture::AddLettingReservesGo(*d), 1);
   return t.id;
 }
 

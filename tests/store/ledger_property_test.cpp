@@ -2,8 +2,9 @@
 // with a double-entry ledger of their meaning: every account at every month
 // end and in every month, the passbooks, the members' reserves, and the
 // financial statement's totals, also after equipment sold and taken out of
-// service and a reserve closed out; and the integrity check then finds
-// nothing to repair.
+// service and a reserve closed out, and after changes that took a member's
+// reserve below zero, asked about as the ledger has them, were now and then
+// refused; and the integrity check then finds nothing to repair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
     unsigned seed;
     int firstMonth;
   } runs[] = {{1, 0}, {2, 8}, {3, 3}};
+  int questions = 0, refused = 0;
   for (const auto& r : runs) {
     SCOPED_TRACE("seed " + std::to_string(r.seed) + ", first month " + std::to_string(r.firstMonth + 1));
     automation::ClearResponder();
@@ -48,6 +50,8 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
     ASSERT_EQ(FiscalFirstMonth, r.firstMonth);
     books::Books b(r.seed, r.firstMonth);
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(b.Step()) << "step " << i;
+    questions += b.ReserveQuestions();
+    refused += b.ChangesRefused();
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
     ASSERT_TRUE(b.CloseOut(710));
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
@@ -56,6 +60,10 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
     books::ExpectNothingToRepair();
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
   }
+  // Changes that took a member's reserve below zero were asked about, and
+  // some answered No: those are in neither the books nor the ledger.
+  EXPECT_GT(questions, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // A canoe's check typed dated 08/01; its 20.00 sale of 07/01 could only be

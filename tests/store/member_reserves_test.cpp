@@ -14,10 +14,12 @@
 #include "platform/testing/Automation.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
 
@@ -177,7 +179,7 @@ TEST(MemberReserves, AChangeIsToldEachMembersReserveItLeavesBelowZero) {
     const LONG id = NextTransId;
     if (!c.stored.empty()) {
       auto d = Camp(NextTransId++, c.storedFactor, c.stored);
-      ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+      ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
     }
     if (c.storedFactor > 0) fixture::SpendAnnaReserve(4500);
     const auto saved = Camp(id, c.factor, c.saved, c.reserves);
@@ -278,6 +280,81 @@ TEST(MemberReserves, AReserveIsJudgedByDateNotByTheYearsTotals) {
   }
 }
 
+// A change dated past a low of Anna's camp reserve (710, 30.00 at the
+// year's opening) that stands, as it was, after the change: the year's
+// lowest figures are the same before and after, but on the days between
+// the reserve stands below zero where it stood at or above zero. Saved
+// through the store as the screens hand it over, it is asked about; No
+// leaves every file of the year as it was, Yes saves it re-dated.
+TEST(MemberReserves, AChangeDatedPastALowThatStandsIsAskedAndNoChangesNothing) {
+  struct Move {
+    int factor;  // 1 a gift into the reserve, -1 a check drawing on it
+    LONG cents;
+    const char* date;
+  };
+  const struct {
+    const char* what;
+    std::vector<Move> stored;  // each Anna's share, in this order
+    size_t redated;            // the one re-dated
+    const char* date;
+    std::string question;
+  } cases[] = {
+      {"a share below zero already in June re-dated to March (the reserve at 20.00 from January)",
+       {{-1, 1000, "20080110"}, {-1, 2500, "20080601"}},
+       1,
+       "20080315",
+       "Passbook split:  Smith, Anna's share takes $25.00 from reserve account 710 (Camp Reserve), which holds "
+       "$20.00 for Smith, Anna on 03/15/08: the reserve would stand below zero, at ($5.00) from 03/15/08 on.\n\nDo "
+       "you want to save the share as it is"},
+      {"a gift re-dated past the check that used it, a deeper low in August standing",
+       {{1, 1000, "20080301"}, {-1, 4000, "20080401"}, {-1, 3000, "20080801"}},
+       0,
+       "20080501",
+       "Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds ($30.00), with the $10.00 this "
+       "transaction gave it; saved so, the transaction gives it $10.00 on 05/01/08: the reserve would stand below "
+       "zero, at ($10.00) from 04/01/08 until 05/01/08.\n\nDo you want to save it so"},
+  };
+  for (const auto& c : cases) {
+    for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == ANSWER_YES ? ", Yes" : ", No"));
+      fixture::FiscalYear fy;
+      const auto dated = [](LONG id, const Move& m, const char* date) {
+        auto d = Camp(id, m.factor, {{{kAnna, m.cents}}});
+        SetText(d->transaction.date, date);
+        d->transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+        return d;
+      };
+      std::vector<LONG> ids;
+      for (const Move& m : c.stored) {
+        ids.push_back(NextTransId++);
+        auto d = dated(ids.back(), m, m.date);
+        ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
+      }
+      std::vector<MemberReserve> before;
+      ASSERT_EQ(MemberReservesOf(kAnna, &before), 1);
+      const file_tree::Tree books = file_tree::TreeOf(fy.folder());
+      const LONG id = ids[c.redated];
+      auto saved = dated(id, c.stored[c.redated], c.date);
+      automation::ExpectMessageBox("Question", c.question, answer);
+      EXPECT_EQ(XferTransaction(1, 101, LiveTransactionRow(id), 0, &saved->transaction, saved->lines, saved->splits,
+                                saved->shares),
+                answer == ANSWER_YES ? 1 : 0);
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+      automation::ClearResponder();
+      TransactionRecord t;
+      ASSERT_EQ(ReadTransactionById(static_cast<int>(id), &t), 1);
+      EXPECT_STREQ(t.date, answer == ANSWER_YES ? c.date : c.stored[c.redated].date);
+      if (answer == ANSWER_NO) {
+        EXPECT_EQ(file_tree::Differing(books, file_tree::TreeOf(fy.folder())), std::vector<std::string>{});
+      }
+      std::vector<MemberReserve> after;
+      ASSERT_EQ(MemberReservesOf(kAnna, &after), 1);
+      ASSERT_EQ(after.size(), before.size());
+      EXPECT_EQ(after[0].amount, before[0].amount) << "the year's end, either way";
+    }
+  }
+}
+
 // A scout whose reserve stands below zero is told so: the account, the
 // amount, what took it there (the passbook splits, and what it opened the
 // year at when a rollover carried it below zero) and what to take less of
@@ -331,12 +408,15 @@ TEST(MemberReserves, AReserveBelowZeroIsToldWithItsAmountAndWhatTookIt) {
     ASSERT_EQ(FindAcctIndex(710, &pos), 1);
     int rows[] = {kAnna, kBen};
     int opening[] = {3000, c.opening};
+    // Below zero on purpose, answered Yes.
+    if (c.opening < 0) automation::ExpectMessageBox("Question", "Passbook split:  Jones, Ben's reserve", ANSWER_YES);
     ASSERT_EQ(ModifyAcct(&camp, &camp, rows, 2, opening, AcctTable.byNumber[static_cast<size_t>(pos)]), 1);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
     for (const auto& [number, date, amount] : c.checks) {
       auto d = amount > 0 ? Camp(NextTransId++, -1, {{{kBen, amount}}}) : Camp(NextTransId++, 1, {{{kBen, -amount}}});
       SetText(d->transaction.number, number);
       SetText(d->transaction.date, date);
-      ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+      ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
     }
     std::vector<MemberReserve> ben, anna;
     ASSERT_EQ(MemberReservesOf(kBen, &ben), 1);
