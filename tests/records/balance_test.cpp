@@ -455,7 +455,7 @@ TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen)
       if (std::strcmp(at, "record write") == 0 && writes++ == 1) ::_exit(0);
     });
     automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
-    SaveClearedFlags(folder.c_str(), prev, 0, list);
+    (void)SaveClearedFlags(folder.c_str(), prev, 0, list);
     ::_exit(1);
   }
   int status = 0;
