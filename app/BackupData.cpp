@@ -1,5 +1,6 @@
 // Backing the loaded year up, restoring a year, and the two dialogs'
 // remembered settings (section "BACKUP").
+#include <cctype>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
@@ -522,6 +523,16 @@ std::string UnitSettingsKeptText(const std::string& refused, const Outcome& why,
   return text;
 }
 
+// The question before a restore whose copy of the unit settings would take
+// away the installation's password (`why` says so, naming both files).
+std::string TakeAwayPasswordQuestion(const Outcome& why) {
+  std::string text = why.Text();
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text + ". Yes restores it, and the books then open without a password; No restores nothing. To keep the "
+                "password, choose File > Restore again and leave \"Restore System Files\" unchecked, which restores "
+                "the books alone.\n\nDo you want to restore it and take away the password";
+}
+
 // Whether the restore goes on over a set of another unit than this
 // installation's (as its copy of the unit settings names it), or over one
 // that does not say which unit it is of (no copy of the unit settings, or
@@ -646,11 +657,19 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
                                      [&](const auto& copy) { return copy.second == unitFile; });
   const bool unitRestored = unitCopy != programCopies.end();
   const std::string unitCopyShown = unitRestored ? set.PathOf(unitCopy->first) : std::string();
+  // A copy that would take away the password (a set of the unit's own
+  // made before the password was set, say) is the program's own, and
+  // restores as asked.
+  std::string agreedTakenAway;
   if (bool drops = false; unitRestored)
-    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &drops);
+    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &drops,
+                                                      &agreedTakenAway);
         !whole) {
-      DispMessage(UnitSettingsKeptText(refused, whole, drops).c_str(), MSG_WARNING);
-      return;
+      if (!drops) {
+        DispMessage(UnitSettingsKeptText(refused, whole, false).c_str(), MSG_WARNING);
+        return;
+      }
+      if (AskQuestion(TakeAwayPasswordQuestion(whole).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
     }
   // Another unit's set replaces nothing unasked.
   if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
@@ -672,11 +691,13 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   Outcome copied = CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest);
   // The commit puts in place the copy just made: it is read again, and so
   // are the installation's settings, as they are now.
-  if (bool drops = false; copied && unitRestored)
+  if (bool drops = false; copied && unitRestored) {
+    std::string takenAway;
     if (const Outcome whole = UnitSettingsReplaceable(folders.program, NameIn(unitFile) + ".part~", unitCopyShown,
-                                                      folders.program, &drops);
-        !whole)
+                                                      folders.program, &drops, &takenAway);
+        !whole && !(drops && !agreedTakenAway.empty() && takenAway == agreedTakenAway))
       copied = Outcome::Failed(UnitSettingsKeptText(refused, whole, drops));
+  }
   Outcome restored = CommitRestore(journal, folders, yy, records, std::move(copied), refused);
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the

@@ -6,8 +6,9 @@
 #include "common/UnitSettings.h"
 
 Outcome UnitSettingsReplaceable(const OwnedFolder& from, const std::string& copy, const std::string& shownAs,
-                                const OwnedFolder& program, bool* dropsPassword) {
+                                const OwnedFolder& program, bool* dropsPassword, std::string* takenAway) {
   if (dropsPassword) *dropsPassword = false;
+  if (takenAway) takenAway->clear();
   // The copy's bytes as they are now, read as the start would read them in
   // the program folder.
   UnitSettings theirs;
@@ -38,6 +39,7 @@ Outcome UnitSettingsReplaceable(const OwnedFolder& from, const std::string& copy
   }
   if (ours.passwordHash.empty()) return Outcome();
   if (dropsPassword) *dropsPassword = true;
+  if (takenAway) *takenAway = ours.passwordHash;
   return Outcome::Failed("the backup's copy of the unit settings, " + shownAs + ", holds no password, while this "
                          "installation's, " + program.PathOf(name) + ", hold one: restoring it would take away the "
                          "password of the books");

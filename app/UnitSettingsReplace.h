@@ -1,6 +1,7 @@
 // Whether a restore may put a backup set's copy of the unit settings in
-// place of the installation's own: only a copy that reads whole, and never
-// one that would take away the password the installation's settings hold.
+// place of the installation's own: only a copy that reads whole, and one
+// that would take away the password the installation's settings hold only
+// as the treasurer agreed (asked by the restore, naming both files).
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ class OwnedFolder;
 // saying which: the copy cannot be read; it holds no password while the
 // installation's settings hold one; or it holds none and the
 // installation's own cannot be read, so that what it would take away
-// cannot be told. `dropsPassword` (when given) is set for the second.
+// cannot be told. `dropsPassword` (when given) is set for the second, and
+// `takenAway` (when given) then holds the password (its hash) the copy
+// would take away: an agreement to take that one away is no agreement to
+// take away another set meanwhile.
 Outcome UnitSettingsReplaceable(const OwnedFolder& from, const std::string& copy, const std::string& shownAs,
-                                const OwnedFolder& program, bool* dropsPassword = nullptr);
+                                const OwnedFolder& program, bool* dropsPassword = nullptr,
+                                std::string* takenAway = nullptr);

@@ -741,13 +741,12 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
 }
 
 // The set's copy of the unit settings is put in place of the installation's
-// only when it reads whole, and never takes away the installation's
-// password: a copy emptied, cut, overwritten or without its Password line,
-// and a whole one of the same unit from before the password was set, are
-// refused before anything is written, saying which, and the installation's
-// settings stay. Restored without the system files, as the refusal says,
+// only when it reads whole: a copy emptied, cut, overwritten or without its
+// Password line, and one without a password over settings that cannot tell
+// whether they hold one, are refused before anything is written, saying
+// which, and the installation's settings stay. Restored without the system files, as the refusal says,
 // the same set brings the books back and leaves the unit settings alone.
-TEST_F(BackupRestoreTest, TheSetsCopyOfTheUnitSettingsReplacesTheInstallationsOnlyWholeAndNeverTakesItsPassword) {
+TEST_F(BackupRestoreTest, TheSetsCopyOfTheUnitSettingsReplacesTheInstallationsOnlyWhole) {
   const std::string settings = UnitSettingsPath(home), copy = backup + "/unitset4.bu";
   UnitSettings unit;
   std::string error;
@@ -770,9 +769,6 @@ TEST_F(BackupRestoreTest, TheSetsCopyOfTheUnitSettingsReplacesTheInstallationsOn
       {"a copy without its Password line", withPassword, noPasswordLine,
        "does not read whole, and would stand in place of this installation's: The unit settings file " +
            (backup + "/unitset4.bu") + " holds no \"Password\" line"},
-      {"a copy of the same unit from before the password was set", withPassword, withoutPassword,
-       "holds no password, while this installation's, " + settings + ", hold one: restoring it would take away the "
-       "password of the books"},
       {"a copy without a password over settings without their Password line", noPasswordLine, withoutPassword,
        "holds no password, and this installation's own cannot be read, so whether restoring it would take away a "
        "password cannot be told: The unit settings file " + settings + " holds no \"Password\" line"},
@@ -831,6 +827,83 @@ TEST_F(BackupRestoreTest, TheSetsCopyOfTheUnitSettingsReplacesTheInstallationsOn
     EXPECT_EQ(Problems(), std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(settings), r.installation);
     EXPECT_EQ(Take(YearFolder()), yearBefore);
+  }
+}
+
+// A set the program made before the password was set is the program's own
+// and restores, but takes the password away only as the treasurer answers:
+// asked first, naming both files; No restores nothing. Yes holds for that
+// password alone: one set while the copy runs is not taken away.
+TEST_F(BackupRestoreTest, ASetThatWouldTakeAwayThePasswordRestoresAsAnswered) {
+  const std::string settings = UnitSettingsPath(home);
+  const std::string withoutPassword = ReadBytes(settings);
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  UnitSettings unit;
+  std::string error;
+  ASSERT_EQ(ReadUnitSettings(settings, &unit, &error), 1) << error;
+  unit.passwordHash = HashPassword("secret");
+  ASSERT_EQ(WriteUnitSettings(settings, unit), 1);
+  const std::string withPassword = ReadBytes(settings);
+  CloseDataFiles();
+  const Snapshot programBefore = Take(home), yearBefore = Take(year.folder());
+  const struct {
+    const char* what;
+    int answer;
+    bool changedMeanwhile;  // another password set while the copy runs
+    bool restored;
+  } rows[] = {
+      {"answered No", ANSWER_NO, false, false},
+      {"answered Yes", ANSWER_YES, false, true},
+      {"answered Yes, another password set meanwhile", ANSWER_YES, true, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CloseDataFiles();
+    WriteBytes(settings, withPassword);
+    messages.clear();
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked.push_back(info.text);
+        return r.answer;
+      }
+      if (info.kind != "messagebox") return 0;
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    UnitSettings other = unit;
+    other.passwordHash = HashPassword("another");
+    SetCopyStepGate([&](const char* path) {
+      if (r.changedMeanwhile && std::string(path) == settings + ".part~") {
+        EXPECT_EQ(WriteUnitSettings(settings, other), 1);
+      }
+      return true;
+    });
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+    SetCopyStepGate(nullptr);
+    automation::ClearResponder();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("holds no password, while this installation's, " + settings + ", hold one"),
+              std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[0].find("No restores nothing"), std::string::npos) << asked[0];
+    if (r.restored) {
+      EXPECT_EQ(Problems(), std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(settings), withoutPassword);
+      continue;
+    }
+    if (r.answer == ANSWER_NO) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      EXPECT_EQ(Take(home), programBefore);
+    } else {
+      ASSERT_EQ(Problems().size(), 1u);
+      EXPECT_NE(Problems()[0].find("was not done"), std::string::npos) << Problems()[0];
+      UnitSettings now;
+      ASSERT_EQ(ReadUnitSettings(settings, &now, &error), 1) << error;
+      EXPECT_TRUE(PasswordMatches("another", now.passwordHash));
+    }
+    EXPECT_EQ(Take(year.folder()), yearBefore);
   }
 }
 
