@@ -352,6 +352,7 @@ HWND Activate(HWND hwnd, WORD how) {
   // Alt pressed while another window was active and let go in this one is
   // no request for this one's menu bar.
   s.altAlone = false;
+  ++s.activationSerial;
   // A menu or dropped list serves its window: that window keeps its active
   // caption while the list has the keyboard, and loses it once a third
   // window takes over from the list.

@@ -3,8 +3,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/dialogs/DlgTemplate.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/testing/Automation.h"
 #include "platform/framework/CWnd.h"
@@ -19,6 +21,7 @@ struct Seen {
   std::vector<HMENU> popups;
   POINT clickInPopup{-1, -1};  // clicked once the pop-up is open
   int menuLoops = 0;
+  bool boxInMenu = false;  // a box opens while the menu is tracked
 };
 Seen& seen() {
   static Seen s;
@@ -27,7 +30,11 @@ Seen& seen() {
 
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_COMMAND) seen().commands.push_back(LOWORD(w));
-  if (m == WM_ENTERMENULOOP) ++seen().menuLoops;
+  if (m == WM_ENTERMENULOOP) {
+    ++seen().menuLoops;
+    if (seen().boxInMenu) PostMessage(h, WM_USER + 2, 0, 0);  // taken by the menu's own loop
+  }
+  if (m == WM_USER + 2) DialogBox(nullptr, MAKEINTRESOURCE(7311), h, nullptr);
   if (m == WM_INITMENUPOPUP) {
     seen().popups.push_back(reinterpret_cast<HMENU>(w));
     if (seen().clickInPopup.x >= 0) PostMessage(h, WM_USER + 1, 0, 0);  // the pop-up exists when it arrives
@@ -393,6 +400,39 @@ TEST_F(MenuTest, AltLetGoAloneEntersTheMenuBarOnlyWhenPressedInItsWindow) {
   automation::PumpUntilIdle();
   EXPECT_EQ(seen().commands, std::vector<UINT>{ID_GAL_FILE_EXIT});
   DestroyWindow(other);
+  SetMenu(owner, nullptr);
+}
+
+// A box that opens while the menu bar is in its keyboard mode (from a
+// message the menu's loop passes on) takes the activation: the menu mode
+// ends with it, and the bar is not left selected under the box, waiting
+// for keys, once the box has gone.
+TEST_F(MenuTest, AMenuEndsWhenABoxTakesTheActivation) {
+  std::string error;
+  ASSERT_TRUE(AddDialogTemplates(R"(
+dialog 7311
+  caption "Reminder"
+  rect 0 0 160 50
+  control Button 2 "&Close" 55 18 50 14 WS_TABSTOP
+end
+)", "menutest", &error)) << error;
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(IDR_GALLERY));
+  ASSERT_TRUE(SetMenu(owner, bar.m_hMenu));
+  for (const UINT key : {UINT{VK_F10}, UINT{'F'}}) {
+    SCOPED_TRACE(key == VK_F10 ? "the bar entered with F10" : "the File menu opened with Alt+F");
+    seen().boxInMenu = true;
+    automation::ExpectMessageBox("Reminder", "", IDCANCEL);
+    automation::PressKey(key, false, false, key == 'F');
+    automation::PumpUntilIdle();
+    seen().boxInMenu = false;
+    // No menu was left to ask about; the keys reach the window again.
+    for (const auto& asked : automation::ModalLog()) EXPECT_NE(asked.kind, "menu");
+    EXPECT_EQ(automation::FindByClass("#32768"), nullptr);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_TRUE(automation::PendingExpectations().empty());  // the box was shown
+    automation::ClearResponder();
+  }
   SetMenu(owner, nullptr);
 }
 
