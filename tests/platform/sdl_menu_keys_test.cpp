@@ -1,7 +1,9 @@
-// Menu keys through the SDL2 host on a real X server (skipped where Xvfb or
-// xdotool is missing): the keyboard focus moving to a menu's pop-up while
-// Alt is still held does not make the layer see Alt let go and pressed
-// again, which would leave the menu and select the menu bar instead.
+// Menu keys through the SDL2 host on a real X server (skipped where Xvfb,
+// or xdotool for the test that types, is missing): the keyboard focus
+// moving to a menu's pop-up while Alt is still held does not make the layer
+// see Alt let go and pressed again, which would leave the menu and select
+// the menu bar instead; an Alt SDL presses again as the focus arrives
+// through nobody is a key found held, whose release enters no menu bar.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
