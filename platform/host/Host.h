@@ -66,6 +66,10 @@ struct HostEvent {
   int delta = 0;
   UINT key = 0;
   bool repeat = false;
+  // KeyDown: the key was already down as the window got the keyboard (the
+  // host tells the keys held as the focus arrives); the user did not press
+  // it now.
+  bool held = false;
   bool extended = false;
   unsigned char ch = 0;
 };

@@ -150,7 +150,14 @@ class Tracker {
     SendMessage(owner_, WM_ENTERMENULOOP, barWnd_ == nullptr, 0);
     platform::Host& host = platform::GetHost();
     int idleRounds = 0;
+    // The menu belongs to the window active as it opened. A box or dialog
+    // that takes the activation meanwhile (opened by a message this loop
+    // passes on, or another window the user went to) ends it: the bar
+    // would else stay selected once the box has gone, taking the keys
+    // meant for the window until a click.
+    const unsigned activation = wnd::S().activationSerial;
     while (!done_) {
+      if (wnd::S().activationSerial != activation) break;
       MSG m;
       if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && pressPassesThrough(m)) {
         // Left in the queue: the window under the pointer takes the click.

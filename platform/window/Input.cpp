@@ -1,6 +1,7 @@
 // Input: host events become queued keyboard and mouse messages; the key
 // state, focus, activation, capture, cursors, system metrics and beeps.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -48,8 +49,12 @@ void keyEvent(const platform::HostEvent& e, DWORD now) {
   UINT vk = e.key & 0xFF;
   bool down = e.kind == platform::HostEvent::KeyDown;
   bool wasDown = (s.asyncKeys[vk] & 0x80) != 0;
+  // A key found held as the window got the keyboard was pressed before,
+  // elsewhere: it reads as down, but as a key already down, and toggles
+  // nothing.
+  const bool pressed = down && !wasDown && !e.held;
   if (down) {
-    if (!wasDown) s.asyncKeys[vk] ^= 1;  // toggle state (caps lock and friends)
+    if (pressed) s.asyncKeys[vk] ^= 1;  // toggle state (caps lock and friends)
     s.asyncKeys[vk] |= 0x80;
   } else {
     s.asyncKeys[vk] &= ~0x80;
@@ -67,7 +72,7 @@ void keyEvent(const platform::HostEvent& e, DWORD now) {
   LPARAM lp = 1 | (static_cast<LPARAM>(e.ch) << 16);
   if (e.extended) lp |= 1L << 24;
   if (alt) lp |= 1L << 29;
-  if (down ? wasDown : true) lp |= 1L << 30;
+  if (!pressed) lp |= 1L << 30;  // the key was down before this message
   if (!down) lp |= static_cast<LPARAM>(1UL << 31);
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   post(target, msg, vk, lp, now, s.cursorPos);
@@ -266,13 +271,19 @@ void UpdateKeyState(const MSG& m) {
     UINT vk = static_cast<UINT>(m.wParam) & 0xFF;
     bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
     bool was = (s.keys[vk] & 0x80) != 0;
+    // Pressed now, not down before: a key held as the window got the
+    // keyboard comes with its previous state down (bit 30). Alt found held
+    // so, its release is no Alt pressed alone: the user pressed it in
+    // another window (a box that just closed, one that took the keyboard
+    // as it showed) and the menu bar was never his aim.
+    const bool pressed = down && !was && !(static_cast<std::uintptr_t>(m.lParam) & (1u << 30));
     if (down && vk == VK_MENU) {
-      if (!was) s.altAlone = true;
+      if (!was) s.altAlone = pressed;
     } else if (down) {
       s.altAlone = false;
     }
     if (down) {
-      if (!was) s.keys[vk] ^= 1;
+      if (pressed) s.keys[vk] ^= 1;
       s.keys[vk] |= 0x80;
     } else {
       s.keys[vk] &= ~0x80;
@@ -338,6 +349,10 @@ HWND Activate(HWND hwnd, WORD how) {
   if (hwnd && !w) return nullptr;
   if (w) w = Root(w);
   if (w == old) return old;
+  // Alt pressed while another window was active and let go in this one is
+  // no request for this one's menu bar.
+  s.altAlone = false;
+  ++s.activationSerial;
   // A menu or dropped list serves its window: that window keeps its active
   // caption while the list has the keyboard, and loses it once a third
   // window takes over from the list.

@@ -120,6 +120,7 @@ struct State {
   HWND active = nullptr;
   HWND capture = nullptr;
   unsigned captureSerial = 0;  // counts the captures taken
+  unsigned activationSerial = 0;  // counts the changes of the active window
   Caret caret;
   UINT blinkTime = 530;
   BYTE keys[256] = {};       // as of the message processed

@@ -3,8 +3,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/dialogs/DlgTemplate.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/testing/Automation.h"
 #include "platform/framework/CWnd.h"
 #include "platform/menus/Menu.h"
@@ -17,6 +20,8 @@ struct Seen {
   std::vector<UINT> commands;
   std::vector<HMENU> popups;
   POINT clickInPopup{-1, -1};  // clicked once the pop-up is open
+  int menuLoops = 0;
+  bool boxInMenu = false;  // a box opens while the menu is tracked
 };
 Seen& seen() {
   static Seen s;
@@ -25,6 +30,11 @@ Seen& seen() {
 
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_COMMAND) seen().commands.push_back(LOWORD(w));
+  if (m == WM_ENTERMENULOOP) {
+    ++seen().menuLoops;
+    if (seen().boxInMenu) PostMessage(h, WM_USER + 2, 0, 0);  // taken by the menu's own loop
+  }
+  if (m == WM_USER + 2) DialogBox(nullptr, MAKEINTRESOURCE(7311), h, nullptr);
   if (m == WM_INITMENUPOPUP) {
     seen().popups.push_back(reinterpret_cast<HMENU>(w));
     if (seen().clickInPopup.x >= 0) PostMessage(h, WM_USER + 1, 0, 0);  // the pop-up exists when it arrives
@@ -332,6 +342,96 @@ TEST_F(MenuTest, APressOutsideTheBarAfterEscapeReachesTheWindowUnderIt) {
     automation::PumpUntilIdle();
     EXPECT_EQ(seen().commands, c.clicked ? std::vector<UINT>{kTool} : std::vector<UINT>{});
     EXPECT_EQ(automation::FindByClass("#32768"), nullptr);
+  }
+  SetMenu(owner, nullptr);
+}
+
+// Alt let go alone puts the menu bar into its keyboard mode only when the
+// user pressed it in the window, with the window active all along: not an
+// Alt the window found held as it got the keyboard (the Alt of an Alt+Y
+// that closed a box), nor one pressed while another window was active.
+TEST_F(MenuTest, AltLetGoAloneEntersTheMenuBarOnlyWhenPressedInItsWindow) {
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(IDR_GALLERY));
+  ASSERT_TRUE(SetMenu(owner, bar.m_hMenu));
+  HWND other = CreateWindowEx(0, "MenuTestOwner", "Box", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 80, 80, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(owner);
+  auto altDown = [](bool held) {
+    platform::HostEvent e;
+    e.kind = platform::HostEvent::KeyDown;
+    e.key = VK_MENU;
+    e.held = held;
+    platform::GetHeadlessHost()->Inject(e);
+    automation::PumpUntilIdle();
+  };
+  struct Case {
+    const char* what;
+    bool held;
+    bool activeElsewhere;  // another window active between the press and the release
+    int menuLoops;
+  } cases[] = {
+      {"pressed and let go in the window", false, false, 1},
+      {"found held as the window got the keyboard", true, false, 0},
+      {"pressed while another window was active", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen().menuLoops = 0;
+    altDown(c.held);
+    EXPECT_LT(GetKeyState(VK_MENU), 0);  // down all the same
+    if (c.activeElsewhere) {
+      SetActiveWindow(other);
+      SetActiveWindow(owner);
+    }
+    automation::KeyUp(VK_MENU);
+    automation::PressKey(VK_ESCAPE);  // ends the menu mode where it began
+    automation::PumpUntilIdle();
+    EXPECT_EQ(seen().menuLoops, c.menuLoops);
+    EXPECT_EQ(GetFocus(), owner);
+  }
+  // A held Alt is still Alt: with a letter it opens that menu.
+  seen().menuLoops = 0;
+  altDown(true);
+  automation::PressKey('F');
+  automation::KeyUp(VK_MENU);
+  automation::PressKey('X');
+  automation::PumpUntilIdle();
+  EXPECT_EQ(seen().commands, std::vector<UINT>{ID_GAL_FILE_EXIT});
+  DestroyWindow(other);
+  SetMenu(owner, nullptr);
+}
+
+// A box that opens while the menu bar is in its keyboard mode (from a
+// message the menu's loop passes on) takes the activation: the menu mode
+// ends with it, and the bar is not left selected under the box, waiting
+// for keys, once the box has gone.
+TEST_F(MenuTest, AMenuEndsWhenABoxTakesTheActivation) {
+  std::string error;
+  ASSERT_TRUE(AddDialogTemplates(R"(
+dialog 7311
+  caption "Reminder"
+  rect 0 0 160 50
+  control Button 2 "&Close" 55 18 50 14 WS_TABSTOP
+end
+)", "menutest", &error)) << error;
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(IDR_GALLERY));
+  ASSERT_TRUE(SetMenu(owner, bar.m_hMenu));
+  for (const UINT key : {UINT{VK_F10}, UINT{'F'}}) {
+    SCOPED_TRACE(key == VK_F10 ? "the bar entered with F10" : "the File menu opened with Alt+F");
+    seen().boxInMenu = true;
+    automation::ExpectMessageBox("Reminder", "", IDCANCEL);
+    automation::PressKey(key, false, false, key == 'F');
+    automation::PumpUntilIdle();
+    seen().boxInMenu = false;
+    // No menu was left to ask about; the keys reach the window again.
+    for (const auto& asked : automation::ModalLog()) EXPECT_NE(asked.kind, "menu");
+    EXPECT_EQ(automation::FindByClass("#32768"), nullptr);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_TRUE(automation::PendingExpectations().empty());  // the box was shown
+    automation::ClearResponder();
   }
   SetMenu(owner, nullptr);
 }

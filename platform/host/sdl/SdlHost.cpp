@@ -539,6 +539,24 @@ bool SdlHost::releasedByFocusMove(const SDL_Event& e) {
   return Sdl().GetKeyboardState(nullptr)[e.key.keysym.scancode] != 0;
 }
 
+// As the keyboard focus arrives at a window SDL asks the X server which
+// keys are down and presses, right behind the news of the arrival, the
+// shift keys it had not known down: the Alt of an Alt+Y that closed a box,
+// still held as the window under it gets the keyboard back, or the Alt
+// held as a window the program shows (a progress window) takes it. The
+// user pressed them before, in another window or while the focus was
+// nowhere (SDL let them go as it left), and the layer hears them as keys
+// held, not pressed now: else the release of that Alt would count as Alt
+// pressed and released alone and put the menu bar into its keyboard mode.
+void SdlHost::noteKeysHeldAtArrival(const SDL_Event& e) {
+  SDL_Event ahead[16];
+  const int n = Sdl().PeepEvents(ahead, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < n && ahead[i].type == SDL_KEYDOWN && ahead[i].key.windowID == e.window.windowID &&
+                  !ahead[i].key.repeat;
+       ++i)
+    heldAtArrival_.insert(ahead[i].key.keysym.scancode);
+}
+
 bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
   out = HostEvent{};
   switch (e.type) {
@@ -551,6 +569,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
       UINT vk = virtualKey(e.key.keysym.scancode, &extended);
       if (!vk) return false;
       int scancode = e.key.keysym.scancode;
+      const bool heldAtArrival = heldAtArrival_.erase(scancode) > 0;
       if (e.type == SDL_KEYUP && releasedByFocusMove(e)) {
         heldAcrossFocus_.insert(scancode);
         return false;
@@ -560,6 +579,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
       out.window = e.key.windowID;
       out.key = vk;
       out.repeat = e.key.repeat != 0;
+      out.held = e.type == SDL_KEYDOWN && heldAtArrival;
       out.extended = extended;
       if (e.type == SDL_KEYDOWN) takeTypedText(e.key.keysym.mod, out);
       return true;
@@ -630,6 +650,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
           out.height = e.window.data2;
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          noteKeysHeldAtArrival(e);
           // A pop-up never takes the activation from the window it serves.
           if (popups_.count(out.window)) return false;
           out.kind = HostEvent::FocusIn;

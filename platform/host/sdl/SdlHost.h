@@ -73,6 +73,7 @@ class SdlHost : public Host {
   bool translate(const SDL_Event& e, HostEvent& out);
   void takeTypedText(unsigned mods, HostEvent& out);
   bool releasedByFocusMove(const SDL_Event& e);
+  void noteKeysHeldAtArrival(const SDL_Event& focusGained);
   void syncCapture();
   // A window that closes or hides gives the keyboard focus back to its
   // owner: without a window manager nobody else would, and X would leave
@@ -95,6 +96,9 @@ class SdlHost : public Host {
   // SDL releases them as the focus leaves and presses them again as it
   // arrives, but the user never let go.
   std::set<int> heldAcrossFocus_;
+  // Keys SDL presses as the keyboard focus arrives at a window, because
+  // the X server says they are down: held from before, not pressed now.
+  std::set<int> heldAtArrival_;
   // The places the layer gave a window, newest last: X reports each of
   // them, late on a loaded machine, and a report of a place that has been
   // replaced since would send the window back there.
