@@ -172,6 +172,17 @@ class YearRelistingTest : public testing::Test {
     SetYearLoaded(true);
   }
 
+  // 2009's books laid afresh in `next`, and 2009 off the list.
+  void Lay2009Unlisted() {
+    fs::remove_all(next);
+    file_tree::LayTree(next, books);
+    if (FindYearNode("2009", 0, &YearList)) {
+      RemoveYearNode("2009");
+      SortYearList();
+      ASSERT_EQ(ReadWriteConfig(1), 1);
+    }
+  }
+
   // 2009 listed in `folder`, as the configuration names it.
   static void List2009(const std::string& folder) {
     FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
@@ -490,12 +501,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
     ::umount2(drive.c_str(), MNT_DETACH);
     for (const std::string& f : {stick, other, drive, home + "/laptop", moved, copied, home + "/away", next})
       fs::remove_all(f);
-    file_tree::LayTree(next, books);
-    if (FindYearNode("2009", 0, &YearList)) {
-      RemoveYearNode("2009");
-      SortYearList();
-      ASSERT_EQ(ReadWriteConfig(1), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
   };
   for (const auto& r : rows) {
     for (const int answer : r.asked ? std::vector<int>{ANSWER_NO, ANSWER_YES} : std::vector<int>{0}) {
@@ -600,13 +606,7 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
       SCOPED_TRACE(std::string(copy ? "replaced by a copy" : "moved away") +
                    (k < 0 ? std::string(" with the check's first step") : " at call " + std::to_string(k)));
       fs::remove_all(next + ".checked");
-      fs::remove_all(next);
-      file_tree::LayTree(next, books);
-      if (FindYearNode("2009", 0, &YearList)) {
-        RemoveYearNode("2009");
-        SortYearList();
-        ASSERT_EQ(ReadWriteConfig(1), 1);
-      }
+      ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
       bool swapped = false;
       const auto swap = [&] {
         swapped = true;
@@ -893,13 +893,7 @@ TEST_F(YearRelistingTest, WhatTheQuestionSaidIsJudgedAgainAfterYes) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    fs::remove_all(next);
-    file_tree::LayTree(next, books);
-    if (FindYearNode("2009", 0, &YearList)) {
-      RemoveYearNode("2009");
-      SortYearList();
-      ASSERT_EQ(ReadWriteConfig(1), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
     ::chmod(next.c_str(), 0700);
     for (const auto& e : fs::directory_iterator(next)) ::chmod(e.path().c_str(), 0600);
     const std::string config = FileBytes(ConfigFileName);

@@ -105,6 +105,12 @@ class BalanceTest : public RecordDialogTest {
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     return node;
   }
+  // The previous year's two items of 101 as loaded, both marked cleared.
+  static void LoadBothMarked(FiscalYearNode* prev, ReconList* list) {
+    ASSERT_EQ(LoadReconItems(101, prev->folder, prev, 0, list), 1);
+    ASSERT_EQ(ReconCount(*list), 2);
+    (*list)[0].cleared = (*list)[1].cleared = 1;
+  }
   // The loaded year's files and tables are the loaded year's.
   void ExpectLoadedYear(int transRows, const std::string& transPath) {
     EXPECT_EQ(std::string(TransPath), transPath);
@@ -373,9 +379,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
   FiscalYearNode* prev = MakePreviousYear();
   const std::string folder = prev->folder;
   ReconList list;
-  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
-  ASSERT_EQ(ReconCount(list), 2);
-  list[0].cleared = list[1].cleared = 1;
+  ASSERT_NO_FATAL_FAILURE(LoadBothMarked(prev, &list));
 
   const struct {
     const char* name;
@@ -445,9 +449,7 @@ TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen)
   FiscalYearNode* prev = MakePreviousYear();
   const std::string folder = prev->folder;
   ReconList list;
-  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
-  ASSERT_EQ(ReconCount(list), 2);
-  list[0].cleared = list[1].cleared = 1;
+  ASSERT_NO_FATAL_FAILURE(LoadBothMarked(prev, &list));
   const pid_t child = ::fork();
   if (child == 0) {
     int writes = 0;
