@@ -155,8 +155,9 @@ TEST(IntegrityCrash, RecalculationRestoresBalancesOfTheSurvivingTransactions) {
       Effect e = MakeTransaction(rng, *d);
       if (TransTable.freeCount <= 2 || SupportTable.freeCount <= 2 || SplitTable.freeCount <= 2) break;
       posted[d->transaction.id] = e;
-      // Refused only once the crash stops the writes.
-      if (!AddTransaction(&d->transaction, d->lines, d->splits, d->shares)) break;
+      // Refused only once the crash stops the writes: a share drawing a
+      // member's reserve below zero is let go, as the treasurer's Yes would.
+      if (!fixture::AddLettingReservesGo(*d)) break;
     }
     write_failures::Reset();
     ASSERT_TRUE(crashed) << "the crash point " << crashAt << " lies beyond the postings: " << writes;
