@@ -66,6 +66,10 @@ constexpr Way kWays[] = {
 
 class FailedLooksTest : public testing::Test {
  protected:
+  // A stop leaves every folder the one it was; the stopped states here are
+  // laid down anew for each start, so each folder is known by its path (a
+  // year's journal is never acted on in a folder it was not begun in).
+  FoldersKnownByTheirPaths sameFolders;
   void SetUp() override {
     texts = &StartYearWithProgramFiles(fy, &home);
     years = home + "/years";
@@ -386,3 +390,26 @@ TEST_F(FailedLooksTest, NothingIsActedOnFromALookThatDidNotAnswer) {
 }
 
 }  // namespace
+
+// A deletion stopped at its first removal whose year's folder is then
+// replaced by a copy of it: the copy's journal is the deletion's own, begun
+// in another folder; nothing of the books goes, and the start says the
+// folder holds that journal, never that it holds none.
+TEST_F(FailedLooksTest, ADeletionsJournalInACopyOfItsFolderIsToldAsBegunElsewhere) {
+  folder_identity_test::SetReader(nullptr);  // folders known as the disk knows them
+  file_tree::LayTree(home, start);
+  NextStart();
+  ASSERT_TRUE(StoppedWhere(Past({home + "/config4.sl", YearOperationPath(next, "09")}, 1),
+                           [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }));
+  fs::rename(next, next + ".old");
+  fs::copy(next + ".old", next, fs::copy_options::recursive);
+  fs::remove_all(next + ".old");
+  ASSERT_TRUE(fs::exists(YearOperationPath(next, "09")));
+  const Tree stopped09 = Books(next);
+  texts->clear();
+  NextStart();
+  const std::string told = All();
+  EXPECT_NE(told.find("holds its journal, but begun in another folder"), std::string::npos) << told;
+  EXPECT_EQ(told.find("holds neither its journal"), std::string::npos) << told;
+  EXPECT_EQ(Books(next), stopped09);
+}
