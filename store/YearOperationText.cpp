@@ -78,11 +78,19 @@ bool FitsOne(const std::string& value, bool whole) {
 }
 
 // The identity of the folder the operation began in (FolderIdentityText);
-// cut short, the start of such a text.
+// cut short, the start of such a text: the start of its volume's word, or
+// that word whole and then only what its numbers and their names are
+// written with.
 bool FitsFolderIdentity(const std::string& value, bool whole) {
   FolderIdentity identity;
   if (whole) return ParseFolderIdentity(value, &identity);
-  return value.size() < 128 && value.find_first_not_of("abcdefinorst0123456789=. -") == std::string::npos;
+  if (value.size() >= 128) return false;
+  for (const std::string word : {"none ", "uuid=", "fs=", "fat="}) {
+    if (value.size() <= word.size() && word.compare(0, value.size(), value) == 0) return true;
+    if (value.compare(0, word.size(), word) == 0)
+      return value.find_first_not_of("abcdefinor0123456789=. -", word.size()) == std::string::npos;
+  }
+  return false;
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   // written; every other is whole, whether this version acts on it or not.
   for (std::size_t n = 0; n < whole.size(); ++n) EXPECT_TRUE(YearOperationCutShort(whole.substr(0, n))) << n;
   EXPECT_TRUE(YearOperationCutShort(whole.substr(0, whole.find("End")) + std::string(9, '\0')));
+  // The same with the line naming the folder it began in, of each kind the
+  // program writes: a power cut may leave any start of it.
+  for (const char* folder : {"uuid=0123456789abcdef0123456789abcdef born=1700000000.123456789 inode=42",
+                             "fs=9a3c born=1700000000.000000001 inode=7", "fat=1a2b3c4d born=1700000000.120000000 inode=0",
+                             "none born=- inode=12"}) {
+    const std::string named = "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = " +
+                              std::string(folder) + "\r\nEnd = 1\r\n";
+    YearOperation op;
+    ASSERT_TRUE(ParseYearOperation(named, &op)) << folder;
+    for (std::size_t n = 0; n < named.size(); ++n) EXPECT_TRUE(YearOperationCutShort(named.substr(0, n))) << named.substr(0, n);
+  }
   // Only the start of what this version writes, in its order, is: bytes of
   // anything else may be a journal that was acted on.
   const std::string start = whole.substr(0, whole.find("End"));
