@@ -139,12 +139,16 @@ void COneInst::TellWhoHolds() {
 }
 
 std::string COneInst::FolderKey(const OwnedFolder& folder) {
-  // The folder as it is on the disk, whatever path names it: its device
-  // and inode, folded into a short word that fits a socket's name.
+  // The folder as it is on the disk, whatever path names it, while the
+  // program runs on it.
   struct stat st {};
   if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::string();
+  return FoldedKey({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+}
+
+std::string COneInst::FoldedKey(std::initializer_list<std::uint64_t> parts) {
   std::uint64_t key = 1469598103934665603ull;
-  for (std::uint64_t part : {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
+  for (std::uint64_t part : parts)
     for (int i = 0; i < 8; ++i) key = (key ^ ((part >> (8 * i)) & 0xff)) * 1099511628211ull;
   char word[24];
   std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(key));

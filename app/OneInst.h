@@ -5,6 +5,8 @@
 // installation) runs beside it.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -33,8 +35,12 @@ class COneInst {
   static BOOL FindWindowProc(HWND window, LPARAM guard);
   HWND FoundWindow() const { return window_; }
   // The program folder's word in the mutex's and the socket's names: its
-  // device and inode folded (empty when the folder is not open).
+  // device and inode folded (empty when the folder is not open). They name
+  // the folder only while it stays mounted, as long as a running copy
+  // lives: nothing kept from one run to the next may be known by them.
   static std::string FolderKey(const OwnedFolder& folder);
+  // Numbers folded into a short word that fits a file's or a socket's name.
+  static std::string FoldedKey(std::initializer_list<std::uint64_t> parts);
 
  private:
   // 0 when another copy holds the program folder's lock, or when the lock

@@ -1,14 +1,17 @@
 #include "app/RunMark.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "app/OneInst.h"
 #include "common/FileCalls.h"
+#include "common/FolderIdentity.h"
 
 namespace {
 
@@ -18,8 +21,24 @@ constexpr const char* kTail = ".run";
 }  // namespace
 
 std::string RunMarkName(const OwnedFolder& program) {
-  const std::string key = COneInst::FolderKey(program);
-  return key.empty() ? std::string() : kHead + key + kTail;
+  if (!program.IsOpen()) return std::string();
+  const FolderNumbers numbers = ReadFolderNumbers(program.Descriptor());
+  if (!numbers.read) return std::string();
+  // The mark outlives the run: the same drive plugged in again after a
+  // power cut comes back under another device number, and a folder made
+  // again where the program folder was removed may get its inode number.
+  // So the folder is known by what it keeps across mounts (its volume's
+  // own name and its birth time) and what a new folder or a copy cannot
+  // take. Without a volume name of its own, its birth time and inode still
+  // stay with it across mounts, except on a FAT or exFAT drive, which makes
+  // its inode numbers up at each mount.
+  const FolderIdentity identity = IdentityFromNumbers(numbers);
+  const bool inodeKept = numbers.fileSystemType != MSDOS_SUPER_MAGIC && numbers.fileSystemType != EXFAT_SUPER_MAGIC;
+  const std::string key = COneInst::FoldedKey({static_cast<std::uint64_t>(identity.volume), identity.volumeId,
+                                               identity.volumeIdLow, static_cast<std::uint64_t>(identity.born),
+                                               static_cast<std::uint64_t>(identity.bornSeconds),
+                                               identity.bornNanoseconds, inodeKept ? identity.inode : 0});
+  return kHead + key + kTail;
 }
 
 bool IsRunMarkName(const std::string& name) {

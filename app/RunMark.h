@@ -5,9 +5,12 @@
 // was being typed and not yet saved.
 //
 // The mark is an empty file whose name says which folder it was made in,
-// "tornel.<key>.run" (COneInst::FolderKey: the folder's device and inode),
-// made while the program folder's lock is held (one running copy per
-// program folder), flushed into the folder before the run goes on, so that
+// "tornel.<key>.run" (its key folded from what the folder keeps across
+// mounts and no other folder can take: its volume's own name, its birth
+// time and, where the file system keeps it, its inode; never its device
+// number, which the same drive plugged in again does not keep), made
+// while the program folder's lock is held (one running copy per program
+// folder), flushed into the folder before the run goes on, so that
 // a power cut finds it whole or not at all, and removed, flushed, by the
 // run's orderly end. Its time is the run's start. A mark whose key is not
 // the folder's own was carried in by a copy of the program folder made
@@ -28,7 +31,8 @@ struct LastRun {
 };
 
 // The name of the mark of the folder `program` (open): "tornel.<key>.run".
-// Empty when the folder cannot be told (not open, or its look failed).
+// Empty when the folder cannot be told (not open, or its numbers cannot be
+// read).
 std::string RunMarkName(const OwnedFolder& program);
 // Whether `name` is a run's mark, of any folder.
 bool IsRunMarkName(const std::string& name);

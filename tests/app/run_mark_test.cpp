@@ -18,6 +18,7 @@
 #include "app/RunMark.h"
 #include "common/CommonTestUtil.h"
 #include "common/FileCalls.h"
+#include "common/FolderIdentity.h"
 #include "common/OwnedFolder.h"
 #include "store/PowerCut.h"
 
@@ -95,6 +96,92 @@ TEST(RunMark, APowerCutFindsTheMarkOfARunUnderWayAndNoneOfOneEnded) {
   }
 }
 
+// The mark outlives its run, so its folder is known by what the folder
+// keeps from one mount to the next: the same drive plugged in again under
+// another device number (or, on FAT, with its inode numbers made up anew)
+// finds its own mark; a folder made again with the old inode number, or a
+// copy on another volume, does not.
+TEST(RunMark, AMarkIsKnownByItsFoldersIdentityNeverByItsNumbers) {
+  FolderNumbers ext4;
+  ext4.read = true;
+  ext4.fileSystemType = 0xEF53;
+  ext4.uuidRead = true;
+  ext4.uuidHigh = 0x1122334455667788ull;
+  ext4.uuidLow = 0x99aabbccddeeff00ull;
+  ext4.deviceMajor = 7;
+  ext4.inode = 13;
+  ext4.born = true;
+  ext4.bornSeconds = 1700000000;
+  ext4.bornNanoseconds = 500;
+  FolderNumbers fat = ext4;
+  fat.uuidRead = false;
+  fat.fileSystemType = 0x4d44;
+  fat.fatSerialRead = true;
+  fat.fatSerial = 0x1234abcd;
+  FolderNumbers noVolume = ext4;  // an f_fsid of nothing: no name of its own
+  noVolume.uuidRead = false;
+  FolderNumbers exfat = noVolume;  // no serial the kernel tells, inodes made up
+  exfat.fileSystemType = 0x2011BAB0;
+  const auto with = [](FolderNumbers n, const std::function<void(FolderNumbers*)>& change) {
+    change(&n);
+    return n;
+  };
+  const struct {
+    const char* what;
+    FolderNumbers then, now;
+    bool own;  // the mark is told as this folder's run
+  } rows[] = {
+      {"the drive plugged in again under another device number", ext4,
+       with(ext4, [](FolderNumbers* n) { n->deviceMinor = 2; }), true},
+      {"a folder made again with the old inode number", ext4,
+       with(ext4, [](FolderNumbers* n) { n->bornNanoseconds = 501; }), false},
+      {"a copy on another volume, same inode and birth", ext4, with(ext4, [](FolderNumbers* n) { n->uuidLow ^= 1; }),
+       false},
+      {"a FAT drive mounted again, its inode made up anew", fat,
+       with(fat,
+            [](FolderNumbers* n) {
+              n->deviceMinor = 3;
+              n->inode = 99;
+            }),
+       true},
+      {"another FAT drive", fat, with(fat, [](FolderNumbers* n) { n->fatSerial ^= 1; }), false},
+      {"no volume name, plugged in again", noVolume, with(noVolume, [](FolderNumbers* n) { n->deviceMinor = 5; }),
+       true},
+      {"an exFAT drive mounted again, its inode made up anew", exfat,
+       with(exfat,
+            [](FolderNumbers* n) {
+              n->deviceMinor = 4;
+              n->inode = 77;
+            }),
+       true},
+      {"no volume name, a folder made again", noVolume, with(noVolume, [](FolderNumbers* n) { n->bornSeconds += 60; }),
+       false},
+  };
+  const struct Unset {
+    ~Unset() { folder_identity_test::SetReader(nullptr); }
+  } unset;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    TempFolder home;
+    const OwnedFolder program = OwnedFolder::Open(home.path());
+    const FolderNumbers* numbers = &r.then;
+    folder_identity_test::SetReader([&](int, FolderNumbers* n) {
+      *n = *numbers;
+      return true;
+    });
+    const std::string left = RunMarkName(program);
+    ASSERT_TRUE(IsRunMarkName(left));
+    std::ofstream(home / left).close();
+    numbers = &r.now;
+    LastRun last;
+    ASSERT_TRUE(BeginRunMark(program, &last));
+    EXPECT_EQ(last.endedWithoutExitSteps, r.own);
+    // Another folder's mark goes; this folder's is this run's now.
+    EXPECT_EQ(fs::exists(home / left), r.own);
+    EXPECT_TRUE(fs::exists(home / RunMarkName(program)));
+  }
+}
+
 TEST(RunMark, AMarkThatCannotBeMadeIsAFailureThatSaysSo) {
   TempFolder home;
   const OwnedFolder program = OwnedFolder::Open(home.path());
@@ -118,15 +205,17 @@ TEST(RunMark, TheWordsNameTheStepsTheRunMissed) {
     const char* says;
     const char* advice;
   } rows[] = {
-      {true, true, "So the data integrity check and the backup it makes as it closes were not made, and a row that "
-                   "was being typed and not yet saved then",
+      {true, true,
+       "So the data integrity check and the backup it makes as it closes were not made, and a row that "
+       "was being typed and not yet saved then",
        "Look over the last entries, run Edit > Data Integrity Check and make a backup (File > Backup)"},
       {true, false, "So the data integrity check it makes as it closes was not made",
        "Look over the last entries and run Edit > Data Integrity Check"},
       {false, true, "So the backup it makes as it closes was not made",
        "Look over the last entries and make a backup (File > Backup)"},
-      {false, false, "failed. A row that was being typed and not yet saved then", "is not in the books. Look over the "
-                                                                                  "last entries"},
+      {false, false, "failed. A row that was being typed and not yet saved then",
+       "is not in the books. Look over the "
+       "last entries"},
   };
   for (const auto& r : rows) {
     const std::string text = LastRunEndedText(last, r.check, r.backup);
