@@ -132,7 +132,8 @@ endfunction()
 # keeps apart the files that would clash as one (the same file-local name, a
 # macro left defined, a using-directive, a #pragma), so a new file needs no
 # entry: it is batched at the next configure. Files with options of their own
-# (a definition) and generated ones compile alone.
+# (a definition), those marked SKIP_UNITY_BUILD_INCLUSION (a system header's
+# macros the script cannot see) and generated ones compile alone.
 option(KESTROVA_UNITY "Compile each target's files in batches (full runs)" OFF)
 set(KESTROVA_UNITY_LINES 3000 CACHE STRING "About this many source lines per batch (KESTROVA_UNITY)")
 function(kestrova_unity target)
@@ -153,7 +154,8 @@ function(kestrova_unity target)
     endif()
     get_source_file_property(defs ${path} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     get_source_file_property(opts ${path} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
-    if(defs OR opts)
+    get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(defs OR opts OR alone)
       continue()
     endif()
     list(APPEND files ${path})

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/WindowImpl.h"
+#include "support/Openbox.h"
 #include "support/SdlDisplay.h"
 #include "support/XServerTest.h"
 
@@ -227,11 +229,32 @@ void pushMoved(Uint32 windowId, int x, int y) {
   SDL_PushEvent(&e);
 }
 
+// Where the X server has the window of this caption: its top left corner on
+// the screen and its size; empty when there is none.
+RECT PlaceOnServer(const std::string& xdo, const std::string& caption) {
+  RECT r{};
+  const std::string command = xdo + " search --name '^" + caption + "$' getwindowgeometry --shell 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  int x = 0, y = 0, width = 0, height = 0;
+  char line[128];
+  while (std::fgets(line, sizeof line, p)) {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+    std::sscanf(line, "WIDTH=%d", &width);
+    std::sscanf(line, "HEIGHT=%d", &height);
+  }
+  pclose(p);
+  if (width > 0 && height > 0) r = RECT{x, y, x + width, y + height};
+  return r;
+}
+
 // X reports the places a window passed through late, on a loaded machine
 // after the program has placed it again: a window placed twice quickly
 // stays where it was placed last, while a move the program never asked
 // for (the user's, through the window manager) is still followed.
 TEST_F(SdlHost, AWindowMovedTwiceQuicklyStaysAtItsLastPlace) {
+  if (xdo.empty()) GTEST_SKIP() << "no xdotool";
   CWnd w;
   ASSERT_TRUE(w.CreateEx(0, nullptr, "Moved", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr));
   PumpFor(300);
@@ -241,9 +264,8 @@ TEST_F(SdlHost, AWindowMovedTwiceQuicklyStaysAtItsLastPlace) {
   auto placedAt = [&](int x, int y) {
     RECT r;
     GetWindowRect(w.m_hWnd, &r);
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(win, &sx, &sy);
-    return r.left == x && r.top == y && sx == x && sy == y;
+    const RECT server = PlaceOnServer(xdo, "Moved");
+    return r.left == x && r.top == y && server.left == x && server.top == y;
   };
   const POINT places[] = {{60, 300}, {400, 90}, {220, 180}};
   for (const POINT& p : places) w.SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -252,10 +274,56 @@ TEST_F(SdlHost, AWindowMovedTwiceQuicklyStaysAtItsLastPlace) {
   pushMoved(id, 400, 90);
   PumpFor(500);
   EXPECT_TRUE(placedAt(220, 180));
-  pushMoved(id, 500, 20);  // dragged by the user
-  PumpFor(500, [&] { return placedAt(500, 20); });
+  // Dragged by the user.
+  ASSERT_EQ(xdotool::RunWhilePumping({xdo, "search", "--name", "^Moved$", "windowmove", "500", "20"}), 0);
+  PumpFor(1000, [&] { return placedAt(500, 20); });
   EXPECT_TRUE(placedAt(500, 20));
   w.DestroyWindow();
+}
+
+// A window manager that frames its windows (openbox) leads SDL to report a
+// shown window at twice its place: the host asks the X server instead, so a
+// window is known where it stands, and a box centred over it stands over it,
+// on the screen.
+TEST_F(SdlHost, AWindowShownUnderAFramingWindowManagerIsKnownWhereItStands) {
+  if (xdo.empty()) GTEST_SKIP() << "no xdotool";
+  const std::string binary = openbox::Find();
+  if (binary.empty()) GTEST_SKIP() << "no openbox";
+  openbox::WindowManager manager(binary);
+  ASSERT_TRUE(manager.running()) << "openbox did not start";
+
+  // Made, then placed and shown, as a dialog is.
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, "Framed", WS_POPUP | WS_CAPTION, 0, 0, 240, 160, nullptr, nullptr));
+  dialog.SetWindowPos(nullptr, 280, 183, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  dialog.ShowWindow(SW_SHOW);
+  RECT layer{}, server{};
+  auto knownWhereItStands = [&] {
+    GetWindowRect(dialog.m_hWnd, &layer);
+    server = PlaceOnServer(xdo, "Framed");
+    return server.right > 0 && layer.left == server.left && layer.top == server.top;
+  };
+  // SDL's reports of the frame taking the window come at any time within
+  // moments: the place must hold through them, not merely be right once.
+  PumpFor(1500);
+  PumpFor(2000, knownWhereItStands);
+  EXPECT_TRUE(knownWhereItStands()) << "the layer has it at " << layer.left << "," << layer.top << ", the X server at "
+                                    << server.left << "," << server.top;
+  EXPECT_EQ(server.left, 280);
+  EXPECT_EQ(server.top, 183);
+
+  CWnd box;
+  ASSERT_TRUE(box.CreateEx(0, nullptr, "Centred", WS_POPUP | WS_CAPTION, 0, 0, 120, 60, dialog.m_hWnd, nullptr));
+  box.CenterWindow(&dialog);
+  box.ShowWindow(SW_SHOW);
+  RECT shown{};
+  PumpFor(2000, [&] { return (shown = PlaceOnServer(xdo, "Centred")).right > 0; });
+  PumpFor(500);
+  shown = PlaceOnServer(xdo, "Centred");
+  EXPECT_EQ(shown.left, 280 + (240 - 120) / 2);
+  EXPECT_EQ(shown.top, 183 + (160 - 60) / 2);
+  box.DestroyWindow();
+  dialog.DestroyWindow();
 }
 
 }  // namespace

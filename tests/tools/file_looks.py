@@ -187,6 +187,9 @@ ALLOWED = {
         "\"SDL_\" and its entry there (the check reads the list: none takes a path)",
     "platform/host/sdl/SdlHost.cpp:namespace platform > void InstallXErrorFilter()":
         "loads the system's X library SDL uses, by its name, for its error handler",
+    "platform/host/sdl/SdlScreenPlace.cpp:namespace platform::sdl > Calls Bind()":
+        "finds the system's SDL and X libraries SDL already loaded, by their names, to ask the X server where a "
+        "window stands",
     "platform/host/sdl/SdlHost.cpp:namespace platform > void InstallDisplayLostEnd()":
         "finds the system's X library SDL already loaded, by its name, for the handler that ends the program when "
         "its display goes",

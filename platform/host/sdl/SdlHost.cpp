@@ -13,6 +13,7 @@
 #include "platform/base/Pages.h"
 #include "platform/host/Keys.h"
 #include "platform/host/sdl/SdlLibrary.h"
+#include "platform/host/sdl/SdlScreenPlace.h"
 
 namespace platform {
 
@@ -86,14 +87,24 @@ SDL_SystemCursor systemCursor(CursorShape s) {
   }
 }
 
+// Where a window stands on the screen, given the place SDL says: the X
+// server's answer wherever it gives one. SDL's own reading is twice the real
+// place once a window manager has put the window into a frame of its own.
+std::pair<int, int> placeOnScreen(SDL_Window* win, int sdlX, int sdlY) {
+  int x = sdlX, y = sdlY;
+  if (win) sdl::PlaceOnScreen(win, &x, &y);
+  return {x, y};
+}
+
 // The window manager moves and sizes our undecorated windows by the layer's
 // own hit test of the frame.
 SDL_HitTestResult SDLCALL hitTest(SDL_Window* win, const SDL_Point* pt, void* data) {
   auto* host = static_cast<SdlHost*>(data);
   HostClient* client = host->Client();
   if (!client) return SDL_HITTEST_NORMAL;
-  int wx = 0, wy = 0;
-  Sdl().GetWindowPosition(win, &wx, &wy);
+  int sx = 0, sy = 0;
+  Sdl().GetWindowPosition(win, &sx, &sy);
+  const auto [wx, wy] = placeOnScreen(win, sx, sy);
   switch (client->HitTest(host->NativeOf(Sdl().GetWindowID(win)), wx + pt->x, wy + pt->y)) {
     case HitArea::Caption: return SDL_HITTEST_DRAGGABLE;
     case HitArea::Left: return SDL_HITTEST_RESIZE_LEFT;
@@ -638,12 +649,14 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
       out.window = e.window.windowID;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: out.kind = HostEvent::CloseRequest; return true;
-        case SDL_WINDOWEVENT_MOVED:
-          if (!currentPlace(out.window, e.window.data1, e.window.data2)) return false;
+        case SDL_WINDOWEVENT_MOVED: {
+          const auto [x, y] = placeOnScreen(Window(out.window), e.window.data1, e.window.data2);
+          if (!currentPlace(out.window, x, y)) return false;
           out.kind = HostEvent::Moved;
-          out.x = e.window.data1;
-          out.y = e.window.data2;
+          out.x = x;
+          out.y = y;
           return true;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           out.kind = HostEvent::Resized;
           out.width = e.window.data1;
