@@ -1,19 +1,15 @@
 #include "platform/dialogs/BoxPlacement.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/window/BoxPlace.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 
 namespace boxplace {
 
 namespace {
-
-RECT WorkArea() {
-  RECT area{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  return area;
-}
 
 // The rectangle of `window` on the screen when it is shown and not
 // minimized; false otherwise.
@@ -52,24 +48,21 @@ int WidestBox(HWND owner, int least) {
 void PlaceBox(HWND box, HWND owner) {
   RECT me{};
   GetWindowRect(box, &me);
-  const int width = me.right - me.left, height = me.bottom - me.top;
+  const SIZE size{me.right - me.left, me.bottom - me.top};
   const RECT work = WorkArea();
   RECT main{};
   const bool inMain = MainRect(owner, &main);
-  RECT over = work;
-  if (!ShownRect(owner, &over)) over = inMain ? main : work;
-  int x = over.left + (over.right - over.left - width) / 2;
-  int y = over.top + (over.bottom - over.top - height) / 2;
+  // Over the window that asks while it is seen, else over the main window
+  // (or the place of the one to come).
+  std::optional<Owner> over = OwnerOf(owner);
+  if (!over || !over->shown || over->iconic) over = inMain ? std::optional<Owner>(Owner{main}) : std::nullopt;
+  POINT at = boxplace::PlaceBox(size, over, work, false);
   if (inMain) {
-    x = Inside(x, width, main.left, main.right);
-    y = Inside(y, height, main.top, main.bottom);
+    at.x = Inside(at.x, size.cx, main.left, main.right);
+    at.y = Inside(at.y, size.cy, main.top, main.bottom);
+    at = KeepOnWorkArea(at, size, work);
   }
-  x = Inside(x, width, work.left, work.right);
-  y = Inside(y, height, work.top, work.bottom);
-  // A box wider or taller than the screen starts at its left or top edge.
-  x = std::max<int>(x, work.left);
-  y = std::max<int>(y, work.top);
-  SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetMainWindowToCome(const RECT* place) {

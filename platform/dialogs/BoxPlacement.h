@@ -6,6 +6,8 @@
 // text keeps as wide a margin on its right as the box keeps on its left.
 // Before the main window shows (the boxes of a program's start), a box goes
 // where the main window will: over the place the program announced for it.
+// The centring and the hold on the work area are the rule every box
+// follows (platform/window/BoxPlace.h).
 #pragma once
 
 #include "platform/base/Geometry.h"

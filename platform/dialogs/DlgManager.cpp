@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
@@ -17,6 +18,7 @@
 #include "platform/base/Kernel.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/window/BoxPlace.h"
 #include "platform/window/WindowImpl.h"
 
 namespace {
@@ -256,8 +258,18 @@ HWND OwnerFor(HWND from) {
 }
 
 HWND DefaultOwner() {
-  HWND top = OwnerFor(GetActiveWindow());
-  return top && IsWindowEnabled(top) ? top : nullptr;
+  if (HWND active = GetActiveWindow()) {
+    HWND top = OwnerFor(active);
+    return top && IsWindowEnabled(top) ? top : nullptr;
+  }
+  // No window of the program has the keys: at the start, before the window
+  // manager hands them over, or once the window that had them has gone. A
+  // box then belongs to the main window while it is seen, so that it stands
+  // over it rather than alone in the middle of the screen, and the main
+  // window waits for its answer.
+  CWnd* main = AfxGetMainWnd();
+  HWND h = main ? main->GetSafeHwnd() : nullptr;
+  return h && IsWindowVisible(h) && !IsIconic(h) ? h : nullptr;
 }
 
 HWND Create(const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param, CWnd* object, bool modal) {
@@ -274,12 +286,8 @@ HWND Create(const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param, CWnd* 
   int width = r.right - r.left, height = r.bottom - r.top;
   POINT at{MulDiv(t.x, u.cx, 4), MulDiv(t.y, u.cy, 8)};
   if (!child && owner && !(style & DS_ABSALIGN)) ClientToScreen(owner, &at);
-  if (!child && (style & DS_CENTER)) {
-    RECT area{0, 0, platform::GetHost().ScreenWidth(), platform::GetHost().ScreenHeight()};
-    if (owner) GetWindowRect(owner, &area);
-    at.x = area.left + (area.right - area.left - width) / 2;
-    at.y = area.top + (area.bottom - area.top - height) / 2;
-  }
+  if (!child && (style & DS_CENTER))
+    at = boxplace::PlaceBox(SIZE{width, height}, boxplace::OwnerOf(owner), boxplace::WorkArea(), false);
   const char* cls = t.className.empty() ? WC_DIALOG : t.className.c_str();
   wnd::S().creating = object;
   HWND h = CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, at.x, at.y, width, height, owner,

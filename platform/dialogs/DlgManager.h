@@ -93,8 +93,9 @@ INT_PTR RunModal(HWND dialog, HWND owner);
 // window it serves. Such a pop-up goes away under the box, and a box it
 // owned would hand the keys back to a window no longer shown.
 HWND OwnerFor(HWND from);
-// The owner a modal dialog gets when none is named: OwnerFor the active
-// window, if enabled.
+// The owner a dialog or box gets when none is named: OwnerFor the active
+// window, if enabled; with no window active, the program's main window
+// while it is shown and not minimized; else none.
 HWND DefaultOwner();
 bool IsDialog(HWND hwnd);
 }  // namespace dlg

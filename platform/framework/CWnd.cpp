@@ -9,6 +9,7 @@
 #include "platform/gfx/GdiObject.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/host/Host.h"
+#include "platform/window/BoxPlace.h"
 #include "platform/window/WindowImpl.h"
 
 CMenu* (*AfxMenuFromHandle)(HMENU) = [](HMENU) -> CMenu* { return nullptr; };
@@ -353,34 +354,16 @@ CWnd* CWnd::WindowFromPoint(POINT pt) { return FromHandle(::WindowFromPoint(pt))
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  RECT me, area;
+  RECT me;
   ::GetWindowRect(m_hWnd, &me);
-  HWND center = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
-  if (center && ::IsWindowVisible(center) && !::IsIconic(center)) {
-    if (GetStyle() & WS_CHILD) {
-      ::GetClientRect(center, &area);
-      ::MapWindowPoints(center, nullptr, reinterpret_cast<LPPOINT>(&area), 2);
-    } else {
-      ::GetWindowRect(center, &area);
-    }
-  } else {
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  }
-  int w = me.right - me.left, h = me.bottom - me.top;
-  int x = (area.left + area.right) / 2 - w / 2, y = (area.top + area.bottom) / 2 - h / 2;
-  // Keep a top-level window on the screen.
-  if (!(GetStyle() & WS_CHILD)) {
-    RECT work;
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
-  } else {
-    POINT p{x, y};
-    ::ScreenToClient(::GetParent(m_hWnd), &p);
-    x = p.x;
-    y = p.y;
-  }
-  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool child = (GetStyle() & WS_CHILD) != 0;
+  // A child is centred in its parent's client area, a top-level window
+  // over the window that owns it.
+  HWND over = alternateOwner ? alternateOwner->m_hWnd : child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+  POINT at = boxplace::PlaceBox(SIZE{me.right - me.left, me.bottom - me.top}, boxplace::OwnerOf(over, child),
+                                boxplace::WorkArea(), child);
+  if (child) ::ScreenToClient(::GetParent(m_hWnd), &at);
+  ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/MessageBoxDefs.h"
+#include "platform/dialogs/DlgManager.h"
 #include "platform/dialogs/DlgTemplate.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/testing/Automation.h"
