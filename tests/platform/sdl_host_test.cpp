@@ -2,6 +2,7 @@
 // dialog becomes a real window showing the layer's pixels, and a mouse
 // click delivered by SDL presses its button; a common dialog answers keys.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/gfx/GdiApi.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/host/sdl/SdlScreenPlace.h"
 #include "platform/window/WindowImpl.h"
 #include "support/Openbox.h"
 #include "support/SdlDisplay.h"
@@ -324,6 +326,35 @@ TEST_F(SdlHost, AWindowShownUnderAFramingWindowManagerIsKnownWhereItStands) {
   EXPECT_EQ(shown.top, 183 + (160 - 60) / 2);
   box.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+// The X server answers a question about a window it has destroyed with an
+// error, and Xlib's own handler of errors ends the program: a move's news can
+// come for a box destroyed a moment before. Its place is then not known, and
+// the program goes on.
+TEST_F(SdlHost, AWindowTheServerHasDestroyedIsNotKnownWhereItStandsAndTheProgramGoesOn) {
+  if (xdo.empty()) GTEST_SKIP() << "no xdotool";
+  SDL_Window* window = SDL_CreateWindow("Gone", 40, 40, 100, 80, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  ASSERT_NE(window, nullptr);
+  int x = -1, y = -1;
+  PumpFor(2000, [&] { return PlaceOnServer(xdo, "Gone").right > 0; });
+  ASSERT_TRUE(platform::sdl::PlaceOnScreen(window, &x, &y));
+  EXPECT_EQ(x, 40);
+  ASSERT_EQ(std::system((xdo + " search --name '^Gone$' windowclose 2>/dev/null").c_str()), 0);
+  PumpFor(2000, [&] { return PlaceOnServer(xdo, "Gone").right == 0; });
+  ASSERT_EQ(PlaceOnServer(xdo, "Gone").right, 0) << "the server still has the window";
+  x = y = -1;
+  EXPECT_FALSE(platform::sdl::PlaceOnScreen(window, &x, &y));
+  EXPECT_EQ(x, -1);
+  // SDL's own calls on the window gone answer errors of their own; they are
+  // no part of this test.
+  using Handler = int (*)(void*, void*);
+  const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(::dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+  ASSERT_NE(setHandler, nullptr);
+  const Handler previous = setHandler([](void*, void*) { return 0; });
+  SDL_DestroyWindow(window);
+  PumpFor(300);
+  setHandler(previous);
 }
 
 }  // namespace

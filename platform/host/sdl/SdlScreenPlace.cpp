@@ -20,6 +20,9 @@ struct Calls {
   decltype(&::SDL_GetWindowWMInfo) windowInfo = nullptr;
   decltype(&::XDefaultRootWindow) rootWindow = nullptr;
   decltype(&::XTranslateCoordinates) translate = nullptr;
+  decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
+
+  bool Bound() const { return windowInfo && rootWindow && translate && setErrorHandler; }
 };
 
 Calls Bind() {
@@ -35,6 +38,7 @@ Calls Bind() {
   calls.windowInfo = reinterpret_cast<decltype(calls.windowInfo)>(::dlsym(sdl, "SDL_GetWindowWMInfo"));
   calls.rootWindow = reinterpret_cast<decltype(calls.rootWindow)>(::dlsym(x11, "XDefaultRootWindow"));
   calls.translate = reinterpret_cast<decltype(calls.translate)>(::dlsym(x11, "XTranslateCoordinates"));
+  calls.setErrorHandler = reinterpret_cast<decltype(calls.setErrorHandler)>(::dlsym(x11, "XSetErrorHandler"));
   return calls;
 }
 
@@ -42,8 +46,25 @@ const Calls& TheCalls() {
   // Asked again until both libraries are found: a first question may come
   // before SDL's X driver has started (and then gets no answer).
   static Calls calls;
-  if (!calls.windowInfo || !calls.rootWindow || !calls.translate) calls = Bind();
+  if (!calls.Bound()) calls = Bind();
   return calls;
+}
+
+// The server's answer to a window that is already gone is an error, and
+// Xlib's own handler of errors ends the program: a move's news can come for
+// a box the server has destroyed a moment before. While the place is asked,
+// an error of that question only says the place is not known; any other
+// error goes on to the handler that was there.
+constexpr unsigned char kTranslateCoordsRequest = 40;
+XErrorHandler previousHandler = nullptr;
+bool questionFailed = false;
+
+int NoteError(Display* display, XErrorEvent* error) {
+  if (error->request_code == kTranslateCoordsRequest) {
+    questionFailed = true;
+    return 0;
+  }
+  return previousHandler ? previousHandler(display, error) : 0;
 }
 
 }  // namespace
@@ -51,7 +72,7 @@ const Calls& TheCalls() {
 bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
   if (!window) return false;
   const Calls& calls = TheCalls();
-  if (!calls.windowInfo || !calls.rootWindow || !calls.translate) return false;
+  if (!calls.Bound()) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (calls.windowInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
@@ -61,8 +82,13 @@ bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
   Display* display = info.info.x11.display;
   int rootX = 0, rootY = 0;
   ::Window child = 0;
-  if (!calls.translate(display, info.info.x11.window, calls.rootWindow(display), 0, 0, &rootX, &rootY, &child))
-    return false;
+  questionFailed = false;
+  previousHandler = calls.setErrorHandler(NoteError);
+  const bool answered =
+      calls.translate(display, info.info.x11.window, calls.rootWindow(display), 0, 0, &rootX, &rootY, &child);
+  calls.setErrorHandler(previousHandler);
+  previousHandler = nullptr;
+  if (!answered || questionFailed) return false;
   *x = rootX;
   *y = rootY;
   return true;
