@@ -120,13 +120,20 @@ SDL_HitTestResult SDLCALL hitTest(SDL_Window* win, const SDL_Point* pt, void* da
 }
 
 // X reports a failed request as an error event, and Xlib's default answer
-// ends the program. SDL wakes its event wait by sending a message to the
-// window made last, over a second connection: when that window (a tip, a
-// menu) was just destroyed on the main connection, the message fails with
-// BadWindow, harmlessly, and the program would end in the middle of the
-// user's work. Those failures are dropped; every other error goes on to the
-// handler installed before (Xlib's, which ends the program). Xlib is
-// reached through the copy SDL loads.
+// ends the program. A request about a window the server has just destroyed
+// fails so, harmlessly, and comes in the ordinary course of things: SDL
+// wakes its event wait by sending a message to the window made last, over a
+// second connection, when that window (a tip, a menu) was just destroyed on
+// the main connection; under a window manager that frames its windows, SDL
+// asks where a window hidden a moment ago stands through the frame the
+// manager has just destroyed; the layer asks the server where a window
+// stands as a move's news comes for a box just closed. Ended there, the
+// program would stop in the middle of the user's work (a rollover between
+// its files). So an error that only says a window or a drawable is gone is
+// dropped, whatever the request: the request answers nothing, as a window
+// gone does. Every other error goes on to the handler installed before
+// (Xlib's, which ends the program). Xlib is reached through the copy SDL
+// loads.
 struct XErrorView {  // the head of Xlib's XErrorEvent
   int type;
   void* display;
@@ -139,9 +146,9 @@ struct XErrorView {  // the head of Xlib's XErrorEvent
 using XErrorHandlerFn = int (*)(void* display, XErrorView* error);
 XErrorHandlerFn previousXErrorHandler = nullptr;
 
-int DropSendToGoneWindow(void* display, XErrorView* error) {
-  constexpr unsigned char kBadWindow = 3, kSendEvent = 25;
-  if (error && error->errorCode == kBadWindow && error->requestCode == kSendEvent) return 0;
+int DropErrorsOfGoneWindows(void* display, XErrorView* error) {
+  constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
+  if (error && (error->errorCode == kBadWindow || error->errorCode == kBadDrawable)) return 0;
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
@@ -154,8 +161,8 @@ void InstallXErrorFilter() {
   if (!x11) return;
   using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) {
-    XErrorHandlerFn before = set(DropSendToGoneWindow);
-    if (before != DropSendToGoneWindow) previousXErrorHandler = before;
+    XErrorHandlerFn before = set(DropErrorsOfGoneWindows);
+    if (before != DropErrorsOfGoneWindows) previousXErrorHandler = before;
   }
 }
 

@@ -20,9 +20,6 @@ struct Calls {
   decltype(&::SDL_GetWindowWMInfo) windowInfo = nullptr;
   decltype(&::XDefaultRootWindow) rootWindow = nullptr;
   decltype(&::XTranslateCoordinates) translate = nullptr;
-  decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
-
-  bool Bound() const { return windowInfo && rootWindow && translate && setErrorHandler; }
 };
 
 Calls Bind() {
@@ -38,7 +35,6 @@ Calls Bind() {
   calls.windowInfo = reinterpret_cast<decltype(calls.windowInfo)>(::dlsym(sdl, "SDL_GetWindowWMInfo"));
   calls.rootWindow = reinterpret_cast<decltype(calls.rootWindow)>(::dlsym(x11, "XDefaultRootWindow"));
   calls.translate = reinterpret_cast<decltype(calls.translate)>(::dlsym(x11, "XTranslateCoordinates"));
-  calls.setErrorHandler = reinterpret_cast<decltype(calls.setErrorHandler)>(::dlsym(x11, "XSetErrorHandler"));
   return calls;
 }
 
@@ -46,25 +42,8 @@ const Calls& TheCalls() {
   // Asked again until both libraries are found: a first question may come
   // before SDL's X driver has started (and then gets no answer).
   static Calls calls;
-  if (!calls.Bound()) calls = Bind();
+  if (!calls.windowInfo || !calls.rootWindow || !calls.translate) calls = Bind();
   return calls;
-}
-
-// The server's answer to a window that is already gone is an error, and
-// Xlib's own handler of errors ends the program: a move's news can come for
-// a box the server has destroyed a moment before. While the place is asked,
-// an error of that question only says the place is not known; any other
-// error goes on to the handler that was there.
-constexpr unsigned char kTranslateCoordsRequest = 40;
-XErrorHandler previousHandler = nullptr;
-bool questionFailed = false;
-
-int NoteError(Display* display, XErrorEvent* error) {
-  if (error->request_code == kTranslateCoordsRequest) {
-    questionFailed = true;
-    return 0;
-  }
-  return previousHandler ? previousHandler(display, error) : 0;
 }
 
 }  // namespace
@@ -72,23 +51,20 @@ int NoteError(Display* display, XErrorEvent* error) {
 bool PlaceOnScreen(SDL_Window* window, int* x, int* y) {
   if (!window) return false;
   const Calls& calls = TheCalls();
-  if (!calls.Bound()) return false;
+  if (!calls.windowInfo || !calls.rootWindow || !calls.translate) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (calls.windowInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
     return false;
   // The window's own corner, carried to the root window through whatever
-  // frames hold it (one round trip to the server).
+  // frames hold it (one round trip to the server). A window the server has
+  // already destroyed answers nothing: its error is dropped by the host's
+  // filter of errors about windows gone (SdlHost.cpp).
   Display* display = info.info.x11.display;
   int rootX = 0, rootY = 0;
   ::Window child = 0;
-  questionFailed = false;
-  previousHandler = calls.setErrorHandler(NoteError);
-  const bool answered =
-      calls.translate(display, info.info.x11.window, calls.rootWindow(display), 0, 0, &rootX, &rootY, &child);
-  calls.setErrorHandler(previousHandler);
-  previousHandler = nullptr;
-  if (!answered || questionFailed) return false;
+  if (!calls.translate(display, info.info.x11.window, calls.rootWindow(display), 0, 0, &rootX, &rootY, &child))
+    return false;
   *x = rootX;
   *y = rootY;
   return true;
