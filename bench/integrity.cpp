@@ -63,7 +63,7 @@ class FullYear {
     std::fclose(f);
     SetCapacities();
     OpenDatabase(folder_.c_str(), "08", 1);
-    Populate();
+    populated_ = Populate();
   }
   ~FullYear() {
     CloseDataFiles();
@@ -71,17 +71,22 @@ class FullYear {
     fs::remove_all(home_, ec);
   }
 
+  // Whether the year was set up whole: a figure over a year that lacks
+  // records it was meant to hold measures another check.
+  bool Populated() const { return populated_; }
+
  private:
   static void Touch(const std::string& path) { std::fclose(std::fopen(path.c_str(), "wb")); }
 
-  void Populate() {
+  bool Populate() {
+    bool whole = true;
     const int accounts[] = {101, 399, 520, 599, 620, 900};
     for (int n : accounts) {
       AccountRecord a;
       a.number = n;
       std::snprintf(a.name, sizeof a.name, "Account %d", n);
       a.classRow = GetAcctClassRow(n);
-      AddAcct(&a, nullptr, 0, nullptr, nullptr);
+      whole = AddAcct(&a, nullptr, 0, nullptr, nullptr) && whole;
     }
     constexpr int kMembersUsed = 300;
     for (int m = 0; m < kMembersUsed; ++m) {
@@ -91,7 +96,7 @@ class FullYear {
       std::snprintf(row.firstName, sizeof row.firstName, "Scout");
       std::snprintf(row.subunit, sizeof row.subunit, "Eagles");
       row.passbook = 1;
-      AddMember(&row, nullptr);
+      whole = AddMember(&row, nullptr) && whole;
     }
     auto d = std::make_unique<TransactionDetail>();
     for (int i = 0; i < 690; ++i) {
@@ -116,12 +121,14 @@ class FullYear {
       d->lines[1].account = 599;
       d->lines[1].amount = 100;
       d->lines[1].factor = SignedAmountByType('A', 1, 599);
-      AddTransaction(&t, d->lines, d->splits, d->shares);
+      whole = AddTransaction(&t, d->lines, d->splits, d->shares) && whole;
     }
+    return whole;
   }
 
   std::string home_;
   std::string folder_;
+  bool populated_ = false;
 };
 
 double CpuSeconds() {
@@ -132,6 +139,10 @@ double CpuSeconds() {
 
 void BM_IntegrityCheckFullYear(benchmark::State& state) {
   FullYear year;
+  if (!year.Populated()) {
+    state.SkipWithError("the year could not be set up whole");
+    return;
+  }
   QuietProgress progress;
   SetProgressPresenter(&progress);
   double cpu = 0;

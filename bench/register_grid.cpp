@@ -142,7 +142,10 @@ Quarters ThroughTheGrid(FlushCounts* flushes) {
 }
 
 // Posts the same transactions through the store's save function alone.
-void PostThroughTheStore(Quarters* q) {
+// Answers how many postings the store could not save: a figure over fewer
+// postings than the year's room measures less than it says.
+int PostThroughTheStore(Quarters* q) {
+  int unsaved = 0;
   const int room = TransTable.freeCount;
   auto d = std::make_unique<TransactionDetail>();
   for (int i = 0; i < room; ++i) {
@@ -154,9 +157,10 @@ void PostThroughTheStore(Quarters* q) {
     d->lines[0].account = p.withdrawal ? 620 : 520;
     d->lines[0].amount = 100;
     d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', t.factor, d->lines[0].account));
-    XferTransaction(1, 101, -1, 0, &t, d->lines, d->splits, d->shares);
+    if (!XferTransaction(1, 101, -1, 0, &t, d->lines, d->splits, d->shares)) ++unsaved;
     if (q != nullptr) q->Add(i, room, CpuSeconds() - start);
   }
+  return unsaved;
 }
 
 void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
@@ -169,9 +173,13 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     ResetXferDefaults();
     fixture::FiscalYear fy(true, YearBase());
     SkipRecordFlushes();
-    PostThroughTheStore(&store);
+    const int unsaved = PostThroughTheStore(&store);
     SetRecordCommitHook(nullptr);
     automation::ClearResponder();
+    if (unsaved != 0) {
+      state.SkipWithError("not every posting was saved");
+      break;
+    }
   }
   for (int q = 0; q < 4; ++q) {
     const std::string n = std::to_string(q + 1);
@@ -196,8 +204,12 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   GXInitLibrary(new CGXControlFactory);
   fixture::FiscalYear fy(true, YearBase());
   SkipRecordFlushes();
-  PostThroughTheStore(nullptr);
+  const int unsaved = PostThroughTheStore(nullptr);
   SetRecordCommitHook(nullptr);
+  if (unsaved != 0) {
+    state.SkipWithError("not every posting was saved");
+    return;
+  }
   double open = 0, repaint = 0, first = -1;
   int rows = 0, runs = 0;
   for (auto _ : state) {

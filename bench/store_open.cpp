@@ -225,13 +225,18 @@ void BM_Post700Transactions(benchmark::State& state) {
     auto y = std::make_unique<Year>();
     SetCapacities();
     y->Open(1);
+    bool added = true;
     for (int n : {101, 520}) {
       AccountRecord a;
       a.number = n;
-      AddAcct(&a, nullptr, 0, nullptr, nullptr);
+      added = AddAcct(&a, nullptr, 0, nullptr, nullptr) && added;
     }
     auto d = std::make_unique<TransactionDetail>();
     state.ResumeTiming();
+    if (!added) {
+      state.SkipWithError("the accounts could not be added");
+      break;
+    }
     for (int i = 0; i < 700; ++i) Post(*d, i + 1);
     state.PauseTiming();
     y.reset();

@@ -68,6 +68,7 @@ struct Posting {
 struct Quarters {
   double seconds[4] = {};
   int count[4] = {};
+  int unsaved = 0;  // postings the store could not save: fewer measured
   void Add(int i, int room, double s) {
     const int q = std::min(3, i * 4 / std::max(room, 1));
     seconds[q] += s;
@@ -128,7 +129,7 @@ Quarters ThroughTheStore() {
     d->lines[0].account = p.withdrawal ? 620 : 520;
     d->lines[0].amount = 100;
     d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', t.factor, d->lines[0].account));
-    XferTransaction(1, 101, -1, 0, &t, d->lines, d->splits, d->shares);
+    if (!XferTransaction(1, 101, -1, 0, &t, d->lines, d->splits, d->shares)) ++q.unsaved;
     q.Add(i, room, CpuSeconds() - start);
   }
   SetRecordCommitHook(nullptr);
@@ -141,6 +142,10 @@ void BM_FormPostsAYearOfTransactions(benchmark::State& state) {
   for (auto _ : state) {
     form = ThroughTheForm();
     store = ThroughTheStore();
+    if (store.unsaved != 0) {
+      state.SkipWithError("not every posting was saved");
+      break;
+    }
   }
   for (int q = 0; q < 4; ++q) {
     const std::string n = std::to_string(q + 1);
