@@ -11,11 +11,13 @@ namespace boxplace {
 
 namespace {
 
-// The rectangle of `window` on the screen when it is shown and not
-// minimized; false otherwise.
+// The rectangle of `window` on the screen when a box could be seen over
+// it; false otherwise.
 bool ShownRect(HWND window, RECT* rect) {
-  if (!window || !IsWindowVisible(window) || IsIconic(window)) return false;
-  return GetWindowRect(window, rect) != FALSE;
+  const std::optional<Owner> o = OwnerOf(window);
+  if (!o || !o->Seen()) return false;
+  *rect = o->rect;
+  return true;
 }
 
 bool toCome = false;
@@ -55,8 +57,8 @@ void PlaceBox(HWND box, HWND owner) {
   // Over the window that asks while it is seen, else over the main window
   // (or the place of the one to come).
   std::optional<Owner> over = OwnerOf(owner);
-  if (!over || !over->shown || over->iconic) over = inMain ? std::optional<Owner>(Owner{main}) : std::nullopt;
-  POINT at = boxplace::PlaceBox(size, over, work, false);
+  if (!over || !over->Seen()) over = inMain ? std::optional<Owner>(Owner{main}) : std::nullopt;
+  POINT at = Centred(size, over, work, false);
   if (inMain) {
     at.x = Inside(at.x, size.cx, main.left, main.right);
     at.y = Inside(at.y, size.cy, main.top, main.bottom);

@@ -287,7 +287,7 @@ HWND Create(const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param, CWnd* 
   POINT at{MulDiv(t.x, u.cx, 4), MulDiv(t.y, u.cy, 8)};
   if (!child && owner && !(style & DS_ABSALIGN)) ClientToScreen(owner, &at);
   if (!child && (style & DS_CENTER))
-    at = boxplace::PlaceBox(SIZE{width, height}, boxplace::OwnerOf(owner), boxplace::WorkArea(), false);
+    at = boxplace::Centred(SIZE{width, height}, boxplace::OwnerOf(owner), boxplace::WorkArea(), false);
   const char* cls = t.className.empty() ? WC_DIALOG : t.className.c_str();
   wnd::S().creating = object;
   HWND h = CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, at.x, at.y, width, height, owner,

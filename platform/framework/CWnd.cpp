@@ -360,7 +360,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   // A child is centred in its parent's client area, a top-level window
   // over the window that owns it.
   HWND over = alternateOwner ? alternateOwner->m_hWnd : child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
-  POINT at = boxplace::PlaceBox(SIZE{me.right - me.left, me.bottom - me.top}, boxplace::OwnerOf(over, child),
+  POINT at = boxplace::Centred(SIZE{me.right - me.left, me.bottom - me.top}, boxplace::OwnerOf(over, child),
                                 boxplace::WorkArea(), child);
   if (child) ::ScreenToClient(::GetParent(m_hWnd), &at);
   ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -7,10 +7,10 @@
 
 namespace boxplace {
 
-POINT PlaceBox(SIZE size, const std::optional<Owner>& owner, const RECT& work, bool child) {
+POINT Centred(SIZE size, const std::optional<Owner>& owner, const RECT& work, bool child) {
   // A hidden or minimized window has no place a box could be seen over:
   // the box goes where the user looks for it, the middle of the screen.
-  const RECT over = owner && owner->shown && !owner->iconic ? owner->rect : work;
+  const RECT over = owner && owner->Seen() ? owner->rect : work;
   const POINT at{over.left + (over.right - over.left - size.cx) / 2, over.top + (over.bottom - over.top - size.cy) / 2};
   return child ? at : KeepOnWorkArea(at, size, work);
 }

@@ -8,7 +8,7 @@
 // parent's client area and may reach beyond it.
 //
 // The message and question boxes add their own limits on top of this rule
-// (platform/dialogs/BoxPlacement.h).
+// (platform/dialogs/BoxPlacement.h: PlaceBox, which places a box window).
 #pragma once
 
 #include <optional>
@@ -25,12 +25,15 @@ struct Owner {
   RECT rect{};
   bool shown = true;
   bool iconic = false;
+
+  // Whether a box could be seen over it: shown and not minimized.
+  bool Seen() const { return shown && !iconic; }
 };
 
 // The top-left corner, on the screen, of a box of `size` belonging to
 // `owner` (none: it belongs to no window), on the screen's `work` area;
 // `child`: the box is a child window, not held to the work area.
-POINT PlaceBox(SIZE size, const std::optional<Owner>& owner, const RECT& work, bool child);
+POINT Centred(SIZE size, const std::optional<Owner>& owner, const RECT& work, bool child);
 // `at`, the top-left corner of a box of `size`, moved as little as puts the
 // box wholly on `work`; a box wider or taller than the area starts at its
 // left or top edge.

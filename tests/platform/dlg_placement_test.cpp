@@ -43,7 +43,7 @@ TEST(BoxPlace, ABoxStandsOverTheWindowItBelongsToAndOnTheWorkArea) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const POINT at = boxplace::PlaceBox(c.box, c.owner, kWork, c.child);
+    const POINT at = boxplace::Centred(c.box, c.owner, kWork, c.child);
     EXPECT_EQ(at.x, c.at.x);
     EXPECT_EQ(at.y, c.at.y);
   }

@@ -20,6 +20,7 @@
 #include "support/Openbox.h"
 #include "support/SdlDisplay.h"
 #include "support/XServerTest.h"
+#include "support/XdoTool.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ TEST_F(SdlHost, AWindowTheServerHasDestroyedIsNotKnownWhereItStandsAndTheProgram
   PumpFor(2000, [&] { return PlaceOnServer(xdo, "Gone").right > 0; });
   ASSERT_TRUE(platform::sdl::PlaceOnScreen(window, &x, &y));
   EXPECT_EQ(x, 40);
-  ASSERT_EQ(std::system((xdo + " search --name '^Gone$' windowclose 2>/dev/null").c_str()), 0);
+  ASSERT_EQ(xdotool::RunWhilePumping({xdo, "search", "--name", "^Gone$", "windowclose"}), 0);
   PumpFor(2000, [&] { return PlaceOnServer(xdo, "Gone").right == 0; });
   ASSERT_EQ(PlaceOnServer(xdo, "Gone").right, 0) << "the server still has the window";
   x = y = -1;
