@@ -69,23 +69,56 @@ bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, 
   return ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
 }
 
+namespace {
+
+// Whether a failed call's errno says that the file system does not take
+// that call at all, rather than that this call failed.
+bool NotTaken(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+bool NoLinks(int error) { return error == EPERM || error == ENOSYS || error == EOPNOTSUPP; }
+
+// The hook's answer to `call` on `path`, or the call's own: the errno of
+// its failure, 0 when it was made.
+template <typename Made>
+int Answer(Call call, const std::string& path, Made made) {
+  if (Refused(call, path)) return errno;
+  return made() ? 0 : errno;
+}
+
+}  // namespace
+
 bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
                   bool replace) {
   if (NotSingleNames({from, to})) return false;
   StopPoint(shown.c_str());
-  if (Refused(Call::Rename, shown)) return false;
-  if (replace) return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
-  if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (replace) {
+    if (Refused(Call::Rename, shown)) return false;
+    return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
+  }
+  // The hook answers for the call it stands before, so a test can have a
+  // file system that takes neither of the first two ways.
+  int error = Answer(Call::Rename, shown, [&] {
+    return ::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0;
+  });
+  if (error == 0) return true;
+  if (!NotTaken(error)) return (errno = error), false;
   // A file system without it: a second name (never replacing either), then
   // the first removed; taken back when that fails.
-  if (Refused(Call::Link, shown)) return false;
-  if (::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
-  if (!Refused(Call::Unlink, shown) && ::unlinkat(fromDir, from.c_str(), 0) == 0) return true;
-  const int error = errno;
-  ::unlinkat(toDir, to.c_str(), 0);
-  errno = error;
-  return false;
+  error = Answer(Call::Link, shown, [&] { return ::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0; });
+  if (error == 0) {
+    if (!Refused(Call::Unlink, shown) && ::unlinkat(fromDir, from.c_str(), 0) == 0) return true;
+    error = errno;
+    ::unlinkat(toDir, to.c_str(), 0);
+    return (errno = error), false;
+  }
+  if (!NoLinks(error)) return (errno = error), false;
+  // Nor hard links (exFAT, FAT): a look that nothing stands under `to`,
+  // then a plain rename. Between the two only another program could take
+  // the name, and the caller holds the lock that keeps every other program
+  // of ours out of the folder.
+  struct stat st {};
+  if (::fstatat(toDir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return (errno = EEXIST), false;
+  if (errno != ENOENT) return false;
+  return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
 }
 
 bool RenameIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {

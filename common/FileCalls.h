@@ -47,9 +47,15 @@ int OpenIn(int dir, const std::string& name, const std::string& shown, int flags
 // naming `to`. With `replace` false it never replaces what stands under
 // `to` (failed with EEXIST then): renameat2 with RENAME_NOREPLACE, or, on
 // a file system that does not take it, a second name made under `to`
-// (link(2), which never replaces either) and then `from` removed; a stop
+// (link(2), which never replaces either) and then `from` removed (a stop
 // between those two leaves both names of the one file, which a reader of
-// one name alone refuses and nothing acts on.
+// one name alone refuses and nothing acts on); on one without hard links
+// either (exFAT, FAT), a look that `to` is free and then a plain rename:
+// its callers hold the lock of the folder (the year's, the program
+// folder's, a backup folder's), which keeps every other program of ours
+// out between the two. The hook is asked before renameat2 (Rename) and
+// link(2) (Link) and its answer stands for the call's: EINVAL for the first
+// and EPERM for the second make a drive that takes neither.
 bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
                   bool replace);
 // link(2) of `from` in the open folder `fromDir` as `to` in `toDir`

@@ -76,6 +76,73 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
   EXPECT_TRUE(fs::is_empty(dir.path())) << "a temporary was left beside the name";
 }
 
+// A rename that must not replace works on every drive: one that takes
+// renameat2's RENAME_NOREPLACE, one that does not but makes hard links, and
+// one with neither (exFAT through its FUSE driver: EINVAL, then EPERM),
+// where the lock its callers hold keeps every other program of ours out
+// between the look and the rename. Whatever stands under the new name
+// stays, and the rename is refused with EEXIST.
+TEST(FileCalls, ARenameThatMustNotReplaceWorksOnEveryDrive) {
+  const struct {
+    const char* drive;
+    std::vector<std::pair<filecalls::Call, int>> lacks;
+  } drives[] = {
+      {"a drive that takes it", {}},
+      {"no RENAME_NOREPLACE", {{filecalls::Call::Rename, EINVAL}}},
+      {"neither RENAME_NOREPLACE nor hard links", {{filecalls::Call::Rename, EINVAL}, {filecalls::Call::Link, EPERM}}},
+  };
+  const struct {
+    const char* what;
+    std::function<void(const std::string& to)> lay;  // what stands under the new name (nothing: none)
+  } targets[] = {
+      {"nothing", [](const std::string&) {}},
+      {"a file", [](const std::string& to) { WriteBytes(to, "theirs"); }},
+      {"a folder", [](const std::string& to) { fs::create_directory(to); }},
+      {"a link to nothing", [](const std::string& to) { fs::create_symlink("/nonexistent", to); }},
+  };
+  for (const auto& d : drives) {
+    for (const auto& t : targets) {
+      SCOPED_TRACE(std::string(d.drive) + ", " + t.what + " under the new name");
+      TempFolder dir;
+      WriteBytes(dir / "mine", "mine");
+      t.lay(dir / "taken");
+      const bool free = std::string(t.what) == "nothing";
+      FailingCalls calls;
+      for (const auto& [call, error] : d.lacks) calls.Lacks(call, error);
+      const OwnedFolder folder = OwnedFolder::Open(dir.path());
+      errno = 0;
+      EXPECT_EQ(folder.Rename("mine", "taken", false), free);
+      if (free) {
+        EXPECT_EQ(ReadBytes(dir / "taken"), "mine");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "mine")));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "taken").c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << "a second name left";
+        continue;
+      }
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(ReadBytes(dir / "mine"), "mine");
+      const fs::file_status there = fs::symlink_status(dir / "taken");
+      const std::string what = t.what;
+      EXPECT_TRUE(what == "a file" ? ReadBytes(dir / "taken") == "theirs"
+                  : what == "a folder" ? fs::is_directory(there)
+                                       : fs::is_symlink(there))
+          << "what stood there changed";
+    }
+  }
+  // A failure that is no "not taken" is the rename's own, told as it is.
+  TempFolder dir;
+  WriteBytes(dir / "mine", "mine");
+  FailingCalls calls;
+  calls.Lacks(filecalls::Call::Rename, EINVAL);
+  calls.Lacks(filecalls::Call::Link, EIO);
+  errno = 0;
+  EXPECT_FALSE(OwnedFolder::Open(dir.path()).Rename("mine", "taken", false));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(ReadBytes(dir / "mine"), "mine");
+  EXPECT_FALSE(fs::exists(dir / "taken"));
+}
+
 TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";

@@ -43,6 +43,10 @@ int onTimes = 1;  // how many more such calls fail (0: every one)
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
+// LikeExfat's drive: below the watched folder, no rename that must not
+// replace and no hard link.
+bool likeExfat = false;
+
 // RefuseFolder's folder (empty: none) and its error.
 char refused[4096];
 std::size_t refusedLength = 0;
@@ -318,6 +322,8 @@ const std::string& FailedCall() {
 
 void Observe(void (*to)(const Change&)) { observer = to; }
 
+void LikeExfat(bool on) { likeExfat = on; }
+
 void CountLooks(const std::string& name) {
   std::snprintf(lookedName, sizeof lookedName, "%s", name.c_str());
   looksCounted = 0;
@@ -553,6 +559,10 @@ int renameat2(int fromDir, const char* fromName, int toDir, const char* toName, 
   const char* from = AtPath(fromDir, fromName, fromFull);
   const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("renameat2", to)) return -1;
+  if (likeExfat && (flags & RENAME_NOREPLACE) != 0 && (Below(from) || Below(to))) {
+    errno = EINVAL;
+    return -1;
+  }
   const int result = next_renameat2(fromDir, fromName, toDir, toName, flags);
   if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
   return result;
@@ -561,6 +571,10 @@ int renameat2(int fromDir, const char* fromName, int toDir, const char* toName, 
 int link(const char* from, const char* to) noexcept {
   NEXT(link);
   if ((Below(from) || Below(to)) && Fails("link", to)) return -1;
+  if (likeExfat && (Below(from) || Below(to))) {
+    errno = EPERM;
+    return -1;
+  }
   const int result = next_link(from, to);
   if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kLinked, to, from);
   return result;
@@ -572,6 +586,10 @@ int linkat(int fromDir, const char* fromName, int toDir, const char* toName, int
   const char* from = AtPath(fromDir, fromName, fromFull);
   const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("linkat", to)) return -1;
+  if (likeExfat && (Below(from) || Below(to))) {
+    errno = EPERM;
+    return -1;
+  }
   const int result = next_linkat(fromDir, fromName, toDir, toName, flags);
   if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kLinked, to, from);
   return result;

@@ -73,4 +73,10 @@ struct Change {
 // watched files itself.
 void Observe(void (*observer)(const Change&));
 
+// While on, the watched folder is a drive like exFAT through its FUSE
+// driver: a rename that must not replace (renameat2 with RENAME_NOREPLACE)
+// fails EINVAL and a hard link (link, linkat) EPERM, there as anywhere on
+// it. Not counted as calls, and not failed by Arm.
+void LikeExfat(bool on);
+
 }  // namespace failing_calls

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/FileCalls.h"
@@ -17,6 +18,8 @@ class FailingCalls {
       log_.push_back(std::string(Name(call)) + " " + path);
       if (n == failAt_ || (failOn_ && n >= failAt_ && failAt_ >= 0)) return error_;
       if (!failPath_.empty() && call == failCall_ && path.find(failPath_) != std::string::npos) return error_;
+      for (const auto& [lacking, error] : lacks_)
+        if (call == lacking) return error;
       return 0;
     });
   }
@@ -37,6 +40,11 @@ class FailingCalls {
     failPath_ = part;
     error_ = error;
   }
+  // Every `call`, wherever, answers `error`, as on a file system that does
+  // not take it (a rename that must not replace EINVAL, a hard link EPERM:
+  // exFAT through its FUSE driver). Besides the failures above; kept by
+  // Reset.
+  void Lacks(filecalls::Call call, int error) { lacks_.emplace_back(call, error); }
   // No call fails; the log starts again.
   void Reset() {
     failAt_ = -1;
@@ -69,4 +77,5 @@ class FailingCalls {
   bool failOn_ = false;
   filecalls::Call failCall_ = filecalls::Call::Open;
   std::string failPath_;
+  std::vector<std::pair<filecalls::Call, int>> lacks_;
 };
