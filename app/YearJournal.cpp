@@ -624,13 +624,6 @@ YearPart ReadOwnYearOperation(const YearJournal& j, const HeldYearFolder& year, 
   YearOperationKind kind;
   const bool own = YearKindOf(j.operation, &kind) && op->operation == kind && op->year == j.year &&
                    (!op->id.empty() || !j.id.empty() ? op->id == j.id : j.work.empty() || op->work == BaseName(j.work));
-  // A deletion's journal in a folder it was not begun in (a copy put in
-  // the folder's place) is none of this deletion's here: its books were
-  // never agreed to go, and its opener drops that journal.
-  if (own && kind == YearOperationKind::kDelete && YearOperationBegunHere(*op, year.Owner()) != SameFolder::kSame) {
-    *op = YearOperation{};
-    return OutcomeThere(j, year, YearPart::kOther, why);
-  }
   return own ? YearPart::kOwn : OutcomeThere(j, year, YearPart::kOther, why);
 }
 

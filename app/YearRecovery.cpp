@@ -53,16 +53,6 @@ std::string NotKnownThere(const YearJournal& j, const HeldYearFolder& held, cons
   const YearFolder& year = held.Year();
   if (year.Opened().NotThere())
     return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
-  // Its very journal, begun in another folder (this one a copy of it): told
-  // as what it is, never as none there.
-  YearOperation there;
-  JournalFound found = JournalFound::kNone;
-  (void)ReadYearOperation(year, &there, &found);
-  if (found == JournalFound::kWhole && !j.id.empty() && there.id == j.id &&
-      YearOperationBegunHere(there, held.Owner()) != SameFolder::kSame)
-    return stopped + "that folder holds its journal, but begun in another folder (this folder is a copy of the one "
-                     "it began in, or was moved to another drive and back, while it ran), so nothing of the books "
-                     "there was touched; the year's next open there removes that journal";
   std::vector<std::string> books;
   const Look listed = year.RecordFiles(&books);
   if (listed.answer != LookAnswer::kFolder)

@@ -233,12 +233,23 @@ std::string StoppedThereText(const YearFolder& year, const std::string& fiscalYe
       case YearOperationKind::kDelete: what = "A deletion of fiscal year " + fiscalYear; break;
     }
   }
-  std::string text = what + " stopped part-way there: on Yes it is finished or undone first, as the year's next "
-                     "opener would";
   if (found == JournalFound::kWhole && op.operation == YearOperationKind::kDelete &&
       op.state == YearOperationState::kCommit)
-    text += " (it had taken effect: finishing it removes these books, and then nothing is listed)";
-  return text + ".";
+    return what + " stopped part-way there after it had taken effect: its journal " +
+           year.Owner().PathOf(YearOperationName(year.YY())) + " removes these books when it is finished, as the "
+           "year's next opener would finish it.";
+  return what + " stopped part-way there: on Yes it is finished or undone first, as the year's next opener would.";
+}
+
+// Whether what an operation stopped part-way left in the year's folder is
+// a deletion that had taken effect: settling it removes the books, which
+// only a Yes to a question naming it does.
+bool DeletionTookEffectThere(const YearFolder& year) {
+  YearOperation op;
+  JournalFound found = JournalFound::kNone;
+  (void)ReadYearOperation(year, &op, &found);
+  return found == JournalFound::kWhole && op.operation == YearOperationKind::kDelete &&
+         op.state == YearOperationState::kCommit;
 }
 
 // What the looks at a year's folder given to be listed found, each a part
@@ -246,6 +257,7 @@ std::string StoppedThereText(const YearFolder& year, const std::string& fiscalYe
 // anything of the folder changes, when every part must read as it did.
 struct Judged {
   std::string halfDone;   // an operation stopped part-way there, settled once agreed to: its words
+  bool deletes = false;   // that operation is a deletion that took effect: settling it removes the books
   std::string dates;      // the months its unit file dates the books in (none read yet: empty)
   std::string unitWords;  // what says which unit they are of
   std::string whoWrites;  // whose the folder is and who may write in it
@@ -301,6 +313,7 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
   } else if (halfDone) {
     if (const Outcome settles = HalfDoneOperationSettles(c.held.Year()); !settles) return settles;
     judged->halfDone = StoppedThereText(c.held.Year(), c.year);
+    judged->deletes = DeletionTookEffectThere(c.held.Year());
   }
   if (judged->halfDone.empty()) {
     std::vector<OwnedFolder::Entry> entries;
@@ -356,6 +369,12 @@ std::string ListQuestion(const Candidate& c) {
             (j.loaded ? " and are open now" : "") + ". " + j.apart + "Listed in " + c.folder + ", the books in " +
             j.listed + " stay as they are, no longer listed.";
   if (!j.halfDone.empty()) text += " " + j.halfDone;
+  // Yes finishes that deletion, and nothing is left to list: the question
+  // is the deletion's, and No leaves the folder as it is, unlisted (listed,
+  // its next open would finish the deletion unasked).
+  if (j.deletes)
+    return text + "\n\nDo you want the deletion of fiscal year " + c.year + " finished, removing the books in " +
+           c.folder + "? No leaves the folder as it is, and fiscal year " + c.year + " is not listed there";
   text += "\n\nDo you want fiscal year " + c.year + " listed where these books lie, in " + c.folder;
   if (!j.listed.empty()) text += " instead of " + j.listed;
   return text + " (nothing of them is copied or replaced)";
@@ -411,7 +430,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   if (!(now == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, now));
   if (!c.said.halfDone.empty()) {
     std::string told;
-    if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;
+    const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told);
+    // The deletion agreed to, finished: nothing is left to list, which is
+    // all there is to say.
+    if (c.said.deletes && !told.empty()) return Outcome::Failed(told, whole ? 0 : whole.Error());
+    if (!whole) return whole;
     if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   }
   std::vector<OwnedFolder::Entry> entries;

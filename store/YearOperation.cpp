@@ -593,12 +593,8 @@ namespace {
 
 // The journal of the year written, as WriteYearOperation says, in its
 // year's open folder.
-Outcome WriteJournal(const YearFolder& year, const YearOperation& given) {
+Outcome WriteJournal(const YearFolder& year, const YearOperation& op) {
   const std::string name = YearOperationName(year.YY());
-  // Its first state names the folder it begins in; every later one keeps
-  // that, wherever it is written.
-  YearOperation op = given;
-  if (op.folder.empty() && year.Owner().IsOpen()) op.folder = FolderIdentityText(IdentityOfFolder(year.Owner().Descriptor()));
   const std::string path = year.Owner().PathOf(name);
   // The reader's rule: a journal it would refuse is never written.
   if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole)
@@ -645,13 +641,6 @@ Outcome ReadJournal(const YearFolder& year, YearOperation* op, JournalFound* fou
 }
 
 }  // namespace
-
-SameFolder YearOperationBegunHere(const YearOperation& op, const OwnedFolder& folder) {
-  if (op.folder.empty()) return SameFolder::kSame;
-  FolderIdentity begun;
-  if (!ParseFolderIdentity(op.folder, &begun)) return SameFolder::kNotKnown;
-  return CompareFolders(begun, IdentityOfFolder(folder.Descriptor()));
-}
 
 Outcome WriteYearOperation(const YearFolder& year, const YearOperation& op) { return WriteJournal(year, op); }
 
@@ -863,25 +852,6 @@ Outcome FinishOrUndoListed(const HeldYearFolder& held, std::string* told) {
     return Outcome();
   }
   const std::string what = YearOperationWords(op);
-  const SameFolder begunHere = YearOperationBegunHere(op, year.Owner());
-  const std::string elsewhere =
-      begunHere == SameFolder::kNotKnown
-          ? " begun in a folder that cannot be told from this one (the drive gives its folders nothing the "
-            "program can know them by) left its journal here"
-          : " begun in another folder (this folder is a copy of the one it began in, or was moved to another "
-            "drive and back, while it ran) left its journal here";
-  if (op.operation == Operation::kDelete && begunHere != SameFolder::kSame) {
-    // The deletion agreed to was of the folder it began in: none of these
-    // books goes. Its journal carries nothing more for this folder.
-    if (const Outcome removed = RemoveJournalTemporaries(year); !removed) return removed;
-    if (const Outcome removed = RemoveOperationRecord(year.Owner(), YearOperationName(year.YY())); !removed)
-      return removed.As("The fiscal year in " + folder + " is not opened: the journal " + path + " of " + what +
-                        ", begun in another folder, could not be removed");
-    if (told)
-      *told = Capitalized(what) + elsewhere + ": nothing of the books in " + folder +
-              " was removed, and that journal has been removed";
-    return Outcome();
-  }
   Outcome done;
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(year);
   if (done) {
@@ -915,9 +885,10 @@ Outcome FinishOrUndoListed(const HeldYearFolder& held, std::string* told) {
   }
   const bool deleted = op.operation == Operation::kDelete && op.state == State::kCommit;
   const bool finished = YearOperationFinishes(op);
-  // Begun elsewhere, it was stopped part-way in this folder only as far as
-  // its copy shows: said as what it is.
-  std::string text = Capitalized(what) + (begunHere == SameFolder::kSame ? " was stopped part-way; " : elsewhere + "; here ") +
+  // Carried out where it lies, as its own state says: a copy of the folder
+  // taken while it ran holds its journal as it stood then, and is made
+  // whole by it as the folder itself would have been.
+  std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
   if (deleted) {
     // Told where the year is not opened (the start's recovery of every

@@ -37,16 +37,19 @@
 // The journal is a few text lines ("Key = Value", CR LF): "Operation",
 // "State", "Year" (four digits), "Id" (its name), "Work" (the working
 // folder's name), "Made Folder" (1: the folder was made by the operation),
-// "Folder" (the identity of the folder it began in), then one
-// "Name" line per file it moves or removes and one "Replaced" line per file
-// a rollover's undo puts back, and last "End = 1": a journal without its
-// last line, ended, is not whole.
+// then one "Name" line per file it moves or removes and one "Replaced" line
+// per file a rollover's undo puts back, and last "End = 1": a journal
+// without its last line, ended, is not whole. It names no folder: in the
+// run that begins it the operation acts on the folder it holds, and later
+// its journal is carried out where it lies (a copy of the folder holds it
+// as it stood, and is made whole by it as the folder would have been). An
+// earlier version's "Folder" line, after "Made Folder", is read and its
+// value ignored.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "common/FolderIdentity.h"
 #include "common/Outcome.h"
 
 class HeldYearFolder;
@@ -90,19 +93,7 @@ struct YearOperation {
   // (none: a conversion, or an earlier version's journal). Carried out by
   // another opener, the outcome is kept by that name (below).
   std::string id{};
-  // The identity of the year's folder the operation began in
-  // (FolderIdentityText, common/FolderIdentity.h), written with its first
-  // state and kept by every later one (none: an earlier version's
-  // journal, taken for one begun where it lies). A journal found in
-  // another folder (a copy of it, a folder moved to another drive and
-  // back) was begun elsewhere: YearOperationBegunHere.
-  std::string folder{};
 };
-
-// Whether the operation of `op` was begun in the year's folder open as
-// `folder` (common/FolderIdentity.h): kSame for an earlier version's
-// journal, which names no folder.
-SameFolder YearOperationBegunHere(const YearOperation& op, const OwnedFolder& folder);
 
 // "yearop<V><yy>.jnl".
 std::string YearOperationName(const std::string& yy);

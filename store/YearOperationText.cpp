@@ -10,7 +10,6 @@
 
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
-#include "common/FolderIdentity.h"
 #include "common/KeyValueLines.h"
 #include "store/DataFiles.h"
 #include "store/YearFiles.h"
@@ -77,18 +76,19 @@ bool FitsOne(const std::string& value, bool whole) {
   return FitsOneOf(value, whole, kOne, 1);
 }
 
-// The identity of the folder the operation began in (FolderIdentityText);
-// cut short, the start of such a text: the start of its volume's word, or
-// that word whole and then only what its numbers and their names are
-// written with.
-bool FitsFolderIdentity(const std::string& value, bool whole) {
-  FolderIdentity identity;
-  if (whole) return ParseFolderIdentity(value, &identity);
+// The "Folder" line an earlier version wrote (what it knew the folder it
+// began in by): read whole, its value is ignored, since a journal acts on
+// the folder it lies in. A journal cut inside that line is cut short only
+// when what is left has the shape that version wrote: one of its words
+// ("none ", "uuid=", "fs=", "fat="), then only what its numbers and their
+// names were written with.
+bool FitsEarlierFolderLine(const std::string& value, bool whole) {
   if (value.size() >= 128) return false;
   for (const std::string word : {"none ", "uuid=", "fs=", "fat="}) {
-    if (value.size() <= word.size() && word.compare(0, value.size(), value) == 0) return true;
+    if (!whole && value.size() <= word.size() && word.compare(0, value.size(), value) == 0) return true;
     if (value.compare(0, word.size(), word) == 0)
-      return value.find_first_not_of("abcdefinor0123456789=. -", word.size()) == std::string::npos;
+      return value.size() > word.size() &&
+             value.find_first_not_of("abcdefinor0123456789=. -", word.size()) == std::string::npos;
   }
   return false;
 }
@@ -166,7 +166,6 @@ std::string FormatYearOperation(const YearOperation& op) {
   if (!op.id.empty()) text += "Id = " + op.id + "\r\n";
   if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
   if (op.madeFolder) text += "Made Folder = 1\r\n";
-  if (!op.folder.empty()) text += "Folder = " + op.folder + "\r\n";
   for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
   for (const std::string& r : op.replaced) text += "Replaced = " + r + "\r\n";
   return text + "End = 1\r\n";
@@ -175,7 +174,7 @@ std::string FormatYearOperation(const YearOperation& op) {
 Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
   *op = YearOperation{};
   bool ended = false;
-  std::string operation, state;
+  std::string operation, state, earlierFolder;
   const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
     // Nothing follows the last line.
@@ -185,7 +184,7 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
                           : strcasecmp(k, "Year") == 0    ? &op->year
                           : strcasecmp(k, "Work") == 0    ? &op->work
                           : strcasecmp(k, "Id") == 0      ? &op->id
-                          : strcasecmp(k, "Folder") == 0  ? &op->folder
+                          : strcasecmp(k, "Folder") == 0  ? &earlierFolder
                                                           : nullptr;
     if (single) {
       // A value given twice is a damaged journal, not the last of two.
@@ -229,7 +228,7 @@ bool YearOperationCutShort(const std::string& text) {
       {"Id", true, false, FitsOperationId},
       {"Work", true, false, FitsPlainName},
       {"Made Folder", true, false, FitsOne},
-      {"Folder", true, false, FitsFolderIdentity},
+      {"Folder", true, false, FitsEarlierFolderLine},
       {"Name", true, true, FitsPlainName},
       {"Replaced", true, true, FitsPlainName},
       {"End", false, false, FitsOne},
@@ -243,8 +242,6 @@ Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
     return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
   if (!op.id.empty() && !FitsOperationId(op.id, true))
     return refused("its operation's name \"" + op.id + "\" is not one the program gives");
-  if (!op.folder.empty() && !FitsFolderIdentity(op.folder, true))
-    return refused("the folder it names, \"" + op.folder + "\", is not one the program writes");
   if (!Known(op))
     return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
                    YearOperationStateName(op.state) + "\" is no operation it knows");

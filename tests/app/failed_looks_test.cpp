@@ -392,11 +392,11 @@ TEST_F(FailedLooksTest, NothingIsActedOnFromALookThatDidNotAnswer) {
 }  // namespace
 
 // A deletion stopped at its first removal whose year's folder is then
-// replaced by a copy of it: the copy's journal is the deletion's own, begun
-// in another folder; nothing of the books goes, and the start says the
-// folder holds that journal, never that it holds none.
-TEST_F(FailedLooksTest, ADeletionsJournalInACopyOfItsFolderIsToldAsBegunElsewhere) {
-  folder_identity_test::SetReader(nullptr);  // folders known as the disk knows them
+// replaced by a copy of it: the copy's journal is the deletion's own,
+// committed, and the start carries it out where it lies, as it would in
+// the folder itself: the books go, and the start says so once, never that
+// the folder holds nothing of the deletion.
+TEST_F(FailedLooksTest, ADeletionsJournalInACopyOfItsFolderIsCarriedOutWhereItLies) {
   file_tree::LayTree(home, start);
   NextStart();
   ASSERT_TRUE(StoppedWhere(Past({home + "/config4.sl", YearOperationPath(next, "09")}, 1),
@@ -404,12 +404,12 @@ TEST_F(FailedLooksTest, ADeletionsJournalInACopyOfItsFolderIsToldAsBegunElsewher
   fs::rename(next, next + ".old");
   fs::copy(next + ".old", next, fs::copy_options::recursive);
   fs::remove_all(next + ".old");
-  ASSERT_TRUE(fs::exists(YearOperationPath(next, "09")));
-  const Tree stopped09 = Books(next);
+  ASSERT_NE(FileBytes(YearOperationPath(next, "09")).find("State = Commit"), std::string::npos);
   texts->clear();
   NextStart();
   const std::string told = All();
-  EXPECT_NE(told.find("holds its journal, but begun in another folder"), std::string::npos) << told;
-  EXPECT_EQ(told.find("holds neither its journal"), std::string::npos) << told;
-  EXPECT_EQ(Books(next), stopped09);
+  EXPECT_NE(told.find("has been finished"), std::string::npos) << told;
+  for (const char* untrue : {"holds neither its journal", "another folder", "not known"})
+    EXPECT_EQ(told.find(untrue), std::string::npos) << untrue << " in " << told;
+  EXPECT_FALSE(fs::exists(next)) << "the deletion's books are left";
 }

@@ -541,20 +541,27 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
       const bool listed = NextStartLists2009();
       EXPECT_EQ(listed, !listOut);
       if (copy) {
-        // The copy, listed still or listed again where it lies, opens
-        // whole: the deletion's journal it carries was begun in another
-        // folder, and is never told as a deletion stopped and undone (or
-        // finished) there.
-        const bool carried = fs::exists(folder + "/yearop409.jnl");
+        // The copy, listed still or listed again where it lies, holds the
+        // deletion's journal as it stood when it was taken, and its open
+        // acts on it as its state says, as in the folder itself: a deletion
+        // not yet committed is undone and the books open whole; one the
+        // copy holds committed is finished there.
+        const std::string carried = fs::exists(folder + "/yearop409.jnl") ? FileBytes(folder + "/yearop409.jnl") : "";
+        const bool committed = carried.find("State = Commit") != std::string::npos;
+        EXPECT_TRUE(!committed || listOut) << "committed before the year left the list";
         shown.clear();
-        ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+        ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), committed ? 0 : 1);
         CloseDataFiles();
         const std::string opened = JoinedBoxTexts(shown);
-        EXPECT_EQ(opened.find("stopped part-way"), std::string::npos) << opened;
-        if (carried) {
-          EXPECT_NE(opened.find("begun in another folder"), std::string::npos) << opened;
+        if (carried.empty()) {
+          EXPECT_EQ(opened.find("stopped part-way"), std::string::npos) << opened;
+        } else {
+          EXPECT_NE(opened.find(committed ? "stopped part-way; it has been finished"
+                                          : "stopped part-way; it has been undone"),
+                    std::string::npos)
+              << opened;
         }
-        EXPECT_TRUE(records(folder) == wholeRecords);
+        EXPECT_TRUE(committed ? records(folder).empty() : records(folder) == wholeRecords);
         EXPECT_FALSE(fs::exists(folder + "/yearop409.jnl"));
         ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
       }

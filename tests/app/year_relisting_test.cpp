@@ -84,7 +84,8 @@ class YearRelistingTest : public testing::Test {
     bool asked = false;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       texts->push_back(info.text);
-      if (info.text.find("Do you want fiscal year 2009 listed where these books lie") != std::string::npos) {
+      if (info.text.find("Do you want fiscal year 2009 listed where these books lie") != std::string::npos ||
+          info.text.find("Do you want the deletion of fiscal year 2009 finished") != std::string::npos) {
         asked = true;
         return answer;
       }
@@ -463,8 +464,24 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          StopDeletionAtItsCommit();
          return next;
        },
-       {"A deletion of fiscal year 2009 stopped part-way there: on Yes it is finished or undone first",
-        "finishing it removes these books, and then nothing is listed"},
+       {"A deletion of fiscal year 2009 stopped part-way there after it had taken effect: its journal " + next +
+            "/yearop409.jnl removes these books when it is finished",
+        "Do you want the deletion of fiscal year 2009 finished, removing the books in " + next +
+            "? No leaves the folder as it is, and fiscal year 2009 is not listed there"},
+       true, false, {"Fiscal year 2009 was not listed in " + next + ": ", "A deletion of fiscal year 2009 was stopped "
+        "part-way; it has been finished"}},
+      // The same in a copy of that folder put in its place: its journal is
+      // the deletion's as much as the folder's was.
+      {"a copy of a folder where a deletion stopped at its commit",
+       [&] {
+         StopDeletionAtItsCommit();
+         fs::rename(next, next + ".was");
+         fs::copy(next + ".was", next, fs::copy_options::recursive);
+         fs::remove_all(next + ".was");
+         return next;
+       },
+       {"A deletion of fiscal year 2009 stopped part-way there after it had taken effect",
+        "Do you want the deletion of fiscal year 2009 finished, removing the books in " + next},
        true, false, {"Fiscal year 2009 was not listed in " + next + ": ", "A deletion of fiscal year 2009 was stopped "
         "part-way; it has been finished"}},
       {"another user's record files in a folder anyone may write in",

@@ -633,6 +633,38 @@ TEST_F(YearStopPointsTest, AYearDeletionStoppedAnywhereLeavesTheYearListedAndWho
   StopAnywhere(YearDeletion());
 }
 
+// On a drive like exFAT through its FUSE driver (no rename that must not
+// replace, no hard link, nothing that tells a folder from its copy) the
+// deletion removes the year's files in the run that began it, and stopped
+// anywhere, the next start leaves the year listed and whole or gone.
+// Stopped just after its commit beside the books, the start finishes it
+// with one box that says so.
+TEST_F(YearStopPointsTest, AYearDeletionOnADriveLikeExfatRemovesItsFilesOrKeepsTheYearWhole) {
+  failing_calls::Watch(fs::canonical(home).string());
+  failing_calls::LikeExfat(true);
+  struct Restore {
+    ~Restore() {
+      failing_calls::LikeExfat(false);
+      failing_calls::Watch("");
+    }
+  } restore;
+  const YearOperation deletion = YearDeletion();
+  StopAnywhere(deletion);
+  const std::string next = home + "/fy2009";
+  deletion.lay();
+  ASSERT_TRUE(StoppedWhere(Past({ConfigFileName, YearOperationPath(next, "09")}, 1), deletion.run));
+  ASSERT_NE(FileBytes(YearOperationPath(next, "09")).find("State = Commit"), std::string::npos);
+  texts->clear();
+  NextStart();
+  std::vector<std::string> ofIt;
+  for (const std::string& t : *texts)
+    if (t.find("2009") != std::string::npos || t.find("FY09") != std::string::npos) ofIt.push_back(t);
+  ASSERT_EQ(ofIt.size(), 1u) << JoinedBoxTexts(ofIt);
+  EXPECT_NE(ofIt.front().find("has been finished"), std::string::npos) << ofIt.front();
+  EXPECT_FALSE(fs::exists(next));
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+}
+
 TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRestoreCanItselfBeStoppedAnywhere) {
   StopTheRecovery(Restore());
 }

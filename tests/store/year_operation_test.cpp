@@ -52,7 +52,11 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
       {"the last line missing", whole.substr(0, whole.find("End")), false},
       {"empty", "", false},
       {"a key given twice", "State = Commit\r\n" + whole, false},
-      {"an unknown line", "Folder = /x\r\n" + whole, false},
+      {"an unknown line", "Origin = /x\r\n" + whole, false},
+      {"an earlier version's line naming its folder, its value ignored",
+       "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = fs=9a3c born=- inode=7\r\nEnd = 1\r\n", true},
+      {"that line twice",
+       "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = fs=1\r\nFolder = fs=1\r\nEnd = 1\r\n", false},
       {"a line after the end", whole + "Name = trans408.dat\r\n", false},
       {"a name with a path", "Operation = Delete\r\nState = Commit\r\nYear = 2008\r\nName = ../acct408.dat\r\nEnd = 1\r\n",
        false},
@@ -88,8 +92,9 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   // written; every other is whole, whether this version acts on it or not.
   for (std::size_t n = 0; n < whole.size(); ++n) EXPECT_TRUE(YearOperationCutShort(whole.substr(0, n))) << n;
   EXPECT_TRUE(YearOperationCutShort(whole.substr(0, whole.find("End")) + std::string(9, '\0')));
-  // The same with the line naming the folder it began in, of each kind the
-  // program writes: a power cut may leave any start of it.
+  // The same with the line an earlier version wrote naming the folder it
+  // began in, of each kind it wrote: read whole, and any start of it cut
+  // short (a power cut may leave one); its value is ignored.
   for (const char* folder : {"uuid=0123456789abcdef0123456789abcdef born=1700000000.123456789 inode=42",
                              "fs=9a3c born=1700000000.000000001 inode=7", "fat=1a2b3c4d born=1700000000.120000000 inode=0",
                              "none born=- inode=12"}) {
@@ -443,33 +448,36 @@ TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
   EXPECT_EQ(TreeOf(folder), (Tree{{"notes.txt", "old notes.txt"}}));
 }
 
-// A year's journal names the folder it was begun in. Found in a copy of
-// that folder (put in its place while the operation waited), a deletion's
-// removes nothing of the copy's books, and no operation is told as
-// stopped part-way there; in the folder it was begun in, and for an
-// earlier version's journal that names no folder, it is carried out as
-// ever.
-TEST_F(YearOperationTest, AJournalFoundInACopyOfItsFolderIsToldAsBegunElsewhereAndADeletionsRemovesNothing) {
+// A year's journal is carried out where it lies, as its own state says:
+// in its folder, and in a copy of it put in its place while the operation
+// waited, whose books it makes whole as it would the folder's. A journal
+// names no folder; one of an earlier version that named one with its
+// "Folder" line reads the same, that line ignored.
+TEST_F(YearOperationTest, AJournalIsCarriedOutWhereItLiesAsItsStateSays) {
   const Tree books = TreeOf(folder);
   const struct {
     const char* what;
     YearOperation op;
-    bool namesFolder;  // this version's journal
+    const char* earlierFolderLine;  // as an earlier version wrote it (nullptr: none)
     bool inCopy;
     bool removes;  // the books go
     const char* told;
   } cases[] = {
-      {"a deletion at Build, in its folder", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, true,
+      {"a deletion at Build, in its folder", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, nullptr,
        false, false, "was stopped part-way; it has been undone"},
       {"a deletion at Commit, in its folder", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}},
-       true, false, true, "was stopped part-way; it has been finished"},
-      {"a deletion at Build, in a copy", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, true, true,
-       false, "begun in another folder"},
+       nullptr, false, true, "was stopped part-way; it has been finished"},
+      {"a deletion at Build, in a copy", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, nullptr, true,
+       false, "was stopped part-way; it has been undone"},
       {"a deletion at Commit, in a copy", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}},
-       true, true, false, "begun in another folder"},
-      {"an earlier version's deletion at Commit, in a copy",
-       {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}, false, true, true,
-       "was stopped part-way; it has been finished"},
+       nullptr, true, true, "was stopped part-way; it has been finished"},
+      {"an earlier version's deletion at Commit naming a folder no drive tells, in a copy",
+       {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}, "none born=- inode=12", true,
+       true, "was stopped part-way; it has been finished"},
+      {"an earlier version's deletion at Build naming its folder",
+       {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}},
+       "uuid=0123456789abcdef0123456789abcdef born=1700000000.123456789 inode=42", false, false,
+       "was stopped part-way; it has been undone"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -477,12 +485,12 @@ TEST_F(YearOperationTest, AJournalFoundInACopyOfItsFolderIsToldAsBegunElsewhereA
     fs::create_directories(folder);
     for (const auto& [name, bytes] : books) Write(name, bytes);
     ASSERT_TRUE(WriteYearOperation(folder, "08", c.op));
-    if (!c.namesFolder) {
-      // As an earlier version wrote it: no "Folder" line.
-      std::string text = Read(YearOperationName("08"));
-      const std::size_t at = text.find("Folder = ");
+    std::string text = Read(YearOperationName("08"));
+    EXPECT_EQ(text.find("Folder"), std::string::npos) << "a journal names no folder: " << text;
+    if (c.earlierFolderLine) {
+      const std::size_t at = text.find("Name = ");
       ASSERT_NE(at, std::string::npos) << text;
-      text.erase(at, text.find('\n', at) + 1 - at);
+      text.insert(at, "Folder = " + std::string(c.earlierFolderLine) + "\r\n");
       Write(YearOperationName("08"), text);
     }
     std::string where = folder;
@@ -495,9 +503,7 @@ TEST_F(YearOperationTest, AJournalFoundInACopyOfItsFolderIsToldAsBegunElsewhereA
     const Outcome opened = FinishOrUndoHalfDoneOperation(where, "08", &told);
     EXPECT_EQ(static_cast<bool>(opened), !c.removes) << opened.Text();
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
-    if (c.inCopy && c.namesFolder) {
-      EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
-    }
+    EXPECT_EQ(told.find("another folder"), std::string::npos) << told;
     EXPECT_FALSE(fs::exists(YearOperationPath(where, "08")));
     if (c.removes) {
       EXPECT_EQ(TreeOf(where), (Tree{{"notes.txt", "old notes.txt"}}));
