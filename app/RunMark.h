@@ -4,18 +4,22 @@
 // integrity check and the backup it makes as it closes, and whatever row
 // was being typed and not yet saved.
 //
-// The mark is an empty file whose name says which folder it was made in,
-// "tornel.<key>.run" (its key folded from what the folder keeps across
-// mounts and no other folder can take: its volume's own name, its birth
-// time and, where the file system keeps it, its inode; never its device
-// number, which the same drive plugged in again does not keep), made
-// while the program folder's lock is held (one running copy per program
-// folder), flushed into the folder before the run goes on, so that
-// a power cut finds it whole or not at all, and removed, flushed, by the
-// run's orderly end. Its time is the run's start. A mark whose key is not
-// the folder's own was carried in by a copy of the program folder made
-// while another folder's run went on: it is never taken for a run of this
-// folder that ended so, and goes.
+// The mark is an empty file of one fixed name, "tornel.run", made while
+// the program folder's lock is held (one running copy per program folder:
+// no other copy's run is ever read as this one's), flushed into the folder
+// before the run goes on, so that a power cut finds it whole or not at
+// all, and removed, flushed, by the run's orderly end. Its time is the
+// run's start. It needs nothing the disk may not tell: the same drive
+// plugged in again, on any file system, finds its mark. A copy of the
+// program folder taken while a run went on carries that run's mark, and
+// its first start says so too: its books were copied mid-run.
+//
+// Only a regular file of the user's own with one name, never reached
+// through a link, is a mark: anything else under the name (a folder, a
+// pipe, a link, a file with a second name, another user's file) is named,
+// with where it lies and how to clear it, and the run goes on without a
+// mark. An earlier version named its mark "tornel.<key>.run" after the
+// folder's identity; such a mark is read as the last run's and removed.
 #pragma once
 
 #include <ctime>
@@ -30,17 +34,19 @@ struct LastRun {
   std::time_t started = 0;             // when it began (0: not known)
 };
 
-// The name of the mark of the folder `program` (open): "tornel.<key>.run".
-// Empty when the folder cannot be told (not open, or its numbers cannot be
-// read).
-std::string RunMarkName(const OwnedFolder& program);
-// Whether `name` is a run's mark, of any folder.
+// "tornel.run".
+extern const char* const kRunMarkName;
+// Whether `name` is a run's mark: this version's, or an earlier version's
+// "tornel.<key>.run".
 bool IsRunMarkName(const std::string& name);
 
 // With the program folder's lock held: reads what the last run left
-// (`last`), removes the marks other folders' runs left in a copy, and makes
-// this run's mark, flushed into the folder. Failed (errno set, told by the
-// caller) when the mark could not be made: the run goes on without one.
+// (`last`: its mark, or an earlier version's, which goes), and makes this
+// run's mark, flushed into the folder. Failed when the mark could not be
+// made, told by the caller, and the run goes on without one: with the
+// failed call's errno, or with errno 0 when something that is no mark
+// stands under its name (the words name it, where it lies, and that moving
+// it out of the program folder lets the next start make its mark).
 Outcome BeginRunMark(const OwnedFolder& program, LastRun* last);
 // At the run's orderly end: its mark removed and the folder flushed.
 // Failed (errno set) when it could not be.

@@ -342,9 +342,14 @@ BOOL CTornelApp::InitInstance() {
   if (!guard.Check(1)) return FALSE;
   // The running copy's mark, made once the folder is this copy's alone: a
   // mark the last run left tells that it ended without its exit steps.
-  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked)
+  // One that cannot be made is told and the run goes on: what stands in
+  // its way is named with how to clear it; a failed call says what the
+  // next start then cannot tell.
+  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked && !marked.Error())
+    Outcome(marked).Show(MSG_WARNING);
+  else if (!marked)
     marked.As(marked.Text() + ": the next start cannot tell whether this run ended with its exit steps")
-        .Show(MSG_FATAL);
+        .Show(MSG_ERROR);
   else
     runMarked_ = true;
   // A configuration copied or moved with its program folder named the

@@ -1,8 +1,8 @@
 // The mark a run keeps in its program folder: made on the disk before the
 // run goes on and gone once it ends in order, so that whatever a power cut
 // leaves tells the next start whether the run ended without its exit
-// steps; a mark another folder's run left in a copy is never taken for
-// one of this folder's.
+// steps; only a file of the user's own with one name is taken for a mark,
+// and whatever else stands under its name is named with the way out.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,6 @@
 #include "app/RunMark.h"
 #include "common/CommonTestUtil.h"
 #include "common/FileCalls.h"
-#include "common/FolderIdentity.h"
 #include "common/OwnedFolder.h"
 #include "store/PowerCut.h"
 
@@ -41,16 +40,20 @@ TEST(RunMark, TheStartReadsWhatTheLastRunLeftAndMakesItsOwn) {
          ASSERT_EQ(::utimensat(AT_FDCWD, (home + "/" + own).c_str(), when, 0), 0);
        },
        true, 1700000000},
-      {"another folder's mark carried in by a copy",
-       [](const std::string& home, const std::string&) { std::ofstream(home + "/tornel.0123456789abcdef.run").close(); },
-       false, 0},
+      {"an earlier version's mark, named after the folder's identity",
+       [](const std::string& home, const std::string&) {
+         const std::string earlier = home + "/tornel.0123456789abcdef.run";
+         std::ofstream(earlier).close();
+         const struct timespec when[2] = {{1600000000, 0}, {1600000000, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, earlier.c_str(), when, 0), 0);
+       },
+       true, 1600000000},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     TempFolder home;
     const OwnedFolder program = OwnedFolder::Open(home.path());
-    const std::string own = RunMarkName(program);
-    ASSERT_FALSE(own.empty());
+    const std::string own = kRunMarkName;
     ASSERT_TRUE(IsRunMarkName(own));
     r.lay(home.path(), own);
     LastRun last;
@@ -80,7 +83,7 @@ TEST(RunMark, TheStartReadsWhatTheLastRunLeftAndMakesItsOwn) {
 TEST(RunMark, APowerCutFindsTheMarkOfARunUnderWayAndNoneOfOneEnded) {
   TempFolder home;
   const OwnedFolder program = OwnedFolder::Open(home.path());
-  const std::string own = RunMarkName(program);
+  const std::string own = kRunMarkName;
   std::mt19937 rng(7);
   for (const bool ending : {false, true}) {
     SCOPED_TRACE(ending ? "ended" : "begun");
@@ -96,89 +99,73 @@ TEST(RunMark, APowerCutFindsTheMarkOfARunUnderWayAndNoneOfOneEnded) {
   }
 }
 
-// The mark outlives its run, so its folder is known by what the folder
-// keeps from one mount to the next: the same drive plugged in again under
-// another device number (or, on FAT, with its inode numbers made up anew)
-// finds its own mark; a folder made again with the old inode number, or a
-// copy on another volume, does not.
-TEST(RunMark, AMarkIsKnownByItsFoldersIdentityNeverByItsNumbers) {
-  FolderNumbers ext4;
-  ext4.read = true;
-  ext4.fileSystemType = 0xEF53;
-  ext4.uuidRead = true;
-  ext4.uuidHigh = 0x1122334455667788ull;
-  ext4.uuidLow = 0x99aabbccddeeff00ull;
-  ext4.deviceMajor = 7;
-  ext4.inode = 13;
-  ext4.born = true;
-  ext4.bornSeconds = 1700000000;
-  ext4.bornNanoseconds = 500;
-  FolderNumbers fat = ext4;
-  fat.uuidRead = false;
-  fat.fileSystemType = 0x4d44;
-  fat.fatSerialRead = true;
-  fat.fatSerial = 0x1234abcd;
-  FolderNumbers noVolume = ext4;  // an f_fsid of nothing: no name of its own
-  noVolume.uuidRead = false;
-  FolderNumbers exfat = noVolume;  // no serial the kernel tells, inodes made up
-  exfat.fileSystemType = 0x2011BAB0;
-  const auto with = [](FolderNumbers n, const std::function<void(FolderNumbers*)>& change) {
-    change(&n);
-    return n;
-  };
+// Only a regular file of the user's own with one name, never reached
+// through a link, is a run's mark. Anything else a copy, an archive or
+// another user left under its name is named, with where it lies and the
+// way out, never taken for the last run's mark, never written or removed;
+// the run goes on without a mark, and once it is moved away the next start
+// makes its mark again.
+TEST(RunMark, WhatIsNoMarkUnderItsNameIsNamedWithTheWayOut) {
   const struct {
     const char* what;
-    FolderNumbers then, now;
-    bool own;  // the mark is told as this folder's run
+    std::function<void(const fs::path& mark, const fs::path& elsewhere)> lay;
+    const char* named;  // what the words say stands there
   } rows[] = {
-      {"the drive plugged in again under another device number", ext4,
-       with(ext4, [](FolderNumbers* n) { n->deviceMinor = 2; }), true},
-      {"a folder made again with the old inode number", ext4,
-       with(ext4, [](FolderNumbers* n) { n->bornNanoseconds = 501; }), false},
-      {"a copy on another volume, same inode and birth", ext4, with(ext4, [](FolderNumbers* n) { n->uuidLow ^= 1; }),
-       false},
-      {"a FAT drive mounted again, its inode made up anew", fat,
-       with(fat,
-            [](FolderNumbers* n) {
-              n->deviceMinor = 3;
-              n->inode = 99;
-            }),
-       true},
-      {"another FAT drive", fat, with(fat, [](FolderNumbers* n) { n->fatSerial ^= 1; }), false},
-      {"no volume name, plugged in again", noVolume, with(noVolume, [](FolderNumbers* n) { n->deviceMinor = 5; }),
-       true},
-      {"an exFAT drive mounted again, its inode made up anew", exfat,
-       with(exfat,
-            [](FolderNumbers* n) {
-              n->deviceMinor = 4;
-              n->inode = 77;
-            }),
-       true},
-      {"no volume name, a folder made again", noVolume, with(noVolume, [](FolderNumbers* n) { n->bornSeconds += 60; }),
-       false},
+      {"a folder", [](const fs::path& mark, const fs::path&) { fs::create_directory(mark); }, "a folder"},
+      {"a pipe", [](const fs::path& mark, const fs::path&) { ASSERT_EQ(::mkfifo(mark.c_str(), 0600), 0); },
+       "a pipe"},
+      {"a link to a file of the user's",
+       [](const fs::path& mark, const fs::path& elsewhere) {
+         std::ofstream(elsewhere).close();
+         fs::create_symlink(elsewhere, mark);
+       },
+       "link"},
+      {"a link to nothing", [](const fs::path& mark, const fs::path& elsewhere) { fs::create_symlink(elsewhere, mark); },
+       "link"},
+      {"a file with a second name",
+       [](const fs::path& mark, const fs::path& elsewhere) {
+         std::ofstream(elsewhere).close();
+         fs::create_hard_link(elsewhere, mark);
+       },
+       "second name"},
+      {"another user's file others may write",
+       [](const fs::path& mark, const fs::path&) {
+         std::ofstream(mark).close();
+         ASSERT_EQ(::chmod(mark.c_str(), 0666), 0);
+         ASSERT_EQ(::chown(mark.c_str(), ::geteuid() == 65534 ? 65533 : 65534, 65534), 0);
+       },
+       "another user"},
   };
-  const struct Unset {
-    ~Unset() { folder_identity_test::SetReader(nullptr); }
-  } unset;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    TempFolder home;
+    TempFolder home, away;
+    if (std::string(r.what) == "another user's file others may write" && ::geteuid() != 0)
+      GTEST_SKIP() << "only the administrator gives a file to another user";
     const OwnedFolder program = OwnedFolder::Open(home.path());
-    const FolderNumbers* numbers = &r.then;
-    folder_identity_test::SetReader([&](int, FolderNumbers* n) {
-      *n = *numbers;
-      return true;
-    });
-    const std::string left = RunMarkName(program);
-    ASSERT_TRUE(IsRunMarkName(left));
-    std::ofstream(home / left).close();
-    numbers = &r.now;
+    const fs::path mark = home / kRunMarkName;
+    r.lay(mark, away / "elsewhere");
+    struct stat before {};
+    ASSERT_EQ(::lstat(mark.c_str(), &before), 0);
     LastRun last;
+    const Outcome made = BeginRunMark(program, &last);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.Error(), 0) << "a refusal, not a failed call: " << made.Text();
+    for (const std::string& part : {mark.string(), std::string(r.named), "Move what stands there out of " + home.path()})
+      EXPECT_NE(made.Text().find(part), std::string::npos) << part << " in " << made.Text();
+    EXPECT_FALSE(last.endedWithoutExitSteps) << "taken for the last run's mark";
+    struct stat after {};
+    ASSERT_EQ(::lstat(mark.c_str(), &after), 0);
+    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode && after.st_uid == before.st_uid &&
+                after.st_size == before.st_size)
+        << "changed";
+    // The orderly end leaves it too.
+    EXPECT_TRUE(EndRunMark(program));
+    EXPECT_EQ(::lstat(mark.c_str(), &after), 0);
+    // The way out: moved away, the next start makes its mark.
+    fs::rename(mark, away / "moved");
     ASSERT_TRUE(BeginRunMark(program, &last));
-    EXPECT_EQ(last.endedWithoutExitSteps, r.own);
-    // Another folder's mark goes; this folder's is this run's now.
-    EXPECT_EQ(fs::exists(home / left), r.own);
-    EXPECT_TRUE(fs::exists(home / RunMarkName(program)));
+    EXPECT_FALSE(last.endedWithoutExitSteps);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mark)));
   }
 }
 
@@ -213,13 +200,15 @@ TEST(RunMark, TheWordsNameTheStepsTheRunMissed) {
        "Look over the last entries and run Edit > Data Integrity Check"},
       {false, true, "So the backup it makes as it closes was not made",
        "Look over the last entries and make a backup (File > Backup)"},
-      {false, false, "failed. A row that was being typed and not yet saved then",
+      {false, false, "copied mid-run. A row that was being typed and not yet saved then",
        "is not in the books. Look over the "
        "last entries"},
   };
   for (const auto& r : rows) {
     const std::string text = LastRunEndedText(last, r.check, r.backup);
     EXPECT_NE(text.find("The program's last run ended without its exit steps"), std::string::npos) << text;
+    // A copy of the program folder taken mid-run carries the mark too.
+    EXPECT_NE(text.find("or this program folder is a copy taken while the program ran"), std::string::npos) << text;
     EXPECT_NE(text.find(r.says), std::string::npos) << text;
     EXPECT_NE(text.find(r.advice), std::string::npos) << text;
   }

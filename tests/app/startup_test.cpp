@@ -1246,7 +1246,7 @@ TEST_F(StartupTest, TheStartsBoxesSitOverThePlaceOfTheMainWindowToCome) {
     }
     // The last run ended without its exit steps: the start says so in a
     // box, put up here as the program's message box is on a display.
-    std::ofstream(*home / RunMarkName(OwnedFolder::Open(home->path()))).close();
+    std::ofstream(*home / kRunMarkName).close();
     RECT box{};
     bool told = false;
     automation::SetResponder([&](const automation::ModalInfo& info) {
