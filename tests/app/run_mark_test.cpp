@@ -20,6 +20,7 @@
 #include "common/FileCalls.h"
 #include "common/OwnedFolder.h"
 #include "store/PowerCut.h"
+#include "support/LoopDrive.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +167,30 @@ TEST(RunMark, WhatIsNoMarkUnderItsNameIsNamedWithTheWayOut) {
     ASSERT_TRUE(BeginRunMark(program, &last));
     EXPECT_FALSE(last.endedWithoutExitSteps);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mark)));
+  }
+}
+
+// The mark outlives its run: a program folder on a drive of each kind a
+// treasurer carries, whose run ended without its exit steps and whose
+// drive was pulled and put back (another device number, inode numbers
+// made up anew on exFAT), finds its mark at the next start.
+TEST(RunMark, TheMarkIsFoundOnEveryDrivePluggedInAgain) {
+  for (const loop_drive::Kind kind : loop_drive::kEveryKind) {
+    SCOPED_TRACE(loop_drive::Name(kind));
+    loop_drive::Drive drive(kind);
+    LOOP_DRIVE_READY(drive);
+    const std::string home = drive.Path() + "/kestrova";
+    fs::create_directory(home);
+    LastRun last;
+    {
+      const OwnedFolder program = OwnedFolder::Open(home);
+      ASSERT_TRUE(BeginRunMark(program, &last));
+    }
+    ASSERT_TRUE(drive.Replug()) << drive.Why();
+    const OwnedFolder program = OwnedFolder::Open(home);
+    ASSERT_TRUE(BeginRunMark(program, &last));
+    EXPECT_TRUE(last.endedWithoutExitSteps);
+    ASSERT_TRUE(EndRunMark(program));
   }
 }
 

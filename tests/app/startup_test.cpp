@@ -1014,8 +1014,8 @@ TEST_F(StartupTest, ASplashWithoutItsPictureLeavesTheWindowShownAndThePromptsRun
 // display, killed, or the power cut: its mark left in the program folder)
 // is told at the next start, naming the steps the preferences make as it
 // closes and the row that was being typed; a run that ended in order
-// leaves nothing to tell, and a mark another folder's run left in a copy of
-// the program folder is not this folder's and goes untold.
+// leaves nothing to tell, and an earlier version's mark is read as the
+// last run's.
 TEST_F(StartupTest, TheStartAfterARunThatEndedWithoutItsExitStepsSaysSo) {
   MakeSample();
   const auto startAndSay = [&](bool end) {
@@ -1050,12 +1050,14 @@ TEST_F(StartupTest, TheStartAfterARunThatEndedWithoutItsExitStepsSaysSo) {
   // Ended in order: the next start says nothing of it.
   said = startAndSay(true);
   EXPECT_EQ(said.find("last run"), std::string::npos) << said;
-  // Another folder's mark, carried in by a copy of the program folder
-  // taken while that folder's run went on, is not this folder's.
+  // An earlier version's mark, named after the folder's identity, is the
+  // last run's: told, and tidied, so that the start after says nothing.
   std::ofstream(*home / "tornel.0123456789abcdef.run").close();
   said = startAndSay(true);
-  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
+  EXPECT_NE(said.find("ended without its exit steps"), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(*home / "tornel.0123456789abcdef.run"));
+  said = startAndSay(true);
+  EXPECT_EQ(said.find("last run"), std::string::npos) << said;
 }
 
 TEST_F(StartupTest, ClosingAsksForTheIntegrityCheckInMode1) {

@@ -44,6 +44,7 @@
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
 #include "store/YearOperation.h"
+#include "support/LoopDrive.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -358,10 +359,18 @@ class YearStopPointsTest : public testing::Test {
             make("a backup into a folder holding another year's set", other, otherSet, "2007", false)};
   }
 
-  // The deletion of 2009, 2008 current.
-  YearOperation YearDeletion() {
-    const std::string next = MakeNextYear(home);
+  // The deletion of 2009, 2008 current; 2009's folder `in` (empty: in the
+  // program folder).
+  YearOperation YearDeletion(const std::string& in = "") {
+    std::string next = MakeNextYear(home);
     const Files year2009 = Snapshot(next);
+    if (!in.empty()) {
+      fs::remove_all(next);
+      next = in;
+      FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+      std::snprintf(node->folder, sizeof node->folder, "%s", next.c_str());
+      EXPECT_EQ(ReadWriteConfig(1), 1);
+    }
     const std::string config = FileBytes(ConfigFileName);
     return {"a year deletion",
             [=, this] {
@@ -612,6 +621,31 @@ class YearStopPointsTest : public testing::Test {
   }
 
 
+  // The deletion of 2009 in `next` on a drive like exFAT through its FUSE
+  // driver (no rename that must not replace, no hard link, nothing that
+  // tells a folder from its copy): it removes the year's files in the run
+  // that began it, and stopped anywhere, the next start leaves the year
+  // listed and whole or gone. Stopped just after its commit beside the
+  // books and the drive pulled and put back (`replug`), the start finishes
+  // it with one box that says so.
+  void DeleteOnADriveLikeExfat(const std::string& next, const std::function<bool()>& replug) {
+    const YearOperation deletion = YearDeletion(next);
+    StopAnywhere(deletion);
+    deletion.lay();
+    ASSERT_TRUE(StoppedWhere(Past({ConfigFileName, YearOperationPath(next, "09")}, 1), deletion.run));
+    ASSERT_NE(FileBytes(YearOperationPath(next, "09")).find("State = Commit"), std::string::npos);
+    ASSERT_TRUE(replug());
+    texts->clear();
+    NextStart();
+    std::vector<std::string> ofIt;
+    for (const std::string& t : *texts)
+      if (t.find("2009") != std::string::npos || t.find("FY09") != std::string::npos) ofIt.push_back(t);
+    ASSERT_EQ(ofIt.size(), 1u) << JoinedBoxTexts(ofIt);
+    EXPECT_NE(ofIt.front().find("has been finished"), std::string::npos) << ofIt.front();
+    EXPECT_FALSE(fs::exists(next));
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  }
+
   fixture::FiscalYear fy;
   std::string home;
   std::vector<std::string>* texts = nullptr;
@@ -633,12 +667,7 @@ TEST_F(YearStopPointsTest, AYearDeletionStoppedAnywhereLeavesTheYearListedAndWho
   StopAnywhere(YearDeletion());
 }
 
-// On a drive like exFAT through its FUSE driver (no rename that must not
-// replace, no hard link, nothing that tells a folder from its copy) the
-// deletion removes the year's files in the run that began it, and stopped
-// anywhere, the next start leaves the year listed and whole or gone.
-// Stopped just after its commit beside the books, the start finishes it
-// with one box that says so.
+// The calls of a drive like exFAT failed below the program folder.
 TEST_F(YearStopPointsTest, AYearDeletionOnADriveLikeExfatRemovesItsFilesOrKeepsTheYearWhole) {
   failing_calls::Watch(fs::canonical(home).string());
   failing_calls::LikeExfat(true);
@@ -648,21 +677,21 @@ TEST_F(YearStopPointsTest, AYearDeletionOnADriveLikeExfatRemovesItsFilesOrKeepsT
       failing_calls::Watch("");
     }
   } restore;
-  const YearOperation deletion = YearDeletion();
-  StopAnywhere(deletion);
-  const std::string next = home + "/fy2009";
-  deletion.lay();
-  ASSERT_TRUE(StoppedWhere(Past({ConfigFileName, YearOperationPath(next, "09")}, 1), deletion.run));
-  ASSERT_NE(FileBytes(YearOperationPath(next, "09")).find("State = Commit"), std::string::npos);
-  texts->clear();
-  NextStart();
-  std::vector<std::string> ofIt;
-  for (const std::string& t : *texts)
-    if (t.find("2009") != std::string::npos || t.find("FY09") != std::string::npos) ofIt.push_back(t);
-  ASSERT_EQ(ofIt.size(), 1u) << JoinedBoxTexts(ofIt);
-  EXPECT_NE(ofIt.front().find("has been finished"), std::string::npos) << ofIt.front();
-  EXPECT_FALSE(fs::exists(next));
-  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  DeleteOnADriveLikeExfat(home + "/fy2009", [] { return true; });
+}
+
+// A real exFAT drive through its FUSE driver, plugged in again under
+// another device number.
+TEST_F(YearStopPointsTest, AYearDeletionOnAnExfatDriveRemovesItsFilesOrKeepsTheYearWhole) {
+  loop_drive::Drive drive(loop_drive::Kind::kExfat);
+  LOOP_DRIVE_READY(drive);
+  DeleteOnADriveLikeExfat(drive.Path() + "/fy2009", [&] {
+    const dev_t before = drive.Device();
+    const bool back = drive.Replug();
+    EXPECT_TRUE(back) << drive.Why();
+    EXPECT_NE(drive.Device(), before) << "plugged in again under the same device number";
+    return back;
+  });
 }
 
 TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRestoreCanItselfBeStoppedAnywhere) {
