@@ -368,7 +368,8 @@ class YearStopPointsTest : public testing::Test {
       fs::remove_all(next);
       next = in;
       FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
-      std::snprintf(node->folder, sizeof node->folder, "%s", next.c_str());
+      EXPECT_NE(node, nullptr) << "2009 was not made";
+      if (node) std::snprintf(node->folder, sizeof node->folder, "%s", next.c_str());
       EXPECT_EQ(ReadWriteConfig(1), 1);
     }
     const std::string config = FileBytes(ConfigFileName);

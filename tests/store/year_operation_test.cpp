@@ -54,7 +54,7 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
       {"a key given twice", "State = Commit\r\n" + whole, false},
       {"an unknown line", "Origin = /x\r\n" + whole, false},
       {"an earlier version's line naming its folder, its value ignored",
-       "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = fs=9a3c born=- inode=7\r\nEnd = 1\r\n", true},
+       "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = uuid=zz born=- inode=7\r\nEnd = 1\r\n", true},
       {"that line twice",
        "Operation = Conversion\r\nState = PutBack\r\nYear = 2008\r\nFolder = fs=1\r\nFolder = fs=1\r\nEnd = 1\r\n", false},
       {"a line after the end", whole + "Name = trans408.dat\r\n", false},
