@@ -90,7 +90,7 @@ Outcome BeginRunMark(const OwnedFolder& program, LastRun* last) {
   struct stat opened {};
   const bool looked = ::fstat(fd, &opened) == 0;
   const std::string words = looked ? NotOwnFileWords(opened) : std::string();
-  if (!looked || !words.empty() || ((opened.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+  if (!looked || !words.empty()) {
     const int error = errno;
     ::close(fd);
     if (!words.empty())
@@ -99,6 +99,9 @@ Outcome BeginRunMark(const OwnedFolder& program, LastRun* last) {
     errno = error;
     return Outcome::FailedCall("Could not make " + path);
   }
+  // Private as every file the program makes; an empty mark tells no one
+  // anything, so a drive whose mount sets the modes (exFAT) keeps it as is.
+  if ((opened.st_mode & 077) != 0) (void)::fchmod(fd, 0600);
   bool made = (!there || ::futimens(fd, nullptr) == 0) && filecalls::Sync(fd, path);
   int error = made ? 0 : errno;
   if (!filecalls::Close(fd, path) && made) made = false, error = errno;

@@ -201,7 +201,9 @@ inline StopAt AtPoint(int n) {
 
 // While alive, a folder is known by its path (common/FolderIdentity.h's
 // seam): for the tests that lay a stopped or cut disk down anew, whose
-// folders a real stop or power cut leaves the very ones they were.
+// folders a real stop or power cut leaves the very ones they were. Only the
+// posting journal still reads a folder's identity; the year operations and
+// the run mark read none.
 struct FoldersKnownByTheirPaths {
   FoldersKnownByTheirPaths() {
     folder_identity_test::SetReader([](int fd, FolderNumbers* n) {
