@@ -68,7 +68,10 @@ std::string TransactionWords(const TransactionRecord& t) {
 }  // namespace
 
 std::string JournalChangeWords(const std::vector<PostingJournalEntry>& entries) {
-  // A transaction's own record names the change as the register shows it.
+  // A transaction's own record names the change as the register shows it:
+  // the one it leaves in the books, else the one it deletes (an edit that
+  // takes its transaction out and adds it anew is named by what it adds).
+  std::string deleted;
   for (const PostingJournalEntry& e : entries) {
     const YearFileKind* kind = KindOfName(e.name);
     if (!kind || kind->handle != &TransFile || e.bytes.size() != static_cast<std::size_t>(kTransactionRecordSize) ||
@@ -76,8 +79,10 @@ std::string JournalChangeWords(const std::vector<PostingJournalEntry>& entries) 
       continue;
     TransactionRecord t;
     Unpack(e.bytes.data(), t);
-    return TransactionWords(t);
+    if (t.status != kStatusDeleted) return TransactionWords(t);
+    if (deleted.empty()) deleted = TransactionWords(t);
   }
+  if (!deleted.empty()) return deleted;
   std::vector<const char*> holds;
   for (const PostingJournalEntry& e : entries) {
     const YearFileKind* kind = KindOfName(e.name);

@@ -1,10 +1,10 @@
-// A change refused while a copy of the year's folder was taken (its
-// journal flushed into the copy) is asked about at the copy's open, by how
-// much of what it changes the copy's books hold: a change that rewrites
-// records it leaves as they were (an edit its lines and splits, the report
-// pickers every account, a schedule's edit its participants) is never
-// taken for one the books hold in part. The answers Yes, No and the
-// default each leave the books as the question said.
+// A change's journal carries only what the change changes: a change that
+// rewrites records it leaves as they were (an edit its lines and splits,
+// the report pickers every account, a schedule's edit its participants, an
+// edit that takes a member's record down and back up) writes none of them.
+// A copy of the year's folder put in its place while the journal is
+// flushed holds the change whole once opened, finished unasked where its
+// journal lies, as does the folder it was made in.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,10 +14,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "common/Question.h"
 #include "common/StopPoint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
@@ -27,6 +27,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/WriteFailures.h"
 #include "support/ChangesOfTheBooks.h"
 
 namespace fs = std::filesystem;
@@ -48,10 +49,6 @@ Files RecordFiles(const std::string& folder) {
   return files;
 }
 
-void Lay(const std::string& folder, const Files& files) {
-  for (const auto& [name, bytes] : files) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
-}
-
 // `files` with the entries written into them.
 Files Written(Files files, const std::vector<PostingJournalEntry>& entries) {
   for (const PostingJournalEntry& e : entries) {
@@ -67,6 +64,7 @@ struct Change {
   const char* what;
   std::function<void()> prepare;  // on the open year, before (null: nothing)
   std::function<int()> run;
+  const char* rewritten;  // a file it writes and leaves as it was (null: none to name)
 };
 
 // A schedule with its participants, made before its edit.
@@ -76,6 +74,25 @@ struct Schedule {
   int row = -1;
 };
 
+// A deposit of the camp's fees split among Anna and Ben.
+void AddCampDeposit() {
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 10000, "DEP9", "Camp");
+  fixture::SplitCampLine(*d, 5);
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// The last transaction edited by `edit`.
+int EditLast(const std::function<void(TransactionDetail&)>& edit) {
+  int row = -1;
+  if (!FindTransaction(NextTransId - 1, &row)) return 0;
+  auto d = std::make_unique<TransactionDetail>();
+  char why[256] = "";
+  if (LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, why) != 1) return 0;
+  edit(*d);
+  return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
+}
+
 std::vector<Change> Changes() {
   static Schedule schedule;
   const BookChange pickers = [] {
@@ -84,23 +101,14 @@ std::vector<Change> Changes() {
     return BookChange{};
   }();
   return {
-      {"an edit of a transaction's payee",
-       [] {
-         auto d = std::make_unique<TransactionDetail>();
-         fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 10000, "DEP9", "Camp");
-         fixture::SplitCampLine(*d, 5);
-         ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
-       },
-       [] {
-         int row = -1;
-         if (!FindTransaction(NextTransId - 1, &row)) return 0;
-         auto d = std::make_unique<TransactionDetail>();
-         char why[256] = "";
-         if (LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, why) != 1) return 0;
-         SetText(d->transaction.payee, "Edited");
-         return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
-       }},
-      {"the accounts and passbooks chosen for a report", pickers.prepare, pickers.run},
+      {"an edit of a transaction's payee", AddCampDeposit,
+       [] { return EditLast([](TransactionDetail& d) { SetText(d.transaction.payee, "Edited"); }); }, nullptr},
+      // Taken out and added anew on the other side: the members' shares go
+      // down with it and come back up as they were.
+      {"an edit that turns a deposit into a withdrawal", AddCampDeposit,
+       [] { return EditLast([](TransactionDetail& d) { d.transaction.factor = -d.transaction.factor; }); },
+       "scout408.dat"},
+      {"the accounts and passbooks chosen for a report", pickers.prepare, pickers.run, nullptr},
       {"a schedule's edit",
        [] {
          ASSERT_EQ(OpenScheduleFiles(), 1);
@@ -126,94 +134,61 @@ std::vector<Change> Changes() {
          const int done = ModifySchedule(&schedule.rec, schedule.slots.get(), schedule.row);
          CloseScheduleFiles();
          return done;
-       }},
+       },
+       nullptr},
   };
 }
 
-TEST(JournalMadeElsewhere, ItsQuestionAndItsAnswersGoByWhatTheChangeChangesNeverByWhatItRewritesAsItWas) {
-  enum Held { kNone, kPart };
-  const struct {
-    Held held;
-    int answer;  // 0: the question's default
-    bool written;
-  } cases[] = {
-      {kNone, ANSWER_YES, true}, {kNone, ANSWER_NO, false}, {kNone, 0, false},
-      {kPart, ANSWER_YES, true}, {kPart, ANSWER_NO, false}, {kPart, 0, true},
-  };
-  int partly = 0;
+TEST(JournalCarries, OnlyWhatTheChangeChangesAndACopyTakenAtItsFlushHoldsItWhole) {
   for (const Change& change : Changes()) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(change.what) + (c.held == kPart ? ", part of it in the books" : ", none of it") +
-                   (c.answer == ANSWER_YES ? ", answered Yes" : c.answer == ANSWER_NO ? ", answered No" : ", by default"));
-      fixture::FiscalYear fy;
-      if (change.prepare) change.prepare();
-      const Files before = RecordFiles(fy.folder());
-      // A copy put in the folder's place while the change's journal is
-      // flushed: the change is refused where it was made, and the copy
-      // carries its journal.
-      const std::string old = fy.folder() + ".old";
-      bool copied = false;
-      fixture::CopyFolderInPlaceAt(fy, "journal flush", &copied);
-      automation::AlwaysAnswer("", "", IDOK);
-      EXPECT_EQ(change.run(), 0);
-      SetStopPointHook(nullptr);
-      automation::ClearResponder();
-      ASSERT_TRUE(copied);
-      CloseDataFiles();
-      const std::string journal = fy.folder() + "/post408.jnl";
-      std::vector<PostingJournalEntry> entries;
-      ASSERT_TRUE(ParsePostingJournal(Bytes(journal), &entries));
-      ASSERT_FALSE(entries.empty());
-      ASSERT_TRUE(RecordFiles(fy.folder()) == before);
-      // Every entry changes the books: none of them holds it already.
-      for (const PostingJournalEntry& e : entries)
-        EXPECT_NE(Written(before, {e}), before) << e.name << " at " << e.offset << " changes nothing";
-      // Part of a change that writes a single record is all of it.
-      if (c.held == kPart && entries.size() < 2) {
-        CloseDataFiles();
-        fs::remove_all(old);
-        continue;
-      }
-      if (c.held == kPart) {
-        Lay(fy.folder(), Written(before, {entries.front()}));
-        ++partly;
-      }
-
-      std::vector<std::string> asked;
-      std::string told;
-      automation::SetResponder([&](const automation::ModalInfo& info) -> int {
-        if (info.caption != "Question") {
-          told += info.text + "|";
-          return IDOK;
-        }
-        if (info.text.find("holds a change of the books that was not finished") == std::string::npos)
-          return ANSWER_YES;  // the data integrity check's
-        asked.push_back(info.text);
-        return c.answer != 0 ? c.answer : ANSWER_CANCEL;  // Cancel is not offered: the default stands
-      });
-      ASSERT_EQ(fy.Reopen(), 1);
-      automation::ClearResponder();
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_NE(asked[0].find(c.held == kPart ? "Part of it is in these books already" : "None of it is in these books"),
-                std::string::npos)
-          << asked[0];
-      EXPECT_FALSE(fs::exists(journal));
-      if (c.written) {
-        EXPECT_TRUE(RecordFiles(fy.folder()) == Written(before, entries));
-      } else if (c.held == kNone) {
-        EXPECT_TRUE(RecordFiles(fy.folder()) == before);
-      } else {
-        // Half a change stays: the data integrity check looks it over, and
-        // the words say what the books hold.
-        EXPECT_NE(told.find("hold only the part of it"), std::string::npos) << told;
-        EXPECT_NE(told.find("the data integrity check now looks the fiscal year over"), std::string::npos) << told;
-      }
-      EXPECT_EQ(fs::exists(journal + ".declined"), !c.written);
-      CloseDataFiles();
-      fs::remove_all(old);
+    SCOPED_TRACE(change.what);
+    fixture::FiscalYear fy;
+    if (change.prepare) change.prepare();
+    const Files before = RecordFiles(fy.folder());
+    // A copy put in the folder's place while the change's journal is
+    // flushed: the change goes on in the folder it was made in, where its
+    // journal lies, and the copy carries the journal.
+    const std::string old = fy.folder() + ".old";
+    bool copied = false;
+    fixture::CopyFolderInPlaceAt(fy, "journal flush", &copied);
+    std::set<std::string> writes;
+    write_failures::Set([&](FILE* file, int) {
+      writes.insert(PostingJournalName(file));
+      return true;
+    });
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") asked.push_back(info.text);
+      return IDOK;
+    });
+    EXPECT_EQ(change.run(), 1);
+    write_failures::Reset();
+    SetStopPointHook(nullptr);
+    ASSERT_TRUE(copied);
+    CloseDataFiles();
+    const std::string journal = fy.folder() + "/post408.jnl";
+    std::vector<PostingJournalEntry> entries;
+    ASSERT_TRUE(ParsePostingJournal(Bytes(journal), &entries));
+    ASSERT_FALSE(entries.empty());
+    ASSERT_TRUE(RecordFiles(fy.folder()) == before);
+    // Every entry changes the books; a file written and left as it was is
+    // in none.
+    for (const PostingJournalEntry& e : entries)
+      EXPECT_NE(Written(before, {e}), before) << e.name << " at " << e.offset << " changes nothing";
+    if (change.rewritten) {
+      EXPECT_EQ(writes.count(change.rewritten), 1u) << change.rewritten << " is written";
+      for (const PostingJournalEntry& e : entries) EXPECT_NE(e.name, change.rewritten);
     }
+    const Files after = Written(before, entries);
+    EXPECT_TRUE(RecordFiles(old) == after) << "the folder it was made in";
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_TRUE(RecordFiles(fy.folder()) == after) << "the copy";
+    CloseDataFiles();
+    fs::remove_all(old);
   }
-  EXPECT_GE(partly, 6) << "changes of more than one record, in part in the books";
 }
 
 }  // namespace

@@ -473,6 +473,20 @@ int ftruncate64(int fd, off64_t size) noexcept {
   return result;
 }
 
+// A reservation of room changes neither the file's size nor its bytes:
+// nothing to tell.
+int fallocate(int fd, int mode, off_t at, off_t size) {
+  NEXT(fallocate);
+  if (FailsOnFd("fallocate", fd)) return -1;
+  return next_fallocate(fd, mode, at, size);
+}
+
+int fallocate64(int fd, int mode, off64_t at, off64_t size) {
+  NEXT(fallocate64);
+  if (FailsOnFd("fallocate", fd)) return -1;
+  return next_fallocate64(fd, mode, at, size);
+}
+
 // The descriptor is closed even when its close fails, as on Linux; only
 // the close of a descriptor that wrote can fail.
 int close(int fd) {
