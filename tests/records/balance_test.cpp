@@ -38,6 +38,7 @@
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
+#include "store/TransStore.h"
 #include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -347,6 +348,44 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhere
       std::filesystem::remove_all(books);
     }
   }
+}
+
+// A posting saved in its journal whose records are not all in their files
+// (its support line's write failed after its commit) is part of the books
+// balancing shows: the loaded year's lines, loaded again as the balancing
+// lets the previous year go, still hold it, as every read of the year's
+// records sees it until the year is opened next.
+TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePreviousYear) {
+  FiscalYearNode* prev = MakePreviousYear();
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
+  d->lines[2].account = 520;
+  d->lines[2].amount = 2500;
+  d->lines[2].factor = 1;
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
+  int posted = -1;
+  const std::string shown =
+      ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  EXPECT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  ASSERT_EQ(posted, 1);
+  ASSERT_NE(shown.find("it is written whole when this fiscal year is opened next"), std::string::npos) << shown;
+  const LONG id = d->transaction.id;
+  const auto lines = [id] {
+    int held = 0;
+    for (int r = 0; r < SupportTable.rowCount; ++r) held += SupportTable.keys[static_cast<std::size_t>(r)].id == id;
+    return held;
+  };
+  ASSERT_GT(lines(), 0);
+  const int rows = SupportTable.rowCount, held = lines();
+  ReconList list;
+  ASSERT_EQ(LoadReconItems(101, prev->folder, prev, 0, &list), 1);
+  EXPECT_EQ(SupportTable.rowCount, rows);
+  EXPECT_EQ(lines(), held);
+  int row = -1;
+  EXPECT_EQ(FindTransaction(id, &row), 1);
 }
 
 // The save of the previous year's marks into the folder the load kept,

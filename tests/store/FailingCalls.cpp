@@ -40,6 +40,11 @@ char failedCall[4200];
 char onCall[32];
 char onPart[512];
 int onTimes = 1;  // how many more such calls fail (0: every one)
+// AlsoOn's, failing with an error of its own.
+char alsoCall[32];
+char alsoPart[512];
+int alsoTimes = 1;
+int alsoError = 0;
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
@@ -112,10 +117,13 @@ bool Fails(const char* call, const char* path) {
   const bool picked = onCall[0] != '\0' && std::strcmp(call, onCall) == 0 && path != nullptr &&
                       std::strstr(path, onPart) != nullptr;
   if (picked && onTimes > 0 && --onTimes == 0) onCall[0] = '\0';
-  if (picked || n == failAt || (onward && n > failAt)) {
+  const bool also = !picked && alsoCall[0] != '\0' && std::strcmp(call, alsoCall) == 0 && path != nullptr &&
+                    std::strstr(path, alsoPart) != nullptr;
+  if (also && alsoTimes > 0 && --alsoTimes == 0) alsoCall[0] = '\0';
+  if (picked || also || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
-    errno = failError;
+    errno = also ? alsoError : failError;
     return true;
   }
   return false;
@@ -281,6 +289,7 @@ void Watch(const std::string& folder) {
 
 void Arm(int n, int error, bool from) {
   onCall[0] = '\0';
+  alsoCall[0] = '\0';
   failAt = n;
   failError = error;
   onward = from;
@@ -288,6 +297,13 @@ void Arm(int n, int error, bool from) {
   failed = false;
   failedCall[0] = '\0';
   armed = true;
+}
+
+void AlsoOn(const char* call, const std::string& part, int error, int times) {
+  alsoTimes = times;
+  alsoError = error;
+  std::snprintf(alsoCall, sizeof alsoCall, "%s", call);
+  std::snprintf(alsoPart, sizeof alsoPart, "%s", part.c_str());
 }
 
 void Unreadable(const std::string& part, int error, ReadFails at) {

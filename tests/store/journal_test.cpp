@@ -539,6 +539,89 @@ TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheNextPostingsFailedCommit) 
   EXPECT_TRUE(State::Take(fy) == before);
 }
 
+// How many deposits a fresh fixture year takes, one after another, until
+// one's records reach past the last block of a file: the first to take
+// room on the disk.
+int DepositsUntilOneTakesRoom() {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("fallocate", ".dat", EOPNOTSUPP, 0);
+  int n = 0;
+  automation::AlwaysAnswer("", "", IDOK);
+  while (!failing_calls::Failed() && n < 500) {
+    EXPECT_EQ(Deposit(*d, 100 + n), 1);
+    ++n;
+  }
+  automation::ClearResponder();
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  return n;
+}
+
+// The room a change's records take beyond the ends of their files is taken
+// before its commit: a full disk (or a quota used up) refuses the change
+// there, told, with nothing of it anywhere. On a drive that reserves no
+// room in a file, zeros after the journal's mark hold it, a whole number of
+// the drive's blocks, until the commit is made, and are cut off before the
+// records go; a drive without room for them refuses the change the same
+// way.
+TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
+  const int deposits = DepositsUntilOneTakesRoom();
+  ASSERT_LT(deposits, 500) << "no deposit took room";
+  const struct {
+    const char* what;
+    int reserve;  // the reservation's failure
+    int zeros;    // the zeros' failure (0: none)
+    bool made;
+  } cases[] = {
+      {"a disk without room", ENOSPC, 0, false},
+      {"a quota used up", EDQUOT, 0, false},
+      {"a drive that reserves no room", EOPNOTSUPP, 0, true},
+      {"a drive that reserves no room and has none for the zeros", ENOSYS, ENOSPC, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    auto d = std::make_unique<TransactionDetail>();
+    automation::AlwaysAnswer("", "", IDOK);
+    for (int n = 0; n + 1 < deposits; ++n) ASSERT_EQ(Deposit(*d, 100 + n), 1);
+    automation::ClearResponder();
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    long long atFlush = -1, atRecords = -1;
+    SetStopPointHook([&](const char* what) {
+      if (std::strcmp(what, "journal flush") == 0) atFlush = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
+      if (std::strcmp(what, "record write") == 0 && atRecords < 0)
+        atRecords = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
+    });
+    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+    failing_calls::ArmOn("fallocate", ".dat", c.reserve, 0);
+    if (c.zeros != 0) failing_calls::AlsoOn("pwrite", ".jnl", c.zeros);
+    int posted = -1;
+    const std::string shown = ShownWhile([&] { posted = Deposit(*d, 100 + deposits); });
+    SetStopPointHook(nullptr);
+    EXPECT_TRUE(failing_calls::Failed()) << "the deposit took no room";
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_EQ(posted, c.made ? 1 : 0);
+    if (c.made) {
+      // Zeros after the journal at its flush, up to a block's end; cut off
+      // before the records.
+      EXPECT_GT(atFlush, atRecords);
+      EXPECT_GT(atRecords, 0);
+      EXPECT_EQ(atFlush % 512, 0) << atFlush;
+      EXPECT_TRUE(RecordFiles(fy) != before);
+    } else {
+      EXPECT_NE(shown.find("no room for the change in"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(std::strerror(c.zeros != 0 ? c.zeros : c.reserve)), std::string::npos) << shown;
+      EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
+      EXPECT_EQ(atFlush, -1) << "its journal's bytes were written";
+      EXPECT_TRUE(RecordFiles(fy) == before);
+      EXPECT_FALSE(Committed(DiskJournal(fy)));
+    }
+  }
+}
+
 // A record file replaced under its name and loaded again (a copy of it
 // renamed over it): its stream may get the closed one's address and
 // descriptor, and the next posting goes to the file under the name, not
@@ -830,6 +913,69 @@ TEST(Journal, AFolderMovedBeforeACommitTakesNothingAndAfterItTheChangeIsMadeWher
     std::filesystem::rename(moved, fy.folder());
     EXPECT_TRUE(RecordFiles(fy) == (c.made ? after : before));
   }
+}
+
+// A record file a journal names that lies in the folder only under another
+// case (an older file's name) is found from the folder's listing. A listing
+// that cannot be read is no answer that the file is not there: the journal
+// is not finished without it and waits, to be written whole by the next
+// open whose listing reads.
+TEST(Journal, AJournalsFileNotFoundWhileTheListingFailsIsNeverTakenForOneNotThere) {
+  FiscalYear fy;
+  // Nothing for the integrity check to mend but what the test does.
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(CheckDataIntegrity(0), 1);
+  automation::ClearResponder();
+  std::string committed;
+  SetStopPointHook([&](const char* what) {
+    if (committed.empty() && std::strcmp(what, "record write") == 0) committed = Bytes(DiskJournal(fy));
+  });
+  (void)FilesAfterPurchase(fy);
+  SetStopPointHook(nullptr);
+  CloseDataFiles();
+  ASSERT_FALSE(committed.empty());
+  std::filesystem::rename(fy.folder() + "/trans408.dat", fy.folder() + "/TRANS408.DAT");
+  // Every file of the books, whatever the case of its name.
+  const auto books = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(fy.folder()))
+      if (e.path().filename() != "post408.jnl" && e.path().filename() != "integrity.chk")
+        files[e.path().filename().string()] = Bytes(e.path().string());
+    return files;
+  };
+  const std::map<std::string, std::string> before = books();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << committed;
+  // The open's own listing reads, and so do the looks for linked record
+  // files; the listing that finds a record file's older name does not.
+  int listings = 0;
+  SetLookFailureHook([&](const std::string& path) { return path == fy.folder() + "/" && listings++ == 3 ? EIO : 0; });
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return ANSWER_YESTOALL;
+  });
+  EXPECT_EQ(fy.Reopen(), 1) << shown;
+  SetLookFailureHook(nullptr);
+  EXPECT_GT(listings, 3);
+  EXPECT_NE(shown.find("could not be finished"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("finished from its journal"), std::string::npos) << shown;
+  EXPECT_TRUE(Committed(DiskJournal(fy)));
+  shown.clear();
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_NE(shown.find("finished from its journal"), std::string::npos) << shown;
+  // Written whole: the older name holds the transaction.
+  std::vector<PostingJournalEntry> entries;
+  ASSERT_TRUE(ParsePostingJournal(committed, &entries));
+  std::map<std::string, std::string> written = before;
+  for (const PostingJournalEntry& e : entries) {
+    std::string& file = written[e.name == "trans408.dat" ? "TRANS408.DAT" : e.name];
+    const std::size_t end = static_cast<std::size_t>(e.offset) + e.bytes.size();
+    if (file.size() < end) file.resize(end, '\0');
+    std::copy(e.bytes.begin(), e.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(e.offset));
+  }
+  EXPECT_TRUE(books() == written);
+  EXPECT_NE(books().at("TRANS408.DAT"), before.at("TRANS408.DAT"));
 }
 
 // A change whose records fail after its commit (a record file's write, on a
