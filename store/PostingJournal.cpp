@@ -153,9 +153,13 @@ std::string LoadedYearDigits() {
 std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
 std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
-void TellJournalWaits(const std::string& path) {
-  const std::string text = "The books cannot be changed until this fiscal year is opened again: a change kept in " +
-                           path + " waits for that open, which writes it into the books first";
+// Told when the year takes no change while a journal waits: `made`, the
+// journal holds a change made in this run (its commit on the disk).
+void TellJournalWaits(const std::string& path, bool made) {
+  const std::string text =
+      "The books cannot be changed until this fiscal year is opened again: " +
+      (made ? "a change kept in " + path + " waits for that open, which writes it into the books first"
+            : "the journal " + path + " waits for that open, which finishes what it holds first");
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
@@ -260,7 +264,7 @@ Outcome CheckOutsideWrite(FILE* file) {
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;
-      TellJournalWaits(waiting.path);
+      TellJournalWaits(waiting.path, !waiting.entries.empty());
     }
     return Outcome::Failed(waiting.path, EBUSY).MarkShown();
   }
@@ -318,7 +322,7 @@ Outcome MakeJournal(YearChange& change) {
       DispMessage(text.c_str(), MSG_ERROR);
       return Outcome::Failed(running.path, EEXIST).MarkShown();
     }
-    TellJournalWaits(running.path);
+    TellJournalWaits(running.path, false);
     JournalWaits(running.path, true);
     return Outcome::Failed(running.path, EBUSY);
   }
@@ -496,7 +500,7 @@ Outcome LookBeforeRecordBytes(FILE* file) {
 
 Outcome PostingJournalAdmits() {
   if (waiting.path.empty()) return Outcome();
-  TellJournalWaits(waiting.path);
+  TellJournalWaits(waiting.path, !waiting.entries.empty());
   waiting.told = true;
   return Outcome::Failed(RunningPostingJournal(), EBUSY).MarkShown();
 }

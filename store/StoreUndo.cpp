@@ -334,16 +334,15 @@ struct RunningOperation {
     std::vector<RecordFileGrowth> growth;
     std::vector<long long> blocks;
     for (const Entry& e : entries) {
-      if (!e.holds) continue;
-      const long long end = e.offset + static_cast<long long>(e.held.size());
       auto at = std::find_if(growth.begin(), growth.end(), [&](const RecordFileGrowth& g) { return g.fd == e.fd; });
       if (at == growth.end()) {
-        // The earliest entry of a file holds its size before the operation.
-        growth.push_back({e.fd, e.oldSize, end});
+        // The earliest entry of a file, held or left out, holds its size
+        // before the operation.
+        growth.push_back({e.fd, e.oldSize, e.oldSize});
         blocks.push_back(e.blockSize);
-        continue;
+        at = growth.end() - 1;
       }
-      at->end = std::max(at->end, end);
+      if (e.holds) at->end = std::max(at->end, e.offset + static_cast<long long>(e.held.size()));
     }
     for (std::size_t i = growth.size(); i-- > 0;) {
       const long long block = blocks[i];

@@ -622,6 +622,35 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
   }
 }
 
+// The room an operation takes is counted from each file's size before the
+// operation, whatever write of it is left out: a record written past the
+// end and then written again (the first write replaced by the second) takes
+// room all the same, and a full disk refuses it.
+TEST(Journal, ARecordWrittenPastTheEndTwiceTakesItsRoomBeforeTheCommit) {
+  FiscalYear fy;
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  const int row = AcctTable.rowCount + 100;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("fallocate", "acct408.dat", ENOSPC, 0);
+  int kept = -1;
+  const std::string shown = ShownWhile([&] {
+    StoreUndo undo;
+    a.currentBalance = 1;
+    bool ok = static_cast<bool>(WriteRecord(undo, AcctFile, a, row));
+    a.currentBalance = 2;
+    ok = ok && WriteRecord(undo, AcctFile, a, row);
+    kept = undo.Keep(ok ? 1 : 0);
+  });
+  EXPECT_TRUE(failing_calls::Failed()) << "no room asked for";
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(kept, 0);
+  EXPECT_NE(shown.find("no room for the change in"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == before);
+}
+
 // A record file replaced under its name and loaded again (a copy of it
 // renamed over it): its stream may get the closed one's address and
 // descriptor, and the next posting goes to the file under the name, not
