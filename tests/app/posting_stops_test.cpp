@@ -9,7 +9,9 @@
 // of drive a treasurer carries (tests/support/LoopDrive.h), whatever
 // identity it gives its folders.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,6 +322,87 @@ TEST(PostingStops, OnEveryDriveATreasurerCarriesPluggedInAgainBeforeTheNextStart
     loop_drive::Drive drive(kind);
     LOOP_DRIVE_READY(drive);
     SweepBelow(drive.Path(), &drive);
+  }
+}
+
+// On a drive filled to its last block, a posting whose records need room
+// is refused before its commit, told, with nothing of it anywhere (at its
+// first write, by the disk's free space, or at its commit's room, reserved
+// in the files on ext4 and held by zeros after the journal's mark on
+// exFAT, which reserves none); one that needs none is made. None is ever
+// made at its commit and then left unwritten for want of room. With room
+// again, the year opens with nothing to finish and takes a posting.
+TEST(PostingStops, OnAFullDriveAPostingIsRefusedBeforeItsCommitOrMadeWhole) {
+  for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4, loop_drive::Kind::kExfat}) {
+    SCOPED_TRACE(loop_drive::Name(kind));
+    loop_drive::Drive drive(kind);
+    LOOP_DRIVE_READY(drive);
+    std::string aside = fs::temp_directory_path().string() + "/posting-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(aside.data()), nullptr);
+    {
+      fixture::FiscalYear fy(true, drive.Path().c_str());
+      std::vector<std::string> shown;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        shown.push_back(info.text);
+        return info.caption == "Question" ? static_cast<int>(ANSWER_YES) : IDOK;
+      });
+      ASSERT_EQ(AddPurchase(), 1);
+      // The drive filled to its last block.
+      const std::string fill = drive.Path() + "/fill";
+      {
+        const int fd = ::open(fill.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        static const std::vector<char> zeros(1 << 16, '\0');
+        while (::write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        for (std::size_t part = 4096; part > 0; part /= 2)
+          while (::write(fd, zeros.data(), part) > 0) {
+          }
+        // A few blocks left free: the postings' own records fit, the room
+        // their files grow into soon does not.
+        struct stat st {};
+        ::fstat(fd, &st);
+        EXPECT_EQ(::ftruncate(fd, st.st_size > 3 * 4096 ? st.st_size - 3 * 4096 : 0), 0);
+        ::fsync(fd);
+        ::close(fd);
+      }
+      int made = 0, refused = 0;
+      for (int n = 0; n < 300 && refused == 0; ++n) {
+        const Files before = RecordFiles(fy.folder());
+        shown.clear();
+        const LONG id = NextTransId;
+        if (AddPurchase() == 1) {
+          ++made;
+          for (const std::string& text : shown) EXPECT_EQ(text.rfind("You're low on disk space", 0), 0u) << text;
+          continue;
+        }
+        ++refused;
+        std::string words;
+        for (const std::string& text : shown) words += text + "|";
+        // Refused at its first write (the disk's free space asked) or at
+        // its commit's room, never after.
+        const bool atWrite = words.find("Not enough disk space") != std::string::npos;
+        const bool atRoom = words.find("no room for the change in") != std::string::npos &&
+                            words.find("it has been undone") != std::string::npos;
+        EXPECT_TRUE(atWrite || atRoom) << words;
+        std::printf("[ full  ] %s: %d made, then refused %s\n", loop_drive::Name(kind), made,
+                    atRoom ? "at its commit's room" : "at its first write");
+        EXPECT_EQ(words.find("is written whole when this fiscal year is opened next"), std::string::npos) << words;
+        EXPECT_TRUE(RecordFiles(fy.folder()) == before);
+        EXPECT_EQ(Held(id), 0);
+      }
+      EXPECT_EQ(refused, 1) << made << " made";
+      // Room again.
+      fs::remove(fill);
+      shown.clear();
+      ASSERT_EQ(fy.Reopen(), 1);
+      for (const std::string& text : shown) EXPECT_EQ(text.find("finished"), std::string::npos) << text;
+      EXPECT_EQ(AddPurchase(), 1);
+      automation::ClearResponder();
+      CloseDataFiles();
+      (void)LockYearFolder(aside);
+    }
+    fs::remove_all(aside);
   }
 }
 
