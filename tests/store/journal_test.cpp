@@ -1578,7 +1578,7 @@ TEST(Journal, ACommitWhoseFlushFailsIsUndoneOnlyOnceItsVoidIsOnTheDisk) {
     // after the answer could leave.
     std::vector<file_tree::Tree> disks = {file_tree::TreeOf(fy.folder())};
     std::mt19937 rng(11);
-    for (const file_tree::Tree& disk : power_cut::Disks(steps, 6, rng)) disks.push_back(disk);
+    for (const file_tree::Tree& disk : power_cut::Disks(steps, 16, rng)) disks.push_back(disk);
     CloseDataFiles();
     int found = 0;
     for (const file_tree::Tree& disk : disks) {
