@@ -156,10 +156,10 @@ std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName(
 // Told when the year takes no change while a journal waits: `made`, the
 // journal holds a change made in this run (its commit on the disk).
 void TellJournalWaits(const std::string& path, bool made) {
-  const std::string text =
-      "The books cannot be changed until this fiscal year is opened again: " +
-      (made ? "a change kept in " + path + " waits for that open, which writes it into the books first"
-            : "the journal " + path + " waits for that open, which finishes what it holds first");
+  const std::string text = "The books cannot be changed until this fiscal year is opened again: " +
+                           (made ? "a change kept in " + path +
+                                       " waits for that open, which writes it into the books first"
+                                 : "the journal " + path + " waits for that open, which finishes what it holds first");
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
@@ -231,7 +231,7 @@ Outcome CutAllowed() {
 Outcome Cut(long long length = 0) {
   if (Outcome allowed = CutAllowed(); !allowed) return allowed;
   return ::ftruncate(running.fd, static_cast<off_t>(length)) == 0 ? Outcome()
-                                                                   : Outcome::FailedCall("cannot cut " + running.path);
+                                                                  : Outcome::FailedCall("cannot cut " + running.path);
 }
 
 // Cuts the journal and flushes the cut. Failed ("cannot cut" and the
@@ -425,9 +425,7 @@ bool VoidUnflushedCommit() {
   return true;
 }
 
-std::size_t Ceil(long long bytes, long long block) {
-  return static_cast<std::size_t>((bytes + block - 1) / block);
-}
+std::size_t Ceil(long long bytes, long long block) { return static_cast<std::size_t>((bytes + block - 1) / block); }
 
 // The room a change's records take beyond the ends of their files
 // (`growth`), taken before its commit: reserved in each file, so that the
@@ -469,8 +467,9 @@ Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length
 Outcome WritePadding(std::size_t length, long long size) {
   static const std::vector<char> zeros(64 * 1024, '\0');
   for (long long done = 0; done < size;) {
-    const std::size_t part = static_cast<std::size_t>(std::min<long long>(size - done, static_cast<long long>(zeros.size())));
-    const ssize_t n = ::pwrite(running.fd, zeros.data(), part, static_cast<off_t>(length) + done);
+    const long long left = std::min<long long>(size - done, static_cast<long long>(zeros.size()));
+    const ssize_t n = ::pwrite(running.fd, zeros.data(), static_cast<std::size_t>(left),
+                               static_cast<off_t>(length) + done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
     if (n <= 0) return Outcome::FailedCall("no room for the change in " + running.path);

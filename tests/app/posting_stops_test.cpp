@@ -61,7 +61,7 @@ enum class Said {
 // One way the posting is cut short.
 struct Try {
   std::string what;
-  int stop = -1;  // killed at the stop point this many after the journal's flush's (-1: not killed)
+  int stop = -1;               // killed at the stop point this many after the journal's flush's (-1: not killed)
   std::function<void()> fail;  // arms the failures in the program (null: none)
   bool second = false;         // the run's second posting (its first went through)
 };
@@ -204,8 +204,10 @@ class PostingStops {
     if ((said == Said::kMade || said == Said::kKilled) && !made) problem("said made, not in the books: " + words);
     if (said == Said::kUndone && made) problem("said undone, in the books: " + words);
     bool finished = false;
-    for (const std::string& text : told) finished = finished || text.find("finished from its journal") != std::string::npos;
-    if (said == Said::kKilled && !finished) problem("the start did not say it finished the change: " + ::testing::PrintToString(told));
+    for (const std::string& text : told)
+      finished = finished || text.find("finished from its journal") != std::string::npos;
+    if (said == Said::kKilled && !finished)
+      problem("the start did not say it finished the change: " + ::testing::PrintToString(told));
     for (const std::string& text : told)
       if (text.find("finished from its journal") != std::string::npos &&
           text.find("a deposit on account 101 dated 06/01/08, number DEP9, $100.00, \"Camp\"") == std::string::npos)

@@ -582,14 +582,15 @@ TEST_F(YearFolderGoneTest, EveryStoreOperationHeldAfterItsCommitIsMadeWhereItsJo
         EXPECT_TRUE(done) << testing::PrintToString(shown);
         for (const std::string& text : shown) EXPECT_EQ(text.find(folder), std::string::npos) << text;
         EXPECT_TRUE(Outside(file_tree::TreeOf(base), base, books) == Outside(everywhere, base, books))
-            << testing::PrintToString(
-                   file_tree::Differing(Outside(file_tree::TreeOf(base), base, books), Outside(everywhere, base, books)));
+            << testing::PrintToString(file_tree::Differing(Outside(file_tree::TreeOf(base), base, books),
+                                                           Outside(everywhere, base, books)));
         file_tree::Tree expected;
         const file_tree::Tree there = BooksIn(books);
         // The witness of a folder removed holds the files that were there.
         for (const auto& [name, bytes] : made)
           if (way.held || there.count(name)) expected[name] = bytes;
-        EXPECT_TRUE(there == expected) << books << ": " << testing::PrintToString(file_tree::Differing(there, expected));
+        EXPECT_TRUE(there == expected) << books << ": "
+                                       << testing::PrintToString(file_tree::Differing(there, expected));
         CloseDataFiles();
         if (disk >= 0) ::close(disk);
       }

@@ -365,8 +365,8 @@ TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePr
   failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
   failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
   int posted = -1;
-  const std::string shown =
-      ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  const std::string shown = ShownWhile(
+      [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
   EXPECT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
   failing_calls::Watch("");

@@ -117,7 +117,11 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
     const char* words;  // before the journal's path
     int calls;          // the calls it makes at least
   } cases[] = {
-      {"commit", [&] { gather(); return true; },
+      {"commit",
+       [&] {
+         gather();
+         return true;
+       },
        [] {
          YearChange change;
          bool notKnown = false;

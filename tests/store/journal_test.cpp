@@ -590,7 +590,8 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
     const std::map<std::string, std::string> before = RecordFiles(fy);
     long long atFlush = -1, atRecords = -1;
     SetStopPointHook([&](const char* what) {
-      if (std::strcmp(what, "journal flush") == 0) atFlush = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
+      if (std::strcmp(what, "journal flush") == 0)
+        atFlush = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
       if (std::strcmp(what, "record write") == 0 && atRecords < 0)
         atRecords = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
     });
@@ -928,8 +929,8 @@ TEST(Journal, AFolderMovedBeforeACommitTakesNothingAndAfterItTheChangeIsMadeWher
       std::filesystem::rename(fy.folder(), moved);
     });
     int posted = -1;
-    const std::string shown =
-        ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+    const std::string shown = ShownWhile(
+        [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
     SetStopPointHook(nullptr);
     ASSERT_TRUE(held);
     EXPECT_EQ(posted, c.made ? 1 : 0);
@@ -1032,9 +1033,10 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUnti
   ASSERT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
   failing_calls::Watch("");
-  for (const std::string& words : {"The change is saved in the journal " + DiskJournal(fy) + ", but it could not all be written",
-                                   std::string("it is written whole when this fiscal year is opened next"),
-                                   std::string("until then the books take no change")})
+  for (const std::string& words :
+       {"The change is saved in the journal " + DiskJournal(fy) + ", but it could not all be written",
+        std::string("it is written whole when this fiscal year is opened next"),
+        std::string("until then the books take no change")})
     EXPECT_NE(shown.find(words), std::string::npos) << words << " in " << shown;
   EXPECT_EQ(shown.find("undone"), std::string::npos) << shown;
   EXPECT_TRUE(committedAtTheBox) << "told before its journal was on the disk";
@@ -1059,8 +1061,8 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUnti
   auto next = Purchase();
   ++NextTransId;
   int posted = -1;
-  const std::string refused =
-      ShownWhile([&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+  const std::string refused = ShownWhile(
+      [&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
   EXPECT_EQ(posted, 0);
   EXPECT_NE(refused.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << refused;
   // The next open writes it whole, once, and names it as the register shows
@@ -1198,7 +1200,8 @@ TEST(Journal, APostingKeptAfterAFailureBehindItsCommitIsWholeAfterAPowerCut) {
   // it.
   int commit = -1;
   for (int k = 0; k < steps && commit < 0; ++k)
-    if (power_cut::Describe(k).rfind("flush ", 0) == 0 && power_cut::Describe(k).find("post408.jnl") != std::string::npos)
+    if (power_cut::Describe(k).rfind("flush ", 0) == 0 &&
+        power_cut::Describe(k).find("post408.jnl") != std::string::npos)
       commit = k;
   ASSERT_GE(commit, 0);
   if (commit + 1 < steps && power_cut::Describe(commit + 1).rfind("flush ", 0) == 0 &&
@@ -1569,8 +1572,8 @@ TEST(Journal, ACommitWhoseFlushFailsIsUndoneOnlyOnceItsVoidIsOnTheDisk) {
       auto next = Purchase();
       ++NextTransId;
       int refused = -1;
-      const std::string told =
-          ShownWhile([&] { refused = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+      const std::string told = ShownWhile(
+          [&] { refused = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
       EXPECT_EQ(refused, 0);
       EXPECT_NE(told.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << told;
     }
@@ -1683,9 +1686,8 @@ TEST(Journal, ACopyTakenAtAnyStepOfAPostingHoldsNoneOfItOrAllOfIt) {
       const std::string into = fy.home() + "/copy" + std::to_string(copies.size());
       fs::create_directories(into);
       const std::string folder = into + "/fy2008";
-      const std::string command = std::strcmp(how, "cp") == 0
-                                      ? "cp -a '" + fy.folder() + "' '" + folder + "'"
-                                      : "rsync -a '" + fy.folder() + "/' '" + folder + "/'";
+      const std::string command = std::strcmp(how, "cp") == 0 ? "cp -a '" + fy.folder() + "' '" + folder + "'"
+                                                              : "rsync -a '" + fy.folder() + "/' '" + folder + "/'";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
       copies.push_back({what, how, folder});
     }
@@ -1726,7 +1728,8 @@ TEST(Journal, ACopyTakenAtAnyStepOfAPostingHoldsNoneOfItOrAllOfIt) {
 // The bytes of a journal an earlier version wrote: its header, the
 // commit's number, the folder it named (`folder`, as that version wrote
 // it), the entries and the commit mark.
-std::string EarlierJournal(const char* header, const std::string& folder, const std::vector<PostingJournalEntry>& entries) {
+std::string EarlierJournal(const char* header, const std::string& folder,
+                           const std::vector<PostingJournalEntry>& entries) {
   const auto put = [](std::string& out, unsigned long long v, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
@@ -1757,7 +1760,8 @@ TEST(Journal, ACommittedJournalOfAnyVersionIsFinishedWhereItLiesUnasked) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
     std::string bytes;
-    for (unsigned long long v : {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)})
+    for (unsigned long long v :
+         {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)})
       for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return bytes;
   };
@@ -1786,7 +1790,9 @@ TEST(Journal, ACommittedJournalOfAnyVersionIsFinishedWhereItLiesUnasked) {
         {"this version's", MakePostingJournal(entries)},
         {"the second version's, of this folder", EarlierJournal("KSREDO2\n", numbers(fy.folder()), entries)},
         {"the second version's, of another folder", EarlierJournal("KSREDO2\n", numbers(fy.home()), entries)},
-        {"the third version's, of a folder on a volume", EarlierJournal("KSREDO3\n", identity("uuid=0123456789abcdef0123456789abcdef born=1797376601.5 inode=13"), entries)},
+        {"the third version's, of a folder on a volume",
+         EarlierJournal("KSREDO3\n", identity("uuid=0123456789abcdef0123456789abcdef born=1797376601.5 inode=13"),
+                        entries)},
         {"the third version's, of a folder that could not be told",
          EarlierJournal("KSREDO3\n", identity("none born=- inode=13"), entries)},
     };
@@ -1830,7 +1836,7 @@ enum class Said { kDone, kKept, kMaybe, kNotMade };
 Said WhatWasSaid(int result, const std::string& shown) {
   if (result == 1)
     return shown.find("is written whole when this fiscal year is opened next") != std::string::npos ? Said::kKept
-                                                                                                      : Said::kDone;
+                                                                                                    : Said::kDone;
   if (shown.find("written whole from it if the journal reached the disk whole") != std::string::npos)
     return Said::kMaybe;
   return Said::kNotMade;
