@@ -305,21 +305,6 @@ std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
 // link.
 bool OnlyLeavesTheList(const Look& folder) { return folder.NotThere() || folder.answer == LookAnswer::kNotItsKind; }
 
-// The year's posting journals set aside in its folder, by name: changes
-// the treasurer declined when the open found them made in another folder,
-// kept unused and never removed (the deletion leaves them, and with them
-// the folder). None when the folder cannot be listed (the deletion is then
-// refused before anything goes).
-std::vector<std::string> SetAsideJournalsIn(const HeldYearFolder& year) {
-  std::vector<std::string> aside;
-  std::vector<OwnedFolder::Entry> entries;
-  if (!year.IsOpen() || year.Owner().List(&entries).answer != LookAnswer::kFolder) return aside;
-  for (const OwnedFolder::Entry& e : entries)
-    if (IsSetAsideJournalName(e.name, year.YY())) aside.push_back(e.name);
-  std::sort(aside.begin(), aside.end());
-  return aside;
-}
-
 // The question before `node`'s year goes as its folder `year` looks: off
 // the list only, bringing the folder back not listing it again by itself;
 // or its files removed for good from the folder it names, and what of the
@@ -330,16 +315,6 @@ std::string DeletionQuestionFor(const FiscalYearNode* node, const HeldYearFolder
   if (OnlyLeavesTheList(folder)) return ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";
   std::string text = "Deleting a fiscal year is irreversible: the books of " + fy + " in " + node->folder +
                      " are removed, and the folder with them once nothing else is left in it.";
-  if (const std::vector<std::string> aside = SetAsideJournalsIn(year); !aside.empty()) {
-    std::string names;
-    for (const std::string& name : aside) names += (names.empty() ? "" : ", ") + name;
-    const bool one = aside.size() == 1;
-    text += " The folder also holds " + names + ": " + (one ? "a change" : "changes") + " of " + fy +
-            "'s books that " + (one ? "was" : "were") + " never written into them (the program found " +
-            (one ? "it" : "them") + " made in another folder and was answered No). The deletion leaves " +
-            (one ? "it" : "them") + " there, and with " + (one ? "it" : "them") + " the folder: remove " +
-            (one ? "it" : "them") + " yourself once no longer needed.";
-  }
   return text + "\n\nDo you really want to delete " + fy;
 }
 

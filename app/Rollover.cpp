@@ -263,15 +263,8 @@ bool WriteWaitingJournals(RolloverRun& run) {
     RefuseOverFolder(run.newYearText, run.folder, journal);
     return false;
   }
-  JournalRecovery recovered = JournalRecovery::kNone;
+  JournalRecovered recovered;
   if (const Outcome written = RecoverPostingJournal(run.folders.year.Owner(), run.newYY, &recovered); !written) {
-    if (recovered == JournalRecovery::kDeclinedKept) {
-      DispMessage(("The rollover was not made. " + DeclinedJournalKeptText(written) + " (fiscal year " +
-                   run.newYearText + " in " + run.folder + ")")
-                      .c_str(),
-                  MSG_ERROR);
-      return false;
-    }
     written
         .As("The rollover was not made: a change of fiscal year " + std::string(run.newYearText) + "'s books in " +
             run.folder +

@@ -23,12 +23,8 @@ bool WriteWaitingJournal(const char* operation, const YearFolder& year) {
                 MSG_ERROR);
     return false;
   }
-  JournalRecovery recovered = JournalRecovery::kNone;
+  JournalRecovered recovered;
   if (const Outcome written = RecoverPostingJournal(year.Owner(), FiscalYearYY, &recovered); !written) {
-    if (recovered == JournalRecovery::kDeclinedKept) {
-      DispMessage(("The " + what + " was not made. " + DeclinedJournalKeptText(written)).c_str(), MSG_ERROR);
-      return false;
-    }
     written
         .As("The " + what +
             " was not made: a change of the books that could not be finished is kept in the fiscal "
@@ -37,25 +33,13 @@ bool WriteWaitingJournal(const char* operation, const YearFolder& year) {
         .Show(MSG_ERROR);
     return false;
   }
-  if (recovered == JournalRecovery::kFinished)
+  if (recovered.how == JournalRecovery::kFinished)
     DispMessage(("A change of the books that could not be finished was kept in the fiscal year's journal; it has "
                  "been written into the books before the " +
-                 what + ", which holds it whole")
+                 what + ", which holds it whole: " + recovered.change)
                     .c_str(),
                 MSG_INFORMATION);
-  else if (recovered == JournalRecovery::kWrittenAsAnswered)
-    DispMessage(("The change in the fiscal year's journal has been written into the books before the " + what +
-                 ", as answered: it holds the change whole")
-                    .c_str(),
-                MSG_INFORMATION);
-  else if (recovered == JournalRecovery::kSetAsidePart)
-    DispMessage(("The change in the fiscal year's journal was not written, as answered, and its journal is kept "
-                 "aside in the folder: the books the " + what +
-                 " holds have only the part of it that was in them already, and the data integrity check looks "
-                 "the fiscal year over when it is opened next")
-                    .c_str(),
-                MSG_WARNING);
-  else if (recovered == JournalRecovery::kUndone)
+  else if (recovered.how == JournalRecovery::kUndone)
     DispMessage(("A change of the books that an earlier version could not finish has been undone before the " + what +
                  ", which holds the books as they were before it")
                     .c_str(),

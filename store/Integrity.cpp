@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -106,16 +107,18 @@ bool MarkFolderForIntegrityCheck(const std::string& folder) {
 
 void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().insert(folder); }
 
-void MarkYearForIntegrityCheck() {
+Outcome MarkYearForIntegrityCheck() {
+  // The mark in memory holds for the rest of the run, whatever comes of
+  // the one on the disk.
   MarkedInMemory().insert(DataFolder);
-  // Unheeded failures: the mark in memory holds for the rest of the run.
   // Into the year's folder as the program holds it, never through its path,
   // and only while it is still the folder listed (a change of its own, or
   // of the change that failed; refused, the mark in memory is all there
   // is).
   YearChange mark;
-  if (const OwnedFolder* held = mark.Writable())
-    (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
+  const OwnedFolder* held = mark.Writable();
+  if (held == nullptr) return mark.Refused() ? mark.Refusal() : Outcome::Failed(DataFolder, ENOENT);
+  return WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
 }
 
 int YearMarkedForIntegrityCheck() {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/Outcome.h"
 #include "store/RecordWrites.h"
 
 // With `ask` first asks whether to run at all (No the default). Returns 0
@@ -39,11 +40,14 @@ void RebuildIndexes(int total, int* position);
 // The progress total the check starts with.
 int IntegrityProgressTotal();
 
-// A year whose failed change could not be undone is marked in its data
-// folder (and, for the rest of the run, in memory: the folder may not take
-// the mark); its next open runs the check (without asking) and takes the
-// mark away once the check went through.
-void MarkYearForIntegrityCheck();
+// A year whose books may hold half a change (a journal its open could not
+// apply) is marked in its data folder (and, for the rest of the run, in
+// memory: the folder may not take the mark); its next open runs the check
+// (without asking) and takes the mark away once the check went through.
+// Failed (the words and errno of what failed, or the change's refusal)
+// when the mark is not on the disk: words that say the check runs at the
+// next open follow this.
+[[nodiscard]] Outcome MarkYearForIntegrityCheck();
 int YearMarkedForIntegrityCheck();
 // Leaves the mark in `folder` (not the loaded year's), flushed with its
 // name: the next open of the year there runs the check. False (errno set)

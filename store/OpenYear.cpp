@@ -31,6 +31,7 @@
 #include "store/PostingJournal.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
+#include "store/RecordWrites.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
@@ -197,10 +198,15 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     }
     return 0;
   }
+  // A change saved in the journal that waits for the year's next open
+  // (its records not all written) is part of the books: its records are
+  // read laid over the file's, also past the file's end (ReadRecordBlock),
+  // as every read of the year's records sees them.
+  const bool overlaid = HoldsRecordWrites();
   // Only a plain file's size says where its records end; an empty one is
   // read all the same, since a special file may show no size and still
   // read (or fail to).
-  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+  const bool sized = !overlaid && S_ISREG(st.st_mode) && st.st_size > 0;
   const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
   // More records than the table takes are told from the size alone, before
   // anything is read: a file of any size (a damaged one, a sparse one of
@@ -233,7 +239,14 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   Rec rec;
   while (!sized || static_cast<size_t>(total) < toRead) {
     const size_t want = records * size;
-    const size_t bytes = ReadUpTo(fd, buf.data(), want, &failed);
+    size_t bytes = 0;
+    if (overlaid) {
+      const int got = ReadRecordBlock(handle, buf.data(), size, static_cast<int>(total), static_cast<int>(records));
+      failed = got < 0;
+      bytes = got > 0 ? static_cast<size_t>(got) * size : 0;
+    } else {
+      bytes = ReadUpTo(fd, buf.data(), want, &failed);
+    }
     const size_t got = bytes / size;
     for (size_t i = 0; i < got; ++i) {
       ++total;
@@ -572,14 +585,14 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
 }
 
 Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked,
-                            const std::vector<OwnedFolder::Entry>* listed, IntegrityCheckAt checkedAt) {
+                            const std::vector<OwnedFolder::Entry>* listed) {
   if (linked) *linked = false;
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
   // journal gives every byte it writes. Never through a link: the year's
   // record files are looked at whole before a journal writes into them
   // (rare: the open's loads look at them otherwise).
-  JournalRecovery recovered = JournalRecovery::kNone;
+  JournalRecovered recovered;
   Outcome refused;
   const Outcome journal = RecoverPostingJournal(
       folder, yy, &recovered,
@@ -597,35 +610,20 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
     if (linked) *linked = true;
     return refused;
   }
-  if (!journal && recovered == JournalRecovery::kDeclinedKept) {
-    // Refused by the treasurer: the year opens as it is, and takes no
-    // change until the question is asked again.
-    DispMessage(DeclinedJournalKeptText(journal).c_str(), MSG_WARNING);
-    return Outcome();
-  }
   if (!journal)
     return Outcome::Failed(
         "A change of the books stopped part-way could not be finished (" + journal.TextWithReason() + ")",
         journal.Error());
-  if (recovered == JournalRecovery::kFinished) {
-    // Made in this folder: cut short by a stop, or kept after a failure
-    // whose words said it is written at this open.
-    DispMessage("A change of the books that was not finished when it was made (the program stopped, or the disk "
-                "failed, while it was written) has been finished from its journal, and the books hold it whole",
-                MSG_INFORMATION);
-  } else if (recovered == JournalRecovery::kWrittenAsAnswered) {
-    DispMessage("The change in the journal has been written into the books, as answered: they hold it whole",
-                MSG_INFORMATION);
-  } else if (recovered == JournalRecovery::kSetAsidePart) {
-    const std::string when = checkedAt == IntegrityCheckAt::kThisOpen
-                                 ? "now looks the fiscal year over"
-                                 : "looks the fiscal year over when the year is next opened";
-    DispMessage(("The change in the journal was not written, as answered, and its journal is kept aside in the "
-                 "folder: these books hold only the part of it that was in them already, and the data integrity "
-                 "check " + when)
+  if (recovered.how == JournalRecovery::kFinished) {
+    // Cut short by a stop, or kept after a failure whose words said it is
+    // written at this open: named as the register shows it, so that the
+    // treasurer knows what to look at.
+    DispMessage(("A change of the books that was not finished when it was made (the program stopped, or the disk "
+                 "failed, while it was written) has been finished from its journal, and the books hold it whole: " +
+                 recovered.change)
                     .c_str(),
-                MSG_WARNING);
-  } else if (recovered == JournalRecovery::kUndone) {
+                MSG_INFORMATION);
+  } else if (recovered.how == JournalRecovery::kUndone) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
                 "and the books are as they were before it",
                 MSG_INFORMATION);
@@ -662,12 +660,11 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   std::vector<OwnedFolder::Entry> listed;
   const bool whole = year.List(&listed).answer == LookAnswer::kFolder;
   BuildDataFileNames(folder, yy, listed);
-  bool linked = false, unapplied = false;
+  bool linked = false;
+  Outcome unapplied;
   if (const Outcome journal = FinishStoppedChange(year, yy, &linked, whole ? &listed : nullptr); !journal) {
     if (linked) return refuse(journal, YearRefusal::kBooks);
-    const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
-    DispMessage(text.c_str(), MSG_ERROR);
-    unapplied = true;
+    unapplied = journal;
   }
   // Every record file is looked at before anything of the year is read or
   // acted on: those the loads open by the loads' own look, the rest by name
@@ -691,8 +688,19 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   }
   LinkLook().active = false;
   // Marked only now: a year refused for a link takes nothing into its
-  // folder.
-  if (unapplied) MarkYearForIntegrityCheck();
+  // folder. The check runs at this open whatever the mark's write came
+  // to; should it not finish, only a mark on the disk brings it back at
+  // the next open.
+  if (!unapplied) {
+    const Outcome marked = MarkYearForIntegrityCheck();
+    const std::string text =
+        unapplied.Text() + ". The data integrity check " +
+        (ok ? "now looks the fiscal year over" : "looks the fiscal year over once it opens") +
+        (marked ? std::string()
+                : " (the fiscal year could not be marked for it in its folder: " + marked.TextWithReason() +
+                      "; should the check not finish now, run Edit > Data Integrity Check before entering anything)");
+    DispMessage(text.c_str(), MSG_ERROR);
+  }
   if (ok) UpdateNextAcctNumbers();
   if (ok && !TheAcctGroupDBase().Initialize(DataFolder, AcctGroupBase)) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);

@@ -36,15 +36,10 @@ Outcome LinkedRecordFilesRefusal(const YearFolder& year);
 // The folder is the one the open holds (store/YearFolder.h): every journal
 // and record file is read and written relative to it.
 // `listed`, when given, is the folder's listing the open just made, which
-// tells whether a journal is there without a look at each name.
-// `checkedAt` is when the data integrity check looks the year over after a
-// journal answered No leaves part of a change in the books: at this open
-// (the year's own open runs it), or at the year's next open (a year reached
-// beside the loaded one, whose check runs only when it is itself opened).
-enum class IntegrityCheckAt { kThisOpen, kNextOpen };
+// tells whether a journal is there without a look at each name. A change a
+// journal finished is named in the words (store/JournalChangeWords.h).
 Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked = nullptr,
-                            const std::vector<OwnedFolder::Entry>* listed = nullptr,
-                            IntegrityCheckAt checkedAt = IntegrityCheckAt::kThisOpen);
+                            const std::vector<OwnedFolder::Entry>* listed = nullptr);
 
 // Why the last open of a year (OpenDatabase) refused it: what decides the
 // words that say what brings the year back. A restore is offered only for

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,9 +26,8 @@
 #include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
-#include "store/Integrity.h"
 #include "store/JournalBytes.h"
-#include "store/JournalElsewhere.h"
+#include "store/JournalChangeWords.h"
 #include "store/OperationRecord.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
@@ -38,14 +38,15 @@
 
 namespace {
 
-// This version's journals carry the identity of the folder they were
-// made in; the earlier versions' carry its device and inode (KSREDO2) or
-// nothing of it (KSREDO1), and are still read.
-constexpr char kHeader[] = "KSREDO3\n";
+// A journal names no folder: it is finished where it lies. An earlier
+// version's named the folder it was made in, by its device and inode
+// (KSREDO2) or its identity (KSREDO3); those are read, the folder passed
+// over.
+constexpr char kHeader[] = "KSREDO1\n";
 constexpr char kHeaderWithNumbers[] = "KSREDO2\n";
-constexpr char kHeaderWithoutFolder[] = "KSREDO1\n";
+constexpr char kHeaderWithIdentity[] = "KSREDO3\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
-static_assert(sizeof kHeaderWithoutFolder - 1 == kHeaderSize && sizeof kHeaderWithNumbers - 1 == kHeaderSize);
+static_assert(sizeof kHeaderWithNumbers - 1 == kHeaderSize && sizeof kHeaderWithIdentity - 1 == kHeaderSize);
 constexpr std::uint32_t kMaxIdentityText = 255;
 constexpr std::uint32_t kMaxBytes = 1u << 20;
 constexpr std::size_t kMaxJournal = 64u << 20;
@@ -66,23 +67,10 @@ void AppendEntry(std::string& out, const std::string& name, long long offset, co
   out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
-// The journal's head: its version, the commit's number and the folder it
-// was made in, in the form `origin` gives (the earlier versions' for tests).
-std::string JournalHead(std::uint32_t serial, const PostingJournalOrigin& origin) {
-  using Form = PostingJournalOrigin::Form;
-  std::string head(origin.form == Form::kIdentity         ? kHeader
-                   : origin.form == Form::kDeviceAndInode ? kHeaderWithNumbers
-                                                          : kHeaderWithoutFolder,
-                   kHeaderSize);
+// The journal's head: its version and the commit's number.
+std::string JournalHead(std::uint32_t serial) {
+  std::string head(kHeader, kHeaderSize);
   PutJournal32(head, serial);
-  if (origin.form == Form::kIdentity) {
-    const std::string text = FolderIdentityText(origin.identity);
-    PutJournal32(head, static_cast<std::uint32_t>(text.size()));
-    head += text;
-  } else if (origin.form == Form::kDeviceAndInode) {
-    PutJournal64(head, static_cast<long long>(origin.dev));
-    PutJournal64(head, static_cast<long long>(origin.ino));
-  }
   return head;
 }
 
@@ -126,12 +114,16 @@ struct Open {
   std::string name;    // its name in `folder`
   OwnedFolder folder;  // the folder it was made in (a descriptor of its own)
   bool folderSynced = false;  // the journal's name is on the disk
-  bool madeNow = false;       // made by the commit of the running operation
   // The journal on the disk may still hold an operation whose records are
   // written: it must be cut and flushed before any record write that is
   // not the journal's own.
   bool cutPending = false;
-  PostingJournalOrigin origin;  // the folder it was made in, as the look knows it
+  // The drive takes no reservation of room in a file (exFAT through its
+  // FUSE driver): the room a change takes is held by zeros after the
+  // journal's mark until its commit is made.
+  bool reservesNoRoom = false;
+  // The journal's own length while zeros after it hold room (-1: none).
+  long long padded = -1;
   std::string gathered;  // the running operation's entries
   std::string committed;  // the last commit's journal, until it is cut
   std::uint32_t count = 0;
@@ -161,28 +153,52 @@ std::string LoadedYearDigits() {
 std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
 std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
-void TellJournalWaits(const std::string& path, bool declined) {
-  const std::string text =
-      declined ? "The books cannot be changed until this fiscal year is opened again: the journal " + path +
-                     " of a change you chose not to write could not be set aside, and its question is asked again "
-                     "when this fiscal year is opened next"
-               : "The books cannot be changed until this fiscal year is opened again: a change that could not be "
-                 "finished is kept in " + path + " for the next open to write";
+// Told when the year takes no change while a journal waits: `made`, the
+// journal holds a change made in this run (its commit on the disk).
+void TellJournalWaits(const std::string& path, bool made) {
+  const std::string text = "The books cannot be changed until this fiscal year is opened again: " +
+                           (made ? "a change kept in " + path +
+                                       " waits for that open, which writes it into the books first"
+                                 : "the journal " + path + " waits for that open, which finishes what it holds first");
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
-// A journal the year could not apply, waiting on the disk for the year's
-// next open. That open writes it over whatever was written meanwhile: record
-// writes outside a store operation (the integrity check's repairs) are
-// refused too until then, told once. Writes to files of other folders (a
-// year being made) go through.
+// A journal waiting on the disk for the year's next open, which writes the
+// change it holds over whatever was written meanwhile: record writes
+// outside a store operation (the integrity check's repairs) are refused
+// too until then, told once. Writes to files of other folders (a year
+// being made) go through.
 struct Waiting {
   std::string path;  // empty: none
   bool told = false;
-  // The treasurer refused its change, and its set-aside failed: it waits
-  // for the question at the next open, not to be written.
-  bool declined = false;
+  // The change it holds, made in this session but not all written into
+  // the files: what the year's reads see over the files until they close.
+  std::vector<PostingJournalEntry> entries;
 } waiting;
+
+// The waiting change's bytes over a read of `file`, in the order written:
+// a later entry of the same place wins.
+std::size_t OverlayWaiting(FILE* file, long long offset, void* buffer, std::size_t length) {
+  if (waiting.entries.empty() || file == nullptr) return 0;
+  const std::string name = PostingJournalName(file);
+  if (name.empty()) return 0;
+  const long long end = offset + static_cast<long long>(length);
+  long long reached = offset;
+  for (const PostingJournalEntry& e : waiting.entries) {
+    if (e.name != name) continue;
+    const long long from = std::max(offset, e.offset);
+    const long long to = std::min(end, e.offset + static_cast<long long>(e.bytes.size()));
+    if (from >= to) continue;
+    std::memcpy(static_cast<unsigned char*>(buffer) + (from - offset), e.bytes.data() + (from - e.offset),
+                static_cast<std::size_t>(to - from));
+    reached = std::max(reached, to);
+  }
+  return static_cast<std::size_t>(reached - offset);
+}
+
+bool WaitingHoldsAny() { return !waiting.entries.empty(); }
+
+const RecordWriteObserver kWaitingRecords{OverlayWaiting, WaitingHoldsAny};
 
 // Whether `file` is a stream of the files the store opens in the loaded
 // year's folder (its record files, the account groups'): the streams the
@@ -211,10 +227,11 @@ Outcome CutAllowed() {
   return Outcome::Failed("cannot cut " + running.path, EIO);
 }
 
-// Cuts the journal to nothing: it carries no operation.
-Outcome Cut() {
+// Cuts the journal to `length` bytes (nothing: it carries no operation).
+Outcome Cut(long long length = 0) {
   if (Outcome allowed = CutAllowed(); !allowed) return allowed;
-  return ::ftruncate(running.fd, 0) == 0 ? Outcome() : Outcome::FailedCall("cannot cut " + running.path);
+  return ::ftruncate(running.fd, static_cast<off_t>(length)) == 0 ? Outcome()
+                                                                  : Outcome::FailedCall("cannot cut " + running.path);
 }
 
 // Cuts the journal and flushes the cut. Failed ("cannot cut" and the
@@ -247,7 +264,7 @@ Outcome CheckOutsideWrite(FILE* file) {
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;
-      TellJournalWaits(waiting.path, waiting.declined);
+      TellJournalWaits(waiting.path, !waiting.entries.empty());
     }
     return Outcome::Failed(waiting.path, EBUSY).MarkShown();
   }
@@ -262,12 +279,14 @@ void UpdateWriteCheck() {
   // Every record write outside an operation passes the check: the year's
   // folder it writes into must still be the one held.
   SetRecordWriteCheck(&CheckOutsideWrite);
+  // A change waiting in the journal is part of what the year's reads see.
+  SetWaitingRecordsObserver(waiting.entries.empty() ? nullptr : &kWaitingRecords);
 }
 
-void JournalWaits(const std::string& path, bool told, bool declined) {
+void JournalWaits(const std::string& path, bool told) {
   waiting.path = path;
   waiting.told = told;
-  waiting.declined = declined;
+  waiting.entries.clear();
   UpdateWriteCheck();
 }
 
@@ -304,7 +323,7 @@ Outcome MakeJournal(YearChange& change) {
       return Outcome::Failed(running.path, EEXIST).MarkShown();
     }
     TellJournalWaits(running.path, false);
-    JournalWaits(running.path, true, false);
+    JournalWaits(running.path, true);
     return Outcome::Failed(running.path, EBUSY);
   }
   if (fd < 0) return Outcome::FailedCall(running.path);
@@ -317,14 +336,11 @@ Outcome MakeJournal(YearChange& change) {
     ::close(fd);
     return Outcome::Failed(running.path, error);
   }
-  // What the folder is known by, whatever drive number it comes back
-  // under; one the system cannot tell is written as that, and the journal
-  // is then asked about at an open rather than taken for the folder's.
-  running.origin.form = PostingJournalOrigin::Form::kIdentity;
-  running.origin.identity = IdentityOfFolder(running.folder.Descriptor());
   running.fd = fd;
   running.folderSynced = false;
   running.cutPending = false;
+  running.reservesNoRoom = false;
+  running.padded = -1;
   return Outcome();
 }
 
@@ -356,76 +372,110 @@ void LetJournalGo() {
   running.folder = OwnedFolder();
   running.cutPending = false;
   running.folderSynced = false;
+  running.padded = -1;
   UpdateWriteCheck();
 }
 
-// The journal's bytes voided, as far as the calls went: kVoided, it
-// carries no one's commit on the disk; kEmptied, it carries none in the
-// file, but that did not reach the disk; kWhole, nothing of it changed (or
-// it was put back whole): it may carry its operation whole.
-enum class Voided { kVoided, kEmptied, kWhole };
-
-// Voids the journal's bytes: its header written over in place and flushed,
-// else the journal cut and flushed. A change that reached the file but not
-// the disk leaves the journal whole on the disk: with `wholeBytes`, the
-// journal is then written back whole, so that the file holds what the disk
-// may (kWhole: a journal meant for the next open is never left cut).
-Voided VoidJournalBytes(const std::string* wholeBytes) {
-  static const std::string blank(kHeaderSize, '\0');
-  bool emptied = false;
-  if (CutAllowed() && WriteAllAt(running.fd, blank, 0)) {
-    emptied = true;
-    if (FlushDataToDisk(running.fd)) {
-      // Without its header the journal is no one's commit: the next open
-      // drops it as it drops one written part-way. The rest goes too, as
-      // after any operation (a cut lost to a stop leaves no header).
-      (void)Cut();
-      running.cutPending = false;
-      return Voided::kVoided;
-    }
-  }
-  running.cutPending = true;
-  if (Cut()) {
-    emptied = true;
-    if (FlushDataToDisk(running.fd)) {
-      running.cutPending = false;
-      return Voided::kVoided;
-    }
-  }
-  if (!emptied) return Voided::kWhole;
-  if (wholeBytes && CutAllowed() && WriteAllAt(running.fd, *wholeBytes, 0)) return Voided::kWhole;
-  return Voided::kEmptied;
+// A journal whose name may not be on the disk yet (made for this commit,
+// or by one whose folder's flush failed) leaves the folder again, once it
+// carries nothing: a name that stays carries nothing either. True when it
+// went.
+bool RemoveUnsyncedJournal() {
+  if (running.folderSynced || !RemoveOwnJournal(running.fd)) return false;
+  (void)SyncJournalFolder(running.folder);
+  LetJournalGo();
+  return true;
 }
 
-// After a commit that failed (`written`: the journal's bytes went into its
-// file): the journal must carry nothing of the operation. One just made
-// leaves the folder again; else its bytes are voided. True when it may
-// carry the operation whole still (written, and neither removed, blanked
-// nor cut): it is left for the year's next open, which writes it, and the
-// answer says so.
-bool DropFailedCommit(bool written) {
-  if (!running.folderSynced && RemoveOwnJournal(running.fd)) {
-    (void)SyncJournalFolder(running.folder);
-    ::close(running.fd);
-    running.fd = -1;
-    running.folder = OwnedFolder();
+// A commit refused or failed before its journal's bytes were all written:
+// the journal carries no commit mark of this operation's number (the mark
+// ends its bytes). It is tidied: one whose name is not on the disk leaves
+// the folder, else it is cut, the cut flushed before any later write
+// (cutPending).
+void DropUncommitted() {
+  running.padded = -1;
+  if (RemoveUnsyncedJournal()) return;
+  running.cutPending = true;
+  (void)Cut();
+  UpdateWriteCheck();
+}
+
+// The commit's flush failed: the disk may or may not hold its mark. It is
+// voided first, for good on the disk: its header blanked in place and
+// flushed through the descriptor (which holds whatever the name does),
+// else the journal cut and flushed. Only then is it tidied. False when
+// neither could be made sure: the journal stays for the year's next open,
+// which finds out what reached the disk, and the year takes no change
+// until then.
+bool VoidUnflushedCommit() {
+  static const std::string blank(kHeaderSize, '\0');
+  running.committed.clear();
+  running.padded = -1;
+  bool voided = CutAllowed() && WriteAllAt(running.fd, blank, 0) && FlushDataToDisk(running.fd);
+  if (!voided) voided = Cut() && FlushDataToDisk(running.fd);
+  if (!voided) {
+    LeavePostingJournal();
     return false;
   }
-  // Its bytes not all written, it carries no commit mark of this
-  // operation's number: cut as a tidy. A cut that did not reach the disk
-  // is flushed before any later write (cutPending).
-  if (!written) {
-    running.cutPending = true;
-    (void)Cut();
-    UpdateWriteCheck();
-    return false;
-  }
-  if (VoidJournalBytes(nullptr) != Voided::kWhole) {
-    UpdateWriteCheck();
-    return false;
-  }
-  LeavePostingJournal();
+  // Without its header the journal is no one's commit: the next open drops
+  // it as one written part-way. The rest goes too, as after any operation.
+  running.cutPending = false;
+  if (!RemoveUnsyncedJournal()) (void)Cut();
+  UpdateWriteCheck();
   return true;
+}
+
+std::size_t Ceil(long long bytes, long long block) { return static_cast<std::size_t>((bytes + block - 1) / block); }
+
+// The room a change's records take beyond the ends of their files
+// (`growth`), taken before its commit: reserved in each file, so that the
+// records' writes after the commit find it (a reservation leaves the files'
+// sizes as they are: nothing the books read changes). On a drive that
+// reserves none, `padding` is set to the zeros to write after the
+// journal's `length` bytes that hold as many blocks of the drive as the
+// files grow into. Failed (the file, the failed call's errno: ENOSPC,
+// EDQUOT) when the room is not there.
+Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length, long long* padding) {
+  *padding = 0;
+  long long block = 0;
+  std::size_t blocks = 0;
+  for (const RecordFileGrowth& g : growth) {
+    if (g.end <= g.size) continue;
+    if (!running.reservesNoRoom) {
+      if (::fallocate(g.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(g.size), static_cast<off_t>(g.end - g.size)) == 0)
+        continue;
+      if (errno != EOPNOTSUPP && errno != ENOSYS) return FailedOnFile("no room for the change in ", g.fd);
+      running.reservesNoRoom = true;
+    }
+    if (block == 0) {
+      struct statfs fs {};
+      block = ::fstatfs(running.fd, &fs) == 0 && fs.f_bsize > 0 ? static_cast<long long>(fs.f_bsize) : 4096;
+    }
+    blocks += Ceil(g.end, block) - Ceil(g.size, block);
+  }
+  // The journal's own last block is its own: the zeros fill it, then the
+  // blocks the files take.
+  if (blocks > 0)
+    *padding = static_cast<long long>(Ceil(static_cast<long long>(length), block) + blocks) * block -
+               static_cast<long long>(length);
+  return Outcome();
+}
+
+// Writes `size` zeros after the journal's `length` bytes. Failed ("no room
+// for the change in" the journal, the failed call's errno) when they do not
+// all go.
+Outcome WritePadding(std::size_t length, long long size) {
+  static const std::vector<char> zeros(64 * 1024, '\0');
+  for (long long done = 0; done < size;) {
+    const long long left = std::min<long long>(size - done, static_cast<long long>(zeros.size()));
+    const ssize_t n = ::pwrite(running.fd, zeros.data(), static_cast<std::size_t>(left),
+                               static_cast<off_t>(length) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return Outcome::FailedCall("no room for the change in " + running.path);
+    done += n;
+  }
+  return Outcome();
 }
 
 }  // namespace
@@ -449,7 +499,7 @@ Outcome LookBeforeRecordBytes(FILE* file) {
 
 Outcome PostingJournalAdmits() {
   if (waiting.path.empty()) return Outcome();
-  TellJournalWaits(waiting.path, waiting.declined);
+  TellJournalWaits(waiting.path, !waiting.entries.empty());
   waiting.told = true;
   return Outcome::Failed(RunningPostingJournal(), EBUSY).MarkShown();
 }
@@ -464,54 +514,56 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   ++running.count;
 }
 
-Outcome CommitPostingJournal(YearChange& change, bool* kept) {
-  if (kept) *kept = false;
+Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGrowth>& growth, bool* notKnown) {
+  *notKnown = false;
   if (running.count == 0) return Outcome();
   if (Outcome admits = PostingJournalAdmits(); !admits) {
     ForgetGathered();
     return admits;
   }
-  running.madeNow = false;
   if (running.fd < 0) {
     if (Outcome made = MakeJournal(change); !made) {
       ForgetGathered();
       return made;
     }
-    running.madeNow = true;
   }
-  // The head names the folder the journal was made in: a copy of the
-  // folder taken with it is known for one at its next open.
-  running.gathered.insert(0, JournalHead(running.serial, running.origin));
+  running.gathered.insert(0, JournalHead(running.serial));
   AppendMark(running.gathered, running.count);
-  StopPoint(running.path.c_str());
-  // The last look before the journal's bytes: the folder moved or replaced
-  // since the commit's first look (a journal just made there leaves it
-  // again) takes nothing.
-  if (Outcome there = change.Look(); !there) {
-    ForgetGathered();
-    if (running.madeNow) DropFailedCommit(false);
-    return there;
+  const std::size_t length = running.gathered.size();
+  // Whatever may refuse the change comes before its commit: the room its
+  // records take, then the last look before the journal's bytes (the
+  // folder moved or replaced since the commit's first look takes nothing).
+  long long padding = 0;
+  Outcome ok = TakeRoom(growth, length, &padding);
+  if (ok) {
+    StopPoint(running.path.c_str());
+    ok = change.Look();
   }
+  // On a drive that reserves no room the zeros that hold it go first: the
+  // journal's own bytes, with their mark, only once they are all there.
+  if (ok && padding > 0) ok = WritePadding(length, padding);
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
-  Outcome ok = WriteAllAt(running.fd, running.gathered, 0);
-  const bool written = static_cast<bool>(ok);
-  // Kept until the journal is cut: a void that reaches the file but not
-  // the disk writes it back whole.
+  if (ok) ok = WriteAllAt(running.fd, running.gathered, 0).As(RunningPostingJournal());
+  if (!ok) {
+    ForgetGathered();
+    DropUncommitted();
+    return ok;
+  }
+  // Kept until the journal is cut: should a later step fail, the change is
+  // left in it for the next open, and the year's reads see its bytes.
   running.committed.swap(running.gathered);
   ForgetGathered();
-  if (ok) {
-    StopPoint("journal flush");
-    ok = FlushDataToDisk(running.fd);
-  }
+  running.padded = padding > 0 ? static_cast<long long>(length) : -1;
+  StopPoint("journal flush");
+  ok = FlushDataToDisk(running.fd);
   if (ok && !running.folderSynced) {
     StopPoint("journal folder flush");
     ok = SyncJournalFolder(running.folder);
   }
   if (!ok) {
     const Outcome failed = ok.As(RunningPostingJournal());
-    const bool whole = DropFailedCommit(written);
-    if (kept) *kept = whole;
+    *notKnown = !VoidUnflushedCommit();
     return failed;
   }
   running.folderSynced = true;
@@ -520,40 +572,24 @@ Outcome CommitPostingJournal(YearChange& change, bool* kept) {
   return Outcome();
 }
 
-Outcome CutPostingJournal(bool flush) {
-  running.madeNow = false;
+Outcome CutPostingJournalPadding() {
+  if (running.fd < 0 || running.padded < 0) return Outcome();
+  const long long length = running.padded;
+  running.padded = -1;
+  return Cut(length);
+}
+
+Outcome CutPostingJournal() {
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
   running.committed.clear();
-  const Outcome cut = flush ? CutAndFlush() : Cut();
+  const Outcome cut = Cut();
   UpdateWriteCheck();
   return cut;
 }
 
 std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
-
-JournalVoid VoidPostingJournal(bool refused) {
-  if (running.fd < 0) return JournalVoid::kVoided;
-  StopPoint(running.path.c_str());
-  // A journal made for an operation its change refused leaves the folder
-  // again, as after a failed commit: the folder holds nothing of it.
-  if (refused && running.madeNow) {
-    running.madeNow = false;
-    if (RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder)) {
-      LetJournalGo();
-      return JournalVoid::kVoided;
-    }
-  }
-  const Voided voided = VoidJournalBytes(&running.committed);
-  UpdateWriteCheck();
-  switch (voided) {
-    case Voided::kVoided: running.committed.clear(); return JournalVoid::kVoided;
-    case Voided::kEmptied: return JournalVoid::kEmptied;
-    case Voided::kWhole: break;
-  }
-  return JournalVoid::kWhole;
-}
 
 namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::move(hook); }
@@ -561,17 +597,26 @@ void SetCutHook(std::function<bool()> hook) { CutHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
 void LeavePostingJournal() {
+  std::vector<PostingJournalEntry> entries;
+  if (!running.committed.empty()) (void)ParsePostingJournal(running.committed, &entries);
+  if (running.fd >= 0) {
+    ::close(running.fd);
+    running.fd = -1;
+    running.folder = OwnedFolder();
+  }
   running.committed.clear();
-  if (running.fd < 0) return;
-  ::close(running.fd);
-  running.fd = -1;
-  running.folder = OwnedFolder();
   running.cutPending = false;
-  JournalWaits(running.path, false, false);
+  running.padded = -1;
+  JournalWaits(RunningPostingJournal(), false);
+  waiting.entries = std::move(entries);
+  UpdateWriteCheck();
 }
 
 Outcome ClosePostingJournal() {
   ForgetGathered();
+  // What the year's reads saw of a waiting change goes with its files.
+  waiting.entries.clear();
+  UpdateWriteCheck();
   if (running.fd < 0) return Outcome();
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
@@ -624,30 +669,24 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   UpdateWriteCheck();
 }
 
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries,
-                         PostingJournalOrigin* origin) {
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
   entries->clear();
-  if (origin) *origin = PostingJournalOrigin{};
   if (bytes.size() < kHeaderSize) return false;
-  const bool withIdentity = bytes.compare(0, kHeaderSize, kHeader) == 0;
+  const bool withIdentity = bytes.compare(0, kHeaderSize, kHeaderWithIdentity) == 0;
   const bool withNumbers = bytes.compare(0, kHeaderSize, kHeaderWithNumbers) == 0;
-  if (!withIdentity && !withNumbers && bytes.compare(0, kHeaderSize, kHeaderWithoutFolder) != 0) return false;
+  if (!withIdentity && !withNumbers && bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
   JournalReader r{bytes, kHeaderSize};
   std::uint32_t serial = 0;
   if (!r.Get32(&serial)) return false;
-  PostingJournalOrigin made;
+  // The folder an earlier version's journal names is passed over (the
+  // commit mark checks its bytes with the rest).
   if (withIdentity) {
     std::uint32_t length = 0;
     if (!r.Get32(&length) || length > kMaxIdentityText || !r.Has(length)) return false;
-    made.form = PostingJournalOrigin::Form::kIdentity;
-    if (!ParseFolderIdentity(bytes.substr(r.at, length), &made.identity)) return false;
     r.at += length;
   } else if (withNumbers) {
     long long dev = 0, ino = 0;
     if (!r.Get64(&dev) || !r.Get64(&ino)) return false;
-    made.form = PostingJournalOrigin::Form::kDeviceAndInode;
-    made.dev = static_cast<unsigned long long>(dev);
-    made.ino = static_cast<unsigned long long>(ino);
   }
   std::vector<PostingJournalEntry> got;
   for (;;) {
@@ -672,12 +711,11 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
       crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), checked))
     return false;
   *entries = std::move(got);
-  if (origin) *origin = made;
   return true;
 }
 
-std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries, const PostingJournalOrigin* origin) {
-  std::string bytes = JournalHead(1, origin ? *origin : PostingJournalOrigin{});
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
+  std::string bytes = JournalHead(1);
   for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
   AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
   return bytes;
@@ -795,93 +833,18 @@ Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undon
   return Outcome();
 }
 
-// Whether the journal of `origin` was made in `folder` itself. The first
-// version's journal, which carries no folder, is taken for one made there;
-// the second version's, by the device and inode it carries, as it always
-// was; this version's, by the folder's identity: a folder made again, a
-// copy or another drive is another folder, and one whose identity either
-// side cannot tell is not known to be the same.
-SameFolder MadeInFolder(const OwnedFolder& folder, const PostingJournalOrigin& origin) {
-  switch (origin.form) {
-    case PostingJournalOrigin::Form::kNone: return SameFolder::kSame;
-    case PostingJournalOrigin::Form::kDeviceAndInode: {
-      struct stat st {};
-      return ::fstat(folder.Descriptor(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == origin.dev &&
-                     static_cast<unsigned long long>(st.st_ino) == origin.ino
-                 ? SameFolder::kSame
-                 : SameFolder::kOther;
-    }
-    case PostingJournalOrigin::Form::kIdentity: break;
-  }
-  return CompareFolders(origin.identity, IdentityOfFolder(folder.Descriptor()));
-}
-
-// A committed journal made in another folder, or whose folder cannot be
-// told: finished only when the treasurer says so (`what` kWrittenAsAnswered,
-// `finish` set); one whose changes the books hold already carries nothing
-// to finish. No is final: the year is marked for the data integrity check
-// first when the books hold part of the change, and the journal is set
-// aside; a set-aside that fails leaves it under its name, asked about again
-// at the next open (kDeclinedKept).
-Outcome SettleJournalMadeElsewhere(const OwnedFolder& folder, const std::string& name,
-                                   const std::vector<PostingJournalEntry>& entries, SameFolder where, bool* finish,
-                                   JournalRecovery* what) {
-  *finish = false;
-  const JournalInBooks held = HowTheBooksHoldJournal(folder, entries);
-  if (held == JournalInBooks::kAll) return Outcome();
-  if (AskToFinishJournalMadeElsewhere(folder.PathOf(name), JournalChangeWords(entries), held,
-                                      where == SameFolder::kNotKnown)) {
-    *finish = true;
-    *what = JournalRecovery::kWrittenAsAnswered;
-    return Outcome();
-  }
-  if (held == JournalInBooks::kPart) {
-    // Half a change stays in the books: the check looks them over at this
-    // open, or at the next one should a stop come first.
-    if (Outcome marked = WriteOperationRecordInPlace(folder, IntegrityMarkName(), std::string()); !marked) {
-      // Refused all the same: the journal stays under its name, and its
-      // question comes back at the next open.
-      *what = JournalRecovery::kDeclinedKept;
-      return marked.As("the fiscal year could not be marked for the data integrity check in " + folder.Path());
-    }
-  }
-  std::string asideName;
-  if (Outcome set = SetJournalAside(folder, name, &asideName); !set) {
-    *what = JournalRecovery::kDeclinedKept;
-    return set;
-  }
-  *what = held == JournalInBooks::kPart ? JournalRecovery::kSetAsidePart : JournalRecovery::kSetAside;
-  return Outcome();
-}
-
-// This version's journal: its operation is written whole (`what`: finished
-// when it carried one; written as answered, set aside or declined when it
-// was made in another folder, or its folder cannot be told, and the
-// treasurer was asked).
-Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecovery* what,
+// This version's journal, or an earlier version's redo journal: the
+// operation it carries is written whole where it lies (`what`: finished,
+// naming its change, when it carried one).
+Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecovered* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
-  *what = JournalRecovery::kNone;
   bool there = false;
   std::string bytes;
   Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
-  PostingJournalOrigin origin;
-  bool committed = ParsePostingJournal(bytes, &entries, &origin) && !entries.empty();
-  JournalRecovery asked = JournalRecovery::kNone;
-  if (committed) {
-    if (const SameFolder where = MadeInFolder(folder, origin); where != SameFolder::kSame) {
-      if (Outcome settled = SettleJournalMadeElsewhere(folder, name, entries, where, &committed, &asked); !settled) {
-        *what = asked;
-        return settled;
-      }
-      if (asked != JournalRecovery::kNone && asked != JournalRecovery::kWrittenAsAnswered) {
-        *what = asked;
-        return Outcome();
-      }
-    }
-  }
+  const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
   if (committed) {
     if (beforeWriting) {
       if (Outcome may = beforeWriting(); !may) return may;
@@ -889,26 +852,22 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecov
     if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  if (committed) *what = asked == JournalRecovery::kWrittenAsAnswered ? asked : JournalRecovery::kFinished;
+  if (committed) {
+    what->how = JournalRecovery::kFinished;
+    what->change = JournalChangeWords(entries);
+  }
   return Outcome();
 }
 
 }  // namespace
 
-std::string DeclinedJournalKeptText(const Outcome& failed) {
-  return "The change in the journal was not written, as answered, but the journal could not be set aside (" +
-         failed.TextWithReason() +
-         "): it stays under its name, and its question is asked again when this fiscal year is opened next. Until "
-         "then the books take no change";
-}
-
-Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
+Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovered* what,
                               const std::function<Outcome()>& beforeWriting,
                               const std::vector<OwnedFolder::Entry>* listed) {
-  *what = JournalRecovery::kNone;
+  *what = JournalRecovered{};
   // The year opened before lets its journal go; what waited for this open
   // is applied here or waits on. A journal that would not go has told so,
-  // and carries only what its record files already hold: the open goes on.
+  // and carries only what its record files already hold.
   static_cast<void>(ClosePostingJournal());
   NoJournalWaits();
   if (!yy) return Outcome();
@@ -919,16 +878,13 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
   const std::string undo = UndoJournalName(yy);
   bool undone = false;
   if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
-    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false, false);
+    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false);
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
-  JournalRecovery recovery = JournalRecovery::kNone;
-  Outcome recovered = Recover(folder, name, &recovery, beforeWriting, listed);
-  // A journal refused whose set-aside failed waits too, for the question
-  // at the next open: never for that open to write it unasked.
-  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere())
-    JournalWaits(folder.PathOf(name), false, recovery == JournalRecovery::kDeclinedKept);
-  *what = recovery != JournalRecovery::kNone ? recovery : undone ? JournalRecovery::kUndone : JournalRecovery::kNone;
+  Outcome recovered = Recover(folder, name, what, beforeWriting, listed);
+  // A journal that could not be read or applied waits for the next open.
+  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
+  if (what->how == JournalRecovery::kNone && undone) what->how = JournalRecovery::kUndone;
   return recovered;
 }

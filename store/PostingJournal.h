@@ -1,33 +1,45 @@
-// The store operation's redo journal on the disk.
+// The store operation's redo journal on the disk: the one point where a
+// change of the books is made.
 //
 // A store operation holds its record writes in memory (store/StoreUndo.h).
-// When it is kept, the new bytes of all of them go to a journal file in
-// the year's folder in one write, closed by a commit mark that carries a
-// check of every byte before it, and the journal is flushed once: from
-// then on the operation is made, whatever stops the program. The held
-// bytes then go to their files, each file written is flushed once, and the
-// journal is cut to nothing, without a flush: a cut lost to a stop brings
-// back a journal that writes the same bytes again. The journal stays in
-// the folder from the year's first kept operation until its files close,
-// so that its name reaches the disk once; a record write outside any
-// operation flushes the cut first, so that no journal can come back over a
-// later change. At the year's open a journal with a sound commit mark is
-// written back into its files, and one without it (its operation never
-// reached a file) is dropped.
+// When it is kept, everything that may refuse it runs first: the looks at
+// the year's folder, and the room its records take beyond the ends of
+// their files, taken on the disk (a full disk refuses the change there).
+// Then the new bytes of all its writes go to a journal file in the year's
+// folder in one write, closed by a commit mark that carries a check of
+// every byte before it, and the journal is flushed once (with its folder,
+// when the journal was made for it): that flushed mark is the commit.
+// Before it nothing of the change is in the books, and a failure or a
+// refusal leaves nothing to finish; from it on the change is made,
+// whatever stops the program. The held bytes then go to their files
+// through the descriptors held (no look: the change is made), each file
+// written is flushed once, and the journal is cut to nothing, without a
+// flush: a cut lost to a stop brings back a journal that writes the same
+// bytes again. A step after the commit that fails never undoes the change:
+// the journal is left for the year's next open, which writes it whole,
+// and until then the year takes no change and its reads see the journal's
+// bytes laid over the files. The journal stays in the folder from the
+// year's first kept operation until its files close, so that its name
+// reaches the disk once; a record write outside any operation flushes the
+// cut first, so that no journal can come back over a later change. At the
+// year's open a journal with a sound commit mark is written into its files
+// in the folder where it lies, unasked (a copy of the folder taken at any
+// moment holds none of the change or all of it), and one without it (its
+// operation never reached a file) is dropped.
 //
-// File "post<major><yy>.jnl": the header "KSREDO3\n", u32 the commit's
-// number in the session, u32 the length (at most 255) and the text of the
-// identity of the folder it was made in (FolderIdentityText,
-// common/FolderIdentity.h; store/JournalElsewhere.h says why), then entries of
+// File "post<major><yy>.jnl": the header "KSREDO1\n", u32 the commit's
+// number in the session, then entries of
 //   u32 name length (1..255), name (a bare record file name of the year's
 //   folder), i64 offset, u32 length, the bytes,
 // then the commit mark: u32 0, u32 the number of entries, u32 CRC-32 of
 // every byte before the mark's own check; little-endian. Bytes after the
-// mark are not the journal's. The earlier versions' journals are still
-// read: "KSREDO2\n" carries the device and the inode of its folder (u64
-// each) in place of the identity, and is taken for one made in the folder
-// it lies in when they are the folder's; "KSREDO1\n" carries neither, and
-// is taken for one made there (store/JournalElsewhere.h says why).
+// mark are not the journal's (the room a change takes on a drive that
+// reserves none is held by zeros there until the commit is made). Journals
+// an earlier version wrote after the header "KSREDO2\n" (the device and
+// inode of the folder it was made in, u64 each) or "KSREDO3\n" (u32 the
+// length, at most 255, and the text of that folder's identity) are read
+// too, the folder they name passed over: a journal is finished where it
+// lies.
 #pragma once
 
 #include <cstdio>
@@ -36,7 +48,6 @@
 #include <string>
 #include <vector>
 
-#include "common/FolderIdentity.h"
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
@@ -71,52 +82,57 @@ std::string PostingJournalName(FILE* file);
 Outcome LookBeforeRecordBytes(FILE* file);
 
 // Whether the running operation may change the year's record files: failed
-// (EBUSY, shown) while a journal the year could not apply waits for its
-// next open, which writes that journal back.
+// (EBUSY, shown) while a journal waits for the year's next open, which
+// writes the change it holds.
 Outcome PostingJournalAdmits();
 // Gathers the new bytes of a record write of the running operation into
 // the journal to be written (`name` as PostingJournalName gives it; empty:
 // a file outside the year's folder, which the journal does not carry).
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length);
-// Writes what was gathered with its commit mark and flushes it (with the
-// folder when the journal is new there): the step that makes the operation
-// final, a write of the change `change`, which looks right before the
-// journal's bytes (and the journal's making) go. Done at once when nothing
-// was gathered. Failed (its text the journal's path, its errno the failed
-// call's; the change's refusal, told) when it fails: no record may then be
-// written, and the journal is voided (one made for this commit leaves the
-// folder again). `kept`, when given, is set when that could not be done
-// while its bytes were written: the journal may carry the operation whole,
-// and is left for the year's next open, which writes it
-// (LeavePostingJournal).
-Outcome CommitPostingJournal(YearChange& change, bool* kept = nullptr);
-// The operation's records are on the disk: the journal is cut (flushed
-// only with `flush`: the records were put back after a failure, and a
-// journal that came back would write the operation again). Failed when
-// that fails.
-Outcome CutPostingJournal(bool flush);
+// A record file the running operation makes longer: a descriptor of it,
+// its size now and the end its new records reach.
+struct RecordFileGrowth {
+  int fd = -1;
+  long long size = 0;
+  long long end = 0;
+};
+// Commits what was gathered: the step that makes the operation, a write of
+// the change `change`. First whatever may refuse it: the journal made when
+// the year has none open yet (the change's look first), the room the
+// records take beyond the ends of their files taken (`growth`: reserved in
+// each file, or, on a drive that reserves none, held by zeros written
+// after the journal's commit mark until the commit is made; a full disk
+// refuses the change here), the change's look again right before the
+// journal's bytes go. Then the journal's bytes with their commit mark,
+// flushed (and its folder, when the journal is new): the commit. Done at
+// once when nothing was gathered. Failed (its text the journal's path or
+// the file without room, its errno the failed call's; the change's
+// refusal, told) when that fails: nothing of the operation is made, no
+// record may be written, and the journal carries nothing of it (one made
+// for this commit leaves the folder again). The commit's own flush failing
+// is the one case where the disk may or may not hold the mark: the
+// journal is voided first (its header blanked and flushed, else cut and
+// flushed); `notKnown` is set when that could not be made sure either: the
+// journal then waits for the year's next open, which finds out (the change
+// written whole if the journal reached the disk whole), and until then the
+// year takes no change.
+Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGrowth>& growth, bool* notKnown);
+// After the commit, before any record is written: the zeros that held the
+// room after the journal's mark are cut off, so that the records take
+// that room. Failed when the cut fails.
+Outcome CutPostingJournalPadding();
+// The operation's records are on the disk: the journal is cut (not
+// flushed). Failed when that fails.
+Outcome CutPostingJournal();
+// A step after the commit failed: the journal, committed, stays for the
+// year's next open, which writes the change whole. Until then every record
+// write to the year's folder is refused (told once), also outside a store
+// operation, and every read of the year's records sees the journal's bytes
+// laid over its files (store/RecordWrites.h), until the year's files
+// close.
+void LeavePostingJournal();
 // The path of the year's journal (for a message).
 std::string RunningPostingJournal();
-// The old bytes of a kept operation could not all be put back after a
-// failure: its committed journal stays on the disk for the year's next
-// open, which writes the operation whole. Until then every record write to
-// the year's folder is refused (told once), also outside a store
-// operation: the journal would write over it.
-void LeavePostingJournal();
-// An operation whose journal was committed has been undone: the journal
-// must never write it again. Its header is written over in place and
-// flushed, or, when that fails, it is cut and flushed; when the
-// operation's change was refused (`refused`: its folder moved or replaced
-// since its look), a journal its commit made leaves the folder again
-// instead, so that the folder holds nothing of the change. kVoided: it
-// carries nothing on the disk. kWhole: none of that could be done, or what
-// reached the file did not reach the disk and the journal was written back
-// whole: it carries the operation whole, for the next open to write (never
-// left cut in the file while the disk may hold it whole). kEmptied: it
-// carries nothing in the file, but neither that nor the journal written
-// back whole reached the disk.
-enum class JournalVoid { kVoided, kWhole, kEmptied };
-JournalVoid VoidPostingJournal(bool refused = false);
 // The year's files close: the journal, cut and flushed, leaves the folder.
 // Failed when a step failed (the first failure told): the journal may then
 // come back after a power cut carrying the last operation, which a year
@@ -146,27 +162,11 @@ class OtherYearPostingJournal {
   std::unique_ptr<Aside> aside_;
 };
 
-// The folder a journal was made in, as its form says it.
-struct PostingJournalOrigin {
-  enum class Form {
-    kNone,            // the first version's journal ("KSREDO1"), which does not say
-    kDeviceAndInode,  // the second version's ("KSREDO2"): numbers the system hands out again
-    kIdentity,        // this version's: what the folder is known by (common/FolderIdentity.h)
-  };
-  Form form = Form::kNone;
-  unsigned long long dev = 0;
-  unsigned long long ino = 0;
-  FolderIdentity identity;
-};
 // The entries of a journal's bytes when it carries a sound commit mark; false
 // (no entries) when it does not: its operation never began on the disk.
-// `origin`, when given, gets the folder it was made in.
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries,
-                         PostingJournalOrigin* origin = nullptr);
-// The bytes of a committed journal of `entries` (for tests and tools) made in
-// the folder `origin`; without one, in the earlier version's form.
-std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries,
-                               const PostingJournalOrigin* origin = nullptr);
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
+// The bytes of a committed journal of `entries` (for tests and tools).
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
 
 // Test seam: consulted before each flush of the year's folder; false makes
 // the flush fail as an error of the disk would.
@@ -179,29 +179,25 @@ void SetCutHook(std::function<bool()> hook);
 
 // At the open of the year in `folder` (two-digit year `yy`; the folder as
 // the open holds it, every journal and record file read and written
-// relative to it): writes back the operation a committed journal there
-// carries, and removes the journal. An undo journal an earlier version left
-// there (store/UndoJournal.h) is rolled back and removed first. `what`
-// tells what the open did with them. Failed when a journal could not be
-// applied (it stays, and the year's record writes are refused as after
-// LeavePostingJournal). `beforeWriting`, when given, is asked once before a
-// journal writes into a record file: a failed answer leaves every journal
-// as it is, waiting, and is returned.
-// A journal made in another folder than `folder` (a copy of it, a folder
-// moved to another drive and back), or one whose folder cannot be told, is
-// finished only when the treasurer answers Yes to the question that names
-// its change (store/JournalElsewhere.h): kWrittenAsAnswered. No sets it
-// aside, the books as they are: kSetAside; kSetAsidePart when they hold
-// part of the change, the year then marked for the data integrity check
-// first; kDeclinedKept when the set-aside failed: the journal stays under
-// its name, the question is asked again at the year's next open, and the
-// year takes no change until then.
-enum class JournalRecovery { kNone, kFinished, kUndone, kWrittenAsAnswered, kSetAside, kSetAsidePart, kDeclinedKept };
-// The words for a refused journal whose set-aside failed (`failed`, the
-// failure RecoverPostingJournal gave with kDeclinedKept).
-std::string DeclinedJournalKeptText(const Outcome& failed);
+// relative to it): writes the operation a committed journal there carries
+// into its files, wherever the folder was made or copied from, and removes
+// the journal. An undo journal an earlier version left there
+// (store/UndoJournal.h) is rolled back and removed first. `what` tells what
+// the open did with them, and names the change a journal finished. Failed
+// when a journal could not be read or applied (it stays, and the year's
+// record writes are refused as while a change waits in it:
+// LeavePostingJournal). `beforeWriting`, when given, is asked once before
+// a journal writes into a record file: a failed answer leaves every
+// journal as it is, waiting, and is returned.
+enum class JournalRecovery { kNone, kFinished, kUndone };
+struct JournalRecovered {
+  JournalRecovery how = JournalRecovery::kNone;
+  // The change finished (kFinished), as the register shows it
+  // (store/JournalChangeWords.h).
+  std::string change;
+};
 // `listed`, when given, is the folder's listing just made: a journal it
 // does not name is not there, with no look at its name.
-Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
+Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovered* what,
                               const std::function<Outcome()>& beforeWriting = nullptr,
                               const std::vector<OwnedFolder::Entry>* listed = nullptr);

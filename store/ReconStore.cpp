@@ -81,7 +81,7 @@ class OtherYearFiles {
     (void)(*keep)->Owner().List(&entries);
     SetPath(SupportPath, folder, yy.c_str(), entries);
     SetPath(TransPath, folder, yy.c_str(), entries);
-    if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str(), nullptr, nullptr, IntegrityCheckAt::kNextOpen);
+    if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str());
         !journal) {
       const std::string text = journal.Text() + ". The lines of fiscal year " + std::string(y) +
                                " are not shown or changed";

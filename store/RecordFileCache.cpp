@@ -37,6 +37,7 @@ Outcome RecordFileCache::Find(FILE* stream, bool keptOpen, const std::string& fo
     file.streamFd = writable ? fd : -1;
   }
   file.size = static_cast<long long>(st.st_size);
+  file.blockSize = static_cast<long long>(st.st_blksize);
   if (keptOpen && writable) {
     bool remembered = false;
     for (Known& k : known_)

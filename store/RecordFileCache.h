@@ -42,6 +42,9 @@ struct RecordFile {
   const FILE* stream = nullptr;
   int streamFd = -1;
   long long size = -1;  // as the kept operations left it (-1: not known)
+  // The file system's block for the file (0: not known): a record written
+  // past the end inside the file's last block takes no room of the disk.
+  long long blockSize = 0;
 };
 
 class RecordFileCache {

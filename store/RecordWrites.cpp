@@ -1,9 +1,11 @@
 #include "store/RecordWrites.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 const RecordWriteObserver* observer = nullptr;
+const RecordWriteObserver* waitingObserver = nullptr;
 Outcome (*outsideCheck)(FILE*) = nullptr;
 unsigned long long outsideWrites = 0;
 bool refusalTold = false;
@@ -16,6 +18,8 @@ bool RecordWriteRefusalTold() { return refusalTold; }
 void RecordWriteNoted() { refusalTold = false; }
 
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
+
+void SetWaitingRecordsObserver(const RecordWriteObserver* o) { waitingObserver = o; }
 
 void SetRecordWriteCheck(Outcome (*check)(FILE*)) { outsideCheck = check; }
 
@@ -41,7 +45,12 @@ unsigned long long RecordWritesOutsideOperations() { return outsideWrites; }
 bool RecordWritesObserved() { return observer != nullptr; }
 
 std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length) {
-  return observer ? observer->overlay(file, offset, buffer, length) : 0;
+  // The open operation's writes come after the waiting change: they win.
+  std::size_t reached = waitingObserver ? waitingObserver->overlay(file, offset, buffer, length) : 0;
+  if (observer) reached = std::max(reached, observer->overlay(file, offset, buffer, length));
+  return reached;
 }
 
-bool HoldsRecordWrites() { return observer && observer->holdsAny(); }
+bool HoldsRecordWrites() {
+  return (observer && observer->holdsAny()) || (waitingObserver && waitingObserver->holdsAny());
+}

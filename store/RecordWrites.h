@@ -93,6 +93,12 @@ struct RecordWriteObserver {
 
 // Installs `observer` (null removes it; not owned).
 void SetRecordWriteObserver(const RecordWriteObserver* observer);
+// Installs what reads see of a change made (its journal committed) whose
+// records could not all be written: its journal waits for the year's next
+// open, and until the year's files close every read of them sees its
+// bytes laid over the files, as the open operation's held writes are (the
+// journal installs it; null removes it; not owned).
+void SetWaitingRecordsObserver(const RecordWriteObserver* observer);
 
 // Installs the check a record write to `file` made outside a store
 // operation passes first (null removes it): a failure refuses the write,
@@ -120,11 +126,13 @@ void RecordWriteNoted();
 // operation's own writes are all it changes.
 bool RecordWritesObserved();
 
-// The held bytes over a read of `file`; see RecordWriteObserver::overlay.
-// 0 without an observer.
+// The held bytes over a read of `file`, a waiting change's first, then the
+// open operation's; see RecordWriteObserver::overlay. 0 without an
+// observer.
 std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length);
 
-// Whether the open operation holds any write.
+// Whether the open operation, or a change waiting in the journal, holds
+// any write: a read of the year's records must then lay them over.
 bool HoldsRecordWrites();
 
 // How many record writes were noted outside any store operation so far:

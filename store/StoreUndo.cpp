@@ -31,7 +31,7 @@ namespace {
 
 // The key tables, each bound to its record file. A key table has a type
 // of its own, which the table of a year's files cannot hold: a new record
-// file with a key table adds a line here, in Visit, Capacity and SortTable.
+// file with a key table adds a line here, in Visit and SortTable.
 enum Table { kAcct, kBudget, kEquip, kFriend, kSchedule, kMember, kSplit, kSubAcct, kSupport, kTrans, kTables };
 
 // The stream of each key table's file, in the order of Table.
@@ -86,28 +86,6 @@ int TableOfFile(FILE* file) {
   return -1;
 }
 
-int Capacity(int t) {
-  switch (t) {
-    case kAcct:
-    case kBudget: return AcctCapacity;
-    case kEquip: return EquipCapacity;
-    case kFriend: return FriendCapacity;
-    case kSchedule: return kScheduleCapacity;
-    case kMember: return MemberCapacity;
-    case kSplit: return SplitCapacity;
-    case kSubAcct: return SubAcctCapacity;
-    case kSupport: return SupportCapacity;
-    case kTrans: return TransCapacity;
-    default: return 0;
-  }
-}
-
-int InitialFree(int t) {
-  if (t == kSplit) return InitialSplitFree();
-  if (t == kSubAcct) return InitialSubAcctFree();
-  return Capacity(t);
-}
-
 template <class Rec>
 auto KeyFromRecord(const Rec& r) {
   return KeyOf(r);
@@ -115,12 +93,6 @@ auto KeyFromRecord(const Rec& r) {
 MemberKey KeyFromRecord(const MemberRecord& r) { return KeyOfRecord(r); }
 LONG KeyFromRecord(const SplitRecord& r) { return r.lineKey; }
 LONG KeyFromRecord(const SubAccountRecord& r) { return r.lineKey; }
-
-bool IsLive(const LONG& key) { return key != -1; }
-template <class Key>
-bool IsLive(const Key& key) {
-  return key.status != kStatusDeleted;
-}
 
 void SortTable(int t) {
   switch (t) {
@@ -143,6 +115,7 @@ struct Entry {
   int fd;                          // duplicate of the file's descriptor
   const std::string* name;         // its name in the journal (empty: none)
   long long* fileSize = nullptr;   // the size the kept operations leave it
+  long long blockSize = 0;         // the file system's block for the file (0: not known)
   long long offset;
   std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
@@ -151,15 +124,8 @@ struct Entry {
   int row;
   std::vector<unsigned char> held;  // the bytes to write at the end
   bool holds = false;               // `held` is yet to be written
-  bool applied = false;             // the write went to the file
+  bool journaled = false;           // the committed journal carries it
 };
-
-std::function<bool()>& RestoreHook() {
-  static std::function<bool()> hook;
-  return hook;
-}
-
-bool RestoreAllowed() { return !RestoreHook() || RestoreHook()(); }
 
 // The record file open at `fd` as a message names it.
 std::string RecordFileName(int fd) {
@@ -183,10 +149,12 @@ struct RunningOperation {
   int heldCount = 0;         // entries whose bytes are yet to be written
   std::vector<int> written;  // descriptors of the files held writes went to
   bool committed = false;    // the journal on the disk carries the operation
-  // The commit failed after its journal's bytes were written, and the
-  // journal could be neither removed nor voided: it was left for the next
-  // open.
-  bool journalKept = false;
+  // The commit's flush failed and its journal could not be voided for
+  // sure: whether the disk holds it is known at the year's next open.
+  bool markNotKnown = false;
+  // A step after the commit failed: the operation is made, its journal
+  // left for the year's next open, which writes it whole.
+  Outcome unwritten;
   // The files written, known from one operation to the next
   // (store/RecordFileCache.h says why, and what each layer saves).
   RecordFileCache files{PostingJournalName};
@@ -237,7 +205,7 @@ struct RunningOperation {
   bool ChangedCarriedRecords() const {
     if (carriedFigures) return true;
     for (const Entry& e : entries)
-      if (e.applied && e.carried && e.old != e.held) return true;
+      if (e.journaled && e.carried && e.old != e.held) return true;
     return false;
   }
 
@@ -251,7 +219,8 @@ struct RunningOperation {
     written.clear();
     heldCount = 0;
     committed = false;
-    journalKept = false;
+    markNotKnown = false;
+    unwritten = Outcome();
   }
 
   void CloseFiles() { files.CloseAll(); }
@@ -297,23 +266,21 @@ struct RunningOperation {
   // Writes the held bytes to their files once the journal carrying them is
   // on the disk: file by file, in the order the operation first wrote
   // each, a file's records in the order they were written, one after the
-  // other with nothing between them. Each file is written after the
-  // change's look, made again for every file (the first after the
-  // journal's flush, a wait). Failed (its text the file, its errno the
-  // failed call's; the change's refusal, told) when that fails.
-  Outcome WriteHeld(YearChange& change) {
+  // other with nothing between them, through the descriptors held. No look
+  // comes between: the change is made, and its records go into the folder
+  // where its journal lies. Failed (its text the file, its errno the
+  // failed call's) when a write fails.
+  Outcome WriteHeld() {
     std::vector<int> files;
     for (const Entry& e : entries)
       if (e.holds && std::find(files.begin(), files.end(), e.fd) == files.end()) files.push_back(e.fd);
     for (const int fd : files) {
       StopPoint("record write");
-      if (Outcome there = change.Look(); !there) return there;
       written.push_back(fd);
       for (Entry& e : entries) {
         if (!e.holds || e.fd != fd) continue;
         e.holds = false;
         --heldCount;
-        e.applied = true;
         const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
         if (n != static_cast<ssize_t>(e.held.size())) {
           // A short write sets no errno: the disk is taken to be full.
@@ -325,116 +292,121 @@ struct RunningOperation {
     return Outcome();
   }
 
-  // A write of the very bytes the disk holds there (an edit rewrites its
+  // A write whose bytes, with every later write of the operation over the
+  // same place, come to what the disk holds there (an edit rewrites its
   // transaction's lines and splits, the report pickers every account, a
-  // schedule's edit its participants) changes nothing: it is left out of
-  // the journal and the records, so that what a journal carries is only
-  // what its change changes (a copy's open tells from it how much of the
-  // change its books hold), and costs no write or flush. Only one after
-  // which nothing kept before it wrote other bytes there: a write that
-  // puts the disk's bytes back over an earlier one stays.
+  // schedule's edit its participants; an edit that flips a posting's type
+  // takes a member's record down and back up) changes nothing: it is left
+  // out of the journal and the records, and costs no write or flush. So is
+  // a write a later one of the very same record replaces. A write that
+  // another of the operation's writes overlaps in part stays, with it.
   void LeaveOutUnchangedWrites() {
-    struct Range {
-      int fd;
-      long long from, to;
+    const auto overlaps = [](const Entry& a, const Entry& b) {
+      return a.fd == b.fd && a.offset < b.offset + static_cast<long long>(b.held.size()) &&
+             b.offset < a.offset + static_cast<long long>(a.held.size());
     };
-    std::vector<Range> kept;
-    for (Entry& e : entries) {
+    const auto same = [](const Entry& a, const Entry& b) {
+      return a.fd == b.fd && a.offset == b.offset && a.held.size() == b.held.size();
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      Entry& e = entries[i];
       if (!e.holds) continue;
-      const long long from = e.offset, to = e.offset + static_cast<long long>(e.held.size());
-      const bool same = e.old == e.held;
-      const bool overKept = std::any_of(kept.begin(), kept.end(),
-                                        [&](const Range& r) { return r.fd == e.fd && r.from < to && from < r.to; });
-      if (same && !overKept) {
+      bool replaced = false, partly = false;
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        const Entry& x = entries[k];
+        if (k == i || !x.holds || !overlaps(e, x)) continue;
+        if (!same(e, x)) partly = true;
+        else if (k > i) replaced = true;
+      }
+      // Its old bytes are the disk's (BeforeWrite: nothing reaches the
+      // disk before the commit).
+      if (replaced || (!partly && e.old == e.held)) {
         e.holds = false;
         --heldCount;
-        continue;
       }
-      kept.push_back({e.fd, from, to});
     }
   }
 
-  // Ends the operation on the disk: the journal carrying its new bytes
-  // written and flushed (the operation is then made), its records written,
-  // each file it wrote flushed once, the journal cut. Failed (its text the
-  // file, its errno the failed call's) when a step fails.
+  // The files the held writes make longer, with the ends their records
+  // reach: the room to take before the commit. A file whose new end stays
+  // inside its last block takes none.
+  std::vector<RecordFileGrowth> Growth() const {
+    std::vector<RecordFileGrowth> growth;
+    std::vector<long long> blocks;
+    for (const Entry& e : entries) {
+      auto at = std::find_if(growth.begin(), growth.end(), [&](const RecordFileGrowth& g) { return g.fd == e.fd; });
+      if (at == growth.end()) {
+        // The earliest entry of a file, held or left out, holds its size
+        // before the operation.
+        growth.push_back({e.fd, e.oldSize, e.oldSize});
+        blocks.push_back(e.blockSize);
+        at = growth.end() - 1;
+      }
+      if (e.holds) at->end = std::max(at->end, e.offset + static_cast<long long>(e.held.size()));
+    }
+    for (std::size_t i = growth.size(); i-- > 0;) {
+      const long long block = blocks[i];
+      const RecordFileGrowth& g = growth[i];
+      const bool inside = block > 0 && (g.end + block - 1) / block <= (g.size + block - 1) / block;
+      if (g.end <= g.size || inside) growth.erase(growth.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return growth;
+  }
+
+  // Ends the operation on the disk at its one point, the commit of its
+  // journal (store/PostingJournal.h): before it, the looks at the year's
+  // folder and the room its records take; nothing of it is in the books
+  // then, and a failure or a refusal leaves nothing to finish (failed, its
+  // text the file, its errno the failed call's; `markNotKnown` set when
+  // whether the commit reached the disk cannot be told). After it the
+  // operation is made: its records written and each file it wrote flushed
+  // once, the journal cut; a step of that which fails leaves the journal
+  // for the year's next open (`unwritten`), never undoing the operation.
   Outcome Commit() {
     if (heldCount == 0) return Outcome();
-    // The one place every change of the books made in an operation first
-    // reaches the disk: the year's folder must still be the one its path
-    // leads to, or nothing of the operation is written anywhere. The
-    // operation's change looks before the journal is made and before its
-    // bytes go (CommitPostingJournal), and again before each file's records
-    // go, after the journal's flush: a folder moved or replaced meanwhile
-    // takes nothing, and the operation is undone. Gathering the journal's
-    // entries in memory writes nothing, and needs no look.
+    // The operation's change looks before the journal is made and before
+    // its bytes go (CommitPostingJournal): a folder moved or replaced
+    // meanwhile takes nothing, and the operation is undone. Gathering the
+    // journal's entries in memory writes nothing, and needs no look.
     YearChange& change = *YearChange::Open();
-    const auto refused = [&](Outcome failed) {
-      refusedHere = refusedHere || change.Refused();
-      return failed;
-    };
     LeaveOutUnchangedWrites();
     if (heldCount == 0) return Outcome();
-    for (const Entry& e : entries)
-      if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (Outcome journal = CommitPostingJournal(change, &journalKept); !journal) return refused(journal);
+    const std::vector<RecordFileGrowth> growth = Growth();
+    for (Entry& e : entries)
+      if (e.holds) {
+        e.journaled = true;
+        AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
+      }
+    if (Outcome journal = CommitPostingJournal(change, growth, &markNotKnown); !journal) {
+      refusedHere = change.Refused();
+      return journal;
+    }
     committed = true;
-    if (Outcome held = WriteHeld(change); !held) return refused(held);
+    unwritten = WriteCommitted();
+    if (!unwritten) {
+      // The year's reads see the journal's bytes from now on, and what
+      // reached the files is no longer known to the sizes kept.
+      LeavePostingJournal();
+      ForgetStreams();
+      DropRecordReadCopies();
+    }
+    return Outcome();
+  }
+
+  // The committed operation's records written, each file flushed, the
+  // journal cut. Failed at the first step that fails.
+  Outcome WriteCommitted() {
+    if (Outcome room = CutPostingJournalPadding(); !room) return room;
+    if (Outcome held = WriteHeld(); !held) return held;
     for (const int fd : written) {
       StopPoint("record flush");
       if (Outcome flushed = CommitRecordFile(fd); !flushed) return flushed.As(RecordFileName(fd));
     }
     // The files now end where the kept operations left them.
     for (const Entry& e : entries)
-      if (e.applied && e.fileSize && *e.fileSize >= 0)
+      if (e.journaled && e.fileSize && *e.fileSize >= 0)
         *e.fileSize = std::max(*e.fileSize, e.offset + static_cast<long long>(e.held.size()));
-    // A cut that fails leaves a journal that writes the same bytes again;
-    // the next record write outside an operation tries the cut once more.
-    CutPostingJournal(false);
-    return Outcome();
-  }
-
-  // A file whose old bytes could not all be put back, and the first
-  // failure there (its text the file, its errno the failed call's, so that
-  // the box telling it names that error and not a later call's).
-  struct Unrestored {
-    int fd;
-    Outcome failed;
-  };
-
-  // Puts the old bytes back; returns the files where that failed.
-  std::vector<Unrestored> RestoreBytes() {
-    std::vector<Unrestored> failed;
-    auto fail = [&failed](int fd, int error) {
-      for (const Unrestored& u : failed)
-        if (u.fd == fd) return;
-      failed.push_back({fd, Outcome::Failed(RecordFileName(fd), error)});
-    };
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      const Entry& e = *it;
-      // A held write never reached its file.
-      if (!e.applied) continue;
-      if (!e.old.empty()) {
-        // A refused write fails as an error of the disk would.
-        const bool allowed = RestoreAllowed();
-        const ssize_t put = allowed ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
-        if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd, !allowed ? EIO : put < 0 ? errno : ENOSPC);
-      }
-      struct stat st;
-      if (::fstat(e.fd, &st) != 0) {
-        fail(e.fd, errno);
-      } else if (st.st_size > e.oldSize) {
-        if (!RestoreAllowed()) fail(e.fd, EIO);
-        else if (::ftruncate(e.fd, static_cast<off_t>(e.oldSize)) != 0) fail(e.fd, errno);
-      }
-    }
-    // Only the files this operation wrote are synced.
-    std::vector<int> changed;
-    for (const Entry& e : entries)
-      if (e.applied && std::find(changed.begin(), changed.end(), e.fd) == changed.end()) changed.push_back(e.fd);
-    for (int fd : changed)
-      if (Outcome flushed = FlushToDisk(fd); !flushed) fail(fd, flushed.Error());
-    return failed;
+    return CutPostingJournal();
   }
 
   // Reads key row `row` of table `t` back from its record through `fd`; a
@@ -456,31 +428,12 @@ struct RunningOperation {
     });
   }
 
-  // After a failed restore the rows of table `t` are those the file holds
-  // (up to the capacity), not those of the scope's start.
-  static void RowsFromDisk(int t, int fd) {
-    Visit(t, [&](auto& table, auto rec, FILE*) {
-      constexpr long long size = RecordSize<decltype(rec)>::value;
-      struct stat st;
-      if (::fstat(fd, &st) == 0)
-        table.rowCount = static_cast<int>(std::min<long long>(st.st_size / size, Capacity(t)));
-    });
-  }
-  // ... and its live and free counts those of its rows.
-  static void CountLive(int t) {
-    Visit(t, [&](auto& table, auto, FILE*) {
-      if (t == kBudget) return;
-      int live = 0;
-      for (int r = 0; r < table.rowCount; ++r) live += IsLive(table.keys[static_cast<size_t>(r)]) ? 1 : 0;
-      table.liveCount = live;
-      table.freeCount = InitialFree(t) - live;
-    });
-  }
-
+  // Undoes the operation in memory: nothing of it reached the disk (its
+  // commit was never made), so the touched key rows are read back from
+  // their files and the counters put back as the scope found them.
   void Rollback() {
     ForgetStreams();
     DropRecordReadCopies();
-    const std::vector<Unrestored> failed = RestoreBytes();
     // Every touched row, with a descriptor of its file, once.
     std::vector<std::pair<int, int>> rows;  // (table, row)
     std::vector<int> tableFd(kTables, -1);
@@ -505,35 +458,7 @@ struct RunningOperation {
     for (int i = 0; i < 3; ++i) PassbookCount[i] = passbooks[i];
     for (int i = 0; i < 9; ++i) AcctClassTable[i].nextFree = nextNumbers[i];
 
-    std::vector<bool> badTable(kTables, false);
-    for (int t = 0; t < kTables; ++t) {
-      int fd = tableFd[static_cast<size_t>(t)];
-      if (fd >= 0 && std::any_of(failed.begin(), failed.end(), [fd](const Unrestored& u) { return u.fd == fd; })) {
-        badTable[static_cast<size_t>(t)] = true;
-        RowsFromDisk(t, fd);
-      }
-    }
     for (auto [t, row] : rows) ReloadRow(t, row, tableFd[static_cast<size_t>(t)]);
-    if (!failed.empty()) {
-      for (int t = 0; t < kTables; ++t)
-        if (badTable[static_cast<size_t>(t)]) CountLive(t);
-      if (badTable[kMember]) {
-        ScoutCount = AdultCount = SubunitCount = 0;
-        for (int r = 0; r < MemberTable.rowCount; ++r) {
-          const MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
-          if (k.status == kStatusDeleted) continue;
-          if (k.type == 0) ++ScoutCount;
-          else if (k.type == 1) ++AdultCount;
-          else if (k.type == 2) ++SubunitCount;
-        }
-        CountPassbookMembers();
-      }
-      if (badTable[kTrans]) {
-        for (int r = 0; r < TransTable.rowCount; ++r)
-          NextTransId = std::max<int>(NextTransId, TransTable.keys[static_cast<size_t>(r)].id + 1);
-      }
-      if (badTable[kAcct]) UpdateNextAcctNumbers();
-    }
     std::vector<bool> sorted(kTables, false);
     for (auto [t, row] : rows) {
       if (sorted[static_cast<size_t>(t)]) continue;
@@ -542,18 +467,8 @@ struct RunningOperation {
     }
     // The support lines sort by the dates of their transactions.
     if (sorted[kTrans] && !sorted[kSupport]) SortSupportLines();
-
-    // The mark is on the disk before the words say the check will run.
-    if (!failed.empty()) MarkYearForIntegrityCheck();
-    for (const Unrestored& file : failed) {
-      Outcome told = file.failed.As("The failed change could not be undone in " + file.failed.Text() +
-                                    ". The data integrity check will run when this fiscal year is opened next.");
-      told.Show(MSG_FAILURE);
-    }
-    rollbackFailed = !failed.empty();
   }
 
-  bool rollbackFailed = false;
   // A write of the operation failed, or an inner scope ended unkept after
   // it had written: the operation is never made, whatever its writers do
   // next.
@@ -561,8 +476,8 @@ struct RunningOperation {
   // The outermost scope has kept the operation: nothing more joins it.
   bool made = false;
   // The commit was refused by the change's look (the year's folder moved
-  // or replaced), before its journal or any of its records were written, or
-  // with what it had written put back: told by the refusal itself.
+  // or replaced), before its journal's bytes were written: told by the
+  // refusal itself.
   bool refusedHere = false;
   // The operation's change of the books (store/YearChange.h), open while
   // the outermost scope is.
@@ -583,11 +498,6 @@ std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t leng
 bool HoldsAny();
 const RecordWriteObserver kObserver{Overlay, HoldsAny};
 }  // namespace
-
-namespace store_undo_test {
-void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook); }
-void Reset() { RestoreHook() = nullptr; }
-}  // namespace store_undo_test
 
 StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0), notedAtStart_(TheOperation().entries.size()) {
   RunningOperation& j = TheOperation();
@@ -611,51 +521,35 @@ StoreUndo::~StoreUndo() {
     return;
   }
   SetRecordWriteObserver(nullptr);
-  j.rollbackFailed = false;
   if (!keep_) j.Rollback();
-  // An operation that failed after its journal was committed: what could
-  // not be put back stays in the journal on the disk, and the year's next
-  // open writes the operation whole. Put back, the journal must never write
-  // it again; one that cannot be voided stays too, and the answer says the
-  // operation is written, not that it was undone.
-  bool left = false, emptied = false;
-  if (j.committed && !keep_) {
-    const JournalVoid voided = j.rollbackFailed ? JournalVoid::kWhole : VoidPostingJournal(j.refusedHere);
-    if (voided == JournalVoid::kWhole) {
-      LeavePostingJournal();
-      left = true;
-    }
-    emptied = voided == JournalVoid::kEmptied;
-  }
-  // A commit that failed whose journal could be neither removed nor
-  // voided: it may carry the operation whole, and was left for the next
-  // open.
-  const bool unvoided = !keep_ && j.journalKept;
-  left = left || unvoided;
   const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
-  // Refused, and told so in its own words once the change ends, with
-  // nothing of it left on the disk: nothing more to say. Left on the disk,
-  // the refusal's "nothing was written" would not be true: the box below
-  // tells what stays instead.
-  if (j.refusedHere && !left && !j.rollbackFailed) unfinished_ = Outcome();
-  if (left && j.change) j.change->LeaveRefusalToWriter();
+  // Refused before its journal's bytes, and told so in its own words once
+  // the change ends, with nothing of it on the disk: nothing more to say.
+  if (j.refusedHere && !j.markNotKnown) unfinished_ = Outcome();
+  if (j.markNotKnown && j.change) j.change->LeaveRefusalToWriter();
   if (!unfinished_) {
     // What the disk then holds, and nothing else.
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
-        (unvoided ? "; its journal " + RunningPostingJournal() +
-                        " could not be removed or emptied either: when this fiscal year is opened next, the change "
-                        "is written whole from it if the journal reached the disk whole, else the books stay as "
-                        "they were. Look at the register then before entering the change again"
-         : left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
-                      ": it is written whole when this fiscal year is opened next"
-         : emptied ? "; it has been undone, but its emptied journal " + RunningPostingJournal() +
-                         " could not be flushed to the disk: should the computer lose power before this fiscal "
-                         "year's files close, the change may be written when the year is opened next"
-                   : "; it has been undone");
+        (j.markNotKnown ? "; its journal " + RunningPostingJournal() +
+                              " could not be emptied for good either: when this fiscal year is opened next, the "
+                              "change is written whole from it if the journal reached the disk whole, else the "
+                              "books stay as they were, and until then the books take no change. Look at the "
+                              "register then before entering the change again"
+                        : "; it has been undone");
     // Told in any case (a refusal the journal told already among them), the
-    // box naming the error of the failed commit, not of the undo after it.
+    // box naming the error of the failed commit, not of the tidy after it.
     Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);
+  }
+  if (!unwritten_) {
+    // Made at its commit: what failed after it only waits for the year's
+    // next open.
+    const std::string text = "The change is saved in the journal " + RunningPostingJournal() +
+                             ", but it could not all be written into the books' files now (" +
+                             unwritten_.TextWithReason() +
+                             "): it is written whole when this fiscal year is opened next, and until then the books "
+                             "take no change";
+    Outcome::Failed(text, unwritten_.Error()).Show(MSG_FAILURE);
   }
   j.Clear();
   // A refusal the operation's change owes is told here, once the undo
@@ -689,14 +583,16 @@ int StoreUndo::Keep(int ok) {
   // A write that failed was told by its writer; the operation is undone
   // whole at the outermost scope's end, and nothing more is said.
   if (j.failed) return 0;
-  // The outermost scope makes the operation final on the disk; should a
-  // step of that fail, the operation is undone as any failed one.
+  // The outermost scope makes the operation final on the disk; should its
+  // commit fail, the operation is undone as any failed one.
   if (outer_) {
     if (const Outcome made = j.Commit(); !made) {
-      // Told when the scope ends, once it is known whether the undo held.
+      // Told when the scope ends, once the operation is undone in memory.
       unfinished_ = made;
       return 0;
     }
+    // Made, though not all written: told as the scope ends.
+    unwritten_ = j.unwritten;
     // Nothing more joins it: a write the scope still made would reach the
     // disk outside its journal.
     j.made = true;
@@ -739,6 +635,7 @@ Outcome BeforeWrite(FILE* file, long long offset, int size) {
   e.fd = dupFd;
   e.name = &seen->kept->name;
   e.fileSize = &seen->kept->size;
+  e.blockSize = seen->kept->blockSize;
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;

@@ -5,28 +5,28 @@
 // the outermost scope is open, every record write is held in memory (reads
 // see it), with the bytes it replaces and the key-table row it stands for,
 // and the scope keeps the tables' counters as they were. When the
-// operation keeps its writes, their new bytes go to the journal on the disk
-// (store/PostingJournal.h), which is flushed once: the operation is then
-// made. The held bytes go to their files, each file written is flushed
-// once, and the journal is cut: a posting's flushes follow the files it
-// touches, not its records. Unless the operation commits, leaving the
-// scope drops the held writes, puts back the old bytes of any that reached
-// a file (a failure after the journal was committed; in reverse order,
-// cutting off records it appended), reads the touched key rows back from
-// the disk, puts the counters back and rebuilds the indexes of the touched
-// tables, so that neither the disk nor the tables keep half an operation.
-// Inner scopes join the outermost one.
+// operation keeps its writes, it is made at one point: the commit of the
+// journal carrying their new bytes (store/PostingJournal.h), flushed once.
+// Everything that may refuse it comes before (the looks at the year's
+// folder, the room its records take); nothing of it reaches the disk
+// before. The held bytes then go to their files, each file written is
+// flushed once, and the journal is cut: a posting's flushes follow the
+// files it touches, not its records. Unless the operation commits, leaving
+// the scope drops the held writes, reads the touched key rows back from
+// the disk (which holds none of the operation), puts the counters back
+// and rebuilds the indexes of the touched tables. Inner scopes join the
+// outermost one.
 //
-// When the old bytes cannot be put back (a write or a cut that fails), the
-// user is told which file, the year is marked for a data integrity check
-// at its next open (and its committed journal on the disk stays for that
-// open to write the operation whole), and the touched tables are made to
-// hold what the disk now holds rather than a state it does not.
+// Once committed, the operation is never undone: should writing its
+// records, flushing them or cutting the journal fail, it stays kept (its
+// key tables as it left them), the treasurer is told it is saved and
+// written whole when the year is opened next, its journal waits for that
+// open, and until then the year takes no change and its reads see the
+// journal's bytes laid over its files.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "common/Outcome.h"
@@ -41,8 +41,9 @@ class StoreUndo final : public BooksChange {
   // Keeps what was done. Returns `ok` for convenience: `return undo.Keep(ok)`
   // keeps only when ok is non-zero. The outermost scope's Keep ends the
   // operation on the disk (its journal committed, its records written and
-  // flushed) and returns 0, the operation then undone, when that fails:
-  // nothing may be written in the scope after it. An operation one of
+  // flushed) and returns 0, the operation then undone, when its commit
+  // fails: nothing may be written in the scope after it. A step after the
+  // commit that fails keeps the operation (told as the scope ends). An operation one of
   // whose writes failed, or one of whose inner scopes ended unkept after
   // it had written, is never kept: Keep returns 0 in every scope, without
   // a word (its writer told the failure), and the outermost undoes it.
@@ -61,6 +62,7 @@ class StoreUndo final : public BooksChange {
   bool keep_ = false;
   std::size_t notedAtStart_;  // the operation's writes noted before this scope
   Outcome unfinished_;  // why the outermost Keep failed (told at the end)
+  Outcome unwritten_;   // why a kept operation is not all in its files (told at the end)
 };
 
 // The running operation changed a figure the rollover carries into the
@@ -77,10 +79,3 @@ void StoreUndoForgetFiles();
 // may have a closed one's address and descriptor. Every opener of a
 // kept-open record file calls it.
 void StoreUndoForgetStreams();
-
-// Test seam: consulted before each write or cut the undo makes; false makes
-// it fail as an error of the disk would.
-namespace store_undo_test {
-void SetRestoreHook(std::function<bool()> hook);
-void Reset();
-}  // namespace store_undo_test

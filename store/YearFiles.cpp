@@ -4,7 +4,6 @@
 
 #include "store/AcctGroup.h"
 #include "store/DataFiles.h"
-#include "store/PostingJournal.h"
 
 std::string YearFileName(const YearFileKind& kind, const std::string& major, const std::string& yy) {
   return std::string(kind.stem) + major + yy + kind.suffix + kYearFileExtension;
@@ -69,15 +68,6 @@ bool IsDeletionFileName(const std::string& name, const std::string& yy) {
   for (const std::string& copy : BackupCopyNames())
     if (strcasecmp(name.c_str(), copy.c_str()) == 0) return true;
   return IsYearFileName(name, yy);
-}
-
-bool IsSetAsideJournalName(const std::string& name, const std::string& yy) {
-  const std::string stem = PostingJournalFileName(yy.c_str()) + ".declined";
-  if (name.size() < stem.size() || strncasecmp(name.c_str(), stem.c_str(), stem.size()) != 0) return false;
-  if (name.size() == stem.size()) return true;
-  // ".<n>": its number among those set aside before.
-  return name[stem.size()] == '.' && name.size() > stem.size() + 1 &&
-         name.find_first_not_of("0123456789", stem.size() + 1) == std::string::npos;
 }
 
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy) {

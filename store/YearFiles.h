@@ -110,11 +110,6 @@ std::vector<std::string> BackupCopyNames();
 // letters in any case. The one rule for the deletion's journal, written
 // and read.
 bool IsDeletionFileName(const std::string& name, const std::string& yy);
-// Whether `name` is a posting journal of year `yy` set aside unused (the
-// open found it made in another folder and was told not to write it):
-// "<journal>.declined", then "<journal>.declined.<n>" (store/
-// JournalElsewhere.h), letters in any case. Never removed by the program.
-bool IsSetAsideJournalName(const std::string& name, const std::string& yy);
 // Whether `name` is the accounts' file of a year other than `yy` (of this
 // version's data format), letters in any case.
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy);

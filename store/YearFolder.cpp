@@ -256,8 +256,15 @@ int YearFolder::OpenOwnFileAsListed(const OwnedFolder& folder, const std::string
   *opened = name;
   const int fd = OpenOwnFileIn(folder.Descriptor(), name, flags, why);
   if (fd >= 0 || errno != ENOENT) return fd;
+  // A listing that cannot be read tells nothing of another case: the file
+  // may be there, and is never taken for none.
   std::vector<OwnedFolder::Entry> entries;
-  if (folder.List(&entries).answer == LookAnswer::kFolder) *opened = NameAsListed(entries, name);
+  if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder) {
+    *why = LookText(folder.Path(), listed);
+    errno = listed.answer == LookAnswer::kCannotLook && listed.error != 0 ? listed.error : EIO;
+    return -1;
+  }
+  *opened = NameAsListed(entries, name);
   if (*opened == name) {
     errno = ENOENT;
     return -1;

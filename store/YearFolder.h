@@ -121,7 +121,8 @@ class YearFolder {
   // own regular file of one name); when it is not there, an older file
   // whose name differs only in case, from one listing of the folder.
   // `opened` gets the name tried last. -1 (errno set; ENOENT: neither is
-  // there) when it was not opened.
+  // there) when it was not opened; a listing that cannot be read is no
+  // ENOENT (its error, `why` saying it).
   static int OpenOwnFileAsListed(const OwnedFolder& folder, const std::string& name, int flags, std::string* opened,
                                  std::string* why);
 

@@ -46,10 +46,10 @@ inline int ChangePurchase(LONG id) {
   return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
 }
 
-// A posting made final in its journal whose undo then could not put every
-// old byte back: its committed journal and the integrity mark wait in the
-// year's folder for the next open.
-// The integrity check that open runs asks its questions: Yes to all.
+// A posting made final in its journal whose first record file's flush then
+// failed: kept, said saved, its committed journal waiting in the year's
+// folder for the next open, which writes it whole.
+// A question asked meanwhile is answered Yes to all.
 // `yy`: the open year's two digits.
 inline void LeaveAPostingInItsJournal(const std::string& folder, std::vector<std::string>* messages,
                                       const std::string& yy = "08") {
@@ -63,11 +63,7 @@ inline void LeaveAPostingInItsJournal(const std::string& folder, std::vector<std
     errno = EIO;
     return false;
   });
-  int restores = 0;
-  store_undo_test::SetRestoreHook([&restores] { return restores++ != 0; });
-  EXPECT_EQ(AddPurchase(), 0);
+  EXPECT_EQ(AddPurchase(), 1);
   SetRecordCommitHook(nullptr);
-  store_undo_test::Reset();
   ASSERT_TRUE(std::filesystem::exists(folder + "/post4" + yy + ".jnl"));
-  ASSERT_TRUE(std::filesystem::exists(folder + "/integrity.chk"));
 }

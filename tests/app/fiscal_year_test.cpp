@@ -145,15 +145,13 @@ TEST_F(FiscalYearTest, TheDeletedYearsJournalsAndMarkGoEvenWhenItsFolderStays) {
   EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
 }
 
-// Changes of the year's books set aside unused (the open found them made
-// in another folder and was answered No) are never removed by the program:
-// the deletion's question names the folder it removes and says that they
-// stay, and with them the folder; the year's own files go.
-TEST_F(FiscalYearTest, TheDeletionsQuestionNamesItsFolderAndTheChangesSetAsideThatStay) {
+// The deletion's question names the folder it removes the books from;
+// what is no file of the year (a journal an earlier version set aside, say)
+// stays, and with it the folder, while the year's own files go.
+TEST_F(FiscalYearTest, TheDeletionsQuestionNamesItsFolderAndWhatIsNoFileOfTheYearStays) {
   const std::string folder = fy.home() + "/fy2009";
-  const std::vector<std::string> aside = {"post409.jnl.declined", "post409.jnl.declined.2"};
-  for (const std::string& name : aside) WriteBytes(folder + "/" + name, name);
-  WriteBytes(folder + "/post409.jnl.declined.x", "not one");
+  const std::vector<std::string> others = {"post409.jnl.declined", "post409.jnl.declined.2"};
+  for (const std::string& name : others) WriteBytes(folder + "/" + name, name);
   std::vector<std::string> asked;
   automation::SetResponder([&](const automation::ModalInfo& info) {
     if (info.caption == "Question") asked.push_back(info.text);
@@ -164,14 +162,9 @@ TEST_F(FiscalYearTest, TheDeletionsQuestionNamesItsFolderAndTheChangesSetAsideTh
   automation::ClearResponder();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].find("the books of FY09 in " + folder + " are removed"), std::string::npos) << asked[0];
-  EXPECT_NE(asked[0].find("The folder also holds post409.jnl.declined, post409.jnl.declined.2: changes of FY09's "
-                          "books that were never written into them"),
-            std::string::npos)
-      << asked[0];
-  EXPECT_NE(asked[0].find("The deletion leaves them there, and with them the folder"), std::string::npos) << asked[0];
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
   EXPECT_TRUE(RecordFilesIn(folder, "09").empty());
-  for (const std::string& name : aside) EXPECT_EQ(FileBytes(folder + "/" + name), name);
+  for (const std::string& name : others) EXPECT_EQ(FileBytes(folder + "/" + name), name);
 }
 
 // Books a conversion over a listed year left set aside when it was stopped

@@ -117,11 +117,18 @@ class ImportFailuresTest : public ImportTest {
 
   // The run with one failed call: told (a box naming the failed call's
   // error, then the stop, never "Import complete.") or finished whole; then
-  // the next import ends where an import that never failed ends. True when
-  // the failure was met.
+  // the next import (after the year's next open, when a change saved in its
+  // journal waits for it) ends where an import that never failed ends.
+  // True when the failure was met.
   bool FailedRunEndsWell(const std::vector<Box>& boxes, const std::string& members, const std::string& parts) {
-    bool fatal = false, complete = false, stopped = false;
+    bool fatal = false, complete = false, stopped = false, waits = false;
     for (const Box& b : boxes) {
+      // A change saved in its journal, though not all written, is made: its
+      // box stops nothing.
+      if (b.text.find("it is written whole when this fiscal year is opened next") != std::string::npos) {
+        waits = true;
+        continue;
+      }
       fatal = fatal || b.caption == "Fatal Error" || (b.caption == "Error" && (b.type & MB_ICONMASK) == MB_ICONSTOP);
       complete = complete || b.text.find("Import complete.") == 0;
       stopped = stopped || b.text.find("Import stopped") == 0;
@@ -134,11 +141,17 @@ class ImportFailuresTest : public ImportTest {
     ExpectWhole();
     write_failures::Reset();
     SetRecordCommitHook(nullptr);
+    if (waits) {
+      automation::AlwaysAnswer("", "", IDOK);
+      EXPECT_EQ(year_->Reopen(), 1);
+      automation::ClearResponder();
+      ExpectWhole();
+    }
     Import();
     ExpectWhole();
     EXPECT_TRUE(Same(ReadAll(MemberPath), members)) << "member file";
     EXPECT_TRUE(Same(ReadAll(ParticipantPath), parts)) << "participant file";
-    return fatal;
+    return fatal || waits;
   }
 };
 

@@ -128,7 +128,6 @@ struct Hold {
 enum : unsigned {
   kJournal = 1u << 0,
   kFirstRecord = 1u << 1,
-  kSecondRecord = 1u << 2,
   kRecordFlushed = 1u << 3,
   kTemporary = 1u << 4,
   kFirstQuestion = 1u << 5,
@@ -136,9 +135,7 @@ enum : unsigned {
 };
 const Hold kHolds[] = {
     {kJournal, "after its look, before its journal's bytes", At::kStop, ".jnl", 0},
-    {kFirstRecord, "before its first record's bytes (after its journal's flush, or its own look)", At::kStop,
-     "record write", 0},
-    {kSecondRecord, "between its first and its second file's records", At::kStop, "record write", 1},
+    {kFirstRecord, "before its record's bytes, after its own look", At::kStop, "record write", 0},
     {kRecordFlushed, "after its first record's flush, before its next record", At::kRecordFlush, "", 0},
     {kTemporary, "while a whole file's temporary is flushed, before it takes the name", At::kTemporaryFlush, "", 0},
     {kFirstQuestion, "while its first question waits", At::kQuestion, "", 0},
@@ -147,11 +144,13 @@ const Hold kHolds[] = {
 
 // A kind of change: true when it was reported done (`shown`: the boxes
 // shown so far). `holds`: the places between its look and its writes it
-// passes (kHolds).
+// passes (kHolds). `committed`: one store operation, made at the commit of
+// its journal, after which it writes its records with no look between.
 struct Change {
   const char* what;
   std::function<bool(const std::string& sibling, const std::vector<std::string>& shown)> make;
   unsigned holds;
+  bool committed = false;
   // Run on the books once they are open, before the folder goes (null:
   // nothing), for what the change needs there.
   std::function<void()> prepare = nullptr;
@@ -174,7 +173,7 @@ const Change kChanges[] = {
        d->lines[0].factor = 1;
        return AddTransaction(&d->transaction, d->lines, d->splits, d->shares) == 1;
      },
-     kJournal | kFirstRecord | kSecondRecord},
+     kJournal, true},
     {"an edit",
      [](const std::string&, const std::vector<std::string>&) {
        auto d = std::make_unique<TransactionDetail>();
@@ -187,13 +186,13 @@ const Change kChanges[] = {
        SetText(d->lines[0].remarks, "Edited");
        return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares) == 1;
      },
-     kJournal | kFirstRecord | kSecondRecord},
+     kJournal, true},
     {"a deletion",
      [](const std::string&, const std::vector<std::string>&) {
        const int row = FirstTransactionRow();
        return row >= 0 && DeleteTransaction(TransTable.keys[static_cast<std::size_t>(row)].id, 0) == 1;
      },
-     kJournal | kFirstRecord | kSecondRecord},
+     kJournal, true},
     {"a schedule",
      [](const std::string&, const std::vector<std::string>&) {
        if (OpenScheduleFiles() != 1) return false;
@@ -209,7 +208,7 @@ const Change kChanges[] = {
        CloseScheduleFiles();
        return added;
      },
-     kJournal | kFirstRecord},
+     kJournal, true},
     {"a budget",
      [](const std::string&, const std::vector<std::string>&) {
        int pos = -1;
@@ -219,7 +218,7 @@ const Change kChanges[] = {
        budget.months[3] = 1234;
        return XferBudget(1, 0, &pos, &acct, &budget) == 1;
      },
-     kJournal | kFirstRecord},
+     kJournal, true},
     {"the unit's information",
      [](const std::string&, const std::vector<std::string>&) {
        SetText(UnitAddress1, "1 Elm Street");
@@ -233,7 +232,7 @@ const Change kChanges[] = {
          if (text.find("Import complete") == 0) return true;
        return false;
      },
-     kJournal | kFirstRecord | kSecondRecord | kFirstQuestion},
+     kJournal | kFirstQuestion},
     {"the integrity check's repairs",
      [](const std::string&, const std::vector<std::string>&) { return CheckDataIntegrity(0) == 1; },
      kFirstRecord | kRecordFlushed | kFirstQuestion | kSecondQuestion},
@@ -257,7 +256,7 @@ std::vector<Change> EveryChange() {
   for (const BookChange& change : ChangesOfTheBooks())
     all.push_back({change.what,
                    [run = change.run](const std::string&, const std::vector<std::string>&) { return run() == 1; },
-                   kJournal | kFirstRecord | (change.oneFile ? 0u : kSecondRecord), change.prepare});
+                   kJournal, true, change.prepare});
   return all;
 }
 
@@ -391,10 +390,12 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
 }
 
 // Every kind of change held at each place between its look and its writes
-// (after its look, after its journal's flush, between its files' records,
-// while a question to the treasurer waits) while its year's folder goes there, in
-// every way: the change is refused from that place on and told once,
-// nothing more of it is written anywhere, and it is never reported done.
+// (after its look, before its journal's bytes; before a record written on
+// its own; after a record's flush; while a whole file's temporary is
+// flushed; while a question to the treasurer waits) while its year's
+// folder goes there, in every way: the change is refused from that place
+// on and told once, nothing more of it is written anywhere, and it is
+// never reported done.
 TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThereAndWritesNothingMore) {
   // The import brings a scout and asks to delete the members it does not
   // list.
@@ -507,6 +508,89 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
         EXPECT_TRUE(BooksIn(books) == booksAtTell)
             << "changed after the refusal was told: "
             << testing::PrintToString(file_tree::Differing(BooksIn(books), booksAtTell));
+        CloseDataFiles();
+        if (disk >= 0) ::close(disk);
+      }
+    }
+  }
+  ASSERT_EQ(year_->Reopen(), 1);
+}
+
+// A store operation held after its journal's commit (before its first
+// file's records, between its files' records) while its year's folder goes,
+// in every way: it is made, its records written into the folder where its
+// journal lies, wherever that is now, as they would have been had nothing
+// moved; nothing is written under the name or anywhere else, and no
+// refusal is told (the folder's going is told to the next change).
+TEST_F(YearFolderGoneTest, EveryStoreOperationHeldAfterItsCommitIsMadeWhereItsJournalLies) {
+  const struct {
+    const char* what;
+    int nth;  // of the record writes' stop points
+  } holds[] = {{"before its first file's records", 0}, {"between its first and its second file's records", 1}};
+  int n = 0;
+  for (const Change& change : EveryChange()) {
+    if (!change.committed) continue;
+    // What the change makes where nothing moves.
+    const std::string reference = home_ + "/made" + std::to_string(n++) + "/fy2008";
+    fs::create_directories(fs::path(reference).parent_path());
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(reference));
+    if (change.prepare) change.prepare();
+    std::vector<std::string> shown;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      shown.push_back(info.text);
+      return Answer(info);
+    });
+    ASSERT_TRUE(kChanges[0].make(folder_.Path(), shown));
+    // Each file's records go after a stop point of its own.
+    int files = 0;
+    SetStopPointHook([&](const char* what) { files += std::strcmp(what, "record write") == 0; });
+    ASSERT_TRUE(change.make(folder_.Path(), shown)) << change.what;
+    SetStopPointHook(nullptr);
+    automation::ClearResponder();
+    const file_tree::Tree made = BooksIn(reference);
+    CloseDataFiles();
+    for (const Way& way : kWays) {
+      for (const auto& hold : holds) {
+        if (hold.nth >= files) continue;
+        SCOPED_TRACE(std::string(change.what) + " held " + hold.what + ", the year's folder " + way.what);
+        const std::string base = home_ + "/committed" + std::to_string(n++);
+        int disk = -1;
+        if (!MakeCaseFolder(base, way, &disk)) break;
+        const std::string folder = base + "/disk/fy2008";
+        ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+        if (change.prepare) change.prepare();
+        shown.clear();
+        automation::SetResponder([&](const automation::ModalInfo& info) {
+          shown.push_back(info.text);
+          return Answer(info);
+        });
+        ASSERT_TRUE(kChanges[0].make(folder_.Path(), shown));
+        bool reached = false;
+        int count = 0;
+        std::string books;
+        file_tree::Tree everywhere;
+        SetStopPointHook([&](const char* what) {
+          if (reached || std::strcmp(what, "record write") != 0 || count++ != hold.nth) return;
+          reached = true;
+          books = way.go(folder, base, disk);
+          everywhere = file_tree::TreeOf(base);
+        });
+        const bool done = change.make(folder_.Path(), shown);
+        SetStopPointHook(nullptr);
+        automation::ClearResponder();
+        ASSERT_TRUE(reached) << "the change never came there";
+        EXPECT_TRUE(done) << testing::PrintToString(shown);
+        for (const std::string& text : shown) EXPECT_EQ(text.find(folder), std::string::npos) << text;
+        EXPECT_TRUE(Outside(file_tree::TreeOf(base), base, books) == Outside(everywhere, base, books))
+            << testing::PrintToString(file_tree::Differing(Outside(file_tree::TreeOf(base), base, books),
+                                                           Outside(everywhere, base, books)));
+        file_tree::Tree expected;
+        const file_tree::Tree there = BooksIn(books);
+        // The witness of a folder removed holds the files that were there.
+        for (const auto& [name, bytes] : made)
+          if (way.held || there.count(name)) expected[name] = bytes;
+        EXPECT_TRUE(there == expected) << books << ": "
+                                       << testing::PrintToString(file_tree::Differing(there, expected));
         CloseDataFiles();
         if (disk >= 0) ::close(disk);
       }

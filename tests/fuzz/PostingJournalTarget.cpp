@@ -2,10 +2,8 @@
 // journal of a small year folder holding two record files (an earlier
 // version's undo journal when they carry its header). Whatever the
 // bytes, the recovery only writes back into record files that are there,
-// never makes a file (but the integrity check's mark, when half a change
-// is refused), and either removes the journal, sets it aside (one made in
-// another folder, or whose folder cannot be told, not to be finished), or
-// says why not.
+// never makes a file, and either removes the journal, naming the change it
+// finished, or says why not.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -74,21 +72,12 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   WriteWhole(folder + "/" + journal, data, size);
   const std::set<std::string> before = FilesIn(folder);
 
-  JournalRecovery what = JournalRecovery::kNone;
+  JournalRecovered what;
   const Outcome result = RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
   FuzzCheck(result || !result.Text().empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
   if (result) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
-  // One made in another folder, not to be finished, is kept under a name
-  // of its own in its place.
-  if (what == JournalRecovery::kSetAside || what == JournalRecovery::kSetAsidePart) {
-    FuzzCheck(result && after.erase(journal + ".declined") == 1, "a journal set aside is kept beside the books");
-  }
-  // Refused while the books hold part of it, the year is marked for the
-  // data integrity check.
-  if (what == JournalRecovery::kSetAsidePart) {
-    FuzzCheck(after.erase("integrity.chk") == 1, "half a change refused marks the year for the check");
-  }
+  FuzzCheck((what.how == JournalRecovery::kFinished) == !what.change.empty(), "a change finished is named");
   after.insert(journal);
   FuzzCheck(after == before, "the recovery makes no file");
 }

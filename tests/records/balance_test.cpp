@@ -35,8 +35,10 @@
 #include "res/resource.h"
 #include "store/BoxesShown.h"
 #include "store/DataFiles.h"
+#include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
+#include "store/TransStore.h"
 #include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -277,11 +279,13 @@ TEST_F(BalanceTest, ThePreviousYearIsRefusedAsItsOpenWouldBe) {
   EXPECT_TRUE(HeldHere(fy.folder()));
 }
 
-// The save of the previous year's marks held after its look, or after its
-// journal's flush, while that year's folder is moved away or replaced by a
+// The save of the previous year's marks held after its look, before its
+// journal's bytes, while that year's folder is moved away or replaced by a
 // copy: the save is refused and told in the words every change uses,
 // naming the year, and neither folder takes a mark (nor the journal's).
-TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhereWhenItsFolderGoes) {
+// Held after its journal's flush instead, the save is made: its marks go
+// into the folder where its journal lies, and nothing under the name.
+TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhereWhenItsFolderGoes) {
   const struct {
     const char* how;
     std::function<std::string(const std::string& folder)> away;  // where the books opened lie now
@@ -301,9 +305,13 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhere
        },
        "is not the folder the year was opened from"},
   };
+  const struct {
+    const char* at;
+    bool made;
+  } holds[] = {{".jnl", false}, {"record write", true}};
   for (const auto& way : ways) {
-    for (const char* at : {".jnl", "record write"}) {
-      SCOPED_TRACE(std::string(way.how) + " at " + at);
+    for (const auto& hold : holds) {
+      SCOPED_TRACE(std::string(way.how) + " at " + hold.at);
       FiscalYearNode* prev = MakePreviousYear();
       const std::string folder = prev->folder;
       ReconList list;
@@ -313,7 +321,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhere
       std::string books;
       file_tree::Tree underTheName;
       SetStopPointHook([&](const char* what) {
-        if (!books.empty() || std::strstr(what, at) == nullptr) return;
+        if (!books.empty() || std::strstr(what, hold.at) == nullptr) return;
         books = way.away(folder);
         underTheName = file_tree::TreeOf(folder);
       });
@@ -321,24 +329,63 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhere
       const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
       SetStopPointHook(nullptr);
       ASSERT_FALSE(books.empty()) << "the save never came there";
-      EXPECT_EQ(result, 0);
-      EXPECT_NE(shown.find("The books were not changed in fiscal year 2007: its folder " + folder + " " + way.said),
-                std::string::npos)
+      EXPECT_EQ(result, hold.made ? 1 : 0);
+      EXPECT_EQ(shown.find("The books were not changed in fiscal year 2007: its folder " + folder + " " + way.said) !=
+                    std::string::npos,
+                !hold.made)
           << shown;
       EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
       // Under the name, as it was then; in the folder opened, the marks as
-      // before and no journal that would write them.
+      // before and no journal that would write them, or the marks saved.
       EXPECT_TRUE(file_tree::TreeOf(folder) == underTheName)
           << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(folder), underTheName));
       std::ifstream t(books + "/trans407.dat", std::ios::binary), l(books + "/suppt407.dat", std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t), std::istreambuf_iterator<char>()), trans);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>()), support);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t), std::istreambuf_iterator<char>()) != trans, hold.made);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>()) != support, hold.made);
       const std::string journal = books + "/" + PostingJournalFileName("07");
       EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0u);
       std::filesystem::remove_all(folder);
       std::filesystem::remove_all(books);
     }
   }
+}
+
+// A posting saved in its journal whose records are not all in their files
+// (its support line's write failed after its commit) is part of the books
+// balancing shows: the loaded year's lines, loaded again as the balancing
+// lets the previous year go, still hold it, as every read of the year's
+// records sees it until the year is opened next.
+TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePreviousYear) {
+  FiscalYearNode* prev = MakePreviousYear();
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
+  d->lines[2].account = 520;
+  d->lines[2].amount = 2500;
+  d->lines[2].factor = 1;
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
+  int posted = -1;
+  const std::string shown = ShownWhile(
+      [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  EXPECT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  ASSERT_EQ(posted, 1);
+  ASSERT_NE(shown.find("it is written whole when this fiscal year is opened next"), std::string::npos) << shown;
+  const LONG id = d->transaction.id;
+  const auto lines = [id] {
+    int held = 0;
+    for (int r = 0; r < SupportTable.rowCount; ++r) held += SupportTable.keys[static_cast<std::size_t>(r)].id == id;
+    return held;
+  };
+  ASSERT_GT(lines(), 0);
+  const int rows = SupportTable.rowCount, held = lines();
+  ReconList list;
+  ASSERT_EQ(LoadReconItems(101, prev->folder, prev, 0, &list), 1);
+  EXPECT_EQ(SupportTable.rowCount, rows);
+  EXPECT_EQ(lines(), held);
+  int row = -1;
+  EXPECT_EQ(FindTransaction(id, &row), 1);
 }
 
 // The save of the previous year's marks into the folder the load kept,
@@ -387,16 +434,18 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
     const char* told;
   } failures[] = {
       {"the second mark's write refused", [] { write_failures::FailAfter(1); }, "Failed write: support account"},
-      {"a record file's flush failing", [] { SetRecordCommitHook([](int) { return false; }); },
+      {"its journal's flush failing", [] { failing_calls::ArmOn("fdatasync", ".jnl", EIO); },
        "could not be made final on the disk"},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
+    failing_calls::Watch(std::filesystem::canonical(folder).string());
     f.fail();
     int result = -1;
     const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
     write_failures::Reset();
-    SetRecordCommitHook(nullptr);
+    failing_calls::Disarm();
+    failing_calls::Watch("");
     EXPECT_EQ(result, 0);
     EXPECT_NE(shown.find(f.told), std::string::npos) << shown;
     EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{0, 0}));
@@ -442,10 +491,10 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
 }
 
 // A previous year whose folder is a copy of the one a change of its marks
-// stopped in (half of it written) asks about the journal; No leaves half the
-// change there, and the words say when the data integrity check looks that
-// year over: at its own next open, where its mark waits, not now.
-TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen) {
+// stopped in (half of it written) holds its journal: balancing's load of
+// that year finishes it there, unasked, naming it, and the marks are all
+// in the books.
+TEST_F(BalanceTest, AChangeOfThePreviousYearStoppedPartWayIsFinishedUnaskedWhereItsJournalLies) {
   FiscalYearNode* prev = MakePreviousYear();
   const std::string folder = prev->folder;
   ReconList list;
@@ -464,7 +513,7 @@ TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen)
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "no second record write";
-  // The folder copied in its own place: the journal was made in another.
+  // The folder copied in its own place, its journal with it.
   std::filesystem::rename(folder, folder + ".old");
   std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
   const std::vector<LONG> half = PreviousMarks(prev);
@@ -473,23 +522,19 @@ TEST_F(BalanceTest, NoToHalfAChangeInThePreviousYearSaysItsCheckWaitsForItsOpen)
   std::string told;
   int asked = 0;
   automation::SetResponder([&](const automation::ModalInfo& info) -> int {
-    if (info.text.find("holds a change of the books that was not finished") != std::string::npos) {
-      ++asked;
-      return ANSWER_NO;
-    }
+    asked += info.caption == "Question";
     told += info.text + "|";
     return IDOK;
   });
   ReconList again;
   EXPECT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &again), 1);
   automation::ClearResponder();
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(PreviousMarks(prev), half);
-  EXPECT_NE(told.find("hold only the part of it"), std::string::npos) << told;
-  EXPECT_NE(told.find("when the year is next opened"), std::string::npos) << told;
-  EXPECT_EQ(told.find("now looks"), std::string::npos) << told;
-  // What the words promise is on the disk: the year's mark for its check.
-  EXPECT_TRUE(std::filesystem::exists(folder + "/" + IntegrityMarkName()));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{1, 1}));
+  EXPECT_NE(told.find("finished from its journal, and the books hold it whole: a deposit on account 101"),
+            std::string::npos)
+      << told;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/" + IntegrityMarkName()));
   std::filesystem::remove_all(folder + ".old");
 }
 

@@ -4,6 +4,8 @@
 // fixed width.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "records/ProfitCenterDlg.h"
 #include "res/resource.h"
 #include "store/AcctGroup.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
 #include "store/RecIO.h"
 
@@ -209,8 +212,9 @@ TEST_F(ProfitCenterTest, ManagementListsByNameDeletesAndOnlyGrowsTaller) {
 }
 
 // A deletion and the (hidden) drop of the database whose change cannot be
-// made final on the disk (the flush of a group file fails): told once,
-// and the centre stays, listed and in the files, with all its accounts.
+// made final on the disk (the flush of its journal's commit fails): told
+// once, and the centre stays, listed and in the files, with all its
+// accounts.
 TEST_F(ProfitCenterTest, ADeletionOrADropThatCannotBeMadeFinalIsToldOnceAndChangesNothing) {
   const auto stays = [&] {
     GroupNameList names;
@@ -219,15 +223,17 @@ TEST_F(ProfitCenterTest, ADeletionOrADropThatCannotBeMadeFinalIsToldOnceAndChang
     EXPECT_STREQ(names[0], "Camp");
     EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{620, 710}));
   };
-  SetRecordCommitHook([](int) { return false; });
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
   std::string caption;
   Drive("Profit Center Management", [&](HWND h) {
     automation::ExpectMessageBox("Question", "Camp", ANSWER_YES);
     automation::ExpectMessageBox("Error", "could not be made final", IDOK);
+    failing_calls::ArmOn("fdatasync", ".jnl", EIO);
     Click(h, IDC_REC_DELETE);
     caption = Caption(h);
     automation::ExpectMessageBox("Question", "drop the Profit Center database", ANSWER_YES);
     automation::ExpectMessageBox("Error", "could not be made final", IDOK);
+    failing_calls::ArmOn("fdatasync", ".jnl", EIO);
     SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_PC_RESET, BN_CLICKED), 0);
     automation::PumpUntilIdle();
     Click(h, IDCANCEL);
@@ -235,7 +241,8 @@ TEST_F(ProfitCenterTest, ADeletionOrADropThatCannotBeMadeFinalIsToldOnceAndChang
     CProfitCenterListDlg dlg;
     dlg.DoModal();
   });
-  SetRecordCommitHook(nullptr);
+  failing_calls::Disarm();
+  failing_calls::Watch("");
   EXPECT_EQ(caption, "Profit Center Management (1 center)");
   stays();
   ASSERT_EQ(fy.Reopen(), 1);

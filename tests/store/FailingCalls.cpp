@@ -40,6 +40,11 @@ char failedCall[4200];
 char onCall[32];
 char onPart[512];
 int onTimes = 1;  // how many more such calls fail (0: every one)
+// AlsoOn's, failing with an error of its own.
+char alsoCall[32];
+char alsoPart[512];
+int alsoTimes = 1;
+int alsoError = 0;
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
@@ -116,10 +121,13 @@ bool Fails(const char* call, const char* path) {
   const bool picked = onCall[0] != '\0' && std::strcmp(call, onCall) == 0 && path != nullptr &&
                       std::strstr(path, onPart) != nullptr;
   if (picked && onTimes > 0 && --onTimes == 0) onCall[0] = '\0';
-  if (picked || n == failAt || (onward && n > failAt)) {
+  const bool also = !picked && alsoCall[0] != '\0' && std::strcmp(call, alsoCall) == 0 && path != nullptr &&
+                    std::strstr(path, alsoPart) != nullptr;
+  if (also && alsoTimes > 0 && --alsoTimes == 0) alsoCall[0] = '\0';
+  if (picked || also || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
-    errno = failError;
+    errno = also ? alsoError : failError;
     return true;
   }
   return false;
@@ -285,6 +293,7 @@ void Watch(const std::string& folder) {
 
 void Arm(int n, int error, bool from) {
   onCall[0] = '\0';
+  alsoCall[0] = '\0';
   failAt = n;
   failError = error;
   onward = from;
@@ -292,6 +301,13 @@ void Arm(int n, int error, bool from) {
   failed = false;
   failedCall[0] = '\0';
   armed = true;
+}
+
+void AlsoOn(const char* call, const std::string& part, int error, int times) {
+  alsoTimes = times;
+  alsoError = error;
+  std::snprintf(alsoCall, sizeof alsoCall, "%s", call);
+  std::snprintf(alsoPart, sizeof alsoPart, "%s", part.c_str());
 }
 
 void Unreadable(const std::string& part, int error, ReadFails at) {
@@ -477,6 +493,20 @@ int ftruncate64(int fd, off64_t size) noexcept {
   const int result = next_ftruncate64(fd, size);
   if (result == 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kTruncate, fd, size);
   return result;
+}
+
+// A reservation of room changes neither the file's size nor its bytes:
+// nothing to tell.
+int fallocate(int fd, int mode, off_t at, off_t size) {
+  NEXT(fallocate);
+  if (FailsOnFd("fallocate", fd)) return -1;
+  return next_fallocate(fd, mode, at, size);
+}
+
+int fallocate64(int fd, int mode, off64_t at, off64_t size) {
+  NEXT(fallocate64);
+  if (FailsOnFd("fallocate", fd)) return -1;
+  return next_fallocate64(fd, mode, at, size);
 }
 
 // The descriptor is closed even when its close fails, as on Linux; only

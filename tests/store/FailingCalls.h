@@ -17,10 +17,14 @@ void Watch(const std::string& folder);
 // From now on, call number `n` (counting from 0) fails with `error`; with
 // `onward`, every call from number `n` on fails (a disk gone read-only).
 void Arm(int n, int error, bool onward = false);
-// From now on, the next call named `call` ("unlink", "ftruncate", ... as
-// FailedCall names them) on a path holding `part` fails with `error`,
+// From now on, the next call named `call` ("unlink", "ftruncate",
+// "fallocate", ... as FailedCall names them) on a path holding `part` fails with `error`,
 // once (or the next `times` such calls; 0: every one); no other call fails.
 void ArmOn(const char* call, const std::string& part, int error, int times = 1);
+// With ArmOn, a second call of the same kind that fails with an error of
+// its own (another call of another file, say); armed until the next Arm or
+// ArmOn.
+void AlsoOn(const char* call, const std::string& part, int error, int times = 1);
 // Where a file that cannot be read fails: its open for reading (its
 // permissions taken away, a bad block), or each read(2) of it however it
 // was opened (a disk whose reads fail).

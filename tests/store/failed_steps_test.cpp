@@ -115,20 +115,27 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
     std::function<bool()> prepare;
     std::function<Outcome()> run;
     const char* words;  // before the journal's path
+    int calls;          // the calls it makes at least
   } cases[] = {
-      {"commit", [&] { gather(); return true; },
+      {"commit",
+       [&] {
+         gather();
+         return true;
+       },
        [] {
          YearChange change;
-         return CommitPostingJournal(change);
+         bool notKnown = false;
+         return CommitPostingJournal(change, {}, &notKnown);
        },
-       ""},
+       "", 4},
       {"cut",
        [&] {
          gather();
          YearChange change;
-         return static_cast<bool>(CommitPostingJournal(change));
+         bool notKnown = false;
+         return static_cast<bool>(CommitPostingJournal(change, {}, &notKnown));
        },
-       [] { return CutPostingJournal(true); }, "cannot cut "},
+       [] { return CutPostingJournal(); }, "cannot cut ", 1},
   };
   automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
   for (const auto& c : cases) {
@@ -152,44 +159,61 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
       EXPECT_EQ(outcome.Error(), ENOSPC) << failing_calls::FailedCall();
       EXPECT_EQ(outcome.Text(), c.words + journal) << failing_calls::FailedCall();
     }
-    EXPECT_GE(failures, 2) << c.step;
+    EXPECT_GE(failures, c.calls) << c.step;
   }
   automation::ClearResponder();
 }
 
-// An operation whose records cannot be made final and whose undo cannot
-// write either: each box names the error of its own failed call (the
-// undo's refused write, the commit's failed flush), not one left over from
-// a call after it.
-TEST(FailedUndo, EachBoxOfAFailedCommitAndItsFailedUndoNamesTheErrorOfItsOwnCall) {
-  fixture::FiscalYear fy;
-  AccountRecord account = fixture::FiscalYear::Account(101);
-  const int row = AccountRowOf(101);
-  ASSERT_GE(row, 0);
-  std::strcpy(account.name, "Renamed");
-  SetRecordCommitHook([](int) {
-    errno = EROFS;
-    return false;
-  });
-  store_undo_test::SetRestoreHook([] { return false; });
-  std::vector<std::string> boxes;
-  automation::SetResponder([&boxes](const automation::ModalInfo& info) {
-    boxes.push_back(info.text);
-    return IDOK;
-  });
-  {
-    StoreUndo undo;
-    ASSERT_TRUE(WriteRecord(undo, AcctFile, account, row));
-    EXPECT_EQ(undo.Keep(1), 0);
-  }
-  automation::ClearResponder();
-  SetRecordCommitHook(nullptr);
-  store_undo_test::Reset();
+// A change whose commit fails and whose journal cannot be voided either,
+// and one whose records fail after its commit: each box names the error of
+// the call that failed it (the commit's flush, the record's), not one of a
+// call after it (the void's, the journal's).
+TEST(FailedChange, EachBoxOfAFailedChangeNamesTheErrorOfItsOwnCall) {
   const struct {
+    const char* what;
+    std::function<void()> fail;
     const char* opening;
     int error;
-  } cases[] = {{"The failed change could not be undone in", EIO}, {"The change could not be made final", EROFS}};
+  } cases[] = {
+      {"the commit's flush, then every void",
+       [] {
+         failing_calls::ArmOn("fdatasync", "post408.jnl", ENOSPC);
+         posting_journal_test::SetCutHook([] { return false; });
+       },
+       "The change could not be made final", ENOSPC},
+      {"a record's flush after the commit",
+       [] {
+         SetRecordCommitHook([](int) {
+           errno = EROFS;
+           return false;
+         });
+       },
+       "The change is saved in the journal", EROFS},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    AccountRecord account = fixture::FiscalYear::Account(101);
+    const int row = AccountRowOf(101);
+    ASSERT_GE(row, 0);
+    std::strcpy(account.name, "Renamed");
+    failing_calls::Watch(fs::canonical(fy.folder()).string());
+    c.fail();
+    std::vector<std::string> boxes;
+    automation::SetResponder([&boxes](const automation::ModalInfo& info) {
+      boxes.push_back(info.text);
+      return IDOK;
+    });
+    {
+      StoreUndo undo;
+      ASSERT_TRUE(WriteRecord(undo, AcctFile, account, row));
+      (void)undo.Keep(1);
+    }
+    automation::ClearResponder();
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    SetRecordCommitHook(nullptr);
+    posting_journal_test::SetCutHook(nullptr);
     const auto box = std::find_if(boxes.begin(), boxes.end(),
                                   [&c](const std::string& b) { return b.rfind(c.opening, 0) == 0; });
     ASSERT_NE(box, boxes.end()) << c.opening << " in " << testing::PrintToString(boxes);

@@ -162,7 +162,7 @@ TEST_F(IntegrityTest, DanglingSupportLineIsRemovedAndBalancesFollow) {
 TEST_F(IntegrityTest, ARepairThatCannotBeWrittenEndsTheCheckNotDone) {
   // The line to remove first, then the schedule and the balances to repair.
   ASSERT_NO_FATAL_FAILURE(LoseTheChecksTransaction());
-  MarkYearForIntegrityCheck();
+  ASSERT_TRUE(MarkYearForIntegrityCheck());
   const int free = SupportTable.freeCount;
   int writes = 0, after = 0;
   write_failures::Set([&writes, &after](FILE*, int) {

@@ -1,9 +1,11 @@
-// The journal of compound operations: a failed write anywhere in an
-// operation leaves every record file, key row, index and counter as it was;
-// an undo that cannot put the bytes back says so, leaves the tables as the
-// disk holds them and has the next open run the integrity check. Each write
-// is in the committed journal on the disk before it reaches its file, for a
-// process that stops part-way.
+// The journal of compound operations: a change of the books is made at one
+// point, the flushed commit mark of its journal. A failed write or a
+// refusal before it leaves every record file, key row, index and counter
+// as it was and nothing to finish; a failure after it never undoes: the
+// change is kept, said saved, read over its files and written whole by the
+// next open. Each write is in the committed journal on the disk before it
+// reaches its file, for a process that stops part-way, and the next open
+// finishes a committed journal where it lies, naming its change.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -32,7 +34,6 @@
 #include "platform/dialogs/MessageBox.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
-#include "common/FolderIdentity.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -45,7 +46,6 @@
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
 #include "common/OwnedFolder.h"
-#include "store/JournalElsewhere.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -226,53 +226,15 @@ void ExpectTableAsOnDisk(const Table& table, FILE* file, Rec rec, const char* na
 }
 
 // Once the journal is committed the records reach their files; then the
-// flush of the first file fails, and so does every write of the undo.
-void FailAfterTheRecordsAndInTheUndo() {
+// flush of the first file fails.
+void FailAfterTheCommit() {
   SetRecordCommitHook([](int) {
     errno = EIO;
     return false;
   });
-  store_undo_test::SetRestoreHook([] { return false; });
 }
 
-void StopFailing() {
-  SetRecordCommitHook(nullptr);
-  store_undo_test::Reset();
-}
-
-TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
-  FiscalYear fy;
-  ASSERT_EQ(YearMarkedForIntegrityCheck(), 0);
-  auto d = Purchase();
-  ++NextTransId;
-  FailAfterTheRecordsAndInTheUndo();
-  automation::AlwaysAnswer("", "could not be made final", IDOK);
-  // The words say the check will run once its mark is on the disk.
-  std::vector<bool> markedAtTheBox;
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    if (info.text.find("could not be undone in") != std::string::npos &&
-        info.text.find("trans408.dat") != std::string::npos)
-      markedAtTheBox.push_back(std::filesystem::exists(fy.folder() + "/" + IntegrityMarkName()));
-    return IDOK;
-  });
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  StopFailing();
-  automation::ClearResponder();
-  EXPECT_EQ(markedAtTheBox, std::vector<bool>{true});
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
-  // The tables hold what the files hold: the transaction that stayed is
-  // listed, not hidden behind a table put back to before.
-  ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
-  ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
-  int row = -1;
-  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
-
-  // The next open runs the check, which takes the mark away.
-  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
-  ASSERT_EQ(fy.Reopen(), 1);
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
-  automation::ClearResponder();
-}
+void StopFailing() { SetRecordCommitHook(nullptr); }
 
 // The posting's journal on the disk, beside the year's files.
 std::string DiskJournal(const FiscalYear& fy) { return fy.folder() + "/post408.jnl"; }
@@ -370,7 +332,9 @@ TEST(Journal, TheMarkIsLookedForAndMadeOnlyInTheFolderHeld) {
   // Nor is a mark made there, or in the folder held: the one in memory
   // stands for it, and the refusal is told.
   std::filesystem::remove(fy.folder() + "/integrity.chk");
-  const std::string shown = ShownWhile([] { MarkYearForIntegrityCheck(); });
+  bool marked = true;
+  const std::string shown = ShownWhile([&] { marked = static_cast<bool>(MarkYearForIntegrityCheck()); });
+  EXPECT_FALSE(marked) << "refused, the mark is not on the disk";
   EXPECT_NE(shown.find("is not the folder the year was opened from"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
   EXPECT_FALSE(std::filesystem::exists(moved + "/integrity.chk"));
@@ -380,45 +344,47 @@ TEST(Journal, TheMarkIsLookedForAndMadeOnlyInTheFolderHeld) {
   // Back under its name, it takes the mark.
   std::filesystem::remove(fy.folder());
   std::filesystem::rename(moved, fy.folder());
-  MarkYearForIntegrityCheck();
+  EXPECT_TRUE(MarkYearForIntegrityCheck());
   ForgetIntegrityMark(DataFolder);
   EXPECT_TRUE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
 }
 
-TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
-  FiscalYear fy;
-  // The mark cannot be made in the year's folder (a link to nowhere stands
-  // in its place, as a disk turned read-only would refuse it).
-  std::filesystem::create_symlink(fy.home() + "/nowhere/integrity.chk", fy.folder() + "/integrity.chk");
-  auto d = Purchase();
-  ++NextTransId;
-  FailAfterTheRecordsAndInTheUndo();
-  automation::AlwaysAnswer("", "", IDOK);
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  StopFailing();
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
-  // The operation that could not be put back stays in the journal for the
-  // next open.
-  EXPECT_TRUE(Committed(DiskJournal(fy)));
-  std::vector<std::string> shown;
-  automation::ClearResponder();
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    shown.push_back(info.text);
-    return ANSWER_YESTOALL;
-  });
-  ASSERT_EQ(fy.Reopen(), 1);
-  automation::ClearResponder();
-  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
-  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-  bool finished = false;
-  for (const std::string& t : shown) finished = finished || t.find("has been finished") != std::string::npos;
-  EXPECT_TRUE(finished);
-  // The transaction is there whole: its journal was committed.
-  int row = -1;
-  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
-  ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
-  ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
+// A journal the open cannot apply leaves the books with half a change
+// perhaps: the data integrity check looks them over at this open, and its
+// mark on the disk brings it back at the next one should it not finish.
+// The words say so only when the mark is on the disk.
+TEST(Journal, TheWordsOfACheckAskedForFollowWhatTheMarksWriteCameTo) {
+  for (const bool markable : {true, false}) {
+    SCOPED_TRACE(markable ? "the folder takes the mark" : "the folder takes no mark");
+    FiscalYear fy;
+    CloseDataFiles();
+    // The journal of a stopped change names a record file the open cannot
+    // write back (a folder stands in its place).
+    std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
+    std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("stuck408.dat", 0, "new!")});
+    // The mark's making refused, as a disk turned read-only refuses it.
+    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+    if (!markable) failing_calls::ArmOn("openat", "integrity.chk", EROFS);
+    std::string shown;
+    std::vector<bool> markedAtTheWords;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      shown += info.text + "|";
+      if (info.text.find("now looks the fiscal year over") != std::string::npos)
+        markedAtTheWords.push_back(std::filesystem::exists(fy.folder() + "/integrity.chk"));
+      return ANSWER_YESTOALL;
+    });
+    ASSERT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    EXPECT_EQ(markedAtTheWords, std::vector<bool>{markable});
+    if (!markable) {
+      EXPECT_TRUE(failing_calls::Failed());
+    }
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_NE(shown.find("The data integrity check now looks the fiscal year over"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("could not be marked for it in its folder") != std::string::npos, !markable) << shown;
+  }
 }
 
 TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
@@ -514,39 +480,6 @@ TEST(Journal, TheLookAsksTheFolderHeldWhateverTextNamesIt) {
   std::filesystem::rename(moved, fy.folder());
 }
 
-// The year's first posting makes the journal: held after its look, or
-// after the journal's flush, while the year's folder is moved away, the
-// posting is refused and the journal it made leaves the folder again, so
-// that neither folder holds anything of it.
-TEST(Journal, AJournalMadeForAPostingRefusedAtItsLookLeavesTheFolderAgain) {
-  for (const char* at : {".jnl", "record write"}) {
-    SCOPED_TRACE(at);
-    FiscalYear fy;
-    auto d = Purchase();
-    ++NextTransId;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    const std::string moved = fy.home() + "/moved";
-    bool held = false;
-    SetStopPointHook([&](const char* what) {
-      if (held || std::strstr(what, at) == nullptr) return;
-      held = true;
-      std::filesystem::rename(fy.folder(), moved);
-    });
-    int posted = -1;
-    const std::string shown =
-        ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
-    SetStopPointHook(nullptr);
-    ASSERT_TRUE(held);
-    EXPECT_EQ(posted, 0);
-    EXPECT_NE(shown.find("is not there: it was moved"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
-    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-    EXPECT_FALSE(std::filesystem::exists(moved + "/post408.jnl"));
-    std::filesystem::rename(moved, fy.folder());
-    EXPECT_TRUE(RecordFiles(fy) == before);
-  }
-}
-
 // A journal whose cut a stop lost would write its operation again over a
 // later change: before the first record write outside any operation, the
 // cut reaches the disk (once), and it stays cut.
@@ -572,42 +505,6 @@ TEST(Journal, ARecordWriteOutsideAnOperationFlushesTheJournalsCutFirst) {
   EXPECT_FALSE(Committed(DiskJournal(fy)));
 }
 
-// A posting undone after its journal was committed (a file's flush failed)
-// stays undone: its journal is cut on the disk, and the next open does not
-// write it again.
-TEST(Journal, APostingUndoneAfterItsCommitIsNotWrittenAgainByTheNextOpen) {
-  FiscalYear fy;
-  auto d = Purchase();
-  ++NextTransId;
-  const std::map<std::string, std::string> before = RecordFiles(fy);
-  SetRecordCommitHook([](int) {
-    errno = EIO;
-    return false;
-  });
-  std::string shown;
-  const auto answer = [&shown](const automation::ModalInfo& info) {
-    shown += info.text + "|";
-    return ANSWER_YESTOALL;
-  };
-  automation::SetResponder(answer);
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  SetRecordCommitHook(nullptr);
-  EXPECT_NE(shown.find("could not be made final"), std::string::npos) << shown;
-  EXPECT_TRUE(RecordFiles(fy) == before);
-  EXPECT_FALSE(Committed(DiskJournal(fy)));
-  // A stop now leaves the journal as it is for the next open.
-  const std::string left = Bytes(DiskJournal(fy));
-  CloseDataFiles();
-  std::ofstream(DiskJournal(fy), std::ios::binary) << left;
-  shown.clear();
-  ASSERT_EQ(fy.Reopen(), 1);
-  automation::ClearResponder();
-  EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
-  EXPECT_TRUE(RecordFiles(fy) == before);
-  int row = -1;
-  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
-}
-
 // A deposit of `amount` from fundraising (520) into 101, as its own
 // transaction.
 int Deposit(TransactionDetail& d, int amount) {
@@ -620,10 +517,9 @@ int Deposit(TransactionDetail& d, int amount) {
 
 // The journal knows each record file's size from one posting to the next;
 // a record written outside any operation grows the file behind its back.
-// The next posting takes that row, and is undone after its commit (a
-// file's flush fails): the undo puts the outside record back and leaves
-// the file as long as it was, not as long as the last posting left it.
-TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheUndoOfTheNextPosting) {
+// The next posting takes that row, and its commit fails (its journal's
+// flush): nothing of it reaches a file, and the outside record stays.
+TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheNextPostingsFailedCommit) {
   FiscalYear fy;
   auto d = std::make_unique<TransactionDetail>();
   ASSERT_EQ(Deposit(*d, 500), 1);
@@ -632,14 +528,128 @@ TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheUndoOfTheNextPosting) {
   SetText(extra.payee, "Written apart");
   ASSERT_TRUE(WriteRecord(Apart(), TransFile, extra, TransTable.rowCount));
   const State before = State::Take(fy);
-  SetRecordCommitHook([](int) {
-    errno = EIO;
-    return false;
-  });
-  automation::AlwaysAnswer("", "", IDOK);
-  EXPECT_EQ(Deposit(*d, 700), 0);
-  SetRecordCommitHook(nullptr);
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("fdatasync", "post408.jnl", EIO);
+  int posted = -1;
+  const std::string shown = ShownWhile([&] { posted = Deposit(*d, 700); });
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
   EXPECT_TRUE(State::Take(fy) == before);
+}
+
+// How many deposits a fresh fixture year takes, one after another, until
+// one's records reach past the last block of a file: the first to take
+// room on the disk.
+int DepositsUntilOneTakesRoom() {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("fallocate", ".dat", EOPNOTSUPP, 0);
+  int n = 0;
+  automation::AlwaysAnswer("", "", IDOK);
+  while (!failing_calls::Failed() && n < 500) {
+    EXPECT_EQ(Deposit(*d, 100 + n), 1);
+    ++n;
+  }
+  automation::ClearResponder();
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  return n;
+}
+
+// The room a change's records take beyond the ends of their files is taken
+// before its commit: a full disk (or a quota used up) refuses the change
+// there, told, with nothing of it anywhere. On a drive that reserves no
+// room in a file, zeros after the journal's mark hold it, a whole number of
+// the drive's blocks, until the commit is made, and are cut off before the
+// records go; a drive without room for them refuses the change the same
+// way.
+TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
+  const int deposits = DepositsUntilOneTakesRoom();
+  ASSERT_LT(deposits, 500) << "no deposit took room";
+  const struct {
+    const char* what;
+    int reserve;  // the reservation's failure
+    int zeros;    // the zeros' failure (0: none)
+    bool made;
+  } cases[] = {
+      {"a disk without room", ENOSPC, 0, false},
+      {"a quota used up", EDQUOT, 0, false},
+      {"a drive that reserves no room", EOPNOTSUPP, 0, true},
+      {"a drive that reserves no room and has none for the zeros", ENOSYS, ENOSPC, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    auto d = std::make_unique<TransactionDetail>();
+    automation::AlwaysAnswer("", "", IDOK);
+    for (int n = 0; n + 1 < deposits; ++n) ASSERT_EQ(Deposit(*d, 100 + n), 1);
+    automation::ClearResponder();
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    long long atFlush = -1, atRecords = -1;
+    SetStopPointHook([&](const char* what) {
+      if (std::strcmp(what, "journal flush") == 0)
+        atFlush = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
+      if (std::strcmp(what, "record write") == 0 && atRecords < 0)
+        atRecords = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
+    });
+    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+    failing_calls::ArmOn("fallocate", ".dat", c.reserve, 0);
+    if (c.zeros != 0) failing_calls::AlsoOn("pwrite", ".jnl", c.zeros);
+    int posted = -1;
+    const std::string shown = ShownWhile([&] { posted = Deposit(*d, 100 + deposits); });
+    SetStopPointHook(nullptr);
+    EXPECT_TRUE(failing_calls::Failed()) << "the deposit took no room";
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_EQ(posted, c.made ? 1 : 0);
+    if (c.made) {
+      // Zeros after the journal at its flush, up to a block's end; cut off
+      // before the records.
+      EXPECT_GT(atFlush, atRecords);
+      EXPECT_GT(atRecords, 0);
+      EXPECT_EQ(atFlush % 512, 0) << atFlush;
+      EXPECT_TRUE(RecordFiles(fy) != before);
+    } else {
+      EXPECT_NE(shown.find("no room for the change in"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(std::strerror(c.zeros != 0 ? c.zeros : c.reserve)), std::string::npos) << shown;
+      EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
+      EXPECT_EQ(atFlush, -1) << "its journal's bytes were written";
+      EXPECT_TRUE(RecordFiles(fy) == before);
+      EXPECT_FALSE(Committed(DiskJournal(fy)));
+    }
+  }
+}
+
+// The room an operation takes is counted from each file's size before the
+// operation, whatever write of it is left out: a record written past the
+// end and then written again (the first write replaced by the second) takes
+// room all the same, and a full disk refuses it.
+TEST(Journal, ARecordWrittenPastTheEndTwiceTakesItsRoomBeforeTheCommit) {
+  FiscalYear fy;
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  const int row = AcctTable.rowCount + 100;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("fallocate", "acct408.dat", ENOSPC, 0);
+  int kept = -1;
+  const std::string shown = ShownWhile([&] {
+    StoreUndo undo;
+    a.currentBalance = 1;
+    bool ok = static_cast<bool>(WriteRecord(undo, AcctFile, a, row));
+    a.currentBalance = 2;
+    ok = ok && WriteRecord(undo, AcctFile, a, row);
+    kept = undo.Keep(ok ? 1 : 0);
+  });
+  EXPECT_TRUE(failing_calls::Failed()) << "no room asked for";
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(kept, 0);
+  EXPECT_NE(shown.find("no room for the change in"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == before);
 }
 
 // A record file replaced under its name and loaded again (a copy of it
@@ -802,16 +812,16 @@ TEST(Journal, AnEarlierVersionsUndoEntryOutsideItsFileEndsTheJournal) {
   }
 }
 
-TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings) {
+TEST(Journal, AJournalLeftAfterItsCommitStaysWholeThroughTheSessionsLaterPostings) {
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
-  FailAfterTheRecordsAndInTheUndo();
+  FailAfterTheCommit();
   automation::AlwaysAnswer("", "", IDOK);
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   StopFailing();
   const std::string left = Bytes(DiskJournal(fy));
-  ASSERT_FALSE(left.empty());
+  ASSERT_TRUE(Committed(DiskJournal(fy)));
   // The year takes no change until it is opened again: a posting would
   // start its journal over the one left, and drop it once it went through.
   auto next = Purchase();
@@ -894,6 +904,187 @@ TEST(Journal, TheOpenWritesACommittedJournalIntoItsFilesAndRemovesIt) {
   EXPECT_EQ(FindTransaction(id, &row), 1);
 }
 
+// The year's first posting makes the journal. The year's folder moved away
+// while the posting is held after its look, before its journal's bytes:
+// the posting is refused and the journal it made leaves the folder again,
+// so that neither folder holds anything of it. Moved after the journal's
+// flush: the change is made (no look comes after its commit), its records
+// written into the folder where its journal lies, wherever that is now.
+TEST(Journal, AFolderMovedBeforeACommitTakesNothingAndAfterItTheChangeIsMadeWhereItsJournalLies) {
+  const struct {
+    const char* at;
+    bool made;
+  } cases[] = {{".jnl", false}, {"record write", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+    auto d = Purchase();
+    const std::string moved = fy.home() + "/moved";
+    bool held = false;
+    SetStopPointHook([&](const char* what) {
+      if (held || std::strstr(what, c.at) == nullptr) return;
+      held = true;
+      std::filesystem::rename(fy.folder(), moved);
+    });
+    int posted = -1;
+    const std::string shown = ShownWhile(
+        [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+    SetStopPointHook(nullptr);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(posted, c.made ? 1 : 0);
+    EXPECT_EQ(shown.find("is not there: it was moved") != std::string::npos, !c.made) << shown;
+    EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists(fy.folder()));
+    EXPECT_FALSE(Committed(moved + "/post408.jnl"));
+    EXPECT_EQ(std::filesystem::exists(moved + "/post408.jnl"), c.made) << "kept open for the next change";
+    CloseDataFiles();
+    std::filesystem::rename(moved, fy.folder());
+    EXPECT_TRUE(RecordFiles(fy) == (c.made ? after : before));
+  }
+}
+
+// A record file a journal names that lies in the folder only under another
+// case (an older file's name) is found from the folder's listing. A listing
+// that cannot be read is no answer that the file is not there: the journal
+// is not finished without it and waits, to be written whole by the next
+// open whose listing reads.
+TEST(Journal, AJournalsFileNotFoundWhileTheListingFailsIsNeverTakenForOneNotThere) {
+  FiscalYear fy;
+  // Nothing for the integrity check to mend but what the test does.
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(CheckDataIntegrity(0), 1);
+  automation::ClearResponder();
+  std::string committed;
+  SetStopPointHook([&](const char* what) {
+    if (committed.empty() && std::strcmp(what, "record write") == 0) committed = Bytes(DiskJournal(fy));
+  });
+  (void)FilesAfterPurchase(fy);
+  SetStopPointHook(nullptr);
+  CloseDataFiles();
+  ASSERT_FALSE(committed.empty());
+  std::filesystem::rename(fy.folder() + "/trans408.dat", fy.folder() + "/TRANS408.DAT");
+  // Every file of the books, whatever the case of its name.
+  const auto books = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(fy.folder()))
+      if (e.path().filename() != "post408.jnl" && e.path().filename() != "integrity.chk")
+        files[e.path().filename().string()] = Bytes(e.path().string());
+    return files;
+  };
+  const std::map<std::string, std::string> before = books();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << committed;
+  // The open's own listing reads, and so do the looks for linked record
+  // files; the listing that finds a record file's older name does not.
+  int listings = 0;
+  SetLookFailureHook([&](const std::string& path) { return path == fy.folder() + "/" && listings++ == 3 ? EIO : 0; });
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return ANSWER_YESTOALL;
+  });
+  EXPECT_EQ(fy.Reopen(), 1) << shown;
+  SetLookFailureHook(nullptr);
+  EXPECT_GT(listings, 3);
+  EXPECT_NE(shown.find("could not be finished"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("finished from its journal"), std::string::npos) << shown;
+  EXPECT_TRUE(Committed(DiskJournal(fy)));
+  shown.clear();
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_NE(shown.find("finished from its journal"), std::string::npos) << shown;
+  // Written whole: the older name holds the transaction.
+  std::vector<PostingJournalEntry> entries;
+  ASSERT_TRUE(ParsePostingJournal(committed, &entries));
+  std::map<std::string, std::string> written = before;
+  for (const PostingJournalEntry& e : entries) {
+    std::string& file = written[e.name == "trans408.dat" ? "TRANS408.DAT" : e.name];
+    const std::size_t end = static_cast<std::size_t>(e.offset) + e.bytes.size();
+    if (file.size() < end) file.resize(end, '\0');
+    std::copy(e.bytes.begin(), e.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(e.offset));
+  }
+  EXPECT_TRUE(books() == written);
+  EXPECT_NE(books().at("TRANS408.DAT"), before.at("TRANS408.DAT"));
+}
+
+// A change whose records fail after its commit (a record file's write, on a
+// drive going bad) is made all the same: kept, its rows listed, every read
+// of the year's records seeing it laid over the files, and the words say
+// it is saved and written whole when the year is opened next. Until then
+// the year takes no change; that open finishes it once and names it.
+TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUntilTheNextOpenWritesIt) {
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  auto d = Purchase();
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  // The support lines' records never reach their file.
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
+  bool committedAtTheBox = false;
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    committedAtTheBox = committedAtTheBox || Committed(DiskJournal(fy));
+    return IDOK;
+  });
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  automation::ClearResponder();
+  ASSERT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  for (const std::string& words :
+       {"The change is saved in the journal " + DiskJournal(fy) + ", but it could not all be written",
+        std::string("it is written whole when this fiscal year is opened next"),
+        std::string("until then the books take no change")})
+    EXPECT_NE(shown.find(words), std::string::npos) << words << " in " << shown;
+  EXPECT_EQ(shown.find("undone"), std::string::npos) << shown;
+  EXPECT_TRUE(committedAtTheBox) << "told before its journal was on the disk";
+  EXPECT_NE(RecordFiles(fy).at("suppt408.dat"), after.at("suppt408.dat")) << "the support lines were written";
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  // Kept: its rows are listed, and its records read as it wrote them,
+  // those its file lacks too.
+  int row = -1;
+  ASSERT_EQ(FindTransaction(d->transaction.id, &row), 1);
+  auto back = std::make_unique<TransactionDetail>();
+  char why[256] = "";
+  ASSERT_EQ(LoadTransaction(row, &back->transaction, back->lines, back->splits, back->shares, why), 1) << why;
+  EXPECT_EQ(back->transaction.amount, d->transaction.amount);
+  EXPECT_EQ(back->lines[2].account, 399);
+  EXPECT_EQ(back->lines[5].amount, d->lines[5].amount);
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    SupportLineRecord line;
+    ASSERT_EQ(ReadRecord(SupportFile, line, r), 1) << "row " << r;
+    EXPECT_TRUE(SupportTable.keys[static_cast<size_t>(r)] == KeyOf(line)) << "row " << r;
+  }
+  // The year takes no change meanwhile, told as what it is.
+  auto next = Purchase();
+  ++NextTransId;
+  int posted = -1;
+  const std::string refused = ShownWhile(
+      [&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(refused.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << refused;
+  // The next open writes it whole, once, and names it as the register shows
+  // it.
+  std::string opened;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    opened += info.text + "|";
+    return ANSWER_YESTOALL;
+  });
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_NE(opened.find("has been finished from its journal, and the books hold it whole: a deposit on account 101 "
+                        "dated 06/01/08, number DEP9, $100.00, \"Camp\""),
+            std::string::npos)
+      << opened;
+  EXPECT_TRUE(RecordFiles(fy) == after);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  ASSERT_EQ(AddTransaction(&next->transaction, next->lines, next->splits, next->shares), 1);
+  EXPECT_NE(RecordFiles(fy), after);
+  EXPECT_TRUE(before != after);
+}
+
 // A journal already in the folder when the year's first posting makes its
 // own is not this session's (another copy's, or one waiting for the year's
 // next open): it is kept as it is, and the posting refused.
@@ -966,16 +1157,13 @@ TEST(Journal, TheClosesRemovalTakesOnlyItsOwnJournalThroughTheFolderItMadeItIn) 
 }
 
 // The year's close removes its journal; should that fail, the journal left
-// carries no operation, even when the cut after the last posting failed.
+// carries no operation: the cut after the last posting is flushed first.
 TEST(Journal, AJournalWhoseRemovalAtTheYearsCloseFailsIsLeftEmpty) {
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
-  failing_calls::Watch(fy.folder());
-  failing_calls::ArmOn("ftruncate", "post408.jnl", EIO);
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
-  EXPECT_TRUE(failing_calls::Failed());
-  EXPECT_TRUE(Committed(DiskJournal(fy)));
+  failing_calls::Watch(fy.folder());
   failing_calls::ArmOn("unlinkat", "post408.jnl", EIO);
   CloseDataFiles();
   EXPECT_TRUE(failing_calls::Failed());
@@ -985,27 +1173,40 @@ TEST(Journal, AJournalWhoseRemovalAtTheYearsCloseFailsIsLeftEmpty) {
   EXPECT_EQ(Bytes(DiskJournal(fy)).size(), 0u);
 }
 
-// A posting undone after its commit (the first file's flush failed) puts
-// the old bytes back and flushes each file before its journal's cut
-// reaches the disk: whatever a power cut then keeps of the files' later
-// writes, the next open finds the books as before the posting or, while
-// the journal still carries it, writes the posting whole.
-TEST(Journal, APostingUndoneAfterItsCommitIsWholeOrGoneAfterAPowerCut) {
+// The first record file's flush failing after the commit keeps the
+// posting, said saved: whatever a power cut at any later state keeps of
+// the files' writes, the next open finds it whole; before the commit, as
+// before or whole (a journal not flushed may reach the disk all the same).
+TEST(Journal, APostingKeptAfterAFailureBehindItsCommitIsWholeAfterAPowerCut) {
   FiscalYear fy;
   const std::map<std::string, std::string> before = RecordFiles(fy);
   const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
   auto d = Purchase();
-  SetRecordCommitHook([](int) {
-    errno = EIO;
-    return false;
+  FailAfterTheCommit();
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return IDOK;
   });
-  automation::AlwaysAnswer("", "", IDOK);
   power_cut::Record(fy.folder());
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   const int steps = power_cut::Stop();
-  SetRecordCommitHook(nullptr);
+  StopFailing();
   failing_calls::Watch("");
+  automation::ClearResponder();
   ASSERT_EQ(power_cut::Unknown(), 0);
+  EXPECT_NE(shown.find("it is written whole when this fiscal year is opened next"), std::string::npos) << shown;
+  // The commit: the journal's flush, and its folder's when the posting made
+  // it.
+  int commit = -1;
+  for (int k = 0; k < steps && commit < 0; ++k)
+    if (power_cut::Describe(k).rfind("flush ", 0) == 0 &&
+        power_cut::Describe(k).find("post408.jnl") != std::string::npos)
+      commit = k;
+  ASSERT_GE(commit, 0);
+  if (commit + 1 < steps && power_cut::Describe(commit + 1).rfind("flush ", 0) == 0 &&
+      power_cut::Describe(commit + 1).find(".dat") == std::string::npos)
+    ++commit;
   CloseDataFiles();
   std::mt19937 rng(7);
   int disks = 0;
@@ -1017,12 +1218,16 @@ TEST(Journal, APostingUndoneAfterItsCommitIsWholeOrGoneAfterAPowerCut) {
       automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
       ASSERT_EQ(fy.Reopen(), 1);
       const std::map<std::string, std::string> now = RecordFiles(fy);
-      EXPECT_TRUE(now == before || now == after) << "a power cut after " << power_cut::Describe(k - 1);
+      if (k > commit) {
+        EXPECT_TRUE(now == after) << "a power cut after " << power_cut::Describe(k - 1);
+      } else {
+        EXPECT_TRUE(now == before || now == after) << "a power cut after " << power_cut::Describe(k - 1);
+      }
     }
   }
   automation::ClearResponder();
   EXPECT_GT(disks, steps);
-  std::printf("[ power cut] a posting undone after its commit: %d steps, %d disks\n", steps, disks);
+  std::printf("[ power cut] a posting kept after its commit: %d steps, %d disks\n", steps, disks);
 }
 
 TEST(Journal, APostingWhoseJournalsNameCannotBeFlushedToTheFolderIsUndoneAndSaysSo) {
@@ -1191,18 +1396,18 @@ std::vector<int> WriteOutsideAnOperation(int* told) {
   return written;
 }
 
-// While a journal a failed undo left waits for the year's next open, no
+// While a journal left after its commit waits for the year's next open, no
 // record write goes through, also outside a store operation (the integrity
 // check's repairs): the open writes the journal's bytes, and what was
 // written meanwhile would be left mixed with them. The refusal is told
 // once, and the next open finds the posting whole and nothing else.
-TEST(Journal, AJournalLeftByAFailedUndoRefusesEveryRecordWriteUntilTheNextOpen) {
+TEST(Journal, AJournalLeftAfterItsCommitRefusesEveryRecordWriteUntilTheNextOpen) {
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
-  FailAfterTheRecordsAndInTheUndo();
+  FailAfterTheCommit();
   automation::AlwaysAnswer("", "", IDOK);
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   StopFailing();
   automation::ClearResponder();
   ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
@@ -1288,10 +1493,11 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make());
-    JournalRecovery what = JournalRecovery::kFinished;
+    JournalRecovered what;
+    what.how = JournalRecovery::kFinished;
     const Outcome recovered = RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
     EXPECT_TRUE(recovered) << recovered.Text();
-    EXPECT_EQ(what, JournalRecovery::kNone);
+    EXPECT_EQ(what.how, JournalRecovery::kNone);
     const std::string left = YearNamesLeftInPlace("Opening the fiscal year");
     EXPECT_NE(left.find(journal), std::string::npos) << left;
     std::error_code ec;
@@ -1299,58 +1505,102 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
     EXPECT_EQ(Bytes(elsewhere), MakePostingJournal({}));
     std::filesystem::remove(journal, ec);
   }
-  JournalRecovery what = JournalRecovery::kFinished;
+  JournalRecovered what;
+  what.how = JournalRecovery::kFinished;
   EXPECT_TRUE(RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what));
-  EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
+  EXPECT_EQ(what.how, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
 }
 
-// A posting undone after its commit (a file's flush failed, every old byte
-// put back) whose journal then cannot be voided for good: the answer and
-// the next open agree, whether the journal could be voided another way or
-// not, and one whose voiding reached the file but not the disk is never
-// left cut in the file while the answer says it is written whole.
-TEST(Journal, AnUndonePostingsJournalNeverWritesWhatTheAnswerSaysDidNotHappen) {
+// The commit's own flush failing is the one case where the disk may or may
+// not hold the journal's mark: the journal is voided first, and the answer
+// says what the disk then holds: "undone" only once the void is on the
+// disk; where that cannot be made sure, that, and the year takes no change
+// until its next open, which finds out. Whatever a power cut after the
+// answer keeps, the next open agrees with it, and never finds half.
+TEST(Journal, ACommitWhoseFlushFailsIsUndoneOnlyOnceItsVoidIsOnTheDisk) {
+  enum class Said { kUndone, kNotKnown };
   const struct {
     const char* what;
-    int failedCuts;         // the journal's cuts and header writes that fail
-    bool journalFlushFails;  // and every flush of the journal after the record's
-    const char* told;
-    int written;  // the next open finds the posting
+    int earlier;       // postings made before it in the run
+    int failing;       // the journal's flushes that fail, from the posting's first
+    bool folderFails;  // the folder's flushes fail (a journal made for the posting)
+    Said said;
   } cases[] = {
-      {"the header cannot be written over, the cut is made", 1, false, "it has been undone", 0},
-      {"nothing of the journal can be written", 1000, false, "written whole when this fiscal year is opened next", 1},
-      {"the header written over and the cut cannot be flushed", 0, true,
-       "written whole when this fiscal year is opened next", 1},
+      {"the journal's flush fails, its blanked header is flushed", 1, 1, false, Said::kUndone},
+      {"the journal's flush and the blank's fail, its cut is flushed", 1, 2, false, Said::kUndone},
+      {"the 2nd, 3rd and 4th of the run's journal flushes fail", 1, 3, false, Said::kNotKnown},
+      {"a journal made for it: the folder's flushes fail, its blanked header is flushed", 0, 0, true, Said::kUndone},
+      {"a journal made for it: every flush of the journal fails", 0, 3, false, Said::kNotKnown},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FiscalYear fy;
+    for (int n = 0; n < c.earlier; ++n) {
+      auto earlier = Purchase();
+      ++NextTransId;
+      ASSERT_EQ(AddTransaction(&earlier->transaction, earlier->lines, earlier->splits, earlier->shares), 1);
+    }
+    ASSERT_EQ(std::filesystem::exists(DiskJournal(fy)), c.earlier > 0);
+    const std::map<std::string, std::string> before = RecordFiles(fy);
     auto d = Purchase();
     ++NextTransId;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-    SetRecordCommitHook([&](int) {
-      if (c.journalFlushFails) failing_calls::ArmOn("fdatasync", "post408.jnl", EIO, 0);
-      errno = EIO;
-      return false;
-    });
-    int cuts = 0;
-    posting_journal_test::SetCutHook([&] { return cuts++ >= c.failedCuts; });
+    power_cut::Record(std::filesystem::canonical(fy.folder()).string());
+    if (c.failing > 0) failing_calls::ArmOn("fdatasync", "post408.jnl", EIO, c.failing);
+    if (c.folderFails) posting_journal_test::SetFolderSyncHook([] { return false; });
     int posted = -1;
     const std::string shown =
         ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
-    SetRecordCommitHook(nullptr);
-    posting_journal_test::SetCutHook(nullptr);
+    posting_journal_test::SetFolderSyncHook(nullptr);
+    const int steps = power_cut::Stop();
     failing_calls::Disarm();
     failing_calls::Watch("");
+    ASSERT_EQ(power_cut::Unknown(), 0);
     EXPECT_EQ(posted, 0);
-    EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
-    EXPECT_TRUE(RecordFiles(fy) == before);
-    EXPECT_EQ(Committed(DiskJournal(fy)), c.written == 1) << "the journal as the answer says";
-    ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
-    int row = -1;
-    EXPECT_EQ(FindTransaction(d->transaction.id, &row), c.written);
+    EXPECT_TRUE(RecordFiles(fy) == before) << "nothing of it reached a record file";
+    if (c.said == Said::kUndone) {
+      EXPECT_NE(shown.find("could not be made final on the disk"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
+      EXPECT_FALSE(Committed(DiskJournal(fy)));
+    } else {
+      EXPECT_EQ(shown.find("undone"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("the change is written whole from it if the journal reached the disk whole, else the "
+                           "books stay as they were"),
+                std::string::npos)
+          << shown;
+      // No change meanwhile: it could land under one the next open finishes.
+      auto next = Purchase();
+      ++NextTransId;
+      int refused = -1;
+      const std::string told = ShownWhile(
+          [&] { refused = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+      EXPECT_EQ(refused, 0);
+      EXPECT_NE(told.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << told;
+    }
+    // The next open, on the disk as it stands and on every disk a power cut
+    // after the answer could leave.
+    std::vector<file_tree::Tree> disks = {file_tree::TreeOf(fy.folder())};
+    std::mt19937 rng(11);
+    for (const file_tree::Tree& disk : power_cut::Disks(steps, 16, rng)) disks.push_back(disk);
+    CloseDataFiles();
+    int found = 0;
+    for (const file_tree::Tree& disk : disks) {
+      CloseDataFiles();
+      file_tree::LayTree(fy.folder(), disk);
+      automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+      ASSERT_EQ(fy.Reopen(), 1);
+      automation::ClearResponder();
+      int row = -1;
+      const int there = FindTransaction(d->transaction.id, &row);
+      found += there;
+      if (c.said == Said::kUndone) {
+        EXPECT_EQ(there, 0) << "told undone, finished at the next open";
+        EXPECT_TRUE(RecordFiles(fy) == before);
+      } else {
+        EXPECT_TRUE(RecordFiles(fy) == before || there == 1) << "half a posting";
+      }
+    }
+    std::printf("[ power cut] %s: %d steps, %zu disks, the posting on %d\n", c.what, steps, disks.size(), found);
   }
 }
 
@@ -1407,300 +1657,171 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder at `path` as a journal made there names it: in this version's
-// form (its identity), or in the second version's (its device and inode).
-PostingJournalOrigin OriginOf(const std::string& path, bool numbers = false) {
-  PostingJournalOrigin origin;
-  if (numbers) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    origin.form = PostingJournalOrigin::Form::kDeviceAndInode;
-    origin.dev = static_cast<unsigned long long>(st.st_dev);
-    origin.ino = static_cast<unsigned long long>(st.st_ino);
-    return origin;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  EXPECT_GE(fd, 0);
-  origin.form = PostingJournalOrigin::Form::kIdentity;
-  origin.identity = IdentityOfFolder(fd);
-  ::close(fd);
-  EXPECT_TRUE(origin.identity.Established()) << FolderIdentityText(origin.identity);
-  return origin;
+// The record files of the year in `folder`, by name.
+std::map<std::string, std::string> RecordFilesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".dat")
+      files[entry.path().filename().string()] = Bytes(entry.path().string());
+  return files;
 }
 
-// A copy of the year's folder taken while a posting's journal is flushed
-// (put in the folder's place) carries the whole journal, though the
-// posting is refused in the folder it was made in: the refusal is told
-// once the folder it was made in holds nothing of it (a stop while the box
-// waits leaves nothing for the next open to finish), and the copy's open
-// names the posting and asks before it writes any of it.
-TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
-  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
-    SCOPED_TRACE(answer == ANSWER_NO ? "answered No" : "answered Yes");
-    FiscalYear fy;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
-    auto d = Purchase();
-    const std::string old = fy.folder() + ".old";
-    bool copied = false;
-    fixture::CopyFolderInPlaceAt(fy, "journal flush", &copied);
-    std::string refusal;
-    bool leftAtTheBox = true;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      refusal += info.text;
-      leftAtTheBox = Committed(old + "/post408.jnl");
-      return IDOK;
-    });
-    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-    SetStopPointHook(nullptr);
-    automation::ClearResponder();
-    ASSERT_TRUE(copied);
-    EXPECT_NE(refusal.find("is not the folder the year was opened from"), std::string::npos) << refusal;
-    EXPECT_FALSE(leftAtTheBox) << "told while the folder it was made in still held its journal";
-    ASSERT_TRUE(Committed(DiskJournal(fy)));
-    const std::string journal = Bytes(DiskJournal(fy));
-    std::vector<std::string> asked;
-    std::string told;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      if (info.caption != "Question") {
-        told += info.text + "|";
-        return IDOK;
-      }
-      asked.push_back(info.text);
-      return answer;
-    });
-    ASSERT_EQ(fy.Reopen(), 1);
-    automation::ClearResponder();
-    // What was done, never a stop that did not happen.
-    EXPECT_EQ(told.find("stopped part-way"), std::string::npos) << told;
-    if (answer == ANSWER_YES) {
-      EXPECT_NE(told.find("as answered"), std::string::npos) << told;
-    }
-    ASSERT_EQ(asked.size(), 1u);
-    // The rule for the answer, and that No is final.
-    for (const char* words : {"made in another folder", "a deposit on account", "number DEP9", "$100.00", "\"Camp\"",
-                              "Answer Yes if the program said this change was saved and it is missing from these books",
-                              "answer No if the program said it was not written", "No is final"})
-      EXPECT_NE(asked[0].find(words), std::string::npos) << words << " in " << asked[0];
-    EXPECT_FALSE(fs::exists(DiskJournal(fy)));
-    if (answer == ANSWER_NO) {
-      EXPECT_TRUE(RecordFiles(fy) == before);
-      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
-    } else {
-      EXPECT_TRUE(RecordFiles(fy) == after);
-    }
-    CloseDataFiles();
-    fs::remove_all(old);
-  }
-}
-
-// Which journals the open asks about: only a committed one made in another
-// folder whose bytes the books do not all hold already. One made in the
-// folder, and the earlier version's (which carries no folder: it is what a
-// stop or a power cut left there in all but two narrow windows, and
-// finishing it is what keeps a posting cut short whole), are finished
-// unasked. The question's default leaves the books whole.
-TEST(Journal, TheOpenAsksOnlyAboutAJournalMadeElsewhereThatCarriesSomethingNew) {
-  enum Origin { kHere, kElsewhere, kNone, kNumbersHere, kNumbersElsewhere };
-  enum Held { kNothing, kPart, kAll };
-  const struct {
-    const char* what;
-    Origin origin;
-    Held held;
-    int answer;  // 0: the question's default
-    bool asked;
-    Held after;
-    bool aside;
-  } cases[] = {
-      {"made here", kHere, kNothing, 0, false, kAll, false},
-      {"of the first version", kNone, kNothing, 0, false, kAll, false},
-      {"of the second version, made here", kNumbersHere, kNothing, 0, false, kAll, false},
-      {"of the second version, made elsewhere", kNumbersElsewhere, kNothing, ANSWER_NO, true, kNothing, true},
-      {"made elsewhere, answered No", kElsewhere, kNothing, ANSWER_NO, true, kNothing, true},
-      {"made elsewhere, answered Yes", kElsewhere, kNothing, ANSWER_YES, true, kAll, false},
-      {"made elsewhere, by default", kElsewhere, kNothing, 0, true, kNothing, true},
-      {"made elsewhere, part in the books, answered No", kElsewhere, kPart, ANSWER_NO, true, kPart, true},
-      {"made elsewhere, part in the books, by default", kElsewhere, kPart, 0, true, kAll, false},
-      {"made elsewhere, all in the books", kElsewhere, kAll, 0, false, kAll, false},
+// A copy of the year's folder taken at any step of a posting, as a
+// treasurer's copy or sync tool takes it (cp -a, and rsync -a where it is
+// installed), opened as a year of its own: it holds none of the posting or
+// all of it, finished from its journal where it lies, and the open asks
+// nothing.
+TEST(Journal, ACopyTakenAtAnyStepOfAPostingHoldsNoneOfItOrAllOfIt) {
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  const bool rsync = std::system("command -v rsync >/dev/null 2>&1") == 0;
+  struct Copy {
+    std::string step, how, folder;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FiscalYear fy;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
-    std::vector<PostingJournalEntry> entries;
-    for (const auto& [name, bytes] : after)
-      if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
-    ASSERT_GE(entries.size(), 2u);
-    // The books as `held` says, by name.
-    const auto books = [&](Held held) {
-      std::map<std::string, std::string> files = before;
-      for (std::size_t i = 0; i < entries.size(); ++i)
-        if (held == kAll || (held == kPart && i == 0)) files[entries[i].name] = after.at(entries[i].name);
-      return files;
-    };
-    CloseDataFiles();
-    for (const auto& [name, bytes] : books(c.held)) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
-    const bool here = c.origin == kHere || c.origin == kNumbersHere;
-    const PostingJournalOrigin origin =
-        OriginOf(here ? fy.folder() : fy.home(), c.origin == kNumbersHere || c.origin == kNumbersElsewhere);
-    const std::string journal = MakePostingJournal(entries, c.origin == kNone ? nullptr : &origin);
-    std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
-    int asked = 0;
-    std::string shown;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      shown += info.text + "|";
-      if (info.caption != "Question" || info.text.find("holds a change of the books") == std::string::npos)
-        return info.caption == "Question" ? ANSWER_YES : IDOK;
-      ++asked;
-      return c.answer != 0 ? c.answer : ANSWER_CANCEL;  // Cancel is not offered: the default stands
-    });
-    ASSERT_EQ(fy.Reopen(), 1);
-    automation::ClearResponder();
-    EXPECT_EQ(asked, c.asked ? 1 : 0);
-    // Half a change refused: the data integrity check looks the books
-    // over at once, as after an undo that failed, and the words say so.
-    const bool halfRefused = c.aside && c.after == kPart;
-    EXPECT_EQ(shown.find("the data integrity check now looks") != std::string::npos, halfRefused) << shown;
-    EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
-    if (!halfRefused) {
-      EXPECT_TRUE(RecordFiles(fy) == books(c.after));
+  std::vector<Copy> copies;
+  SetStopPointHook([&](const char* what) {
+    for (const char* how : {"cp", "rsync"}) {
+      if (std::strcmp(how, "rsync") == 0 && !rsync) continue;
+      const std::string into = fy.home() + "/copy" + std::to_string(copies.size());
+      fs::create_directories(into);
+      const std::string folder = into + "/fy2008";
+      const std::string command = std::strcmp(how, "cp") == 0 ? "cp -a '" + fy.folder() + "' '" + folder + "'"
+                                                              : "rsync -a '" + fy.folder() + "/' '" + folder + "/'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      copies.push_back({what, how, folder});
     }
-    EXPECT_FALSE(fs::exists(DiskJournal(fy)));
-    EXPECT_EQ(fs::exists(DiskJournal(fy) + ".declined"), c.aside);
-    if (c.aside) {
-      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
-    }
-  }
-}
-
-// The numbers the system gives of a folder, set by a test: ext4's (its
-// f_fsid from the volume, its inode kept with the folder) or a FAT drive's.
-FolderNumbers Numbers(bool fat, unsigned minor, std::uint64_t inode, std::uint32_t bornNs, std::uint64_t volume = 0x51) {
-  FolderNumbers n;
-  n.read = true;
-  n.fileSystemType = fat ? 0x4d44 /* MSDOS_SUPER_MAGIC */ : 0xEF53;
-  n.deviceMajor = 8;
-  n.deviceMinor = minor;
-  n.fsid = fat ? (8u << 8) | minor : volume;
-  n.fatSerialRead = fat;
-  n.fatSerial = static_cast<std::uint32_t>(volume);
-  n.inode = inode;
-  n.born = true;
-  n.bornSeconds = 1797376601;
-  n.bornNanoseconds = bornNs;
-  return n;
-}
-
-// A posting stopped right after its journal's flush, whatever the folder's
-// numbers were then and are at the next open: the journal is finished
-// unasked only in the very folder it was made in, found under whatever
-// device number its drive came back with; a folder made again under the
-// same name (the same inode and device numbers handed to it), a copy and
-// a folder the system gives no identity are asked about.
-TEST(Journal, AJournalIsFinishedUnaskedOnlyInTheFolderItWasMadeInWhateverNumbersTheSystemHandsOut) {
-  const struct {
-    const char* what;
-    FolderNumbers made, now;
-    bool asked;
-    const char* words;  // in the question
-  } cases[] = {
-      {"the drive plugged in again under another device number", Numbers(false, 0, 13, 5), Numbers(false, 2, 13, 5),
-       false, ""},
-      {"the folder removed and made again with the same inode and device", Numbers(false, 0, 13, 5),
-       Numbers(false, 0, 13, 6), true, "It was made in another folder"},
-      {"the folder moved to another drive and back (the same inode handed out again)", Numbers(false, 0, 13, 5),
-       Numbers(false, 0, 13, 900000000), true, "It was made in another folder"},
-      {"a copy on another drive with the same numbers", Numbers(false, 0, 13, 5), Numbers(false, 0, 13, 5, 0x52),
-       true, "It was made in another folder"},
-      {"a FAT drive plugged in again (inode made up anew)", Numbers(true, 1, 331, 960000000),
-       Numbers(true, 17, 1207, 960000000), false, ""},
-      {"a FAT folder made again", Numbers(true, 1, 331, 960000000), Numbers(true, 1, 331, 970000000), true,
-       "It was made in another folder"},
-      {"a drive that names no volume of its own", Numbers(false, 0, 13, 5, (8u << 8) | 0),
-       Numbers(false, 0, 13, 5, (8u << 8) | 0), true, "cannot be told"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FiscalYear fy;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
-    auto d = Purchase();
-    FolderNumbers numbers = c.made;
-    // Gone with the case, whatever stops it.
-    const struct Unset {
-      ~Unset() {
-        folder_identity_test::SetReader(nullptr);
-        SetStopPointHook(nullptr);
-      }
-    } unset;
-    folder_identity_test::SetReader([&](int, FolderNumbers* n) {
-      *n = numbers;
-      return true;
-    });
-    // The posting stops once its journal is on the disk: its records as
-    // before, its journal committed.
-    std::string journal;
-    SetStopPointHook([&](const char* what) {
-      if (journal.empty() && std::strcmp(what, "record write") == 0) journal = Bytes(DiskJournal(fy));
-    });
-    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
-    SetStopPointHook(nullptr);
-    CloseDataFiles();
-    for (const auto& [name, bytes] : before) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
-    ASSERT_FALSE(journal.empty());
-    std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
-    ASSERT_TRUE(Committed(DiskJournal(fy)));
-    numbers = c.now;
+  });
+  auto d = Purchase();
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  SetStopPointHook(nullptr);
+  ASSERT_GE(copies.size(), 6u);
+  EXPECT_TRUE(RecordFiles(fy) == after);
+  int none = 0, all = 0;
+  bool flushed = false;
+  for (const Copy& copy : copies) {
+    SCOPED_TRACE(copy.how + " at " + copy.step);
+    flushed = flushed || copy.step == "journal flush";
     std::vector<std::string> asked;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       if (info.caption == "Question") asked.push_back(info.text);
-      return info.caption == "Question" ? ANSWER_CANCEL : IDOK;  // the question's default
+      return IDOK;
     });
-    ASSERT_EQ(fy.Reopen(), 1);
+    EXPECT_EQ(OpenDatabase(copy.folder.c_str(), "08", 0), 1);
     automation::ClearResponder();
-    folder_identity_test::SetReader(nullptr);
-    EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
-    if (asked.size() != (c.asked ? 1u : 0u)) continue;
-    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-    if (c.asked) {
-      EXPECT_NE(asked[0].find(c.words), std::string::npos) << asked[0];
-      EXPECT_TRUE(RecordFiles(fy) == before);
-      EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
-    } else {
-      EXPECT_TRUE(RecordFiles(fy) == after);
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    const std::map<std::string, std::string> held = RecordFilesIn(copy.folder);
+    EXPECT_TRUE(held == before || held == after);
+    none += held == before;
+    all += held == after;
+    // From the commit on, the copy holds it whole.
+    if (flushed && copy.step != "journal flush") {
+      EXPECT_TRUE(held == after);
     }
+    EXPECT_FALSE(fs::exists(copy.folder + "/post408.jnl"));
   }
+  EXPECT_GT(none, 0);
+  EXPECT_GT(all, 0);
+  CloseDataFiles();
 }
 
-// The question names the change as the register shows it; a change that
-// is no transaction by what its records hold.
-TEST(Journal, AJournalsChangeIsNamedAsTheRegisterShowsIt) {
-  const auto trans = [](char status, LONG factor) {
-    TransactionRecord t;
-    t.account = 101;
-    t.factor = factor;
-    t.amount = 4550;
-    t.status = status;
-    SetText(t.date, "20080315");
-    SetText(t.number, "1042");
-    SetText(t.payee, "Camp fees");
-    std::vector<unsigned char> bytes(kTransactionRecordSize);
-    Pack(t, bytes.data());
-    return PostingJournalEntry{"trans408.dat", 3LL * kTransactionRecordSize, bytes};
+// The bytes of a journal an earlier version wrote: its header, the
+// commit's number, the folder it named (`folder`, as that version wrote
+// it), the entries and the commit mark.
+std::string EarlierJournal(const char* header, const std::string& folder,
+                           const std::vector<PostingJournalEntry>& entries) {
+  const auto put = [](std::string& out, unsigned long long v, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
-  const PostingJournalEntry acct{"acct408.dat", 0, std::vector<unsigned char>(kAccountRecordSize)};
-  const PostingJournalEntry member{"scout408.dat", 0, std::vector<unsigned char>(kMemberRecordSize)};
-  const struct {
+  std::string bytes = header;
+  put(bytes, 1, 4);
+  bytes += folder;
+  for (const PostingJournalEntry& e : entries) {
+    put(bytes, e.name.size(), 4);
+    bytes += e.name;
+    put(bytes, static_cast<unsigned long long>(e.offset), 8);
+    put(bytes, e.bytes.size(), 4);
+    bytes.append(e.bytes.begin(), e.bytes.end());
+  }
+  put(bytes, 0, 4);
+  put(bytes, entries.size(), 4);
+  put(bytes, Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 4);
+  return bytes;
+}
+
+// A committed journal is finished where it lies, unasked, whoever wrote it
+// and whatever folder it names: this version's names none, an earlier
+// version's the folder it was made in (its device and inode, or its
+// identity), which says nothing a copy or a drive plugged in again could
+// not change. The books then hold the change whole, whatever part of it
+// they held, and the open names it.
+TEST(Journal, ACommittedJournalOfAnyVersionIsFinishedWhereItLiesUnasked) {
+  const auto numbers = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    std::string bytes;
+    for (unsigned long long v :
+         {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)})
+      for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return bytes;
+  };
+  const auto identity = [](const std::string& text) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((text.size() >> (8 * i)) & 0xFF));
+    return bytes + text;
+  };
+  for (const bool part : {false, true}) {
+    FiscalYear fy;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    // A posting's own journal, as its commit left it.
+    std::string committed;
+    SetStopPointHook([&](const char* what) {
+      if (committed.empty() && std::strcmp(what, "record write") == 0) committed = Bytes(DiskJournal(fy));
+    });
+    const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+    SetStopPointHook(nullptr);
     std::vector<PostingJournalEntry> entries;
-    const char* words;
-  } cases[] = {
-      {{acct, trans(0, 1)}, "a deposit on account 101 dated 03/15/08, number 1042, $45.50, \"Camp fees\""},
-      {{trans(0, -1), acct}, "a withdrawal on account 101 dated 03/15/08, number 1042, $45.50, \"Camp fees\""},
-      {{trans(kStatusDeleted, -1)}, "the deletion of a withdrawal on account 101"},
-      {{acct, member, acct}, "a change of the accounts and the members"},
-  };
-  for (const auto& c : cases) EXPECT_NE(JournalChangeWords(c.entries).find(c.words), std::string::npos) << JournalChangeWords(c.entries);
+    ASSERT_TRUE(ParsePostingJournal(committed, &entries));
+    ASSERT_GE(entries.size(), 2u);
+    const struct {
+      const char* what;
+      std::string journal;
+    } cases[] = {
+        {"this version's", MakePostingJournal(entries)},
+        {"the second version's, of this folder", EarlierJournal("KSREDO2\n", numbers(fy.folder()), entries)},
+        {"the second version's, of another folder", EarlierJournal("KSREDO2\n", numbers(fy.home()), entries)},
+        {"the third version's, of a folder on a volume",
+         EarlierJournal("KSREDO3\n", identity("uuid=0123456789abcdef0123456789abcdef born=1797376601.5 inode=13"),
+                        entries)},
+        {"the third version's, of a folder that could not be told",
+         EarlierJournal("KSREDO3\n", identity("none born=- inode=13"), entries)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (part ? ", part of it in the books" : ", none of it"));
+      CloseDataFiles();
+      std::map<std::string, std::string> books = before;
+      if (part) books[entries.front().name] = after.at(entries.front().name);
+      ASSERT_TRUE(books != after);
+      for (const auto& [name, bytes] : books) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
+      std::ofstream(DiskJournal(fy), std::ios::binary) << c.journal;
+      ASSERT_TRUE(Committed(DiskJournal(fy)));
+      std::vector<std::string> asked;
+      std::string told;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        if (info.caption == "Question") asked.push_back(info.text);
+        told += info.text + "|";
+        return IDOK;
+      });
+      ASSERT_EQ(fy.Reopen(), 1);
+      automation::ClearResponder();
+      EXPECT_EQ(asked, std::vector<std::string>{});
+      EXPECT_TRUE(RecordFiles(fy) == after);
+      EXPECT_FALSE(fs::exists(DiskJournal(fy)));
+      EXPECT_NE(told.find("has been finished from its journal, and the books hold it whole: a deposit on account 101"),
+                std::string::npos)
+          << told;
+    }
+  }
 }
 
 }  // namespace
@@ -1708,15 +1829,15 @@ TEST(Journal, AJournalsChangeIsNamedAsTheRegisterShowsIt) {
 namespace {
 
 // What the words of a change that failed say the books hold once the year
-// is opened next: the change kept for that open, the change perhaps kept,
-// or not.
+// is opened next: the change made (at once, or kept for that open), the
+// change perhaps written, or not.
 enum class Said { kDone, kKept, kMaybe, kNotMade };
 
 Said WhatWasSaid(int result, const std::string& shown) {
-  if (result == 1) return Said::kDone;
-  if (shown.find("is written whole when this fiscal year is opened next") != std::string::npos) return Said::kKept;
-  if (shown.find("written whole from it if the journal reached the disk whole") != std::string::npos ||
-      shown.find("the change may be written when the year is opened next") != std::string::npos)
+  if (result == 1)
+    return shown.find("is written whole when this fiscal year is opened next") != std::string::npos ? Said::kKept
+                                                                                                    : Said::kDone;
+  if (shown.find("written whole from it if the journal reached the disk whole") != std::string::npos)
     return Said::kMaybe;
   return Said::kNotMade;
 }
@@ -1800,85 +1921,4 @@ TEST(Journal, AChangeWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOnceTheDriveIsBa
     }
     EXPECT_GT(calls, 3) << change.what;
   }
-}
-
-namespace {
-
-// The year's folder closed with books before a purchase and a committed
-// journal of that purchase made in another folder; its bytes.
-std::string JournalOfAPurchaseMadeElsewhere(FiscalYear& fy) {
-  const std::map<std::string, std::string> before = RecordFiles(fy);
-  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
-  std::vector<PostingJournalEntry> entries;
-  for (const auto& [name, bytes] : after)
-    if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
-  CloseDataFiles();
-  const PostingJournalOrigin origin = OriginOf(fy.home());
-  const std::string journal = MakePostingJournal(entries, &origin);
-  std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
-  return journal;
-}
-
-}  // namespace
-
-// No to a journal made elsewhere is final, even when its set-aside fails
-// (a full disk, a failing one, one gone read-only): the words say the
-// change was not written and its question comes back at the next open,
-// never that it waits to be written; the books take no change meanwhile.
-// Set-asides of earlier No's never use the names up.
-TEST(Journal, NoToAJournalMadeElsewhereIsFinalWhenItsSetAsideFailsOrManyCameBefore) {
-  for (const int error : {ENOSPC, EIO, EROFS}) {
-    SCOPED_TRACE(std::strerror(error));
-    FiscalYear fy;
-    const std::map<std::string, std::string> before = RecordFiles(fy);
-    const std::string journal = JournalOfAPurchaseMadeElsewhere(fy);
-    int asked = 0;
-    std::string shown;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      shown += info.text + "|";
-      asked += info.caption == "Question";
-      return info.caption == "Question" ? ANSWER_NO : IDOK;
-    });
-    failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-    failing_calls::ArmOn("renameat2", "post408.jnl", error);
-    ASSERT_EQ(fy.Reopen(), 1);
-    EXPECT_TRUE(failing_calls::Failed());
-    failing_calls::Disarm();
-    failing_calls::Watch("");
-    EXPECT_EQ(asked, 1);
-    EXPECT_NE(shown.find("was not written, as answered, but the journal could not be set aside"), std::string::npos)
-        << shown;
-    for (const char* untrue : {"for the next open to write", "could not be finished", "integrity check"})
-      EXPECT_EQ(shown.find(untrue), std::string::npos) << untrue << " in " << shown;
-    EXPECT_TRUE(Bytes(DiskJournal(fy)) == journal);
-    EXPECT_TRUE(RecordFiles(fy) == before);
-    // No change meanwhile, told as what it is.
-    shown.clear();
-    auto d = Purchase();
-    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-    EXPECT_NE(shown.find("of a change you chose not to write"), std::string::npos) << shown;
-    EXPECT_TRUE(RecordFiles(fy) == before);
-    // The next open asks again; this time the set-aside goes through.
-    ASSERT_EQ(fy.Reopen(), 1);
-    automation::ClearResponder();
-    EXPECT_EQ(asked, 2);
-    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-    EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined") == journal);
-    EXPECT_TRUE(RecordFiles(fy) == before);
-  }
-  // A thousand journals set aside before.
-  FiscalYear fy;
-  const std::map<std::string, std::string> before = RecordFiles(fy);
-  const std::string journal = JournalOfAPurchaseMadeElsewhere(fy);
-  std::ofstream(DiskJournal(fy) + ".declined").close();
-  for (int n = 2; n <= 999; ++n) std::ofstream(DiskJournal(fy) + ".declined." + std::to_string(n)).close();
-  automation::AlwaysAnswer("Question", "", ANSWER_NO);
-  automation::AlwaysAnswer("", "", IDOK);
-  ASSERT_EQ(fy.Reopen(), 1);
-  automation::ClearResponder();
-  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-  EXPECT_TRUE(Bytes(DiskJournal(fy) + ".declined.1000") == journal);
-  EXPECT_TRUE(RecordFiles(fy) == before);
-  auto d = Purchase();
-  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1) << "the books take changes again";
 }

@@ -127,7 +127,10 @@ Drive::Drive(Kind kind, const std::string& base) : kind_(kind) {
 }
 
 Drive::~Drive() {
-  if (mounted_) Unmount();
+  // A drive something still holds is let go lazily, so that no test leaves
+  // a mount behind: the kernel ends it, and frees its device, once nothing
+  // holds it.
+  if (mounted_ && !Unmount() && ::umount2(mountPoint_.c_str(), MNT_DETACH) == 0) mounted_ = false;
   if (held_ >= 0) ::close(held_);
   // Never into a drive still mounted there.
   if (!scratch_.empty() && !mounted_) {

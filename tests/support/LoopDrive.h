@@ -86,10 +86,10 @@ class Drive {
 
 // In a test: goes on only with the drive mounted; else skips naming why,
 // or on CI fails.
-#define LOOP_DRIVE_READY(drive)                                                                          \
-  do {                                                                                                   \
-    if (!(drive).Ready()) {                                                                              \
-      if (loop_drive::OnCi()) FAIL() << loop_drive::Name((drive).kind()) << ": " << (drive).Why();       \
-      GTEST_SKIP() << "no " << loop_drive::Name((drive).kind()) << " drive here: " << (drive).Why();     \
-    }                                                                                                    \
+#define LOOP_DRIVE_READY(drive)                                                                      \
+  do {                                                                                               \
+    if (!(drive).Ready()) {                                                                          \
+      if (loop_drive::OnCi()) FAIL() << loop_drive::Name((drive).kind()) << ": " << (drive).Why();   \
+      GTEST_SKIP() << "no " << loop_drive::Name((drive).kind()) << " drive here: " << (drive).Why(); \
+    }                                                                                                \
   } while (false)

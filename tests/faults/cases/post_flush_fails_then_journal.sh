@@ -1,59 +1,59 @@
 #!/usr/bin/env bash
-# A posting whose first record flush fails (EIO, synchold.so), and then every flush of its journal after the undo
-# (its header written over, its cut): the records are put back and flushed, but the journal cannot be voided for
-# good on the disk. A (pwrdrv post, 2026's second posting: its journal is there) is then started again (verify).
-# Whole: the posting is never reported done; its box says what the journal holds (the change kept and written whole
-# at the next open, or undone); after the next start the books hold the posting exactly when the box said it is
-# written then, and 2026 is clean.
+# A posting of 2026 (pwrdrv post, the year's second: its journal is there) whose flushes fail (EIO, synchold.so), in
+# three ways: its first record file's flush, after its journal's commit; its journal's flush (the commit's own),
+# the blanked header's flush after it passing; its journal's flush and both flushes of the void after it (the
+# header blanked, the journal cut). Then the next start (verify).
+# Whole: after the commit the posting is reported done and its box says it is written whole at the next open, which
+# writes it once and names it; the commit's flush failing, the box says "undone" only when the void reached the
+# disk, and otherwise that the change is written whole at the next open if the journal reached the disk whole; the
+# next start agrees with every box; 2026 is clean after it.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
 SH=$W/synchold.so
 gcc -O2 -shared -fPIC -o "$SH" "$(dirname "$0")/../tools/synchold.c" -ldl 2>"$W/sh.log" || die "synchold.so does not build"
-A=$W/home; export KESTROVA_HOME=$A
-run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
-run "$DRV" rollover "$W/fy2026" 2026 >/dev/null 2>&1
-[ -f "$W/fy2026/trans426.dat" ] || die "no $W/fy2026/trans426.dat after the rollover"
-run "$DRV" post >"$W/first.out" 2>&1
-grep -aq '^POST result=1' "$W/first.out" || die "the first posting was not made"
-# The flushes of a whole posting of the year's files ("426." is in every record file's name and the journal's, not
-# in the folder's): the journal's, then each record file's once.
-run env SYNC_ON=426. SYNC_N=0 SYNC_LOG="$W/whole.log" LD_PRELOAD="$SH" "$DRV" post >"$W/whole.out" 2>&1
-grep -aq '^POST result=1' "$W/whole.out" || die "the logged posting was not made"
-files=$(grep -ac '\.dat$' "$W/whole.log")
-[ "$files" -gt 0 ] || die "no record file flushed in a whole posting"
-# The failing run: the journal's flush (1) passes, the first record's (2) fails; the undo flushes each record file
-# it put back (3 .. 2+files), then the journal's header written over (3+files) and its cut (4+files) fail.
-nst0=$(grep -ao 'Stop test' "$W/fy2026/trans426.dat" | wc -l)
-run env SYNC_ON=426. SYNC_N="2,$((3 + files)),$((4 + files))" SYNC_ERRNO=EIO SYNC_LOG="$W/fail.log" LD_PRELOAD="$SH" \
-  "$DRV" post >"$W/fail.out" 2>&1
-fails=$(grep -ac '^FAIL' "$W/fail.log")
-[ "$fails" -ge 1 ] || die "no flush failed"
-echo "  the posting: $(grep -aE 'result=|^BOX' "$W/fail.out" | cut -c1-300 | tr '\n' '|')"
-echo "  flushes failed: $fails of $(grep -acvE '^(FAIL|HELD)' "$W/fail.log"); the journal now $(wc -c <"$W/fy2026/post426.jnl" 2>/dev/null || echo none) bytes"
 verdicts=""
-grep -aq '^POST result=1' "$W/fail.out" && verdicts="$verdicts [the posting reported done]"
-kept=0
-grep -a '^BOX' "$W/fail.out" | grep -aq 'is written whole when this fiscal year is opened next' && kept=1
-grep -a '^BOX' "$W/fail.out" | grep -aqE 'is written whole when|has been undone' ||
-  verdicts="$verdicts [the box says nothing of what the journal holds]"
-# The next start.
-run "$DRV" verify >"$W/verify.out" 2>&1
-nst=$(grep -ao 'Stop test' "$W/fy2026/trans426.dat" | wc -l)
-echo "  the next start: 'Stop test' $nst (before $nst0), told kept $kept; $(yearline "$W/verify.out" 2026)"
-if [ "$kept" = 1 ]; then
-  [ "$nst" = $((nst0 + 1)) ] || verdicts="$verdicts [told written at the next open, and not there after it]"
-else
-  [ "$nst" = "$nst0" ] || verdicts="$verdicts [told undone, and in the books after the next start]"
-fi
-# The start that writes a kept journal says so in one box (and nothing else); the start after it finds 2026 clean.
-if [ "$kept" = 1 ]; then
-  [ "$(yearline "$W/verify.out" 2026 | cut -d' ' -f3-)" = "open=1 openboxes=1 integrity=1 integrityboxes=0" ] &&
-    grep -a '^BOX' "$W/verify.out" | grep -aq 'finished from its journal, and the books hold it whole' ||
-    verdicts="$verdicts [the next start does not say the kept change was written: $(yearline "$W/verify.out" 2026)]"
-  run "$DRV" verify >"$W/verify2.out" 2>&1
-  clean_year "$W/verify2.out" 2026 || verdicts="$verdicts [2026 not clean: $(yearline "$W/verify2.out" 2026)]"
-else
-  clean_year "$W/verify.out" 2026 || verdicts="$verdicts [2026 not clean: $(yearline "$W/verify.out" 2026)]"
-fi
+# way: the flushes that fail, counted over the year's files ("426." is in every record file's name and the
+# journal's, not in the folder's): the journal's is the first, then each record file's once.
+for way in record:2 journal:1 voids:1,2,3; do
+  name=${way%%:*} failing=${way#*:}
+  D=$W/$name; A=$D/home; export KESTROVA_HOME=$A
+  mkdir -p "$D"
+  run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
+  run "$DRV" rollover "$D/fy2026" 2026 >/dev/null 2>&1
+  [ -f "$D/fy2026/trans426.dat" ] || die "no $D/fy2026/trans426.dat after the rollover"
+  run "$DRV" post >"$D/first.out" 2>&1
+  grep -aq '^POST result=1' "$D/first.out" || die "[$name] the first posting was not made"
+  nst0=$(grep -ao 'Stop test' "$D/fy2026/trans426.dat" | wc -l)
+  run env SYNC_ON=426. SYNC_N="$failing" SYNC_ERRNO=EIO SYNC_LOG="$D/fail.log" LD_PRELOAD="$SH" \
+    "$DRV" post >"$D/fail.out" 2>&1
+  fails=$(grep -ac '^FAIL' "$D/fail.log")
+  [ "$fails" -ge 1 ] || die "[$name] no flush failed"
+  echo "[$name] the posting: $(grep -aE 'result=|^BOX' "$D/fail.out" | cut -c1-300 | tr '\n' '|')"
+  echo "  flushes failed: $fails of $(grep -acvE '^(FAIL|HELD)' "$D/fail.log")"
+  boxes=$(grep -a '^BOX' "$D/fail.out")
+  said=none
+  echo "$boxes" | grep -aq 'is written whole when this fiscal year is opened next' && said=saved
+  echo "$boxes" | grep -aq 'it has been undone' && said=undone
+  echo "$boxes" | grep -aq 'written whole from it if the journal reached the disk whole' && said=maybe
+  done=0; grep -aq '^POST result=1' "$D/fail.out" && done=1
+  case $name in
+    record) [ "$said" = saved ] && [ "$done" = 1 ] || verdicts="$verdicts [$name: not told saved and written at the next open ($said, done $done)]" ;;
+    journal) [ "$said" = undone ] && [ "$done" = 0 ] || verdicts="$verdicts [$name: not told undone ($said, done $done)]" ;;
+    voids) [ "$said" = maybe ] && [ "$done" = 0 ] || verdicts="$verdicts [$name: not told what the next open finds ($said, done $done)]" ;;
+  esac
+  run "$DRV" verify >"$D/verify.out" 2>&1
+  nst=$(grep -ao 'Stop test' "$D/fy2026/trans426.dat" | wc -l)
+  finished=0
+  grep -a '^BOX' "$D/verify.out" | grep -aq 'finished from its journal, and the books hold it whole: ' && finished=1
+  echo "  the next start: 'Stop test' $nst (before $nst0), finished told $finished; $(yearline "$D/verify.out" 2026)"
+  case $said in
+    saved) [ "$nst" = $((nst0 + 1)) ] && [ "$finished" = 1 ] || verdicts="$verdicts [$name: told saved, the next start did not write it once and say so]" ;;
+    undone) [ "$nst" = "$nst0" ] || verdicts="$verdicts [$name: told undone, in the books after the next start]" ;;
+    maybe) { [ "$nst" = "$nst0" ] && [ "$finished" = 0 ]; } || { [ "$nst" = $((nst0 + 1)) ] && [ "$finished" = 1 ]; } ||
+      verdicts="$verdicts [$name: the next start's words and books disagree]" ;;
+  esac
+  run "$DRV" verify >"$D/verify2.out" 2>&1
+  clean_year "$D/verify2.out" 2026 || verdicts="$verdicts [$name: 2026 not clean: $(yearline "$D/verify2.out" 2026)]"
+done
 [ -z "$verdicts" ] || lost "$verdicts"
 whole
