@@ -21,7 +21,6 @@
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
-#include "common/FolderIdentity.h"
 #include "common/ConfigFile.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
@@ -199,30 +198,3 @@ inline StopAt AtPoint(int n) {
   return [n, seen = 0](const std::string&) mutable { return seen++ == n; };
 }
 
-// While alive, a folder is known by its path (common/FolderIdentity.h's
-// seam): for the tests that lay a stopped or cut disk down anew, whose
-// folders a real stop or power cut leaves the very ones they were. Only the
-// posting journal still reads a folder's identity; the year operations and
-// the run mark read none.
-struct FoldersKnownByTheirPaths {
-  FoldersKnownByTheirPaths() {
-    folder_identity_test::SetReader([](int fd, FolderNumbers* n) {
-      char link[64], path[4096];
-      std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-      const ssize_t length = ::readlink(link, path, sizeof path - 1);
-      if (length <= 0) return false;
-      *n = FolderNumbers{};
-      n->read = true;
-      n->fileSystemType = 0xEF53;
-      n->fsid = 0x51;
-      n->deviceMajor = 8;
-      n->inode = std::hash<std::string>()(std::string(path, static_cast<std::size_t>(length)));
-      n->born = true;
-      n->bornSeconds = 1;
-      return true;
-    });
-  }
-  ~FoldersKnownByTheirPaths() { folder_identity_test::SetReader(nullptr); }
-  FoldersKnownByTheirPaths(const FoldersKnownByTheirPaths&) = delete;
-  FoldersKnownByTheirPaths& operator=(const FoldersKnownByTheirPaths&) = delete;
-};

@@ -66,10 +66,6 @@ constexpr Way kWays[] = {
 
 class FailedLooksTest : public testing::Test {
  protected:
-  // A stop leaves every folder the one it was; the stopped states here are
-  // laid down anew for each start, so each folder is known by its path (a
-  // year's journal is never acted on in a folder it was not begun in).
-  FoldersKnownByTheirPaths sameFolders;
   void SetUp() override {
     texts = &StartYearWithProgramFiles(fy, &home);
     years = home + "/years";

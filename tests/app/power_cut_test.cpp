@@ -78,10 +78,6 @@ Tree WithoutEmptyFolders(Tree tree) {
 
 class PowerCutTest : public InstallationTest {
  protected:
-  // A power cut leaves every folder the one it was; the disks here are laid
-  // down anew, so each folder is known by its path.
-  FoldersKnownByTheirPaths sameFolders;
-
   // The installation as it stands, save for an empty posting journal of a
   // year still open (its close removes it).
   Tree Whole() const {

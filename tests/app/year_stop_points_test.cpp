@@ -124,9 +124,6 @@ std::vector<std::string> Differing(const Files& a, const Files& b) {
 
 class YearStopPointsTest : public testing::Test {
  protected:
-  // A stop leaves every folder the one it was; the states here are laid
-  // down anew, so each folder is known by its path.
-  FoldersKnownByTheirPaths sameFolders;
   void SetUp() override {
     MakeYearCurrent(fy);
     home = fy.home();

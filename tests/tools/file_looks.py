@@ -82,11 +82,6 @@ OWNERS = {
 # named by its whole signature as written, inside the definitions around it
 # (" > "): an overload, a lambda or a class within it is not allowed with it.
 ALLOWED = {
-    # A folder's identity read from the folder already open: statx on its
-    # descriptor (an empty path, AT_EMPTY_PATH), for its birth time, which
-    # fstat does not give.
-    "common/FolderIdentity.cpp:FolderNumbers ReadFolderNumbers(int fd)":
-        "statx of the open folder's own descriptor (an empty path), for the birth time fstat does not give",
     # Opening a path with no link on any part of its way: the in-place
     # writer's folder and the look before each change of the open year.
     "platform/base/NoLinkOpen.cpp:int OpenResolvingNoLink(int dir, const std::string& path, int flags)":
