@@ -41,6 +41,7 @@
 #include "store/Integrity.h"
 #include "store/YearOperation.h"
 #include "store/HalfDoneMark.h"
+#include "store/MemberStore.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
 #include "store/AcctClass.h"
@@ -816,6 +817,70 @@ TEST_F(YearRelistingTest, WhichFolderHoldsWhichPostingsIsReadFromTheBooks) {
         EXPECT_TRUE(TreeOf(next) == listed);
       }
     }
+  }
+}
+
+// A scout `first` `last` added to the books of `folder` (year 09) and a
+// deposit of 25.00 from fundraising posted to that scout's passbook, as
+// the register saves one; then 2008 open again.
+void PostToNewScout(const std::string& folder, const char* first, const char* last, const std::string& open2008) {
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+  MemberRow scout{};
+  SetText(scout.firstName, first);
+  SetText(scout.lastName, last);
+  SetText(scout.subunit, "Eagles");
+  scout.passbook = 1;
+  int row = -1;
+  ASSERT_EQ(AddMember(&scout, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 2, "20090314", 1, 2500, "DEP5", "Dues");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  d->lines[0].split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][row].cash = 2500;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(open2008.c_str(), "08", 0), 1);
+}
+
+// Two copies of 2009 that parted: in one a scout Alice Smith was added and
+// a deposit posted to her, in the other Bob Jones, at the same row of its
+// roster, and the same deposit posted to him. Whichever is listed and the
+// other given, the question says each holds a posting the other lacks,
+// naming the member each was posted to, and the members each roster holds
+// that the other lacks; No changes nothing.
+TEST_F(YearRelistingTest, PartedCopiesAreToldApartByWhoEachPostedTo) {
+  const std::string copy = home + "/stick/fy2009";
+  const std::string deposit = "03/14/09 DEP5 Dues, Dep 25.00 in account 101 (with ";
+  fs::remove_all(next);
+  file_tree::LayTree(next, books);
+  file_tree::LayTree(copy, books);
+  ASSERT_NO_FATAL_FAILURE(PostToNewScout(next, "Alice", "Smith", fy.folder()));
+  ASSERT_NO_FATAL_FAILURE(PostToNewScout(copy, "Bob", "Jones", fy.folder()));
+  const Tree alice = TreeOf(next), bob = TreeOf(copy);
+  for (const bool aliceListed : {true, false}) {
+    SCOPED_TRACE(aliceListed ? "Alice's copy listed, Bob's given" : "Bob's copy listed, Alice's given");
+    const std::string& listed = aliceListed ? next : copy;
+    const std::string& given = aliceListed ? copy : next;
+    const std::string givenName = aliceListed ? "Bob Jones" : "Alice Smith";
+    const std::string listedName = aliceListed ? "Alice Smith" : "Bob Jones";
+    ASSERT_NO_FATAL_FAILURE(List2009(listed));
+    const std::string told = RestoreFrom(given, ANSWER_NO);
+    const std::string expected =
+        "Each holds postings the other lacks: the books in " + given + " hold 1 posting (" + deposit + givenName +
+        "'s share: cash 25.00)) that those in " + listed + " lack, and those in " + listed +
+        " hold 1 posting (" + deposit + listedName + "'s share: cash 25.00)) that those in " + given +
+        " lack. Whichever is listed, the other's postings stay only in a folder no longer listed. Their rosters "
+        "differ too: the one in " + given + " holds 1 member (" + givenName + ") that the one in " + listed +
+        " lacks, and the one in " + listed + " holds 1 member (" + listedName + ") that the one in " + given +
+        " lacks.";
+    EXPECT_NE(told.find(expected), std::string::npos) << told;
+    EXPECT_EQ(std::string(FindYearNode("2009", 0, &YearList)->folder), listed);
+    EXPECT_TRUE(TreeOf(next) == alice);
+    EXPECT_TRUE(TreeOf(copy) == bob);
   }
 }
 
