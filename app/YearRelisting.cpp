@@ -11,6 +11,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/BooksAsFound.h"
 #include "app/BooksDates.h"
 #include "app/PostingsApart.h"
 #include "app/YearJournal.h"
@@ -522,11 +523,33 @@ bool JournalStaysUnsettled(const Candidate& c) {
 }
 
 // The rollover's question before it replaces a year's own books it named
-// so in `words`: kNone on Yes (it goes on), kDone on No (nothing made).
-OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words) {
-  const std::string question = words + " The rollover replaces them with a new fiscal year " + c.year +
+// so in `words` (`changed`: why it asks again, when it does): kNone on Yes
+// (it goes on), `agreed` (when given) then holding what the answer was
+// given for, the folder held as it was when asked; kDone on No (nothing
+// made).
+OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, RolloverAgreement* agreed,
+                            const std::string& changed = std::string()) {
+  const BooksAsFound asked = BooksAsFound::Of(c.held.Owner());
+  const std::string question = (changed.empty() ? std::string() : changed + ". ") + words +
+                               " The rollover replaces them with a new fiscal year " + c.year +
                                ", and what they hold is lost.\n\nDo you want the rollover to replace them";
-  return AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES ? OwnFolderOffer::kNone : OwnFolderOffer::kDone;
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDone;
+  if (agreed) *agreed = RolloverAgreement{words, asked};
+  return OwnFolderOffer::kNone;
+}
+
+// Whether what the rollover's dialog agreed to (`agreed`: none when the run
+// was started without it) holds for the books of the held folder named in
+// `words`: the same words, said of the same folder holding the same. Else
+// why it is asked again (`changed`: empty when nothing was agreed to, or
+// other words were).
+bool AgreedTo(const Candidate& c, const std::string& words, const RolloverAgreement* agreed, std::string* changed) {
+  changed->clear();
+  if (!agreed || words != agreed->words) return false;
+  const BooksAsFound now = BooksAsFound::Of(c.held.Owner());
+  if (agreed->books.SameAs(now)) return true;
+  *changed = "Since you agreed to the rollover's replacing them, " + agreed->books.ChangedText(now, c.folder);
+  return false;
 }
 
 // The words a rollover's question gives books of the year in a folder that
@@ -538,16 +561,19 @@ std::string OfferedWords(const std::string& year, const std::string& folder) {
 
 // What the rollover says of books of the year in the replaced folder
 // before it replaces them, and, told before anything (`agreed`: what its
-// dialog's question said of them), whether to go on.
-OwnFolderOffer RolloverOverRefused(const Candidate& c, const std::string& words, const std::string& agreed) {
-  if (words == agreed || JournalStaysUnsettled(c)) return OwnFolderOffer::kNone;
-  return AskToReplace(c, words);
+// dialog's question said of them, and of which folder holding what),
+// whether to go on.
+OwnFolderOffer RolloverOverRefused(const Candidate& c, const std::string& words, RolloverAgreement* agreed) {
+  if (JournalStaysUnsettled(c)) return OwnFolderOffer::kNone;
+  std::string changed;
+  if (AgreedTo(c, words, agreed, &changed)) return OwnFolderOffer::kNone;
+  return AskToReplace(c, words, agreed, changed);
 }
 
 // Lists the year in its own folder, asked first (OfferToListOwnFolder):
 // may it be listed, then the question, then the listing.
 OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, OfferFrom from,
-                                   const std::string& agreed) {
+                                   RolloverAgreement* agreed) {
   Candidate c;
   c.year = year;
   c.folder = folder;
@@ -564,11 +590,15 @@ OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, 
   }
   if (AskQuestion(ListQuestion(c).c_str(), ANSWER_NO, 0) == ANSWER_YES) return ListIt(c);
   // Not listed: the rollover replaces the books only as the treasurer
-  // agreed, knowing them a year's own.
-  if (from == OfferFrom::kRollover && agreed != OfferedWords(c.year, c.folder) &&
-      AskToReplace(c, c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a "
-                                 "backup set, and they were not listed where they lie.") == OwnFolderOffer::kDone)
-    return OwnFolderOffer::kDone;
+  // agreed, knowing them a year's own, of this folder holding these.
+  if (from == OfferFrom::kRollover) {
+    std::string changed;
+    if (!AgreedTo(c, OfferedWords(c.year, c.folder), agreed, &changed) &&
+        AskToReplace(c, c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a "
+                                   "backup set, and they were not listed where they lie.",
+                     agreed, changed) == OwnFolderOffer::kDone)
+      return OwnFolderOffer::kDone;
+  }
   return OwnFolderOffer::kDeclined;
 }
 
@@ -614,7 +644,7 @@ OwnFolderIs WhatFolderIs(const char* year, const std::string& folder, OfferFrom 
 }  // namespace
 
 OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from,
-                                    const std::string& agreed) {
+                                    RolloverAgreement* agreed) {
   std::string listed;
   if (WhatFolderIs(year, folder, from, &listed) != OwnFolderIs::kOwn) return OwnFolderOffer::kNone;
   return ListYearFolderAgain(year, folder, from, agreed);

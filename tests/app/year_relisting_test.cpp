@@ -53,6 +53,16 @@ namespace {
 using file_tree::Tree;
 using file_tree::TreeOf;
 
+// The folders a captureless fault gate of the rollover reaches.
+std::string& TheNext() {
+  static std::string folder;
+  return folder;
+}
+std::string& TheOther() {
+  static std::string folder;
+  return folder;
+}
+
 class YearRelistingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -1113,6 +1123,136 @@ TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereIt
         ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
       }
     }
+  }
+}
+
+
+// The dialog's question about a year's own books it will not list (a
+// record file read-only) is agreed to; then, while the question waits, the
+// folder is replaced by another read-only copy holding 3 more postings, or
+// the same folder's files are changed in place to hold them: the words
+// said of it are the same, but the agreement held only for the folder and
+// what it held, so the run asks again, saying what changed, and No keeps
+// the 3 postings. A change while the new year is built is never replaced:
+// the rollover is not made, told. So for the listed year's own folder,
+// which the dialog asks about as the year.
+TEST_F(YearRelistingTest, ARolloverReplacesOnlyTheFolderHoldingWhatItWasAgreedFor) {
+  const std::string other = home + "/other2009", was = next + ".was";
+  enum class Change { kNone, kReplaced, kInPlace, kWhileBuilt };
+  const std::string since = "Since you agreed to the rollover's replacing them, ";
+  const struct {
+    const char* what;
+    Change change;
+    int answer;          // to the run's question
+    std::string again;   // how the run's question begins; empty: none asked
+    bool listed = false; // 2009 listed in the folder (its files all writable)
+  } rows[] = {
+      {"nothing changed", Change::kNone, ANSWER_YES, ""},
+      {"another copy put in its place, answered No", Change::kReplaced, ANSWER_NO,
+       since + "the folder under the name " + next + " is another one than it was (moved, or another put in its "
+               "place). " + next + " holds the books of fiscal year 2009 as a year's own folder does"},
+      {"another copy put in its place, answered Yes", Change::kReplaced, ANSWER_YES,
+       since + "the folder under the name " + next + " is another one than it was"},
+      {"its files changed in place, answered No", Change::kInPlace, ANSWER_NO,
+       since + "what " + next + " holds changed (suppt409.dat, trans409.dat). " + next + " holds the books"},
+      {"its files changed while the new year is built", Change::kWhileBuilt, ANSWER_YES, ""},
+      {"the listed year's folder, another copy put in its place, answered No", Change::kReplaced, ANSWER_NO,
+       "Since you agreed to the rollover's replacing what lay in " + next + ", the folder under the name " + next +
+           " is another one than it was (moved, or another put in its place). It holds FY09 now, with 3 entries.",
+       true},
+      {"the listed year's folder changed in place, answered Yes", Change::kInPlace, ANSWER_YES,
+       "Since you agreed to the rollover's replacing what lay in " + next + ", what " + next +
+           " holds changed (suppt409.dat, trans409.dat). It holds FY09 now, with 3 entries.",
+       true},
+      {"the listed year's folder, nothing changed", Change::kNone, ANSWER_YES, "", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const std::string& f : {next, was, other})
+      if (fs::exists(f))
+        for (const auto& e : fs::directory_iterator(f)) ::chmod(e.path().c_str(), 0600);
+    fs::remove_all(was);
+    fs::remove_all(other);
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
+    // Another copy of 2009, 3 postings on.
+    file_tree::LayTree(other, books);
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090402", 3, 3000, "DEP3", fy.folder()));
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090520", 4, 700, "DEP9", fy.folder()));
+    if (r.listed) ASSERT_NO_FATAL_FAILURE(List2009(next));
+    else
+      for (const std::string& f : {next, other}) ::chmod((f + "/acct409.dat").c_str(), 0444);
+    const auto changeInPlace = [&] {
+      for (const char* name : {"/trans409.dat", "/suppt409.dat"}) WriteBytes(next + name, FileBytes(other + name));
+    };
+    Tree changed;
+    std::vector<std::string> asked;
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return static_cast<int>(IDOK);
+      asked.push_back(info.text);
+      if (asked.size() > 1) return r.answer;
+      // The dialog's question waits.
+      if (r.change == Change::kReplaced) {
+        fs::rename(next, was);
+        fs::rename(other, next);
+      } else if (r.change == Change::kInPlace) {
+        changeInPlace();
+      }
+      changed = TreeOf(next);
+      return static_cast<int>(ANSWER_YES);
+    });
+    // A step of the build changes the files in place.
+    TheNext() = next;
+    TheOther() = other;
+    if (r.change == Change::kWhileBuilt)
+      SetRolloverFaultGate([](int point) {
+        if (point == 5)
+          for (const char* name : {"/trans409.dat", "/suppt409.dat"})
+            WriteBytes(TheNext() + name, FileBytes(TheOther() + name));
+        return true;
+      });
+    automation::OnDialog("Fiscal Year Rollover", [&](HWND h) {
+      SetField(h, IDC_RO_YEAR, "2009");
+      SetField(h, IDC_RO_FOLDER, next);
+      Press(h, IDOK);
+    }, IDABORT);
+    CRolloverDlg dlg;
+    XferRollover(0, dlg.m_fields);
+    int result = 0;
+    if (dlg.DoModal() == IDOK) result = XferRollover(1, dlg.m_fields);
+    SetRolloverFaultGate(nullptr);
+    automation::ClearResponder();
+    const std::string told = JoinedBoxTexts(*texts);
+    ASSERT_EQ(asked.size(), r.again.empty() ? 1u : 2u) << told;
+    EXPECT_NE(asked[0].find(r.listed ? std::string("FY09 already exists.")
+                                     : "they are not offered to be listed where they lie: its record file " + next +
+                                           "/acct409.dat cannot be written"),
+              std::string::npos)
+        << asked[0];
+    if (!r.again.empty()) {
+      EXPECT_EQ(asked[1].rfind(r.again, 0), 0u) << asked[1];
+    }
+    if (r.change == Change::kWhileBuilt) {
+      EXPECT_NE(told.find("The rollover into fiscal year 2009 was not made: while it ran, what " + next +
+                          " holds changed (suppt409.dat, trans409.dat), so nothing there was replaced"),
+                std::string::npos)
+          << told;
+      changed = books;
+      changed["trans409.dat"] = FileBytes(other + "/trans409.dat");
+      changed["suppt409.dat"] = FileBytes(other + "/suppt409.dat");
+    }
+    if (r.answer == ANSWER_NO || r.change == Change::kWhileBuilt) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(TreeOf(next) == changed) << testing::PrintToString(file_tree::Differing(TreeOf(next), changed));
+      EXPECT_EQ(FindYearNode("2009", 0, &YearList) != nullptr, r.listed);
+      EXPECT_STREQ(CurrentFiscalYear, "2008");
+    } else {
+      EXPECT_EQ(result, 1) << told;
+      EXPECT_STREQ(CurrentFiscalYear, "2009");
+    }
+    ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
   }
 }
 
