@@ -362,21 +362,27 @@ std::string ListQuestion(const Candidate& c) {
   return text + " (nothing of them is copied or replaced)";
 }
 
-// A folder moved or replaced (a copy put in its place, say) once agreed to.
-std::string MovedWhileCheckedText(const Candidate& c) {
-  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; its "
-                    "books were not changed by the check. Give the folder to File > Restore again";
+// A folder moved or replaced (a copy put in its place, say) once agreed to;
+// `changed`: what the open and the check wrote into its books before
+// (ChangedByOpenAndCheck), in the folder held, wherever it lies now.
+std::string MovedWhileCheckedText(const Candidate& c, const std::string& changed) {
+  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; " +
+         (changed.empty() ? std::string("its books were not changed by the check")
+                          : "before that, " + changed + ", in the folder the program had open, wherever it lies "
+                            "now") +
+         ". Give the folder to File > Restore again";
 }
 
 // Whether the folder asked about is still the one under its name, looked
 // at now: done; or why nothing is listed: moved or replaced, or the look
-// failed (said as such, never as a folder moved).
-Outcome StillTheFolderAsked(const Candidate& c) {
+// failed (said as such, never as a folder moved). `changed`: what the open
+// and the check changed in the books held, when they ran.
+Outcome StillTheFolderAsked(const Candidate& c, const std::string& changed = std::string()) {
   const FolderLead lead = c.held.StillAt();
   if (lead.Held()) return Outcome();
   if (lead.CannotLook())
     return Outcome::Failed(YearFolderNotLookedAtText("", c.folder, lead));
-  return Outcome::Failed(MovedWhileCheckedText(c));
+  return Outcome::Failed(MovedWhileCheckedText(c, changed));
 }
 
 // What the question said of the folder that no longer holds once it was
@@ -394,6 +400,34 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
          "and nothing of it was changed. Give the folder to File > Restore again to be asked about it as it is now";
 }
 
+// What opening and checking the books in the held folder did to them, in
+// words after "but": a change waiting in their journal written into them,
+// the data integrity check's repairs, naming the files each changed (read
+// from their bytes before and after, `before`, `opened` and `checked`);
+// empty when neither changed a byte.
+std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before, const BooksAsFound& opened,
+                                  const BooksAsFound& checked) {
+  const auto named = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+  };
+  std::vector<std::string> journal, repaired;
+  for (const std::string& name : before.Differing(opened))
+    if (IsYearFileName(name, c.year.substr(2))) journal.push_back(name);
+  for (const std::string& name : opened.Differing(checked))
+    if (IsYearFileName(name, c.year.substr(2))) repaired.push_back(name);
+  std::string text;
+  if (!journal.empty())
+    text = "a change of them found waiting in their journal, which the open finishes, was written into " +
+           named(journal);
+  if (!repaired.empty())
+    text += (text.empty() ? "" : ", and ") + std::string("the data integrity check repaired them, as it told, in ") +
+            named(repaired);
+  return text;
+}
+
 // After Yes: everything judged before the question judged again, every
 // part of it as the question said; what an operation left half done there
 // settled, as the year's next opener would; then the books judged again
@@ -401,7 +435,9 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
 // the folder held, whose path still leads to it. Failed with why; the
 // loaded year is open again after (unless `keepClosed`: the year checked
 // is the loaded one, which opens from the folder given once it is listed).
-Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
+// `changed` gets what the open and the check changed in the books
+// (ChangedByOpenAndCheck).
+Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
   const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
   // its name, and still as the question said, before anything of it
@@ -428,15 +464,22 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
   bool whole = false;
+  // The books' bytes before the open, after it and after the check: what
+  // each wrote into them is told with the listing.
+  const BooksAsFound before = BooksAsFound::Of(c.held.Owner());
+  BooksAsFound opened = before;
   {
     // Refused part-way (the folder moved meanwhile), the open and the
     // check name no way to open a year the list does not name here: the
     // words below say what follows.
     const NotListedYet notListed;
-    whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1) && CheckDataIntegrity(0) == 1;
+    whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1);
+    opened = BooksAsFound::Of(c.held.Owner());
+    whole = whole && CheckDataIntegrity(0) == 1;
   }
   CloseLoadedYearFiles();
-  const Outcome still = StillTheFolderAsked(c);
+  *changed = ChangedByOpenAndCheck(c, before, opened, BooksAsFound::Of(c.held.Owner()));
+  const Outcome still = StillTheFolderAsked(c, *changed);
   if (yearWasLoaded && !(keepClosed && whole && still) &&
       !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program"))
     return Outcome::Failed("the year open before could not be opened again");
@@ -448,8 +491,9 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
 // The configuration names the year in the folder given, the list's entry
 // being the one the treasurer was asked about: an entry made or changed
 // since, or one whose books open again since the question said they do
-// not, is kept, and the treasurer asked again.
-Outcome ListInConfiguration(const Candidate& c) {
+// not, is kept, and the treasurer asked again. `changed`: what the open
+// and the check changed in the books, for the words of a folder moved.
+Outcome ListInConfiguration(const Candidate& c, const std::string& changed) {
   const FiscalYearNode* now = FindYearNode(c.year.c_str(), 0, &YearList);
   const std::string before = now ? now->folder : "";
   if (before != c.said.listed)
@@ -465,7 +509,7 @@ Outcome ListInConfiguration(const Candidate& c) {
   SortYearList();
   StopPoint(ConfigFileName);
   // The path listed leads to the folder checked, at the last moment.
-  const Outcome still = StillTheFolderAsked(c);
+  const Outcome still = StillTheFolderAsked(c, changed);
   if (still && ReadWriteConfig(1) == 1) return Outcome();
   if (before.empty()) RemoveYearNode(c.year.c_str());
   else std::snprintf(node->folder, sizeof node->folder, "%s", before.c_str());
@@ -487,15 +531,18 @@ OwnFolderOffer ListIt(Candidate& c) {
   }
   const bool wasLoaded = c.said.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
-  if (const Outcome checked = SettleAndCheck(c, wasLoaded); !checked) return tell(checked);
-  if (const Outcome written = ListInConfiguration(c); !written) {
+  std::string changed;
+  if (const Outcome checked = SettleAndCheck(c, wasLoaded, &changed); !checked) return tell(checked);
+  if (const Outcome written = ListInConfiguration(c, changed); !written) {
     if (wasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
     return tell(written);
   }
   const bool anotherLoaded = YearLoaded() && !wasLoaded;
+  // What was done to the books: nothing copied or replaced, but what the
+  // open and the check wrote into them where they lie.
   std::string text = "Fiscal year " + c.year + " is listed" + (c.said.listed.empty() ? std::string() : " again") +
-                     ", where its books lie: " + c.folder +
-                     ". Nothing of them was copied or replaced";
+                     ", where its books lie: " + c.folder + ". Nothing of them was copied or replaced" +
+                     (changed.empty() ? std::string() : ", but before they were listed " + changed);
   if (!c.said.listed.empty() && c.said.listedWhy.empty())
     text += "; the books in " + c.said.listed + " stay as they are, no longer listed";
   if (anotherLoaded) text += ". Open it with File > Open";

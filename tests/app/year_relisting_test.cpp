@@ -259,6 +259,45 @@ TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfRep
   EXPECT_STREQ(CurrentFiscalYear, "2008");
 }
 
+// The words after the listing say what was done to the books: nothing
+// copied or replaced, and, when the data integrity check that runs before
+// the listing repaired them (a balance of account 101 that its postings do
+// not make), that it did, in which file.
+TEST_F(YearRelistingTest, TheWordsAfterTheListingSayWhatTheCheckRepaired) {
+  const std::string listed = "Fiscal year 2009 is listed, where its books lie: " + next +
+                             ". Nothing of them was copied or replaced";
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "a balance the check repairs" : "books the check leaves as they are");
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
+    if (damaged) {
+      std::string accounts = FileBytes(next + "/acct409.dat");
+      bool found = false;
+      for (std::size_t at = 0; at + kAccountRecordSize <= accounts.size(); at += kAccountRecordSize) {
+        AccountRecord a;
+        Unpack(reinterpret_cast<const BYTE*>(accounts.data() + at), a);
+        if (a.number != 101) continue;
+        a.currentBalance += 1000;
+        Pack(a, reinterpret_cast<BYTE*>(accounts.data() + at));
+        found = true;
+      }
+      ASSERT_TRUE(found);
+      WriteBytes(next + "/acct409.dat", accounts);
+    }
+    const std::string told = RestoreFrom(next, ANSWER_YES);
+    ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr) << told;
+    if (damaged) {
+      EXPECT_NE(told.find(listed + ", but before they were listed the data integrity check repaired them, as it "
+                                   "told, in acct409.dat"),
+                std::string::npos)
+          << told;
+    } else {
+      EXPECT_NE(told.find(listed + "."), std::string::npos) << told;
+      EXPECT_EQ(told.find("repaired"), std::string::npos) << told;
+    }
+    ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
+  }
+}
+
 // Folders given to File > Restore for 2009, and the list's entry for 2009
 // whose folder changed: each row is asked about, or refused before any
 // question, as its own files and its place say, and both ways (Yes and No)
