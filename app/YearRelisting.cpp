@@ -401,10 +401,11 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
 }
 
 // What opening and checking the books in the held folder did to them, in
-// words after "but": a change waiting in their journal written into them,
-// the data integrity check's repairs, naming the files each changed (read
-// from their bytes before and after, `before`, `opened` and `checked`);
-// empty when neither changed a byte.
+// words after "but": what the open wrote (a change waiting in their journal
+// finished or undone, a check a mark there asked for) and the data
+// integrity check's repairs, each told by them as made, naming the files
+// each changed (read from their bytes before and after, `before`, `opened`
+// and `checked`); empty when neither changed a byte.
 std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before, const BooksAsFound& opened,
                                   const BooksAsFound& checked) {
   const auto named = [](const std::vector<std::string>& names) {
@@ -413,15 +414,13 @@ std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before
       text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     return text;
   };
-  std::vector<std::string> journal, repaired;
+  std::vector<std::string> atOpen, repaired;
   for (const std::string& name : before.Differing(opened))
-    if (IsYearFileName(name, c.year.substr(2))) journal.push_back(name);
+    if (IsYearFileName(name, c.year.substr(2))) atOpen.push_back(name);
   for (const std::string& name : opened.Differing(checked))
     if (IsYearFileName(name, c.year.substr(2))) repaired.push_back(name);
   std::string text;
-  if (!journal.empty())
-    text = "a change of them found waiting in their journal, which the open finishes, was written into " +
-           named(journal);
+  if (!atOpen.empty()) text = "opening them changed " + named(atOpen) + ", as it told";
   if (!repaired.empty())
     text += (text.empty() ? "" : ", and ") + std::string("the data integrity check repaired them, as it told, in ") +
             named(repaired);

@@ -262,14 +262,26 @@ TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfRep
 // The words after the listing say what was done to the books: nothing
 // copied or replaced, and, when the data integrity check that runs before
 // the listing repaired them (a balance of account 101 that its postings do
-// not make), that it did, in which file.
+// not make), that it did, in which file; when the open itself did (the
+// check a mark in the folder asks of it), that opening them did.
 TEST_F(YearRelistingTest, TheWordsAfterTheListingSayWhatTheCheckRepaired) {
   const std::string listed = "Fiscal year 2009 is listed, where its books lie: " + next +
                              ". Nothing of them was copied or replaced";
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "a balance the check repairs" : "books the check leaves as they are");
+  const struct {
+    const char* what;
+    bool damaged, marked;
+    std::string said;  // after the words above
+  } rows[] = {
+      {"books the check leaves as they are", false, false, "."},
+      {"a balance the check repairs", true, false,
+       ", but before they were listed the data integrity check repaired them, as it told, in acct409.dat."},
+      {"a balance the check the open runs repairs", true, true,
+       ", but before they were listed opening them changed acct409.dat, as it told."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
     ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
-    if (damaged) {
+    if (r.damaged) {
       std::string accounts = FileBytes(next + "/acct409.dat");
       bool found = false;
       for (std::size_t at = 0; at + kAccountRecordSize <= accounts.size(); at += kAccountRecordSize) {
@@ -283,17 +295,10 @@ TEST_F(YearRelistingTest, TheWordsAfterTheListingSayWhatTheCheckRepaired) {
       ASSERT_TRUE(found);
       WriteBytes(next + "/acct409.dat", accounts);
     }
+    if (r.marked) WriteBytes(next + "/" + IntegrityMarkName(), "");
     const std::string told = RestoreFrom(next, ANSWER_YES);
     ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr) << told;
-    if (damaged) {
-      EXPECT_NE(told.find(listed + ", but before they were listed the data integrity check repaired them, as it "
-                                   "told, in acct409.dat"),
-                std::string::npos)
-          << told;
-    } else {
-      EXPECT_NE(told.find(listed + "."), std::string::npos) << told;
-      EXPECT_EQ(told.find("repaired"), std::string::npos) << told;
-    }
+    EXPECT_NE(told.find(listed + r.said), std::string::npos) << told;
     ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
   }
 }
