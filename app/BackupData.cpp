@@ -426,7 +426,9 @@ Outcome StillWhereRestored(const YearJournal& journal, const OperationFolders& f
 
 // Puts the committed restore in place and reopens the loaded year; a finish
 // that stops half-way is completed by the next start from the journal.
-void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore) {
+// `passwordWords`: what the words after it say of the password it changed.
+void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore,
+                          const std::string& passwordWords) {
   const Outcome finished = FinishRestore(journal, f);
   if (finished) ForgetFinishedYearOperation(journal, f).Show(MSG_ERROR);
   // Restored into the folder held, which its path no longer leads to; or
@@ -445,14 +447,14 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
   if (!finished) return;
   if (moved) {
-    DispMessage(RestoredMovedText(year, journal.folder).c_str(), MSG_WARNING);
+    DispMessage((RestoredMovedText(year, journal.folder) + passwordWords).c_str(), MSG_WARNING);
     return;
   }
   if (lead.CannotLook()) {
-    DispMessage(RestoredNotLookedAtText(year, journal.folder, lead).c_str(), MSG_WARNING);
+    DispMessage((RestoredNotLookedAtText(year, journal.folder, lead) + passwordWords).c_str(), MSG_WARNING);
     return;
   }
-  DispMessage(RestoredText(year, journal.folder, listedBefore).c_str(), MSG_INFORMATION);
+  DispMessage((RestoredText(year, journal.folder, listedBefore) + passwordWords).c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
 }
@@ -511,26 +513,50 @@ Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fis
 }
 
 // The words of a restore refused for the set's copy of the unit settings
-// (`why`: which it is); `dropsPassword`: it would take away a password.
-std::string UnitSettingsKeptText(const std::string& refused, const Outcome& why, bool dropsPassword) {
+// (`why`: which it is); `change`: what it would do to the password.
+std::string UnitSettingsKeptText(const std::string& refused, const Outcome& why, PasswordChange change) {
   std::string text = refused + " was not done: " + why.Text() + ". This installation's unit settings (the unit's "
                      "type and number, and its password) are kept as they are, and nothing of the backup was "
                      "restored. To restore the books alone, choose File > Restore again and leave \"Restore System "
                      "Files\" unchecked";
-  if (dropsPassword)
+  if (change == PasswordChange::kTakenAway)
     text += "; to have no password, leave the new one empty in \"Set Password...\" on the General page of Options > "
             "Preferences";
   return text;
 }
 
-// The question before a restore whose copy of the unit settings would take
-// away the installation's password (`why` says so, naming both files).
-std::string TakeAwayPasswordQuestion(const Outcome& why) {
+// The question before a restore whose copy of the unit settings would
+// change the installation's password (`why` says how, naming both files,
+// never a password; `change`: which change it is). No, the default,
+// restores nothing and keeps the password.
+std::string PasswordChangeQuestion(const Outcome& why, PasswordChange change) {
   std::string text = why.Text();
   text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text + ". Yes restores it, and the books then open without a password; No restores nothing. To keep the "
-                "password, choose File > Restore again and leave \"Restore System Files\" unchecked, which restores "
-                "the books alone.\n\nDo you want to restore it and take away the password";
+  const char* then = change == PasswordChange::kTakenAway ? "the books then open without a password"
+                     : change == PasswordChange::kSet     ? "the books then open only with the backup's password"
+                                                          : "the books then open only with the backup's password, "
+                                                            "no longer with theirs";
+  const char* asked = change == PasswordChange::kTakenAway ? "take away the password"
+                      : change == PasswordChange::kSet     ? "give the books its password"
+                                                           : "replace the password";
+  return text + ". Yes restores it, and " + then + "; No restores nothing, and the password stays as it is. To keep "
+         "the password, choose File > Restore again and leave \"Restore System Files\" unchecked, which restores "
+         "the books alone.\n\nDo you want to restore it and " + asked;
+}
+
+// What the words after a restore say of the password it changed, as the
+// treasurer agreed (empty: none changed).
+std::string PasswordChangedText(PasswordChange change) {
+  switch (change) {
+    case PasswordChange::kTakenAway: return ". The password was taken away with the unit settings: the books open "
+                                            "without one";
+    case PasswordChange::kSet: return ". The unit settings restored with it gave the books the backup's password: "
+                                      "they open only with that one";
+    case PasswordChange::kReplaced: return ". The unit settings restored with it put the backup's password in the "
+                                           "place of the books' password: they open only with that one";
+    case PasswordChange::kNone: break;
+  }
+  return std::string();
 }
 
 // Whether the restore goes on over a set of another unit than this
@@ -650,26 +676,28 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     return;
   }
   // The set's copy of the unit settings replaces the installation's only
-  // when it reads whole, and never takes away its password: told which
-  // before anything is written or asked.
+  // when it reads whole, and never changes its password unasked: told
+  // which before anything is written or asked.
   const std::string unitFile = UnitSettingsPath(ProgramFolder);
   const auto unitCopy = std::find_if(programCopies.begin(), programCopies.end(),
                                      [&](const auto& copy) { return copy.second == unitFile; });
   const bool unitRestored = unitCopy != programCopies.end();
   const std::string unitCopyShown = unitRestored ? set.PathOf(unitCopy->first) : std::string();
-  // A copy that would take away the password (a set of the unit's own
-  // made before the password was set, say) is the program's own, and
-  // restores as asked.
-  std::string agreedTakenAway;
-  if (bool drops = false; unitRestored)
-    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &drops,
-                                                      &agreedTakenAway);
+  // A copy that would change the password (a set of the unit's own made
+  // before the password was set or changed, say, or another installation's
+  // of the unit) is the program's own, and restores as asked: the Yes holds
+  // for that change alone.
+  std::string agreedChange;
+  PasswordChange change = PasswordChange::kNone;
+  if (unitRestored)
+    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &change,
+                                                      &agreedChange);
         !whole) {
-      if (!drops) {
-        DispMessage(UnitSettingsKeptText(refused, whole, false).c_str(), MSG_WARNING);
+      if (change == PasswordChange::kNone) {
+        DispMessage(UnitSettingsKeptText(refused, whole, change).c_str(), MSG_WARNING);
         return;
       }
-      if (AskQuestion(TakeAwayPasswordQuestion(whole).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
+      if (AskQuestion(PasswordChangeQuestion(whole, change).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
     }
   // Another unit's set replaces nothing unasked.
   if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
@@ -691,12 +719,13 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   Outcome copied = CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest);
   // The commit puts in place the copy just made: it is read again, and so
   // are the installation's settings, as they are now.
-  if (bool drops = false; copied && unitRestored) {
-    std::string takenAway;
+  if (copied && unitRestored) {
+    PasswordChange now = PasswordChange::kNone;
+    std::string changeNow;
     if (const Outcome whole = UnitSettingsReplaceable(folders.program, NameIn(unitFile) + ".part~", unitCopyShown,
-                                                      folders.program, &drops, &takenAway);
-        !whole && !(drops && !agreedTakenAway.empty() && takenAway == agreedTakenAway))
-      copied = Outcome::Failed(UnitSettingsKeptText(refused, whole, drops));
+                                                      folders.program, &now, &changeNow);
+        !whole && !(now != PasswordChange::kNone && now == change && changeNow == agreedChange))
+      copied = Outcome::Failed(UnitSettingsKeptText(refused, whole, now));
   }
   Outcome restored = CommitRestore(journal, folders, yy, records, std::move(copied), refused);
   if (!restored) {
@@ -710,7 +739,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  FinishRestoreAndTell(journal, folders, year, listedBefore);
+  FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(change));
 }
 
 namespace {

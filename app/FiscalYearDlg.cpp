@@ -95,7 +95,7 @@ void CFiscalYearDlg::OnOK() {
   // or, for a folder not there, only its entry in the list.
   std::string question;
   if (m_nMode == 1) {
-    question = DeletionQuestion(chosen, &m_agreed);
+    question = DeletionQuestion(chosen, &m_agreed, &m_asFound);
   } else {
     std::snprintf(message, sizeof message, "Do you really want to %s FY%s", m_szAction, chosen->year + 2);
     question = message;

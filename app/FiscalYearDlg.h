@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/BooksAsFound.h"
+
 #include "common/ConfigFile.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/Dialog.h"
@@ -22,6 +24,7 @@ class CFiscalYearDlg : public CDialog {
   char m_szAction[8] = "";
   char m_szYear[8] = "";
   DeletionAgreed m_agreed = DeletionAgreed::kWhole;  // on IDOK in mode 1: what the question asked
+  BooksAsFound m_asFound;  // on IDOK in mode 1: the year's folder, and what it held, when asked
   CString m_strLabel, m_strCombo;
 
  protected:
@@ -45,8 +48,10 @@ int SwitchFiscalYear(FiscalYearNode* node);
 // The question asked before `node`'s year is deleted, as its folder looks
 // now (`asks` gets which): that its files go for good, or, for a folder not
 // there or reached through a link, that it only leaves the list (and how
-// its folder lists it again once back).
-std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks);
+// its folder lists it again once back). `asFound` (when given) gets the
+// folder and what it holds, read just before the words: the answer holds
+// for that.
+std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks, BooksAsFound* asFound = nullptr);
 
 // Erases a year that is not the loaded one: its record files, account-group
 // files and the backup copies of the program files in its folder, then the
@@ -54,8 +59,12 @@ std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks);
 // When a file cannot be removed, every such file is named and the year
 // stays known. 1 when the year was dropped. `agreed`: what the treasurer
 // agreed to before (DeletionQuestion); when the folder no longer looks so,
-// the question for what it is now is asked first.
-int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed = DeletionAgreed::kWhole);
+// the question for what it is now is asked first. `asFound` (when given):
+// the folder and what it held when asked; once the deletion holds the
+// folder, one that is another folder or holds other than that is asked
+// about again as it is now.
+int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed = DeletionAgreed::kWhole,
+                     const BooksAsFound* asFound = nullptr);
 
 // What File/Open (mode 0) and File/Delete (mode 1) do.
 void RunFiscalYearCommand(int mode, CWnd* parent);

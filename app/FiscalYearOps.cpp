@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/BooksAsFound.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/YearJournal.h"
@@ -99,12 +102,14 @@ bool BackupCopiesAreOfYear(const YearFolder& year, const FiscalYearNode* node) {
 
 // What stands between the decision and the deletion: a stopped operation
 // waiting in the program folder's journal settled (or, of this very year,
-// taken over), the year's folder held, and what another run left half done
-// in it finished or undone. False, told, when the deletion cannot go on.
+// taken over), the year's folder held and what the treasurer agreed to
+// still holding for it (`stillAgreed`, false on a No), and what another
+// run left half done in it finished or undone. False, told, when the
+// deletion cannot go on.
 // `kept`: a journal in the year's folder that could not be acted on stays
 // there until the deletion takes effect.
 bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOnly, OperationFolders& folders,
-                   bool* kept) {
+                   bool* kept, const std::function<bool()>& stillAgreed) {
   const HeldYearFolder& year = folders.year;
   // A folder the deletion could neither list nor change is told before
   // anything is written: what lies there is not known, so nothing of it
@@ -128,6 +133,9 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
     DispMessage(YearFolderRefusalText(refused, node->folder, held).c_str(), MSG_WARNING);
     return false;
   }
+  // What was agreed to holds for the folder held holding what it held when
+  // asked, looked at once it is held, before anything of it changes.
+  if (!listOnly && !stillAgreed()) return false;
   // A stopped operation on this very year waiting in the program folder's
   // journal never refuses its deletion, which takes that journal's place.
   if (Outcome waiting = TakeOverWaitingYearOperation(node->year, node->folder, refused); !waiting) {
@@ -320,13 +328,14 @@ std::string DeletionQuestionFor(const FiscalYearNode* node, const HeldYearFolder
 
 }  // namespace
 
-std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks) {
+std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks, BooksAsFound* asFound) {
   const HeldYearFolder year = HeldYearFolder::Open(node->folder, node->year + 2);
   *asks = OnlyLeavesTheList(year.Opened()) ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole;
+  if (asFound) *asFound = BooksAsFound::Of(year.Owner());
   return DeletionQuestionFor(node, year);
 }
 
-int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
+int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsFound* asFound) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
   // The year's folder opened once, as its owner opens it, and held from
@@ -340,13 +349,35 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed) {
   folders.year = HeldYearFolder::Open(node->folder, node->year + 2);
   const Look folder = folders.year.Opened();
   const bool listOnly = OnlyLeavesTheList(folder);
-  if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole) &&
-      AskQuestion(DeletionQuestionFor(node, folders.year).c_str(), ANSWER_NO, 0) != ANSWER_YES)
-    return 0;
+  // The folder and what it held when the treasurer was asked (when the
+  // question's own answer is carried here): asked again as it is now, the
+  // answer holds for it as it is now.
+  std::optional<BooksAsFound> agreedBooks;
+  if (asFound) agreedBooks = *asFound;
+  if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole)) {
+    const BooksAsFound now = BooksAsFound::Of(folders.year.Owner());
+    if (AskQuestion(DeletionQuestionFor(node, folders.year).c_str(), ANSWER_NO, 0) != ANSWER_YES) return 0;
+    agreedBooks = now;
+  }
+  // Once held: the folder held must be the one asked about, holding what
+  // it held; else the question is asked for what it is now, and that
+  // answer holds for it as it is then, looked at again after it.
+  const auto stillAgreed = [&]() {
+    while (agreedBooks) {
+      const BooksAsFound now = BooksAsFound::Of(folders.year.Owner());
+      if (now.SameAs(*agreedBooks)) return true;
+      const std::string question = "Since you agreed to the deletion of FY" + std::string(node->year + 2) + ", " +
+                                   agreedBooks->ChangedText(now, node->folder) + ". " +
+                                   DeletionQuestionFor(node, folders.year);
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+      agreedBooks = now;
+    }
+    return true;
+  };
   const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
   YearJournal journal;
   journal.listOnly = listOnly;
-  if (!ReadyToDelete(node, refused, listOnly, folders, &journal.overKept)) return 0;
+  if (!ReadyToDelete(node, refused, listOnly, folders, &journal.overKept, stillAgreed)) return 0;
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which
   // the journals have the next start remove, never a listed year that will
@@ -432,5 +463,5 @@ void RunFiscalYearCommand(int mode, CWnd* parent) {
   dlg.m_pNode = CurrentYearNode;
   if (dlg.DoModal() != IDOK) return;
   if (mode == 0) SwitchFiscalYear(dlg.m_pNode);
-  else DeleteFiscalYear(dlg.m_pNode, dlg.m_agreed);
+  else DeleteFiscalYear(dlg.m_pNode, dlg.m_agreed, &dlg.m_asFound);
 }

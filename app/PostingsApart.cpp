@@ -11,6 +11,9 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/OwnedFolder.h"
+#include "store/EquipmentAccount.h"
+#include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/Records.h"
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
@@ -43,15 +46,99 @@ class Key {
   std::string text_;
 };
 
-// A posting as the register shows it, and what it is made of.
-struct Posting {
-  std::string date, number, shown;
+// Who is at each row of a roster, as the books hold them: a person by
+// type and names, a subunit by its name. A row whose record reads as no
+// member (its layout none the program writes) is kept as that row, never
+// taken for someone.
+struct Member {
+  std::string key, name;
+  bool live = false;
 };
 
-// Every live posting of `files`: what it holds (its key) and how the
-// register shows it. The number the store gives a transaction and the
-// reconciliation marks are no part of what was posted.
-std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& files) {
+std::vector<Member> Roster(const std::string& bytes) {
+  std::vector<Member> roster;
+  EachWholeRecord<MemberRecord>(bytes, [&](const MemberRecord& r) {
+    const MemberKey k = KeyOfRecord(r);
+    Member m;
+    if (RecordTypeWord(r) != k.type) {
+      m.key = Key().Add("row").Add(static_cast<long>(roster.size())).Text();
+      m.name = "the member at row " + std::to_string(roster.size() + 1) + " (a record that reads as no member)";
+    } else if (k.type == 2) {
+      m.key = Key().Add(k.type).Add(Field(k.subunit, sizeof k.subunit)).Text();
+      m.name = Field(k.subunit, sizeof k.subunit);
+      m.live = k.status != kStatusDeleted;
+    } else {
+      const std::string first = Field(k.firstName, sizeof k.firstName), last = Field(k.lastName, sizeof k.lastName);
+      m.key = Key().Add(k.type).Add(last).Add(first).Text();
+      m.name = first.empty() ? last : last.empty() ? first : first + " " + last;
+      m.live = k.status != kStatusDeleted;
+    }
+    roster.push_back(std::move(m));
+  });
+  return roster;
+}
+
+// The member a share names by its row, from that copy's own roster.
+Member MemberAt(const std::vector<Member>& roster, LONG row) {
+  if (row >= 0 && static_cast<std::size_t>(row) < roster.size()) return roster[static_cast<std::size_t>(row)];
+  Member none;
+  none.key = Key().Add("none").Add(row).Text();
+  none.name = "a member at row " + std::to_string(row) + ", which the roster does not hold";
+  return none;
+}
+
+// What a sale's item answer names, by who the item is (its inventory ID,
+// description and purchase date) for the answers that keep an item's row,
+// and the answer itself for those that keep none. `words` the item, or
+// empty for an answer that names none.
+struct ItemNamed {
+  std::string key, words;
+};
+
+ItemNamed ItemOf(const std::vector<EquipmentRecord>& items, LONG code) {
+  const int row = ItemSoldRow(code) >= 0 ? ItemSoldRow(code) : UntiedFromRow(code) >= 0 ? UntiedFromRow(code)
+                                                                                         : NoItemUnofferedRow(code);
+  // Which kind of answer it is, the row taken out.
+  const long kind = ItemSoldRow(code) >= 0 ? 1 : UntiedFromRow(code) >= 0 ? 2 : NoItemUnofferedRow(code) >= 0 ? 3 : 0;
+  ItemNamed named;
+  if (kind == 0) {
+    named.key = Key().Add(static_cast<long>(code)).Text();
+    if (code == kItemNotNamedYet) return named;
+    named.words = code == kSaleOfItemGone ? "an item these books no longer hold"
+                  : IsNoItemAnswer(code)    ? "sold as no item"
+                  : IsUntied(code)          ? "its item untied"
+                                            : "item answer " + std::to_string(code);
+    return named;
+  }
+  if (static_cast<std::size_t>(row) >= items.size()) {
+    named.key = Key().Add(kind).Add("none").Add(row).Text();
+    named.words = "the item at row " + std::to_string(row + 1) + ", which the equipment does not hold";
+    return named;
+  }
+  const EquipmentRecord& e = items[static_cast<std::size_t>(row)];
+  const std::string id = Field(e.inventoryId, sizeof e.inventoryId), what = Field(e.description, sizeof e.description);
+  const std::string bought = Field(e.purchaseDate, sizeof e.purchaseDate);
+  named.key = Key().Add(kind).Add(id).Add(what).Add(bought).Text();
+  named.words = "item \"" + what + "\"" + (id.empty() ? std::string() : " (ID " + id + ")");
+  if (kind != 1) named.words = (kind == 2 ? "untied from " : "sold as no item, not offered ") + named.words;
+  return named;
+}
+
+// A posting as the register shows it, what it holds (its key), and each
+// part of it in words (its remarks, item, lines and members' shares), by
+// which two postings shown alike are told apart.
+struct Posting {
+  std::string date, number, shown, key;
+  std::vector<std::string> parts;
+};
+
+// Every live posting of `files`. The number the store gives a transaction
+// and the reconciliation marks are no part of what was posted; a member
+// and an item are who they are, not the row their file keeps them at.
+std::vector<Posting> LivePostings(const PostingFiles& files) {
+  const std::vector<Member> roster = Roster(files.members);
+  std::vector<EquipmentRecord> items;
+  EachWholeRecord<EquipmentRecord>(files.items, [&](const EquipmentRecord& e) { items.push_back(e); });
   std::multimap<LONG, SupportLineRecord> lines;
   EachWholeRecord<SupportLineRecord>(files.lines, [&](const SupportLineRecord& l) {
     if (l.status != kStatusDeleted) lines.emplace(l.id, l);
@@ -64,13 +151,18 @@ std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& fi
   EachWholeRecord<SubAccountRecord>(files.shares, [&](const SubAccountRecord& s) {
     if (s.lineKey != -1) shares.emplace(s.lineKey, s);
   });
-  std::vector<std::pair<std::string, Posting>> postings;
+  std::vector<Posting> postings;
   EachWholeRecord<TransactionRecord>(files.transactions, [&](const TransactionRecord& t) {
     if (t.status == kStatusDeleted) return;
+    Posting p;
+    const std::string remarks = Field(t.remarks, sizeof t.remarks);
+    const ItemNamed item = ItemOf(items, t.itemSold);
     Key key;
     key.Add(t.account).Add(t.month).Add(Field(t.number, sizeof t.number)).Add(Field(t.date, sizeof t.date));
-    key.Add(Field(t.payee, sizeof t.payee)).Add(Field(t.remarks, sizeof t.remarks)).Add(t.status);
-    key.Add(t.itemSold).Add(t.factor).Add(t.amount).Add(t.multiLine);
+    key.Add(Field(t.payee, sizeof t.payee)).Add(remarks).Add(t.status);
+    key.Add(item.key).Add(t.factor).Add(t.amount).Add(t.multiLine);
+    if (!remarks.empty()) p.parts.push_back("remarks \"" + remarks + "\"");
+    if (!item.words.empty()) p.parts.push_back(item.words);
     // Its lines in their order, each with the split and the shares it holds.
     std::vector<SupportLineRecord> own;
     for (auto [at, end] = lines.equal_range(t.id); at != end; ++at) own.push_back(at->second);
@@ -78,8 +170,17 @@ std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& fi
       return a.line < b.line;
     });
     for (const SupportLineRecord& l : own) {
-      key.Add(l.line).Add(l.account).Add(l.reserveAccount).Add(l.itemSold).Add(l.amount).Add(l.factor);
-      key.Add(l.reserveAmount).Add(l.reserveFactor).Add(l.split).Add(Field(l.remarks, sizeof l.remarks));
+      const std::string lineRemarks = Field(l.remarks, sizeof l.remarks);
+      const ItemNamed lineItem = ItemOf(items, l.itemSold);
+      key.Add(l.line).Add(l.account).Add(l.reserveAccount).Add(lineItem.key).Add(l.amount).Add(l.factor);
+      key.Add(l.reserveAmount).Add(l.reserveFactor).Add(l.split).Add(lineRemarks);
+      const std::string line = "line " + std::to_string(static_cast<long>(l.line) + 1);
+      std::string words = line + " in account " + std::to_string(l.account) + ", " + FormatCents(l.amount);
+      if (l.reserveAccount != 0)
+        words += ", reserve account " + std::to_string(l.reserveAccount) + " " + FormatCents(l.reserveAmount);
+      if (!lineItem.words.empty()) words += ", " + lineItem.words;
+      if (!lineRemarks.empty()) words += ", remarks \"" + lineRemarks + "\"";
+      p.parts.push_back(std::move(words));
       if (!l.split) continue;
       const LONG lineKey = LineKey(t.id, l.line);
       if (const auto split = splits.find(lineKey); split != splits.end())
@@ -89,12 +190,20 @@ std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& fi
       for (auto [at, end] = shares.equal_range(lineKey); at != end; ++at) {
         const SubAccountRecord& s = at->second;
         if (s.units == 0 && s.cash == 0 && s.accountAmount == 0) continue;
-        memberShares.push_back(Key().Add(s.memberRow).Add(s.units).Add(s.cash).Add(s.accountAmount).Text());
+        const Member m = MemberAt(roster, s.memberRow);
+        memberShares.push_back(Key().Add(m.key).Add(s.units).Add(s.cash).Add(s.accountAmount).Text());
+        // As the Passbook Split's columns hold it.
+        std::string share = m.name + "'s share" + (own.size() > 1 ? " in " + line : std::string()) + ":";
+        if (s.units != 0) share += " " + std::to_string(s.units) + (s.units == 1 ? " unit" : " units");
+        if (s.cash != 0) share += std::string(s.units != 0 ? "," : "") + " cash " + FormatCents(s.cash);
+        if (s.accountAmount != 0)
+          share += std::string(s.units != 0 || s.cash != 0 ? "," : "") + " account " + FormatCents(s.accountAmount);
+        p.parts.push_back(std::move(share));
       }
       std::sort(memberShares.begin(), memberShares.end());
       for (const std::string& s : memberShares) key.Add(s);
     }
-    Posting p;
+    p.key = key.Text();
     p.date = Field(t.date, sizeof t.date);
     p.number = Field(t.number, sizeof t.number);
     char label[8] = "";
@@ -102,35 +211,105 @@ std::vector<std::pair<std::string, Posting>> LivePostings(const PostingFiles& fi
     p.shown = std::string(FormatDateShort(p.date.c_str(), DF_YYYYMMDD)) + (p.number.empty() ? "" : " " + p.number) +
               " " + Field(t.payee, sizeof t.payee) + ", " + label + " " + FormatCents(t.amount) + " in account " +
               std::to_string(t.account);
-    postings.emplace_back(key.Text(), std::move(p));
+    postings.push_back(std::move(p));
   });
   return postings;
 }
 
 // The postings of `from` that `other` does not hold as often, in the order
 // of their dates.
-std::vector<std::string> Lacking(const std::vector<std::pair<std::string, Posting>>& from,
-                                 const std::vector<std::pair<std::string, Posting>>& other) {
+std::vector<const Posting*> Lacking(const std::vector<Posting>& from, const std::vector<Posting>& other) {
   std::map<std::string, int> held;
-  for (const auto& [key, posting] : other) ++held[key];
+  for (const Posting& p : other) ++held[p.key];
   std::vector<const Posting*> lacked;
-  for (const auto& [key, posting] : from) {
-    int& count = held[key];
+  for (const Posting& p : from) {
+    int& count = held[p.key];
     if (count > 0) --count;
-    else lacked.push_back(&posting);
+    else lacked.push_back(&p);
   }
   std::stable_sort(lacked.begin(), lacked.end(), [](const Posting* a, const Posting* b) {
     return a->date != b->date ? a->date < b->date : a->number < b->number;
   });
-  std::vector<std::string> shown;
-  for (const Posting* p : lacked) shown.push_back(p->shown);
-  return shown;
+  return lacked;
 }
 
-// "2 postings: 03/05/08 ...; 04/12/08 ..." (at most five of them named).
-std::string Named(const std::vector<std::string>& postings) {
+// The parts of `from` that `other` does not hold as often, in their order.
+std::vector<std::string> PartsLacking(const std::vector<std::string>& from, const std::vector<std::string>& other) {
+  std::map<std::string, int> held;
+  for (const std::string& part : other) ++held[part];
+  std::vector<std::string> lacked;
+  for (const std::string& part : from) {
+    int& count = held[part];
+    if (count > 0) --count;
+    else lacked.push_back(part);
+  }
+  return lacked;
+}
+
+// "Alice Smith's share: cash 25.00; line 1 in account 620, 25.00" (at most
+// three of them named).
+std::string PartsText(const std::vector<std::string>& parts) {
+  constexpr std::size_t kMostNamed = 3;
+  std::string text;
+  for (std::size_t i = 0; i < parts.size() && i < kMostNamed; ++i) text += (i == 0 ? "" : "; ") + parts[i];
+  if (parts.size() > kMostNamed) text += "; and " + std::to_string(parts.size() - kMostNamed) + " more";
+  return text;
+}
+
+// How `p` is told beside `partner`, a posting the other copy holds in its
+// own way and the register shows alike: with the parts it holds that the
+// partner lacks, else without those the partner holds, else, alike in
+// every part shown, as recorded otherwise.
+std::string ShownBeside(const Posting& p, const Posting& partner) {
+  if (const auto own = PartsLacking(p.parts, partner.parts); !own.empty())
+    return p.shown + " (with " + PartsText(own) + ")";
+  if (const auto theirs = PartsLacking(partner.parts, p.parts); !theirs.empty())
+    return p.shown + " (without " + PartsText(theirs) + ")";
+  return p.shown + " (as shown, but recorded otherwise)";
+}
+
+// The postings each side lacks, told: a posting of one side shown as one
+// of the other is (each paired with one such at most, in their order), is
+// told with what differs, so that the words never name the same posting on
+// both sides.
+void Told(const std::vector<const Posting*>& first, const std::vector<const Posting*>& second,
+          std::vector<std::string>* firstShown, std::vector<std::string>* secondShown) {
+  std::vector<const Posting*> partnerOfFirst(first.size(), nullptr), partnerOfSecond(second.size(), nullptr);
+  for (std::size_t i = 0; i < first.size(); ++i)
+    for (std::size_t j = 0; j < second.size(); ++j)
+      if (!partnerOfSecond[j] && second[j]->shown == first[i]->shown) {
+        partnerOfFirst[i] = second[j];
+        partnerOfSecond[j] = first[i];
+        break;
+      }
+  for (std::size_t i = 0; i < first.size(); ++i)
+    firstShown->push_back(partnerOfFirst[i] ? ShownBeside(*first[i], *partnerOfFirst[i]) : first[i]->shown);
+  for (std::size_t j = 0; j < second.size(); ++j)
+    secondShown->push_back(partnerOfSecond[j] ? ShownBeside(*second[j], *partnerOfSecond[j]) : second[j]->shown);
+}
+
+// The live members of `from` that `other` does not hold as often, named,
+// in `from`'s row order.
+std::vector<std::string> MembersLacking(const std::vector<Member>& from, const std::vector<Member>& other) {
+  std::map<std::string, int> held;
+  for (const Member& m : other)
+    if (m.live) ++held[m.key];
+  std::vector<std::string> lacked;
+  for (const Member& m : from) {
+    if (!m.live) continue;
+    int& count = held[m.key];
+    if (count > 0) --count;
+    else lacked.push_back(m.name);
+  }
+  return lacked;
+}
+
+// "2 postings (03/05/08 ...; 04/12/08 ...)" (at most five of them named);
+// `what` the word for one of them.
+std::string Named(const std::vector<std::string>& postings, const std::string& what = "posting") {
   constexpr std::size_t kMostNamed = 5;
-  std::string text = postings.size() == 1 ? "1 posting" : std::to_string(postings.size()) + " postings";
+  std::string text = "1 " + what;
+  if (postings.size() != 1) text = std::to_string(postings.size()) + " " + what + "s";
   for (std::size_t i = 0; i < postings.size() && i < kMostNamed; ++i) text += (i == 0 ? " (" : "; ") + postings[i];
   if (postings.size() > kMostNamed) text += "; and " + std::to_string(postings.size() - kMostNamed) + " more";
   return text + ")";
@@ -147,7 +326,7 @@ bool ReadPostingFiles(const OwnedFolder& folder, const std::string& yy, PostingF
   }
   const std::pair<const char*, std::string*> kinds[] = {
       {TransPath, &files->transactions}, {SupportPath, &files->lines}, {SplitPath, &files->splits},
-      {SubAcctPath, &files->shares}};
+      {SubAcctPath, &files->shares},      {MemberPath, &files->members}, {EquipPath, &files->items}};
   for (const auto& [path, bytes] : kinds) {
     const YearFileKind& kind = *YearFileOfPath(path);
     const std::string name = YearFolder::NameAsListed(entries, YearFileName(kind, yy));
@@ -162,11 +341,19 @@ bool ReadPostingFiles(const OwnedFolder& folder, const std::string& yy, PostingF
 }
 
 PostingsApart PostingsHeldApart(const PostingFiles& first, const PostingFiles& second) {
-  const auto a = LivePostings(first), b = LivePostings(second);
-  return PostingsApart{Lacking(a, b), Lacking(b, a)};
+  const std::vector<Posting> a = LivePostings(first), b = LivePostings(second);
+  PostingsApart apart;
+  Told(Lacking(a, b), Lacking(b, a), &apart.onlyFirst, &apart.onlySecond);
+  const std::vector<Member> rosterA = Roster(first.members), rosterB = Roster(second.members);
+  apart.membersOnlyFirst = MembersLacking(rosterA, rosterB);
+  apart.membersOnlySecond = MembersLacking(rosterB, rosterA);
+  return apart;
 }
 
-std::string PostingsApartText(const std::string& first, const std::string& second, const PostingsApart& apart) {
+namespace {
+
+// The words on the postings alone.
+std::string PostingsText(const std::string& first, const std::string& second, const PostingsApart& apart) {
   const bool inFirst = !apart.onlyFirst.empty(), inSecond = !apart.onlySecond.empty();
   if (!inFirst && !inSecond) return "The books in " + first + " and in " + second + " hold the same postings. ";
   if (inFirst && inSecond)
@@ -178,4 +365,25 @@ std::string PostingsApartText(const std::string& first, const std::string& secon
   const std::string& other = inFirst ? second : first;
   return "The books in " + holder + " hold " + Named(inFirst ? apart.onlyFirst : apart.onlySecond) +
          " that those in " + other + " lack; those in " + other + " hold none that " + holder + " lacks. ";
+}
+
+// The words on the rosters, when they differ.
+std::string RostersText(const std::string& first, const std::string& second, const PostingsApart& apart) {
+  const bool inFirst = !apart.membersOnlyFirst.empty(), inSecond = !apart.membersOnlySecond.empty();
+  if (!inFirst && !inSecond) return std::string();
+  if (inFirst && inSecond)
+    return "Their rosters differ too: the one in " + first + " holds " + Named(apart.membersOnlyFirst, "member") +
+           " that the one in " + second + " lacks, and the one in " + second + " holds " +
+           Named(apart.membersOnlySecond, "member") + " that the one in " + first + " lacks. ";
+  const std::string& holder = inFirst ? first : second;
+  const std::string& other = inFirst ? second : first;
+  return "The roster in " + holder + " holds " +
+         Named(inFirst ? apart.membersOnlyFirst : apart.membersOnlySecond, "member") + " that the one in " + other +
+         " lacks. ";
+}
+
+}  // namespace
+
+std::string PostingsApartText(const std::string& first, const std::string& second, const PostingsApart& apart) {
+  return PostingsText(first, second, apart) + RostersText(first, second, apart);
 }

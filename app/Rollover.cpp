@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/BooksAsFound.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
@@ -35,6 +36,7 @@
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearEntries.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 
@@ -149,6 +151,14 @@ struct RolloverRun {
   // reopened, nor the new one while it is built and moved in.
   OperationFolders folders;
   HeldYearFolder oldHeld;
+  // What the treasurer agreed to replace in the new year's folder (the
+  // dialog's question, or one asked again by the run), when the run was
+  // started from the dialog.
+  std::optional<RolloverAgreement> agreed;
+  // The new year's folder and what it held once the rollover held it and
+  // made its working folder (that folder left out): the move replaces it
+  // only while it still holds that.
+  BooksAsFound replaced;
 };
 
 // Holds the new year's folder for the run, the one its first look saw (a
@@ -172,9 +182,40 @@ bool HoldNewFolder(RolloverRun& run) {
   return true;
 }
 
+// Whether the new year's folder held is the one the treasurer agreed to
+// replace, holding what it held then (looked at now, the folder held): when
+// either differs and it holds anything of the year, the question is asked
+// again for what lies there now, and its Yes holds for that, looked at
+// again after the answer. False, nothing made, on No.
+bool StillAsAgreed(RolloverRun& run) {
+  if (!run.agreed) return true;
+  for (;;) {
+    const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner());
+    if (now.SameAs(run.agreed->books)) return true;
+    // No folder there now, or nothing of the year in it: nothing of it is
+    // replaced.
+    std::vector<std::string> books;
+    if (!run.folders.year.IsOpen() ||
+        (run.folders.year.Year().RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() &&
+         !HalfDoneOperationLeft(run.folders.year.Year()))) {
+      run.agreed->books = now;
+      return true;
+    }
+    const int entries = CountYearEntries(run.folder.c_str(), run.newYY);
+    const std::string fy = std::string("FY") + run.newYY;
+    std::string question = "Since you agreed to the rollover's replacing what lay in " + run.folder + ", " +
+                           run.agreed->books.ChangedText(now, run.folder) + ". It holds " + fy + " now";
+    if (entries > 0) question += ", with " + std::to_string(entries) + (entries == 1 ? " entry" : " entries");
+    question += ". The rollover replaces it with a new fiscal year " + std::string(run.newYearText) +
+                ", and what it holds is lost.\n\nDo you want the rollover to replace it";
+    if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+    run.agreed->books = now;
+  }
+}
+
 // 1. What the rollover may not do: the loaded year again, or the loaded
 // year's own folder (the copy would write over the very files it reads).
-bool CheckRequest(RolloverRun& run, const char* firstMonth, const std::string& agreed) {
+bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   if (std::strcmp(run.newYearText, run.oldYear) == 0) {
     DispMessage("You may not rollover to the current year", MSG_WARNING);
     return false;
@@ -193,7 +234,8 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth, const std::string& a
   // books lie, rather than replaced by a new year; on Yes it is, and
   // nothing is rolled over. One that may not be listed is replaced only as
   // the treasurer agreed, told why it is not offered.
-  if (OfferToListOwnFolder(run.newYearText, run.folder, OfferFrom::kRollover, agreed) == OwnFolderOffer::kDone)
+  if (OfferToListOwnFolder(run.newYearText, run.folder, OfferFrom::kRollover, run.agreed ? &*run.agreed : nullptr) ==
+      OwnFolderOffer::kDone)
     return false;
   // The new year's folder opened once: a folder that cannot be looked at,
   // or is reached through a link, is never taken for one that is not
@@ -220,6 +262,9 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth, const std::string& a
     return false;
   }
   if (!HoldNewFolder(run)) return false;
+  // What was agreed to holds for that folder holding that: looked at once
+  // the folder is held, before anything of it changes.
+  if (!StillAsAgreed(run)) return false;
   // An operation another run left half-done there is finished or undone
   // first (looked at once the folder is held); one that cannot be is told.
   std::string told;
@@ -354,6 +399,8 @@ bool MakeWorkFolder(RolloverRun& run) {
     run.errorText = "Creating new data folder";
     return false;
   }
+  // What the move will replace, as the rollover's own settling left it.
+  run.replaced = BooksAsFound::Of(folder, work);
   return true;
 }
 
@@ -436,8 +483,21 @@ bool MoveIntoFolder(RolloverRun& run) {
   std::vector<std::string> names;
   if (YearFolder(run.folders.work.Again(), run.newYY).RecordFiles(&names).answer != LookAnswer::kFolder) return false;
   // The move is made in the folder held, and only while its path still
-  // leads there: a year's folder moved or replaced since gets nothing.
+  // leads there: a year's folder moved or replaced since gets nothing; nor
+  // one whose files changed while the new year was built, which the
+  // treasurer did not agree to replace.
   if (!StillWhereBuilt(run)) return false;
+  if (const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner(), BaseNameOf(j.work));
+      !now.SameAs(run.replaced)) {
+    run.errorText = nullptr;
+    run.lookTold = true;
+    DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not made: while it ran, " +
+                 run.replaced.ChangedText(now, run.folder) + ", so nothing there was replaced. Choose File > New "
+                 "again to be asked about what lies there now")
+                    .c_str(),
+                MSG_ERROR);
+    return false;
+  }
   return static_cast<bool>(BeginYearPart(j, run.folders, YearOperationState::kMove, names));
 }
 
@@ -547,7 +607,7 @@ bool ReturnToOldYear(RolloverRun& run) {
 }  // namespace
 
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears, const std::string& agreed) {
+               int budgetMode, int friendYears, const RolloverAgreement* agreed) {
   if (!CurrentYearNode || !folder || !folder[0]) {
     DispMessage("No fiscal year is loaded", MSG_ERROR);
     return 0;
@@ -566,7 +626,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   std::snprintf(run.newYY, sizeof run.newYY, "%2.2d", ((newYear % 100) + 100) % 100);
   std::snprintf(run.newYearText, sizeof run.newYearText, "%4.4d", ((newYear % 10000) + 10000) % 10000);
   run.options = RolloverOptions{firstMonth, firstMonthYear, keepAllAccounts, budgetMode, friendYears, run.newYearText};
-  if (!CheckRequest(run, firstMonth, agreed)) return 0;
+  if (agreed) run.agreed = *agreed;
+  if (!CheckRequest(run, firstMonth)) return 0;
   if (run.folder.size() >= sizeof(FiscalYearNode::folder)) {
     DispMessage("The new data folder's name is too long", MSG_WARNING);
     return 0;

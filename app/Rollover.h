@@ -18,6 +18,7 @@ class YearFolder;
 #include <string>
 #include <vector>
 
+#include "app/RolloverAgreement.h"
 #include "common/Dates.h"
 #include "store/Records.h"
 
@@ -26,12 +27,16 @@ class YearFolder;
 // `firstMonth`: "Jan" to "Dec" (any case); `budgetMode`: 0 keep the old
 // budgets, 1 rebuild them from the actual figures, 2 exclude them;
 // `friendYears`: 0 drops no friend, else the lapsed years that drop one.
-// `agreed`: what the dialog's question said of a year's own books in the
-// folder as the treasurer agreed to their replacement
-// (RolloverOwnBooksWords, app/YearRelisting.h); books judged otherwise now
-// are asked about again.
+// `agreed`: what the treasurer agreed to when the dialog asked before the
+// folder's contents are replaced (app/RolloverAgreement.h): what its
+// question said of a year's own books there (RolloverOwnBooksWords,
+// app/YearRelisting.h), and the folder with what it held then. Books
+// judged otherwise now, and a folder that is another one or holds other
+// than it held, are asked about again; null (a run without the dialog):
+// a year's own books are asked about, the listed year's are not. The
+// move replaces nothing that changed while the new year was built.
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears, const std::string& agreed = std::string());
+               int budgetMode, int friendYears, const RolloverAgreement* agreed = nullptr);
 
 // Whether `folder` is the loaded year's own folder (by any path to it), and
 // the refusal shown for it.

@@ -9,6 +9,7 @@
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "common/DialogHelp.h"
+#include "app/BooksAsFound.h"
 #include "app/Rollover.h"
 #include "app/YearRelisting.h"
 #include "common/UnitIcon.h"
@@ -138,7 +139,7 @@ int XferRollover(int save, RolloverFields& f) {
   const int budgetMode = f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2;
   const int friendYears = f.keepAllFriends ? 0 : std::atoi(f.years);
   return DoRollover(f.folder, abbr, firstMonthYear, std::atoi(f.year), f.keepAllAccounts, budgetMode, friendYears,
-                    f.ownBooks);
+                    &f.agreed);
 }
 
 CRolloverDlg::CRolloverDlg(CWnd* parent) : CDialog(IDD_ROLLOVER, parent) {}
@@ -317,11 +318,16 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
     return false;
   }
   std::snprintf(year, sizeof year, "%d", std::atoi(field));
+  m_listedAsked.clear();
+  m_listedAsFound = BooksAsFound();
   if (const FiscalYearNode* existing = FindYearNode(year, 0, &YearList)) {
     if (std::strcmp(year, CurrentFiscalYear) == 0) {
       Refuse("You may not rollover to the current year", IDC_RO_YEAR);
       return false;
     }
+    // The answer holds for that folder holding what it holds now.
+    m_listedAsked = existing->folder;
+    m_listedAsFound = BooksAsFound::Of(OwnedFolder::Open(existing->folder));
     if (AskQuestion(OverwriteQuestion(existing->year, existing->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
       std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
       Refuse(message, IDC_RO_YEAR);
@@ -382,8 +388,15 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     return false;
   }
   const bool there = !books.empty() || HalfDoneOperationLeft(absolute, year + 2);
-  f.ownBooks.clear();
-  if (!there || (listed && SameFolderPath(listed->folder, absolute))) return true;
+  // What is agreed to is the folder holding what it holds as the question
+  // (or none) is asked: the run replaces nothing else unasked.
+  f.agreed = RolloverAgreement{std::string(), BooksAsFound::Of(OwnedFolder::Open(absolute))};
+  if (!there) return true;
+  if (listed && SameFolderPath(listed->folder, absolute)) {
+    // Asked about with the year (CheckYear).
+    f.agreed.books = SameFolderPath(m_listedAsked, absolute) ? m_listedAsFound : BooksAsFound();
+    return true;
+  }
   // A year's own books there are named as such, with whether the rollover
   // offers to list them where they lie or why not: the treasurer agrees to
   // their replacement knowing it.
@@ -401,7 +414,7 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     Refuse(message, IDC_RO_FOLDER);
     return false;
   }
-  f.ownBooks = ownBooks;
+  f.agreed.words = ownBooks;
   return true;
 }
 

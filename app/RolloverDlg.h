@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/RolloverAgreement.h"
+
 #include "common/BmpButton.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/Dialog.h"
@@ -18,9 +20,10 @@ struct RolloverFields {
   char budgetMode = '2';  // '1' old budgets, '2' actual figures, '3' none
   int keepAllFriends = 1;
   char years[2] = "3";
-  // What the question before the folder's contents are replaced said of a
-  // year's own books there (RolloverOwnBooksWords), as agreed to.
-  std::string ownBooks;
+  // What the treasurer agreed to when asked before the folder's contents
+  // are replaced: what the question said of a year's own books there
+  // (RolloverOwnBooksWords), and the folder with what it held when asked.
+  RolloverAgreement agreed;
 };
 
 // save 0: fills the fields from the loaded year and section "ROVER".
@@ -64,6 +67,10 @@ class CRolloverDlg : public CDialog {
   bool CheckFolder(const char* year);
 
   CBmpButton m_browse;
+  // The folder the list has the year in, and what it held, when the
+  // question before it is replaced was asked (CheckYear).
+  std::string m_listedAsked;
+  BooksAsFound m_listedAsFound;
   CString m_strYear, m_strMonth, m_strFolder, m_strYears;
   int m_bChanged = 0;
   int m_yearMax = 0;

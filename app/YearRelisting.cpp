@@ -11,6 +11,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/BooksAsFound.h"
 #include "app/BooksDates.h"
 #include "app/PostingsApart.h"
 #include "app/YearJournal.h"
@@ -380,21 +381,27 @@ std::string ListQuestion(const Candidate& c) {
   return text + " (nothing of them is copied or replaced)";
 }
 
-// A folder moved or replaced (a copy put in its place, say) once agreed to.
-std::string MovedWhileCheckedText(const Candidate& c) {
-  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; its "
-                    "books were not changed by the check. Give the folder to File > Restore again";
+// A folder moved or replaced (a copy put in its place, say) once agreed to;
+// `changed`: what the open and the check wrote into its books before
+// (ChangedByOpenAndCheck), in the folder held, wherever it lies now.
+std::string MovedWhileCheckedText(const Candidate& c, const std::string& changed) {
+  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; " +
+         (changed.empty() ? std::string("its books were not changed by the check")
+                          : "before that, " + changed + ", in the folder the program had open, wherever it lies "
+                            "now") +
+         ". Give the folder to File > Restore again";
 }
 
 // Whether the folder asked about is still the one under its name, looked
 // at now: done; or why nothing is listed: moved or replaced, or the look
-// failed (said as such, never as a folder moved).
-Outcome StillTheFolderAsked(const Candidate& c) {
+// failed (said as such, never as a folder moved). `changed`: what the open
+// and the check changed in the books held, when they ran.
+Outcome StillTheFolderAsked(const Candidate& c, const std::string& changed = std::string()) {
   const FolderLead lead = c.held.StillAt();
   if (lead.Held()) return Outcome();
   if (lead.CannotLook())
     return Outcome::Failed(YearFolderNotLookedAtText("", c.folder, lead));
-  return Outcome::Failed(MovedWhileCheckedText(c));
+  return Outcome::Failed(MovedWhileCheckedText(c, changed));
 }
 
 // What the question said of the folder that no longer holds once it was
@@ -412,6 +419,33 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
          "and nothing of it was changed. Give the folder to File > Restore again to be asked about it as it is now";
 }
 
+// What opening and checking the books in the held folder did to them, in
+// words after "but": what the open wrote (a change waiting in their journal
+// finished or undone, a check a mark there asked for) and the data
+// integrity check's repairs, each told by them as made, naming the files
+// each changed (read from their bytes before and after, `before`, `opened`
+// and `checked`); empty when neither changed a byte.
+std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before, const BooksAsFound& opened,
+                                  const BooksAsFound& checked) {
+  const auto named = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+  };
+  std::vector<std::string> atOpen, repaired;
+  for (const std::string& name : before.Differing(opened))
+    if (IsYearFileName(name, c.year.substr(2))) atOpen.push_back(name);
+  for (const std::string& name : opened.Differing(checked))
+    if (IsYearFileName(name, c.year.substr(2))) repaired.push_back(name);
+  std::string text;
+  if (!atOpen.empty()) text = "opening them changed " + named(atOpen) + ", as it told";
+  if (!repaired.empty())
+    text += (text.empty() ? "" : ", and ") + std::string("the data integrity check repaired them, as it told, in ") +
+            named(repaired);
+  return text;
+}
+
 // After Yes: everything judged before the question judged again, every
 // part of it as the question said; what an operation left half done there
 // settled, as the year's next opener would; then the books judged again
@@ -419,7 +453,9 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
 // the folder held, whose path still leads to it. Failed with why; the
 // loaded year is open again after (unless `keepClosed`: the year checked
 // is the loaded one, which opens from the folder given once it is listed).
-Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
+// `changed` gets what the open and the check changed in the books
+// (ChangedByOpenAndCheck).
+Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
   const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
   // its name, and still as the question said, before anything of it
@@ -450,15 +486,22 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
   bool whole = false;
+  // The books' bytes before the open, after it and after the check: what
+  // each wrote into them is told with the listing.
+  const BooksAsFound before = BooksAsFound::Of(c.held.Owner());
+  BooksAsFound opened = before;
   {
     // Refused part-way (the folder moved meanwhile), the open and the
     // check name no way to open a year the list does not name here: the
     // words below say what follows.
     const NotListedYet notListed;
-    whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1) && CheckDataIntegrity(0) == 1;
+    whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1);
+    opened = BooksAsFound::Of(c.held.Owner());
+    whole = whole && CheckDataIntegrity(0) == 1;
   }
   CloseLoadedYearFiles();
-  const Outcome still = StillTheFolderAsked(c);
+  *changed = ChangedByOpenAndCheck(c, before, opened, BooksAsFound::Of(c.held.Owner()));
+  const Outcome still = StillTheFolderAsked(c, *changed);
   if (yearWasLoaded && !(keepClosed && whole && still) &&
       !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program"))
     return Outcome::Failed("the year open before could not be opened again");
@@ -470,8 +513,9 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed) {
 // The configuration names the year in the folder given, the list's entry
 // being the one the treasurer was asked about: an entry made or changed
 // since, or one whose books open again since the question said they do
-// not, is kept, and the treasurer asked again.
-Outcome ListInConfiguration(const Candidate& c) {
+// not, is kept, and the treasurer asked again. `changed`: what the open
+// and the check changed in the books, for the words of a folder moved.
+Outcome ListInConfiguration(const Candidate& c, const std::string& changed) {
   const FiscalYearNode* now = FindYearNode(c.year.c_str(), 0, &YearList);
   const std::string before = now ? now->folder : "";
   if (before != c.said.listed)
@@ -487,7 +531,7 @@ Outcome ListInConfiguration(const Candidate& c) {
   SortYearList();
   StopPoint(ConfigFileName);
   // The path listed leads to the folder checked, at the last moment.
-  const Outcome still = StillTheFolderAsked(c);
+  const Outcome still = StillTheFolderAsked(c, changed);
   if (still && ReadWriteConfig(1) == 1) return Outcome();
   if (before.empty()) RemoveYearNode(c.year.c_str());
   else std::snprintf(node->folder, sizeof node->folder, "%s", before.c_str());
@@ -509,15 +553,18 @@ OwnFolderOffer ListIt(Candidate& c) {
   }
   const bool wasLoaded = c.said.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
-  if (const Outcome checked = SettleAndCheck(c, wasLoaded); !checked) return tell(checked);
-  if (const Outcome written = ListInConfiguration(c); !written) {
+  std::string changed;
+  if (const Outcome checked = SettleAndCheck(c, wasLoaded, &changed); !checked) return tell(checked);
+  if (const Outcome written = ListInConfiguration(c, changed); !written) {
     if (wasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
     return tell(written);
   }
   const bool anotherLoaded = YearLoaded() && !wasLoaded;
+  // What was done to the books: nothing copied or replaced, but what the
+  // open and the check wrote into them where they lie.
   std::string text = "Fiscal year " + c.year + " is listed" + (c.said.listed.empty() ? std::string() : " again") +
-                     ", where its books lie: " + c.folder +
-                     ". Nothing of them was copied or replaced";
+                     ", where its books lie: " + c.folder + ". Nothing of them was copied or replaced" +
+                     (changed.empty() ? std::string() : ", but before they were listed " + changed);
   if (!c.said.listed.empty() && c.said.listedWhy.empty())
     text += "; the books in " + c.said.listed + " stay as they are, no longer listed";
   if (anotherLoaded) text += ". Open it with File > Open";
@@ -545,11 +592,33 @@ bool JournalStaysUnsettled(const Candidate& c) {
 }
 
 // The rollover's question before it replaces a year's own books it named
-// so in `words`: kNone on Yes (it goes on), kDone on No (nothing made).
-OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words) {
-  const std::string question = words + " The rollover replaces them with a new fiscal year " + c.year +
+// so in `words` (`changed`: why it asks again, when it does): kNone on Yes
+// (it goes on), `agreed` (when given) then holding what the answer was
+// given for, the folder held as it was when asked; kDone on No (nothing
+// made).
+OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, RolloverAgreement* agreed,
+                            const std::string& changed = std::string()) {
+  const BooksAsFound asked = BooksAsFound::Of(c.held.Owner());
+  const std::string question = (changed.empty() ? std::string() : changed + ". ") + words +
+                               " The rollover replaces them with a new fiscal year " + c.year +
                                ", and what they hold is lost.\n\nDo you want the rollover to replace them";
-  return AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES ? OwnFolderOffer::kNone : OwnFolderOffer::kDone;
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDone;
+  if (agreed) *agreed = RolloverAgreement{words, asked};
+  return OwnFolderOffer::kNone;
+}
+
+// Whether what the rollover's dialog agreed to (`agreed`: none when the run
+// was started without it) holds for the books of the held folder named in
+// `words`: the same words, said of the same folder holding the same. Else
+// why it is asked again (`changed`: empty when nothing was agreed to, or
+// other words were).
+bool AgreedTo(const Candidate& c, const std::string& words, const RolloverAgreement* agreed, std::string* changed) {
+  changed->clear();
+  if (!agreed || words != agreed->words) return false;
+  const BooksAsFound now = BooksAsFound::Of(c.held.Owner());
+  if (agreed->books.SameAs(now)) return true;
+  *changed = "Since you agreed to the rollover's replacing them, " + agreed->books.ChangedText(now, c.folder);
+  return false;
 }
 
 // The words a rollover's question gives books of the year in a folder that
@@ -561,16 +630,19 @@ std::string OfferedWords(const std::string& year, const std::string& folder) {
 
 // What the rollover says of books of the year in the replaced folder
 // before it replaces them, and, told before anything (`agreed`: what its
-// dialog's question said of them), whether to go on.
-OwnFolderOffer RolloverOverRefused(const Candidate& c, const std::string& words, const std::string& agreed) {
-  if (words == agreed || JournalStaysUnsettled(c)) return OwnFolderOffer::kNone;
-  return AskToReplace(c, words);
+// dialog's question said of them, and of which folder holding what),
+// whether to go on.
+OwnFolderOffer RolloverOverRefused(const Candidate& c, const std::string& words, RolloverAgreement* agreed) {
+  if (JournalStaysUnsettled(c)) return OwnFolderOffer::kNone;
+  std::string changed;
+  if (AgreedTo(c, words, agreed, &changed)) return OwnFolderOffer::kNone;
+  return AskToReplace(c, words, agreed, changed);
 }
 
 // Lists the year in its own folder, asked first (OfferToListOwnFolder):
 // may it be listed, then the question, then the listing.
 OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, OfferFrom from,
-                                   const std::string& agreed) {
+                                   RolloverAgreement* agreed) {
   Candidate c;
   c.year = year;
   c.folder = folder;
@@ -587,11 +659,15 @@ OwnFolderOffer ListYearFolderAgain(const char* year, const std::string& folder, 
   }
   if (AskQuestion(ListQuestion(c).c_str(), ANSWER_NO, 0) == ANSWER_YES) return ListIt(c);
   // Not listed: the rollover replaces the books only as the treasurer
-  // agreed, knowing them a year's own.
-  if (from == OfferFrom::kRollover && agreed != OfferedWords(c.year, c.folder) &&
-      AskToReplace(c, c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a "
-                                 "backup set, and they were not listed where they lie.") == OwnFolderOffer::kDone)
-    return OwnFolderOffer::kDone;
+  // agreed, knowing them a year's own, of this folder holding these.
+  if (from == OfferFrom::kRollover) {
+    std::string changed;
+    if (!AgreedTo(c, OfferedWords(c.year, c.folder), agreed, &changed) &&
+        AskToReplace(c, c.folder + " holds the books of fiscal year " + c.year + " as a year's own folder does, not a "
+                                   "backup set, and they were not listed where they lie.",
+                     agreed, changed) == OwnFolderOffer::kDone)
+      return OwnFolderOffer::kDone;
+  }
   return OwnFolderOffer::kDeclined;
 }
 
@@ -637,7 +713,7 @@ OwnFolderIs WhatFolderIs(const char* year, const std::string& folder, OfferFrom 
 }  // namespace
 
 OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from,
-                                    const std::string& agreed) {
+                                    RolloverAgreement* agreed) {
   std::string listed;
   if (WhatFolderIs(year, folder, from, &listed) != OwnFolderIs::kOwn) return OwnFolderOffer::kNone;
   return ListYearFolderAgain(year, folder, from, agreed);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/RolloverAgreement.h"
+
 // What File > Restore (and the rollover) makes of the folder `folder` given
 // for fiscal year `year` (four digits) that is no backup set (no manifest)
 // but a year's own folder: it holds the year's accounts file or what an
@@ -52,14 +54,17 @@
 // of the year there are replaced only as the treasurer agrees, knowing
 // them the year's own: those that may not be listed are named so and why;
 // kNone (go on replacing) when `agreed` holds the very words the rollover
-// dialog's question said of them (RolloverOwnBooksWords), or when asked
-// again now and answered Yes; kDone, the rollover not made, on No. Those
-// offered and not listed (kDeclined) are asked about the same way unless
-// the dialog's question said the rollover would offer them.
+// dialog's question said of them (RolloverOwnBooksWords) and the folder
+// is the one it was asked about, holding what it held then
+// (app/RolloverAgreement.h), or when asked again now and answered Yes
+// (`agreed` then holds what that answer was given for); kDone, the
+// rollover not made, on No. Those offered and not listed (kDeclined) are
+// asked about the same way unless the dialog's question said the rollover
+// would offer them, of that folder holding that.
 enum class OwnFolderOffer { kNone, kDeclined, kDone };
 enum class OfferFrom { kRestore, kRollover };
 OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder, OfferFrom from = OfferFrom::kRestore,
-                                    const std::string& agreed = std::string());
+                                    RolloverAgreement* agreed = nullptr);
 
 // What the rollover dialog's question before it replaces what lies in
 // `folder` says of books of fiscal year `year` there, judged as the

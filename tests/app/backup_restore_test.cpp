@@ -907,6 +907,114 @@ TEST_F(BackupRestoreTest, ASetThatWouldTakeAwayThePasswordRestoresAsAnswered) {
   }
 }
 
+// A set made under another password (the treasurer's older one, before it
+// was changed) or one with a password over settings without any changes
+// the password only as the treasurer answers: asked first, naming both
+// files and neither password; No, and the default, restore nothing and
+// keep the password; Yes restores the set and the words after say what
+// became of the password. Yes holds for the change asked about alone: a
+// password set while the copy runs is not replaced.
+TEST_F(BackupRestoreTest, ASetHoldingAnotherPasswordChangesItOnlyAsAnswered) {
+  const std::string settings = UnitSettingsPath(home), copy = backup + "/unitset4.bu";
+  UnitSettings unit;
+  std::string error;
+  ASSERT_EQ(ReadUnitSettings(settings, &unit, &error), 1) << error;
+  const std::string withoutPassword = ReadBytes(settings);
+  unit.passwordHash = HashPassword("juniper7");
+  ASSERT_EQ(WriteUnitSettings(settings, unit), 1);
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string setsCopy = ReadBytes(copy);
+  unit.passwordHash = HashPassword("secret");
+  ASSERT_EQ(WriteUnitSettings(settings, unit), 1);
+  const std::string withPassword = ReadBytes(settings);
+  UnitSettings other = unit;
+  other.passwordHash = HashPassword("another");
+  // A press no button of the question takes: the box answers its default,
+  // as Enter does.
+  constexpr int kDefault = 0x4000;
+  const std::string replaced = "holds a password set at another time than the one this installation's, " + settings +
+                               ", hold";
+  const std::string set = "holds a password, while this installation's, " + settings + ", hold none";
+  const struct {
+    const char* what;
+    std::string installation;  // the installation's unit settings before
+    int answer;
+    bool changedMeanwhile;     // another password set while the copy runs
+    std::string asked;         // in the question
+    std::string told;          // in the words after a restore; empty: nothing restored
+  } rows[] = {
+      {"another password, answered No", withPassword, ANSWER_NO, false, replaced, ""},
+      {"another password, answered by default", withPassword, kDefault, false, replaced, ""},
+      {"another password, answered Yes", withPassword, ANSWER_YES, false, replaced,
+       "The unit settings restored with it put the backup's password in the place of the books' password: they open "
+       "only with that one"},
+      {"another password, answered Yes, a third set meanwhile", withPassword, ANSWER_YES, true, replaced, ""},
+      {"a password over none, answered No", withoutPassword, ANSWER_NO, false, set, ""},
+      {"a password over none, answered Yes", withoutPassword, ANSWER_YES, false, set,
+       "The unit settings restored with it gave the books the backup's password: they open only with that one"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CloseDataFiles();
+    WriteBytes(settings, r.installation);
+    const Snapshot programBefore = Take(home), yearBefore = Take(year.folder());
+    messages.clear();
+    std::vector<std::string> asked;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") {
+        asked.push_back(info.text);
+        return r.answer;
+      }
+      if (info.kind != "messagebox") return 0;
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    SetCopyStepGate([&](const char* path) {
+      if (r.changedMeanwhile && std::string(path) == settings + ".part~") {
+        EXPECT_EQ(WriteUnitSettings(settings, other), 1);
+      }
+      return true;
+    });
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+    SetCopyStepGate(nullptr);
+    automation::ClearResponder();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("backup's copy of the unit settings, " + copy + ", " + r.asked), std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[0].find("No restores nothing, and the password stays as it is"), std::string::npos) << asked[0];
+    // Never a password, nor what stands for one.
+    UnitSettings before;
+    ASSERT_EQ(ReadUnitSettingsText(r.installation, settings, &before, &error), 1) << error;
+    for (const std::string& hash : {before.passwordHash, unit.passwordHash}) {
+      if (!hash.empty()) {
+        EXPECT_EQ(asked[0].find(hash), std::string::npos) << asked[0];
+      }
+    }
+    EXPECT_EQ(asked[0].find("juniper7"), std::string::npos) << asked[0];
+    if (!r.told.empty()) {
+      EXPECT_EQ(Problems(), std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(settings), setsCopy);
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("has been restored"), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(r.told), std::string::npos) << messages[0];
+      continue;
+    }
+    if (r.changedMeanwhile) {
+      // Refused at the commit, the password set meanwhile kept.
+      ASSERT_EQ(Problems().size(), 1u);
+      EXPECT_NE(Problems()[0].find("was not done"), std::string::npos) << Problems()[0];
+      UnitSettings now;
+      ASSERT_EQ(ReadUnitSettings(settings, &now, &error), 1) << error;
+      EXPECT_TRUE(PasswordMatches("another", now.passwordHash));
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      EXPECT_EQ(Take(home), programBefore);
+    }
+    EXPECT_EQ(Take(year.folder()), yearBefore);
+  }
+}
+
 // The commit puts in place the copy the restore made, judged again with the
 // installation's settings as they are then: a password set while the copy
 // ran is not taken away by a copy without one.

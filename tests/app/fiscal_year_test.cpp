@@ -786,6 +786,78 @@ TEST_F(FiscalYearTest, TheDeletionAsksWhatItWillDoAsTheYearsFolderLooks) {
   }
 }
 
+// The answer to the deletion's question holds for the folder asked about
+// holding what it held then: a folder put in its place (a copy of the very
+// same books too), or a file of it changed, while the question waits is
+// asked about again once the deletion holds it, saying what changed; No
+// keeps the year listed and its books whole, Yes deletes it.
+TEST_F(FiscalYearTest, TheDeletionsAnswerHoldsForTheFolderAndWhatItHeldWhenAsked) {
+  const std::string folder09 = fy.home() + "/fy2009", away = fy.home() + "/away2009";
+  const std::string whole = "Deleting a fiscal year is irreversible: the books of FY09 in " + folder09 +
+                            " are removed";
+  const std::string since = "Since you agreed to the deletion of FY09, ";
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;  // while the dialog's question waits
+    std::string again;                // the second question; empty: none
+    int answer;                       // to it
+  } rows[] = {
+      {"nothing changed", [] {}, "", ANSWER_YES},
+      {"a copy put in its place, answered No",
+       [&] {
+         fs::rename(folder09, away);
+         fs::copy(away, folder09, fs::copy_options::recursive);
+       },
+       since + "the folder under the name " + folder09 + " is another one than it was (moved, or another put in its "
+               "place). " + whole,
+       ANSWER_NO},
+      {"a copy put in its place, answered Yes",
+       [&] {
+         fs::rename(folder09, away);
+         fs::copy(away, folder09, fs::copy_options::recursive);
+       },
+       since + "the folder under the name " + folder09 + " is another one than it was", ANSWER_YES},
+      {"a file of it changed, answered No",
+       [&] { WriteBytes(folder09 + "/trans409.dat", FileBytes(folder09 + "/trans409.dat") + std::string(120, '\0')); },
+       since + "what " + folder09 + " holds changed (trans409.dat). " + whole, ANSWER_NO},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(away);
+    if (!FindYearNode("2009", 0, &YearList)) {
+      fs::remove_all(folder09);
+      AddYear("2009");
+    }
+    std::vector<std::string> asked;
+    decltype(Snapshot(folder09)) asked09;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption != "Question") return info.kind == "messagebox" ? IDOK : 0;
+      asked.push_back(info.text);
+      if (asked.size() == 1) {
+        r.meanwhile();
+        asked09 = Snapshot(folder09);
+        return static_cast<int>(ANSWER_YES);
+      }
+      return r.answer;
+    });
+    automation::OnDialog("Fiscal Year Selection", [&](HWND h) { Press(h, IDOK); }, IDABORT);
+    RunFiscalYearCommand(1, nullptr);
+    automation::ClearResponder();
+    ASSERT_EQ(asked.size(), r.again.empty() ? 1u : 2u) << JoinedBoxTexts(asked);
+    EXPECT_NE(asked[0].find(whole), std::string::npos) << asked[0];
+    if (!r.again.empty()) {
+      EXPECT_EQ(asked[1].rfind(r.again, 0), 0u) << asked[1];
+    }
+    if (r.answer == ANSWER_NO) {
+      ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+      EXPECT_TRUE(Snapshot(folder09) == asked09);
+    } else {
+      EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+      EXPECT_FALSE(fs::exists(folder09 + "/acct409.dat"));
+    }
+  }
+}
+
 TEST_F(FiscalYearTest, WithOneYearThereIsNothingToChoose) {
   RemoveYearNode("2007");
   RemoveYearNode("2009");

@@ -2,26 +2,54 @@
 // transactions, support lines, splits and shares, and never from anything
 // but what was posted: a posting changed, added or deleted in one copy is
 // named; the number the store gives a transaction, a reconciliation mark
-// and a share of nothing are not postings.
+// and a share of nothing are not postings. A share's member and a sale's
+// item are who they are, never the row their copy keeps them at, and a
+// posting each copy holds in its own way is told with what differs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PackedRecords.h"
 #include "app/PostingsApart.h"
+#include "store/MemberStore.h"
 #include "store/Records.h"
 
 namespace {
 
-// A year's posting files: two checks of account 101, the second split
-// between two members' passbooks.
+// A member's record as the roster keeps it: a scout (`type` 0) or an adult
+// (1) by names, a subunit (2) by `last`.
+MemberRecord Member(int type, const char* first, const char* last) {
+  MemberRow form{};
+  form.type = type;
+  SetText(form.firstName, first);
+  SetText(form.lastName, last);
+  SetText(form.subunit, type == 2 ? last : "Eagles");
+  MemberRecord record;
+  ConvertMemberRecord(&form, type, 0, &record, 0);
+  return record;
+}
+
+EquipmentRecord Item(const char* id, const char* description) {
+  EquipmentRecord item;
+  SetText(item.inventoryId, id);
+  SetText(item.description, description);
+  SetText(item.purchaseDate, "20080102");
+  return item;
+}
+
+// A year's posting files: two checks of account 101, the first a line
+// naming an item, the second split between two members' passbooks; a
+// roster of two scouts and a subunit, and the one item.
 struct Books {
   std::vector<TransactionRecord> transactions;
   std::vector<SupportLineRecord> lines;
   std::vector<SplitRecord> splits;
   std::vector<SubAccountRecord> shares;
+  std::vector<MemberRecord> members{Member(0, "Anna", "Adams"), Member(0, "Ben", "Brown"), Member(2, "", "Eagles")};
+  std::vector<EquipmentRecord> items{Item("12", "Tent")};
   Books() {
     for (LONG id : {1, 2}) {
       TransactionRecord t;
@@ -38,6 +66,7 @@ struct Books {
       l.account = 620;
       l.amount = t.amount;
       l.split = id == 2 ? 1 : 0;
+      l.itemSold = id == 1 ? ItemSoldCode(0) : kItemNotNamedYet;
       lines.push_back(l);
     }
     SplitRecord split;
@@ -53,18 +82,27 @@ struct Books {
     }
   }
   PostingFiles Files() const {
-    return {PackedRecords(transactions), PackedRecords(lines), PackedRecords(splits), PackedRecords(shares)};
+    return {PackedRecords(transactions), PackedRecords(lines),   PackedRecords(splits),
+            PackedRecords(shares),       PackedRecords(members), PackedRecords(items)};
+  }
+  // The roster's rows in the other order, each share naming its member's
+  // new row.
+  void RosterReversed() {
+    std::reverse(members.begin(), members.end());
+    for (SubAccountRecord& s : shares) s.memberRow = static_cast<LONG>(members.size()) - 1 - s.memberRow;
   }
 };
 
 const std::string kCamp = "03/05/08 1001 Camp store, W/D 25.00 in account 101";
 const std::string kOutfitters = "04/12/08 1002 Outfitters, W/D 50.00 in account 101";
+const std::string kTentLine = "line 1 in account 620, 25.00, item \"Tent\" (ID 12)";
 
 TEST(PostingsApart, OnlyWhatWasPostedTellsTheCopiesApart) {
   const struct {
     const char* what;
     std::function<void(Books&)> change;  // made in the second copy
     std::vector<std::string> onlyFirst, onlySecond;
+    std::vector<std::string> membersOnlyFirst = {}, membersOnlySecond = {};
   } rows[] = {
       {"the same books", [](Books&) {}, {}, {}},
       {"the store's number of a transaction and its reconciliation mark",
@@ -94,13 +132,45 @@ TEST(PostingsApart, OnlyWhatWasPostedTellsTheCopiesApart) {
          b.lines[0].amount = 3000;
        },
        {kCamp}, {"03/05/08 1001 Camp store, W/D 30.00 in account 101"}},
-      {"a line's account changed", [](Books& b) { b.lines[0].account = 610; }, {kCamp}, {kCamp}},
+      {"a line's account changed", [](Books& b) { b.lines[0].account = 610; },
+       {kCamp + " (with " + kTentLine + ")"},
+       {kCamp + " (with line 1 in account 610, 25.00, item \"Tent\" (ID 12))"}},
       {"a member's share changed",
        [](Books& b) {
          b.shares[0].accountAmount = 5000;
          b.shares[1].accountAmount = 0;
        },
-       {kOutfitters}, {kOutfitters}},
+       {kOutfitters + " (with Anna Adams's share: account 25.00; Ben Brown's share: account 50.00)"},
+       {kOutfitters + " (with Anna Adams's share: account 50.00)"}},
+      {"a member's share taken off", [](Books& b) { b.shares[1].accountAmount = 0; },
+       {kOutfitters + " (with Ben Brown's share: account 50.00)"}, {kOutfitters + " (without Ben Brown's share: account 50.00)"}},
+      // Parted copies, each adding a member at the same row and posting the
+      // same to that member: neither holds the other's posting or member.
+      {"another member at the share's row",
+       [](Books& b) { b.members[1] = Member(0, "Bob", "Jones"); },
+       {kOutfitters + " (with Ben Brown's share: account 50.00)"}, {kOutfitters + " (with Bob Jones's share: account 50.00)"},
+       {"Ben Brown"}, {"Bob Jones"}},
+      {"the same members at other rows", [](Books& b) { b.RosterReversed(); }, {}, {}},
+      {"a member added", [](Books& b) { b.members.push_back(Member(1, "Cora", "Diaz")); }, {}, {}, {}, {"Cora Diaz"}},
+      {"a member deleted",
+       [](Books& b) {
+         MemberRow form{};
+         ConvertMemberRecord(&form, 4, 0, &b.members[2], 1);
+         form.status = kStatusDeleted;
+         ConvertMemberRecord(&form, form.type, 0, &b.members[2], 0);
+       },
+       {}, {}, {"Eagles"}},
+      {"another item at the sale's row", [](Books& b) { b.items[0] = Item("13", "Stove"); },
+       {kCamp + " (with " + kTentLine + ")"},
+       {kCamp + " (with line 1 in account 620, 25.00, item \"Stove\" (ID 13))"}},
+      {"the same item at another row",
+       [](Books& b) {
+         b.items.insert(b.items.begin(), Item("13", "Stove"));
+         b.lines[0].itemSold = ItemSoldCode(1);
+       },
+       {}, {}},
+      {"a posting alike in every field shown", [](Books& b) { b.lines[0].factor = -1; },
+       {kCamp + " (as shown, but recorded otherwise)"}, {kCamp + " (as shown, but recorded otherwise)"}},
       {"a deleted line and a freed split slot are none",
        [](Books& b) {
          SupportLineRecord gone = b.lines[0];
@@ -121,10 +191,14 @@ TEST(PostingsApart, OnlyWhatWasPostedTellsTheCopiesApart) {
     const PostingsApart apart = PostingsHeldApart(first.Files(), second.Files());
     EXPECT_EQ(apart.onlyFirst, r.onlyFirst);
     EXPECT_EQ(apart.onlySecond, r.onlySecond);
+    EXPECT_EQ(apart.membersOnlyFirst, r.membersOnlyFirst);
+    EXPECT_EQ(apart.membersOnlySecond, r.membersOnlySecond);
     // Asked the other way round, the same postings, the other way round.
     const PostingsApart back = PostingsHeldApart(second.Files(), first.Files());
     EXPECT_EQ(back.onlyFirst, r.onlySecond);
     EXPECT_EQ(back.onlySecond, r.onlyFirst);
+    EXPECT_EQ(back.membersOnlyFirst, r.membersOnlySecond);
+    EXPECT_EQ(back.membersOnlySecond, r.membersOnlyFirst);
   }
 }
 
@@ -141,6 +215,17 @@ TEST(PostingsApart, TheWordsSayWhichHoldsWhich) {
             "Each holds postings the other lacks: the books in /a hold 7 postings (1; 2; 3; 4; 5; and 2 more) that "
             "those in /b lack, and those in /b hold 2 postings (one; two) that those in /a lack. Whichever is listed, "
             "the other's postings stay only in a folder no longer listed. ");
+  // The rosters, when they differ, after the postings.
+  apart = PostingsApart{};
+  apart.membersOnlyFirst = {"Alice Smith"};
+  EXPECT_EQ(PostingsApartText("/a", "/b", apart),
+            "The books in /a and in /b hold the same postings. The roster in /a holds 1 member (Alice Smith) that the "
+            "one in /b lacks. ");
+  apart.membersOnlySecond = {"Bob Jones", "Eagles"};
+  EXPECT_EQ(PostingsApartText("/a", "/b", apart),
+            "The books in /a and in /b hold the same postings. Their rosters differ too: the one in /a holds 1 member "
+            "(Alice Smith) that the one in /b lacks, and the one in /b holds 2 members (Bob Jones; Eagles) that the "
+            "one in /a lacks. ");
 }
 
 }  // namespace

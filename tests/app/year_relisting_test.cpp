@@ -41,6 +41,7 @@
 #include "store/Integrity.h"
 #include "store/YearOperation.h"
 #include "store/HalfDoneMark.h"
+#include "store/MemberStore.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
 #include "store/AcctClass.h"
@@ -51,6 +52,16 @@ namespace {
 
 using file_tree::Tree;
 using file_tree::TreeOf;
+
+// The folders a captureless fault gate of the rollover reaches.
+std::string& TheNext() {
+  static std::string folder;
+  return folder;
+}
+std::string& TheOther() {
+  static std::string folder;
+  return folder;
+}
 
 class YearRelistingTest : public testing::Test {
  protected:
@@ -247,6 +258,50 @@ TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfRep
   EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
   ExpectAskedAndListedWhereItsBooksLie();
   EXPECT_STREQ(CurrentFiscalYear, "2008");
+}
+
+// The words after the listing say what was done to the books: nothing
+// copied or replaced, and, when the data integrity check that runs before
+// the listing repaired them (a balance of account 101 that its postings do
+// not make), that it did, in which file; when the open itself did (the
+// check a mark in the folder asks of it), that opening them did.
+TEST_F(YearRelistingTest, TheWordsAfterTheListingSayWhatTheCheckRepaired) {
+  const std::string listed = "Fiscal year 2009 is listed, where its books lie: " + next +
+                             ". Nothing of them was copied or replaced";
+  const struct {
+    const char* what;
+    bool damaged, marked;
+    std::string said;  // after the words above
+  } rows[] = {
+      {"books the check leaves as they are", false, false, "."},
+      {"a balance the check repairs", true, false,
+       ", but before they were listed the data integrity check repaired them, as it told, in acct409.dat."},
+      {"a balance the check the open runs repairs", true, true,
+       ", but before they were listed opening them changed acct409.dat, as it told."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
+    if (r.damaged) {
+      std::string accounts = FileBytes(next + "/acct409.dat");
+      bool found = false;
+      for (std::size_t at = 0; at + kAccountRecordSize <= accounts.size(); at += kAccountRecordSize) {
+        AccountRecord a;
+        Unpack(reinterpret_cast<const BYTE*>(accounts.data() + at), a);
+        if (a.number != 101) continue;
+        a.currentBalance += 1000;
+        Pack(a, reinterpret_cast<BYTE*>(accounts.data() + at));
+        found = true;
+      }
+      ASSERT_TRUE(found);
+      WriteBytes(next + "/acct409.dat", accounts);
+    }
+    if (r.marked) WriteBytes(next + "/" + IntegrityMarkName(), "");
+    const std::string told = RestoreFrom(next, ANSWER_YES);
+    ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr) << told;
+    EXPECT_NE(told.find(listed + r.said), std::string::npos) << told;
+    ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
+  }
 }
 
 // Folders given to File > Restore for 2009, and the list's entry for 2009
@@ -836,6 +891,70 @@ TEST_F(YearRelistingTest, WhichFolderHoldsWhichPostingsIsReadFromTheBooks) {
   }
 }
 
+// A scout `first` `last` added to the books of `folder` (year 09) and a
+// deposit of 25.00 from fundraising posted to that scout's passbook, as
+// the register saves one; then 2008 open again.
+void PostToNewScout(const std::string& folder, const char* first, const char* last, const std::string& open2008) {
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+  MemberRow scout{};
+  SetText(scout.firstName, first);
+  SetText(scout.lastName, last);
+  SetText(scout.subunit, "Eagles");
+  scout.passbook = 1;
+  int row = -1;
+  ASSERT_EQ(AddMember(&scout, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 2, "20090314", 1, 2500, "DEP5", "Dues");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  d->lines[0].split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][row].cash = 2500;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(open2008.c_str(), "08", 0), 1);
+}
+
+// Two copies of 2009 that parted: in one a scout Alice Smith was added and
+// a deposit posted to her, in the other Bob Jones, at the same row of its
+// roster, and the same deposit posted to him. Whichever is listed and the
+// other given, the question says each holds a posting the other lacks,
+// naming the member each was posted to, and the members each roster holds
+// that the other lacks; No changes nothing.
+TEST_F(YearRelistingTest, PartedCopiesAreToldApartByWhoEachPostedTo) {
+  const std::string copy = home + "/stick/fy2009";
+  const std::string deposit = "03/14/09 DEP5 Dues, Dep 25.00 in account 101 (with ";
+  fs::remove_all(next);
+  file_tree::LayTree(next, books);
+  file_tree::LayTree(copy, books);
+  ASSERT_NO_FATAL_FAILURE(PostToNewScout(next, "Alice", "Smith", fy.folder()));
+  ASSERT_NO_FATAL_FAILURE(PostToNewScout(copy, "Bob", "Jones", fy.folder()));
+  const Tree alice = TreeOf(next), bob = TreeOf(copy);
+  for (const bool aliceListed : {true, false}) {
+    SCOPED_TRACE(aliceListed ? "Alice's copy listed, Bob's given" : "Bob's copy listed, Alice's given");
+    const std::string& listed = aliceListed ? next : copy;
+    const std::string& given = aliceListed ? copy : next;
+    const std::string givenName = aliceListed ? "Bob Jones" : "Alice Smith";
+    const std::string listedName = aliceListed ? "Alice Smith" : "Bob Jones";
+    ASSERT_NO_FATAL_FAILURE(List2009(listed));
+    const std::string told = RestoreFrom(given, ANSWER_NO);
+    const std::string expected =
+        "Each holds postings the other lacks: the books in " + given + " hold 1 posting (" + deposit + givenName +
+        "'s share: cash 25.00)) that those in " + listed + " lack, and those in " + listed +
+        " hold 1 posting (" + deposit + listedName + "'s share: cash 25.00)) that those in " + given +
+        " lack. Whichever is listed, the other's postings stay only in a folder no longer listed. Their rosters "
+        "differ too: the one in " + given + " holds 1 member (" + givenName + ") that the one in " + listed +
+        " lacks, and the one in " + listed + " holds 1 member (" + listedName + ") that the one in " + given +
+        " lacks.";
+    EXPECT_NE(told.find(expected), std::string::npos) << told;
+    EXPECT_EQ(std::string(FindYearNode("2009", 0, &YearList)->folder), listed);
+    EXPECT_TRUE(TreeOf(next) == alice);
+    EXPECT_TRUE(TreeOf(copy) == bob);
+  }
+}
+
 // The loaded year's plain copy on a stick, taken before two more postings
 // and touched since, given to File > Restore: the question names the two
 // postings only the listed books hold, which Yes would leave in a folder no
@@ -1065,6 +1184,136 @@ TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereIt
         ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
       }
     }
+  }
+}
+
+
+// The dialog's question about a year's own books it will not list (a
+// record file read-only) is agreed to; then, while the question waits, the
+// folder is replaced by another read-only copy holding 3 more postings, or
+// the same folder's files are changed in place to hold them: the words
+// said of it are the same, but the agreement held only for the folder and
+// what it held, so the run asks again, saying what changed, and No keeps
+// the 3 postings. A change while the new year is built is never replaced:
+// the rollover is not made, told. So for the listed year's own folder,
+// which the dialog asks about as the year.
+TEST_F(YearRelistingTest, ARolloverReplacesOnlyTheFolderHoldingWhatItWasAgreedFor) {
+  const std::string other = home + "/other2009", was = next + ".was";
+  enum class Change { kNone, kReplaced, kInPlace, kWhileBuilt };
+  const std::string since = "Since you agreed to the rollover's replacing them, ";
+  const struct {
+    const char* what;
+    Change change;
+    int answer;          // to the run's question
+    std::string again;   // how the run's question begins; empty: none asked
+    bool listed = false; // 2009 listed in the folder (its files all writable)
+  } rows[] = {
+      {"nothing changed", Change::kNone, ANSWER_YES, ""},
+      {"another copy put in its place, answered No", Change::kReplaced, ANSWER_NO,
+       since + "the folder under the name " + next + " is another one than it was (moved, or another put in its "
+               "place). " + next + " holds the books of fiscal year 2009 as a year's own folder does"},
+      {"another copy put in its place, answered Yes", Change::kReplaced, ANSWER_YES,
+       since + "the folder under the name " + next + " is another one than it was"},
+      {"its files changed in place, answered No", Change::kInPlace, ANSWER_NO,
+       since + "what " + next + " holds changed (suppt409.dat, trans409.dat). " + next + " holds the books"},
+      {"its files changed while the new year is built", Change::kWhileBuilt, ANSWER_YES, ""},
+      {"the listed year's folder, another copy put in its place, answered No", Change::kReplaced, ANSWER_NO,
+       "Since you agreed to the rollover's replacing what lay in " + next + ", the folder under the name " + next +
+           " is another one than it was (moved, or another put in its place). It holds FY09 now, with 3 entries.",
+       true},
+      {"the listed year's folder changed in place, answered Yes", Change::kInPlace, ANSWER_YES,
+       "Since you agreed to the rollover's replacing what lay in " + next + ", what " + next +
+           " holds changed (suppt409.dat, trans409.dat). It holds FY09 now, with 3 entries.",
+       true},
+      {"the listed year's folder, nothing changed", Change::kNone, ANSWER_YES, "", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const std::string& f : {next, was, other})
+      if (fs::exists(f))
+        for (const auto& e : fs::directory_iterator(f)) ::chmod(e.path().c_str(), 0600);
+    fs::remove_all(was);
+    fs::remove_all(other);
+    ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
+    // Another copy of 2009, 3 postings on.
+    file_tree::LayTree(other, books);
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090402", 3, 3000, "DEP3", fy.folder()));
+    ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090520", 4, 700, "DEP9", fy.folder()));
+    if (r.listed) ASSERT_NO_FATAL_FAILURE(List2009(next));
+    else
+      for (const std::string& f : {next, other}) ::chmod((f + "/acct409.dat").c_str(), 0444);
+    const auto changeInPlace = [&] {
+      for (const char* name : {"/trans409.dat", "/suppt409.dat"}) WriteBytes(next + name, FileBytes(other + name));
+    };
+    Tree changed;
+    std::vector<std::string> asked;
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return static_cast<int>(IDOK);
+      asked.push_back(info.text);
+      if (asked.size() > 1) return r.answer;
+      // The dialog's question waits.
+      if (r.change == Change::kReplaced) {
+        fs::rename(next, was);
+        fs::rename(other, next);
+      } else if (r.change == Change::kInPlace) {
+        changeInPlace();
+      }
+      changed = TreeOf(next);
+      return static_cast<int>(ANSWER_YES);
+    });
+    // A step of the build changes the files in place.
+    TheNext() = next;
+    TheOther() = other;
+    if (r.change == Change::kWhileBuilt)
+      SetRolloverFaultGate([](int point) {
+        if (point == 5)
+          for (const char* name : {"/trans409.dat", "/suppt409.dat"})
+            WriteBytes(TheNext() + name, FileBytes(TheOther() + name));
+        return true;
+      });
+    automation::OnDialog("Fiscal Year Rollover", [&](HWND h) {
+      SetField(h, IDC_RO_YEAR, "2009");
+      SetField(h, IDC_RO_FOLDER, next);
+      Press(h, IDOK);
+    }, IDABORT);
+    CRolloverDlg dlg;
+    XferRollover(0, dlg.m_fields);
+    int result = 0;
+    if (dlg.DoModal() == IDOK) result = XferRollover(1, dlg.m_fields);
+    SetRolloverFaultGate(nullptr);
+    automation::ClearResponder();
+    const std::string told = JoinedBoxTexts(*texts);
+    ASSERT_EQ(asked.size(), r.again.empty() ? 1u : 2u) << told;
+    EXPECT_NE(asked[0].find(r.listed ? std::string("FY09 already exists.")
+                                     : "they are not offered to be listed where they lie: its record file " + next +
+                                           "/acct409.dat cannot be written"),
+              std::string::npos)
+        << asked[0];
+    if (!r.again.empty()) {
+      EXPECT_EQ(asked[1].rfind(r.again, 0), 0u) << asked[1];
+    }
+    if (r.change == Change::kWhileBuilt) {
+      EXPECT_NE(told.find("The rollover into fiscal year 2009 was not made: while it ran, what " + next +
+                          " holds changed (suppt409.dat, trans409.dat), so nothing there was replaced"),
+                std::string::npos)
+          << told;
+      changed = books;
+      changed["trans409.dat"] = FileBytes(other + "/trans409.dat");
+      changed["suppt409.dat"] = FileBytes(other + "/suppt409.dat");
+    }
+    if (r.answer == ANSWER_NO || r.change == Change::kWhileBuilt) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(TreeOf(next) == changed) << testing::PrintToString(file_tree::Differing(TreeOf(next), changed));
+      EXPECT_EQ(FindYearNode("2009", 0, &YearList) != nullptr, r.listed);
+      EXPECT_STREQ(CurrentFiscalYear, "2008");
+    } else {
+      EXPECT_EQ(result, 1) << told;
+      EXPECT_STREQ(CurrentFiscalYear, "2009");
+    }
+    ASSERT_NO_FATAL_FAILURE(Make2008CurrentAgain());
   }
 }
 

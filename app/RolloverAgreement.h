@@ -1,0 +1,21 @@
+// What the treasurer agreed to when the rollover's dialog asked before its
+// run replaces what lies in the new year's folder, carried to the run: what
+// the question said of a year's own books there, and the folder with what
+// it held when asked. The run replaces only that folder holding that; when
+// either differs it asks again, and the new answer holds for what it was
+// given for in turn.
+#pragma once
+
+#include <string>
+
+#include "app/BooksAsFound.h"
+
+struct RolloverAgreement {
+  // What the question said of a year's own books in the folder
+  // (RolloverOwnBooksWords, app/YearRelisting.h); empty when it said
+  // nothing of any.
+  std::string words;
+  // The folder, and what it held, when the question was asked (read just
+  // before its words); none read when nothing was asked.
+  BooksAsFound books;
+};
