@@ -38,6 +38,22 @@ int SaleItem(LONG code) { return code == kSaleOfItemGone ? EquipmentBook::kItemG
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
+// The day of each live transaction by its id, gathered at the first line
+// on 399 that asks: most years post no line there, and read none.
+class LineDates {
+ public:
+  // The day a line of transaction `id` counts on: its transaction's, or,
+  // the transaction gone, the year's first day (the line still posts).
+  std::string Of(LONG id) {
+    if (!dates_) dates_ = LiveTransactionDates();
+    const auto d = dates_->find(id);
+    return d == dates_->end() ? FiscalStartDate : d->second;
+  }
+
+ private:
+  std::optional<TransactionDates> dates_;
+};
+
 }  // namespace
 
 int ReadEquipmentBook(EquipmentBook* book) {
@@ -70,7 +86,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     }
     if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
-  const TransactionDates dates = LiveTransactionDates();
+  LineDates dates;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -80,11 +96,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
       return 0;
     }
     if (line.factor != -1) continue;
-    // A line whose transaction is gone still posts: it counts from the
-    // year's first day.
-    const auto d = dates.find(k.id);
-    book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
-                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
+    book->sales.push_back({dates.Of(k.id), -Posted(line.factor, line.amount), SaleItem(line.itemSold), line.id,
+                           static_cast<int>(line.line)});
   }
   return 1;
 }
@@ -605,8 +618,7 @@ template <class Record, class Keys, class Relink>
 bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
   // Only a line looks up the date of its transaction.
-  TransactionDates dates;
-  if constexpr (std::is_same_v<Record, SupportLineRecord>) dates = LiveTransactionDates();
+  LineDates dates;
   for (int r = 0; r < keys.rowCount; ++r) {
     const auto& k = keys.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -617,9 +629,7 @@ bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, 
     }
     std::string date;
     if constexpr (std::is_same_v<Record, SupportLineRecord>) {
-      // A line whose transaction is gone sells from the year's first day.
-      const auto d = dates.find(record.id);
-      date = d == dates.end() ? FiscalStartDate : d->second;
+      date = dates.Of(record.id);
     } else {
       date = Field(record.date, sizeof record.date);
     }
