@@ -222,13 +222,17 @@ bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
   const long long stored = counted(c.storedDay) ? c.stored : 0, saved = counted(c.savedDay) ? c.saved : 0;
   days[c.storedDay].second -= stored;
   days[c.savedDay].second += saved;
-  std::vector<DayBalance> balances;
+  DayBalances now, changed;
   long long standing = 0, after = 0;
-  for (const auto& [day, move] : days) balances.push_back({day, standing += move.first, after += move.second});
-  const std::optional<LowPoint> low = LoweredBelowZero(balances);
-  if (!low) return true;
-  ReserveTaken taken{c.key.first, c.key.second, standing - stored, -saved, -stored, c.line, c.savedDay, *low, 0};
-  taken.held = low->balance - (c.savedDay <= low->day ? saved : 0);
+  for (const auto& [day, move] : days) {
+    now.emplace_back(day, standing += move.first);
+    changed.emplace_back(day, after += move.second);
+  }
+  const std::optional<Lowering> lowered = LoweredBelowZero(now, changed);
+  if (!lowered) return true;
+  const LowPoint& low = lowered->low;
+  ReserveTaken taken{c.key.first, c.key.second, standing - stored, -saved, -stored, c.line, c.savedDay, low, 0};
+  taken.held = low.balance - (c.savedDay <= low.day ? saved : 0);
   out->push_back(std::move(taken));
   return true;
 }
