@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
+#include "store/LowestBalance.h"
 #include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/TableQueries.h"
@@ -128,13 +130,19 @@ std::string LowText(const EquipmentBook::Low& low) { return Dollars(low.balance)
 std::string WhyAskedAgain(const EquipmentBook& book, const EquipmentBook& stored, const EquipmentSettle::Posting& sale,
                           LONG itemSold, const char* date) {
   if (itemSold == kItemNotNamedYet || AnswerStands(book, sale, itemSold, date, &stored)) return "";
-  // "No item" that leaves 399 below zero unasked, or lower than it was
-  // asked at (what it leaves 399 at follows the question).
+  // "No item" that leaves 399 below zero unasked, or below zero by it on a
+  // day it was not when it was asked, or lower that day (what it leaves
+  // 399 at follows the question).
   if (IsNoItemAnswer(itemSold) && NoItemLeaves(book, sale).balance < 0 &&
-      (itemSold == kNoItemAskedAgain || ItemAnswerStands(itemSold, date, sale.id)))
-    return itemSold == kNoItemBelowZero || itemSold == kNoItemWhileOneDatedAfterBelowZero
-               ? "It was answered \"No item\" while 399 stood below zero by it; it stands lower by it now."
-               : "It was answered \"No item\", and 399 stands below zero by it now.";
+      (itemSold == kNoItemAskedAgain || ItemAnswerStands(itemSold, date, sale.id))) {
+    if (itemSold != kNoItemBelowZero && itemSold != kNoItemWhileOneDatedAfterBelowZero)
+      return "It was answered \"No item\", and 399 stands below zero by it now.";
+    const std::optional<Lowering> lowered = NoItemTakenBelowZero(book, sale, stored);
+    return lowered && lowered->fromAtOrAbove
+               ? "It was answered \"No item\" while 399 stood below zero by it; it stands below zero by it now on "
+                 "days it did not."
+               : "It was answered \"No item\" while 399 stood below zero by it; it stands lower by it now.";
+  }
   // Asked again since, for whichever reason the change that asked found
   // (the answer keeps none): its words claim none.
   if (itemSold == kNoItemAskedAgain)

@@ -38,6 +38,22 @@ int SaleItem(LONG code) { return code == kSaleOfItemGone ? EquipmentBook::kItemG
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
+// The day of each live transaction by its id, gathered at the first line
+// on 399 that asks: most years post no line there, and read none.
+class LineDates {
+ public:
+  // The day a line of transaction `id` counts on: its transaction's, or,
+  // the transaction gone, the year's first day (the line still posts).
+  std::string Of(LONG id) {
+    if (!dates_) dates_ = LiveTransactionDates();
+    const auto d = dates_->find(id);
+    return d == dates_->end() ? FiscalStartDate : d->second;
+  }
+
+ private:
+  std::optional<TransactionDates> dates_;
+};
+
 }  // namespace
 
 int ReadEquipmentBook(EquipmentBook* book) {
@@ -70,7 +86,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     }
     if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
-  const TransactionDates dates = LiveTransactionDates();
+  LineDates dates;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -80,11 +96,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
       return 0;
     }
     if (line.factor != -1) continue;
-    // A line whose transaction is gone still posts: it counts from the
-    // year's first day.
-    const auto d = dates.find(k.id);
-    book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
-                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
+    book->sales.push_back({dates.Of(k.id), -Posted(line.factor, line.amount), SaleItem(line.itemSold), line.id,
+                           static_cast<int>(line.line)});
   }
   return 1;
 }
@@ -128,8 +141,8 @@ bool settling = false;  // an armed settle is open
 // bring in stands dated after it any more (deleted, turned into an
 // expense, dated otherwise); or, asked again since and not answered, an
 // item it could bring in became listable on its date; or, answered "No
-// item" at all, it leaves 399 below zero since, or lower below zero than
-// it stood.
+// item" at all, 399 stands below zero by it since on a day it did not, or
+// lower below zero than it stood that day.
 enum class Why {
   kDeleted,
   kBoughtAfter,
@@ -181,7 +194,8 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
 // no longer standing in `book`, the loaded year's books as the operation
 // left them (AnswerStands against the books `before` it: no item
 // it could bring in is dated after it any more, or it leaves 399 below
-// zero, or lower than the treasurer was asked at), as 399 would go down by
+// zero, or below zero on a day it was not when the treasurer was asked, or
+// lower that day: NoItemTakenBelowZero), as 399 would go down by
 // it for an item no longer there (one left so by an earlier run is the
 // integrity check's). Asked again, it is named again when an item becomes
 // listable for it (the purchase entered again on or before it). False
@@ -260,9 +274,10 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "an item they could bring in has since been entered, or dated on or before them, and can be chosen now:\n"
       : why == Why::kNoItemBelowZero
           ? "These sales were answered \"No item\" (399 goes down by the sale); since this change 399 stands below "
-            "zero by them (what held it up deleted, moved, dated otherwise or turned into an expense, or another "
-            "sale of no item before them), so each is to be answered again, with \"Item Sold...\" (below): a sale of "
-            "an item these books no longer hold is answered \"An item no longer in these books\":\n"
+            "zero by them on days it did not (what held it up deleted, moved, dated otherwise or turned into an "
+            "expense, or another sale of no item before them), so each is to be answered again, with \"Item "
+            "Sold...\" (below): a sale of an item these books no longer hold is answered \"An item no longer in "
+            "these books\":\n"
       : why == Why::kNoItemLowerBelowZero
           ? "These sales were answered \"No item\" (399 goes down by the sale), and 399 stood below zero by them "
             "already; this change took it lower still (what held it up deleted, moved, dated otherwise or turned "
@@ -503,8 +518,9 @@ namespace {
 // the question saying so.
 bool AskedBelowZero(LONG code) { return code == kNoItemBelowZero || code == kNoItemWhileOneDatedAfterBelowZero; }
 
-// A book with what each of its sales of no item leaves 399 at worked out
-// once, for the many answers a pass over the sales judges.
+// A book with what each of its sales of no item leaves 399 at, and 399
+// without them day by day, worked out once, for the many answers a pass
+// over the sales judges.
 class JudgedBook {
  public:
   explicit JudgedBook(const EquipmentBook& book) : book_(book) {}
@@ -521,28 +537,52 @@ class JudgedBook {
     }
     return {LLONG_MAX, "", ""};
   }
+  // The sale of the book that `sale` is; null when it holds none.
+  const EquipmentBook::Sale* Find(const EquipmentSettle::Posting& sale) const {
+    for (const EquipmentBook::Sale& s : book_.sales)
+      if (s.id == sale.id && s.line == sale.line) return &s;
+    return nullptr;
+  }
+  // 399 by `sale` at the end of each day it moves (EquipmentBook::ByEachDay).
+  DayBalances ByEachDay(const EquipmentBook::Sale& sale) const {
+    if (!held_) held_ = book_.Held();
+    return book_.ByEachDay(sale, *held_);
+  }
 
  private:
   const EquipmentBook& book_;
   mutable std::vector<EquipmentBook::Low> left_;
+  mutable std::optional<DayBalances> held_;
 };
 
-// Whether 399 stands below zero by the sale in `book`, and lower by it than
-// in `before`.
-bool TakenLowerBelowZero(const JudgedBook& book, const EquipmentSettle::Posting& sale, const JudgedBook& before) {
-  const long long left = book.LeftBy(sale).balance;
-  return left < 0 && left < before.LeftBy(sale).balance;
+// Where the change from the books `before` to `book` takes 399 below zero
+// by the sale `sale` (by it: store/EquipmentBook.h), day by day from its
+// day in `book` on, by the one rule of a balance below zero
+// (LoweredBelowZero): on a day it stood at or above zero by the sale, or
+// lower than it stood by it that day where it stood below zero already.
+// The sale stood in `before` as `before` holds it (on its own date there,
+// re-dated or not), or, held there by none, for nothing at its place.
+// Nothing for a sale `book` does not hold.
+std::optional<Lowering> TakenBelowZeroBy(const JudgedBook& book, const EquipmentSettle::Posting& sale,
+                                         const JudgedBook& before) {
+  const EquipmentBook::Sale* now = book.Find(sale);
+  if (now == nullptr) return std::nullopt;
+  EquipmentBook::Sale was = *now;
+  was.amount = 0;
+  if (const EquipmentBook::Sale* held = before.Find(sale)) was = *held;
+  return LoweredBelowZero(before.ByEachDay(was), book.ByEachDay(*now), now->date);
 }
 
 // Whether the link stands as to what it leaves 399 at: any but a "No item"
 // answer; one that leaves 399 at or above zero; one the treasurer was told
 // leaves 399 below zero (asked so, or asked again since and not answered
-// yet), while 399 is no lower by it than in `before` (none: as told).
+// yet), while the change from `before` takes 399 below zero by it on no
+// day (TakenBelowZeroBy; none: as told).
 bool BalancePartStands(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
                        const JudgedBook* before) {
   if (!IsNoItemAnswer(itemSold) || book.LeftBy(sale).balance >= 0) return true;
   if (!AskedBelowZero(itemSold) && itemSold != kNoItemAskedAgain) return false;
-  return before == nullptr || !TakenLowerBelowZero(book, sale, *before);
+  return before == nullptr || !TakenBelowZeroBy(book, sale, *before);
 }
 
 bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
@@ -582,6 +622,11 @@ bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sal
   return AnswerStandsIn(judged, sale, itemSold, saleDate, &judgedBefore);
 }
 
+std::optional<Lowering> NoItemTakenBelowZero(const EquipmentBook& book, const EquipmentSettle::Posting& sale,
+                                             const EquipmentBook& before) {
+  return TakenBelowZeroBy(JudgedBook(book), sale, JudgedBook(before));
+}
+
 bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
   if (itemSold == kSaleOfNoItem || itemSold == kNoItemBelowZero || itemSold == kSaleOfItemGone) return true;
   if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0 && NamesLiveItem(ItemSoldCode(unoffered)))
@@ -605,8 +650,7 @@ template <class Record, class Keys, class Relink>
 bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
   // Only a line looks up the date of its transaction.
-  TransactionDates dates;
-  if constexpr (std::is_same_v<Record, SupportLineRecord>) dates = LiveTransactionDates();
+  LineDates dates;
   for (int r = 0; r < keys.rowCount; ++r) {
     const auto& k = keys.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -617,9 +661,7 @@ bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, 
     }
     std::string date;
     if constexpr (std::is_same_v<Record, SupportLineRecord>) {
-      // A line whose transaction is gone sells from the year's first day.
-      const auto d = dates.find(record.id);
-      date = d == dates.end() ? FiscalStartDate : d->second;
+      date = dates.Of(record.id);
     } else {
       date = Field(record.date, sizeof record.date);
     }
@@ -775,13 +817,13 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
       continue;
     }
     // Any "No item" sale, standing or asked again since, that the change
-    // leaves 399 below zero by, or lower below zero than it stood, is named
-    // (for one that stood, exactly when its answer no longer stands). The
-    // transaction the operation saves was asked about at its save, for what
-    // 399 holds as it saves it.
-    if (sale.sale.id != savedByOperation && TakenLowerBelowZero(after, sale.sale, judgedBefore))
-      reask.push_back({sale.sale, judgedBefore.LeftBy(sale.sale).balance < 0 ? Why::kNoItemLowerBelowZero
-                                                                             : Why::kNoItemBelowZero});
+    // takes 399 below zero by on a day it was not, or lower below zero than
+    // it stood that day, is named (for one that stood, exactly when its
+    // answer no longer stands). The transaction the operation saves was
+    // asked about at its save, for what 399 holds as it saves it.
+    if (sale.sale.id == savedByOperation) continue;
+    if (const std::optional<Lowering> lowered = TakenBelowZeroBy(after, sale.sale, judgedBefore))
+      reask.push_back({sale.sale, lowered->fromAtOrAbove ? Why::kNoItemBelowZero : Why::kNoItemLowerBelowZero});
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;

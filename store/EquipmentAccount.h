@@ -3,10 +3,12 @@
 // settling of the store operations that touch it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "store/EquipmentBook.h"
+#include "store/LowestBalance.h"
 #include "store/Records.h"
 
 class BooksChange;
@@ -135,10 +137,12 @@ LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const Eq
 // dated `saleDate`, in `book` (which holds it):
 // - an item the sale may bring in, or an item no longer in the books;
 // - "No item" while it leaves 399 at or above zero (NoItemLeaves), and one
-//   given while it left 399 below zero (asked so) while nothing since took
-//   399 lower by it than `before` does (the books before the change
-//   judged: as the sale is stored, for its save; as they stood before a
-//   store operation, for the operation; none, for the check: it stands);
+//   given while it left 399 below zero (asked so) while the change from
+//   `before` takes 399 below zero by it on no day it stood at or above
+//   zero by it, and lower on no day it stood below zero
+//   (NoItemTakenBelowZero; the books before the change judged: as the sale
+//   is stored, for its save; as they stood before a store operation, for
+//   the operation; none, for the check: it stands);
 // - "No item" given while an item it could bring in was dated after it and
 //   could not be offered, the same, while the item it had named still
 //   cannot be (its purchase dated after the sale), and, that item gone,
@@ -149,6 +153,16 @@ bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sal
 // `saleDate` stands as to the item it brings in: AnswerStands but for
 // what it leaves 399 at (for the question's words).
 bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
+// Where the change from the books `before` to `book` (which holds `sale`)
+// takes 399 below zero by the sale, day by day from its day on: on a day
+// it stood at or above zero by it, or lower than it stood by it that day
+// where it stood below zero already (the one rule of a balance below zero,
+// LoweredBelowZero, store/LowestBalance.h, over what 399 stands at by the
+// sale, store/EquipmentBook.h). Nothing where it does not: what an answer
+// given while 399 stood below zero by the sale stands on (AnswerStands),
+// and the words that ask about it again.
+std::optional<Lowering> NoItemTakenBelowZero(const EquipmentBook& book, const EquipmentSettle::Posting& sale,
+                                             const EquipmentBook& before);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
 // being deleted, and its row may serve another item later); the armed

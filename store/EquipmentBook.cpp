@@ -102,9 +102,7 @@ long long EquipmentBook::ValueChange(const std::string& from, const std::string&
   return Purchases(from, to) - Sales(from, to) - (BalanceThrough(to) - BalanceBefore(from));
 }
 
-std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
-  // 399 without its sales of no item changes only on the days something
-  // happens: its lowest from each such day on, the last day first.
+std::vector<std::string> EquipmentBook::Days() const {
   std::vector<std::string> days;
   for (const Item& item : items) {
     days.push_back(item.purchased);
@@ -113,17 +111,32 @@ std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
   for (const Sale& sale : sales) days.push_back(sale.date);
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
+}
+
+std::vector<long long> EquipmentBook::HeldOn(const std::vector<std::string>& days) const {
   std::vector<std::vector<const Sale*>> tied(items.size());
   for (size_t i = 0; i < items.size(); ++i)
     for (const Sale& sale : sales)
       if (Brings(sale, items[i])) tied[i].push_back(&sale);
   const long long carried = CarriedSales();
-  std::vector<std::pair<std::string, long long>> held;
+  std::vector<long long> held;
+  held.reserve(days.size());
   for (const std::string& day : days) {
     long long balance = -carried;
     for (size_t i = 0; i < items.size(); ++i) balance += ItemAt(items[i], day, true, &tied[i]);
-    held.emplace_back(day, balance);
+    held.push_back(balance);
   }
+  return held;
+}
+
+std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
+  // 399 without its sales of no item changes only on the days something
+  // happens: its lowest from each such day on, the last day first.
+  const std::vector<std::string> days = Days();
+  const std::vector<long long> balances = HeldOn(days);
+  DayBalances held;
+  for (size_t d = 0; d < days.size(); ++d) held.emplace_back(days[d], balances[d]);
   const std::vector<Low> lowestFrom = LowestFromEachDay(held);
   // The sales of no item in their order, each less with those before it.
   std::vector<size_t> order;
@@ -148,4 +161,50 @@ EquipmentBook::Low EquipmentBook::LeftBy(size_t k) const {
   EquipmentBook asNoItem = *this;
   asNoItem.sales[k].item = kNoItem;
   return asNoItem.LeftByEach()[k];
+}
+
+DayBalances EquipmentBook::Held() const {
+  std::vector<std::string> days = Days();
+  days.insert(days.begin(), std::string());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  const std::vector<long long> balances = HeldOn(days);
+  DayBalances held;
+  for (size_t d = 0; d < days.size(); ++d) held.emplace_back(days[d], balances[d]);
+  return held;
+}
+
+DayBalances EquipmentBook::ByEachDay(const Sale& sale, const DayBalances& held) const {
+  const auto same = [&sale](const Sale& s) { return s.id == sale.id && s.line == sale.line; };
+  const auto own = std::find_if(sales.begin(), sales.end(), same);
+  // A sale the book ties to an item counts for that item in it: read
+  // without it.
+  if (own != sales.end() && !OfNoItem(*own)) {
+    EquipmentBook without = *this;
+    std::erase_if(without.sales, same);
+    return without.ByEachDay(sale);
+  }
+  // The sales of no item before it, by date; it itself from its day on.
+  const auto key = std::tie(sale.date, sale.id, sale.line);
+  std::vector<const Sale*> before;
+  for (const Sale& s : sales)
+    if (!same(s) && OfNoItem(s) && std::tie(s.date, s.id, s.line) < key) before.push_back(&s);
+  std::sort(before.begin(), before.end(), [](const Sale* a, const Sale* b) { return a->date < b->date; });
+  // 399 without them moves on the days of `held` only: its own day is
+  // one it stands on as it stood at the end of the day before.
+  DayBalances by;
+  long long taken = 0;
+  size_t next = 0;
+  const auto put = [&](const std::string& day, long long balance) {
+    for (; next < before.size() && before[next]->date <= day; ++next) taken += before[next]->amount;
+    by.emplace_back(day, balance - taken - (sale.date <= day ? sale.amount : 0));
+  };
+  bool ownDay = false;
+  for (size_t d = 0; d < held.size(); ++d) {
+    const std::string& day = held[d].first;
+    if (!ownDay && d > 0 && sale.date < day) put(sale.date, held[d - 1].second);
+    ownDay = ownDay || sale.date <= day;
+    put(day, held[d].second);
+  }
+  if (!ownDay && !held.empty()) put(sale.date, held.back().second);
+  return by;
 }

@@ -32,13 +32,14 @@
 // keep is the one the rule gives; the integrity check asks only about a
 // difference from it.
 //
-// What a sale of no item leaves 399 at is the lowest 399 stands at from
-// the end of its day on, counting of the sales of no item only it and
-// those before it (by date, then transaction and line): the items'
-// removals, the sales tied to them and every later day count, the sales of
-// no item after it do not, so that 399 below zero is laid at the sale that
-// took it there, and a later one does not make an earlier one's answer
-// wrong.
+// 399 by a sale of no item, on each day, counts of the sales of no item
+// only it and those before it (by date, then transaction and line): the
+// items' removals, the sales tied to them and every day count, the sales
+// of no item after it do not, so that 399 below zero is laid at the sale
+// that took it there, and a later one does not make an earlier one's
+// answer wrong. What the sale leaves 399 at is the lowest 399 stands at by
+// it from the end of its day on; a change of the books is judged by it
+// day by day (LoweredBelowZero, store/LowestBalance.h).
 #pragma once
 
 #include <string>
@@ -112,10 +113,29 @@ struct EquipmentBook {
   // The same for every sale of no item at once, one entry per sale of
   // `sales` (that of a sale of an item means nothing).
   std::vector<Low> LeftByEach() const;
+  // 399 by `sale` (above), counted as a sale of no item, at the end of each
+  // day it moves: the year's opening first (day empty), the sale's own day
+  // among them. A sale of the book with the same transaction and line is
+  // taken out first: the book is read for a sale as it holds it, or with
+  // the sale moved or changed, or with a sale of no amount where the book
+  // holds none.
+  DayBalances ByEachDay(const Sale& sale) const { return ByEachDay(sale, Held()); }
+  // The same from `held`, this book's Held() worked out once for many
+  // sales.
+  DayBalances ByEachDay(const Sale& sale, const DayBalances& held) const;
+  // 399 without its sales of no item at the end of each day it moves, the
+  // year's opening first (day empty).
+  DayBalances Held() const;
 
  private:
   static constexpr const char* kAfterEveryDate = "99999999";
   long long Balance(const std::string& date, bool inclusive) const;
+  // 399 without its sales of no item at the end of each of `days` (in
+  // date order).
+  std::vector<long long> HeldOn(const std::vector<std::string>& days) const;
+  // The days 399 moves on: the items' purchases and removals and the
+  // sales' dates, in order, each once.
+  std::vector<std::string> Days() const;
   // `tied`, when given, are the sales that bring the item in (Brings),
   // gathered once for many days.
   long long ItemAt(const Item& item, const std::string& date, bool inclusive,

@@ -41,10 +41,15 @@ int CheckDataIntegrity(int ask) {
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;
-  // What one run notes for its questions is not carried to the next.
+  // What one run notes for its questions, and the indexes its passes
+  // share, are not carried to the next.
   integrity::Pending().Clear();
+  integrity::ForgetRowsByKey();
   struct ForgetPending {
-    ~ForgetPending() { integrity::Pending().Clear(); }
+    ~ForgetPending() {
+      integrity::Pending().Clear();
+      integrity::ForgetRowsByKey();
+    }
   } forget;
   const int total = IntegrityProgressTotal();
   int position = 0;

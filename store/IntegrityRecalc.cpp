@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +18,7 @@
 #include "store/Integrity.h"
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
+#include "store/KeyRows.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
@@ -124,19 +127,25 @@ int RecalcEquipmentBalances(RecordWritesNow& repairs, int total, int* position) 
     failure.Set(ERR_READ, "recalc equipment 1");
 
   if (!failure.Any()) {
+    // The postings an item may be carried by, gathered at the first item
+    // that names one: a year of no such item gathers none.
     std::unordered_set<LONG> lineKeys;
-    for (int r = 0; r < SupportTable.rowCount; ++r) {
-      const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-      if (k.status != kStatusDeleted) lineKeys.insert(LineKey(k.id, k.line));
-    }
     // A purchase entered on account 399 itself records its item under line
     // 0 of its transaction, whichever slots its lines take.
     std::unordered_map<LONG, int> purchasesOn399;
-    for (int r = 0; r < TransTable.rowCount; ++r) {
-      const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-      if (k.status != kStatusDeleted && k.account == kEquipmentAccount && k.id >= 0 && k.id <= kMaxTransId)
-        purchasesOn399.emplace(LineKey(k.id, 0), r);
-    }
+    bool gathered = false;
+    auto gather = [&] {
+      gathered = true;
+      for (int r = 0; r < SupportTable.rowCount; ++r) {
+        const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+        if (k.status != kStatusDeleted) lineKeys.insert(LineKey(k.id, k.line));
+      }
+      for (int r = 0; r < TransTable.rowCount; ++r) {
+        const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+        if (k.status != kStatusDeleted && k.account == kEquipmentAccount && k.id >= 0 && k.id <= kMaxTransId)
+          purchasesOn399.emplace(LineKey(k.id, 0), r);
+      }
+    };
     auto carriedByTransaction = [&](LONG lineKey) {
       auto found = purchasesOn399.find(lineKey);
       if (found == purchasesOn399.end()) return false;
@@ -156,6 +165,7 @@ int RecalcEquipmentBalances(RecordWritesNow& repairs, int total, int* position) 
         failure.Set(ERR_READ, "recalc equipment 2");
         break;
       }
+      if (item.lineKey != -1 && !gathered) gather();
       if (item.lineKey != -1 && !lineKeys.count(item.lineKey) && !carriedByTransaction(item.lineKey)) {
         if (failure.Any()) break;
         item.lineKey = -1;
@@ -371,16 +381,15 @@ int RecalcAccountBalances(RecordWritesNow& repairs, int total, int* position) {
 void SumMemberShares(int total, int* position, std::vector<LONG>& usage, std::vector<AmountSum>& change,
                      Failure& failure) {
   const int members = MemberTable.rowCount;
-  // The support account of every line key, deleted lines included (the
-  // first row of a key counts).
-  std::unordered_map<LONG, LONG> lineAccounts;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
+  // The support lines of every line key, deleted lines included: the
+  // first row of a key gives its account.
+  const KeyRows lineRows(SupportTable.rowCount, [](int r, LONG* key) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    *key = LineKey(k.id, k.line);
     // The wrapped key of an id beyond kMaxTransId may equal a real line's.
-    if (k.id > kMaxTransId) continue;
-    lineAccounts.emplace(LineKey(k.id, k.line), k.account);
-  }
-  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
+    return k.id <= kMaxTransId;
+  });
+  const std::shared_ptr<const KeyRows> sharesByKey = RowsByKey(SubAcctTable);
 
   for (int s = 0; s < SplitTable.rowCount && !failure.Any(); ++s) {
     const LONG key = SplitTable.keys[static_cast<size_t>(s)];
@@ -390,13 +399,14 @@ void SumMemberShares(int total, int* position, std::vector<LONG>& usage, std::ve
         failure.Set(ERR_READ, "recalc split");
         break;
       }
-      auto line = lineAccounts.find(key);
-      if (line == lineAccounts.end()) {
+      const std::span<const int> lines = lineRows.Rows(key);
+      if (lines.empty()) {
         failure.Set(ERR_UNMATCHED, "recalc split");
         break;
       }
-      const bool reserve = GetAcctClass(line->second) == 'R';
-      for (int r : sharesByKey.Rows(key)) {
+      const LONG account = SupportTable.keys[static_cast<size_t>(lines.front())].account;
+      const bool reserve = GetAcctClass(account) == 'R';
+      for (int r : sharesByKey->Rows(key)) {
         SubAccountRecord share;
         if (ReadRecord(SubAcctFile, share, r) != 1) {
           failure.Set(ERR_READ, "recalc sub-account");
@@ -406,7 +416,7 @@ void SumMemberShares(int total, int* position, std::vector<LONG>& usage, std::ve
         ++usage[static_cast<size_t>(share.memberRow)];
         if (!reserve)
           change[static_cast<size_t>(share.memberRow)].AddTimes(
-              SignedAmount(line->second, -1, split.factor, share.cash, share.accountAmount), split.factor);
+              SignedAmount(account, -1, split.factor, share.cash, share.accountAmount), split.factor);
       }
     }
     Advance(total, position);

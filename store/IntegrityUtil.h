@@ -2,6 +2,7 @@
 // Integrity files.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "store/KeyRows.h"
@@ -26,8 +27,13 @@ void WriteFailure(const char* item);
 std::string VerifyText(const TransactionRecord& t, int supportAccount);
 
 // The rows of a split or sub-account table by line key, in row order
-// (free rows left out).
-KeyRows RowsByKey(const LineKeyTable& t);
+// (free rows left out), as the table stands. Made once and kept for the
+// check's later passes while the table's keys stay as they were: a repair
+// that frees a row has it made anew at the next ask, and an index handed
+// out stays as it was made for whoever holds it.
+std::shared_ptr<const KeyRows> RowsByKey(const LineKeyTable& t);
+// Forgets the indexes kept (the check's start and end).
+void ForgetRowsByKey();
 
 // Frees split / sub-account slots on disk and in their tables, each a
 // repair of its own in `repairs`; `item` names the failure. True when

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <span>
@@ -72,12 +73,36 @@ std::string VerifyText(const TransactionRecord& t, int supportAccount) {
   return text;
 }
 
-KeyRows RowsByKey(const LineKeyTable& t) {
-  return KeyRows(t.rowCount, [&t](int r, LONG* key) {
+namespace {
+
+// An index kept, with the keys it was made from.
+struct KeptRows {
+  const LineKeyTable* table = nullptr;
+  std::vector<LONG> keys;
+  std::shared_ptr<const KeyRows> rows;
+};
+std::vector<KeptRows>& Kept() {
+  static std::vector<KeptRows> kept;
+  return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<const KeyRows> RowsByKey(const LineKeyTable& t) {
+  const auto first = t.keys.begin(), last = first + t.rowCount;
+  std::vector<KeptRows>& kept = Kept();
+  auto it = std::find_if(kept.begin(), kept.end(), [&t](const KeptRows& k) { return k.table == &t; });
+  if (it != kept.end() && std::equal(first, last, it->keys.begin(), it->keys.end())) return it->rows;
+  if (it == kept.end()) it = kept.insert(kept.end(), KeptRows{&t, {}, nullptr});
+  it->keys.assign(first, last);
+  it->rows = std::make_shared<const KeyRows>(t.rowCount, [&t](int r, LONG* key) {
     *key = t.keys[static_cast<size_t>(r)];
     return *key != -1;
   });
+  return it->rows;
 }
+
+void ForgetRowsByKey() { Kept().clear(); }
 
 // Each repair of one record is a change of its own, written and flushed
 // before it is told.
@@ -195,16 +220,65 @@ void ValidateTransactions(RecordWritesNow& repairs, int total, int* position) {
   }
 }
 
+namespace {
+
+// The member row of each live share of `t`, read silently; false when one
+// cannot be read.
+bool ReadMemberRows(const LineKeyTable& t, std::vector<LONG>* memberOf) {
+  memberOf->assign(static_cast<size_t>(t.rowCount), -1);
+  for (int r = 0; r < t.rowCount; ++r) {
+    if (t.keys[static_cast<size_t>(r)] == -1) continue;
+    SubAccountRecord share;
+    if (ReadRecord(SubAcctFile, share, r) != 1) return false;
+    (*memberOf)[static_cast<size_t>(r)] = share.memberRow;
+  }
+  return true;
+}
+
+// For each share, the next share of the same split (in row order) naming
+// the same live member, -1 for none: the later shares a share is compared
+// with, without visiting the split's other members.
+std::vector<int> NextOfSameMember(const KeyRows& rowsByKey, const LineKeyTable& t, const std::vector<LONG>& memberOf) {
+  std::vector<int> next(static_cast<size_t>(t.rowCount), -1);
+  // Of each member, the split being walked when it was last met there (by
+  // its first row) and the row it was met in.
+  std::vector<std::pair<int, int>> last(static_cast<size_t>(MemberTable.rowCount), {-1, -1});
+  for (int first = 0; first < t.rowCount; ++first) {
+    const LONG key = t.keys[static_cast<size_t>(first)];
+    if (key == -1) continue;
+    const std::span<const int> rows = rowsByKey.Rows(key);
+    // Each split once, from its first row; its shares walked last first.
+    if (rows.empty() || rows.front() != first) continue;
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+      const LONG m = memberOf[static_cast<size_t>(*r)];
+      if (m < 0 || m >= MemberTable.rowCount) continue;
+      auto& [split, row] = last[static_cast<size_t>(m)];
+      if (split == first) next[static_cast<size_t>(*r)] = row;
+      split = first;
+      row = *r;
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
 void ValidatePassbooks(RecordWritesNow& repairs, int total, int* position) {
   LineKeyTable& t = SubAcctTable;
   // The rows of each key, so that looking for a duplicate visits only the
   // shares of the same split, and the member row of each share once read:
-  // a share is compared with every later one of its split, and its record
+  // a share is compared with the later ones of its split, and its record
   // is not read again for each. The pass frees shares but changes no live
   // one, so a member row once read holds for the whole pass.
-  const KeyRows rowsByKey = RowsByKey(t);
+  const std::shared_ptr<const KeyRows> rowsByKey = RowsByKey(t);
   std::vector<LONG> memberOf(static_cast<size_t>(t.rowCount));
   std::vector<bool> read(static_cast<size_t>(t.rowCount), false);
+  // With every share read, a share's later shares of the same member are
+  // known at once (NextOfSameMember); a share that cannot be read is
+  // looked for share by share, told each time.
+  const bool allRead = ReadMemberRows(t, &memberOf);
+  if (allRead) std::fill(read.begin(), read.end(), true);
+  const std::vector<int> next = allRead ? NextOfSameMember(*rowsByKey, t, memberOf) : std::vector<int>();
   auto memberRow = [&](int row, const char* item, LONG* member) {
     if (!read[static_cast<size_t>(row)]) {
       SubAccountRecord share;
@@ -229,8 +303,17 @@ void ValidatePassbooks(RecordWritesNow& repairs, int total, int* position) {
     if (m < 0 || m >= MemberTable.rowCount || MemberTable.keys[static_cast<size_t>(m)].status == kStatusDeleted) {
       std::snprintf(text, sizeof text, "Removed subact (#%d) w/o matching member (#%d)", j, m);
       freeRow = j;
+    } else if (allRead) {
+      // The first later share of the split naming the member that is not
+      // freed yet.
+      int i = next[static_cast<size_t>(j)];
+      while (i >= 0 && t.keys[static_cast<size_t>(i)] != key) i = next[static_cast<size_t>(i)];
+      if (i >= 0) {
+        std::snprintf(text, sizeof text, "Removed duplicate subact #%d/%d", key, m);
+        freeRow = i;
+      }
     } else {
-      const std::span<const int> rows = rowsByKey.Rows(key);
+      const std::span<const int> rows = rowsByKey->Rows(key);
       for (auto it = std::upper_bound(rows.begin(), rows.end(), j); it != rows.end(); ++it) {
         const int i = *it;
         if (t.keys[static_cast<size_t>(i)] != key) continue;
@@ -250,11 +333,11 @@ void ValidatePassbooks(RecordWritesNow& repairs, int total, int* position) {
 void ValidatePassbookSplits(RecordWritesNow& repairs, int total, int* position) {
   LineKeyTable& t = SplitTable;
   // 1. Splits without sub-accounts.
-  const KeyRows shareKeys = RowsByKey(SubAcctTable);
+  const std::shared_ptr<const KeyRows> shareKeys = RowsByKey(SubAcctTable);
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
-    if (key != -1 && !shareKeys.Has(key) && FreeSplit(repairs, k, "Split delete 1"))
+    if (key != -1 && !shareKeys->Has(key) && FreeSplit(repairs, k, "Split delete 1"))
       Notice("Split without subacounts has been removed.");
   }
   // 2. Splits without their line: the first live line of the key whose
@@ -292,12 +375,12 @@ void ValidatePassbookSplits(RecordWritesNow& repairs, int total, int* position) 
       Notice("Missing split has been re-attached.\n\n" + VerifyText(trans, 0));
   }
   // 3. Duplicate splits: the first of a key stays.
-  const KeyRows splitsByKey = RowsByKey(t);
+  const std::shared_ptr<const KeyRows> splitsByKey = RowsByKey(t);
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
     if (key == -1) continue;
-    const std::span<const int> rows = splitsByKey.Rows(key);
+    const std::span<const int> rows = splitsByKey->Rows(key);
     for (auto it = std::upper_bound(rows.begin(), rows.end(), k); it != rows.end(); ++it) {
       const int i = *it;
       if (t.keys[static_cast<size_t>(i)] != key) continue;
@@ -309,12 +392,12 @@ void ValidatePassbookSplits(RecordWritesNow& repairs, int total, int* position) 
 }
 
 void ValidatePassbooks2(RecordWritesNow& repairs, int total, int* position) {
-  const KeyRows splitKeys = RowsByKey(SplitTable);
+  const std::shared_ptr<const KeyRows> splitKeys = RowsByKey(SplitTable);
   LineKeyTable& t = SubAcctTable;
   for (int j = 0; j < t.rowCount; ++j) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(j)];
-    if (key == -1 || splitKeys.Has(key)) continue;
+    if (key == -1 || splitKeys->Has(key)) continue;
     char text[64];
     std::snprintf(text, sizeof text, "Removed dangling sub-account #%d", key);
     if (FreeSubAccount(repairs, j, "SubAcct delete")) Notice(text);
@@ -322,7 +405,7 @@ void ValidatePassbooks2(RecordWritesNow& repairs, int total, int* position) {
 }
 
 void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position) {
-  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
+  const std::shared_ptr<const KeyRows> sharesByKey = RowsByKey(SubAcctTable);
   const RowLookup lookup;
 
   for (int k = 0; k < SplitTable.rowCount; ++k) {
@@ -342,7 +425,7 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
     const bool cash = PassbookCashIsStandard(PassbookSplitFactor(trans.account, trans.factor), trans.account);
     long long members = 0;
     bool complete = true;
-    for (int r : sharesByKey.Rows(key)) {
+    for (int r : sharesByKey->Rows(key)) {
       SubAccountRecord share;
       if (ReadRecord(SubAcctFile, share, r) != 1) {
         ReadFailure("Repair subacccount 2");
@@ -381,7 +464,7 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
 void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
   SupportKeyTable& t = SupportTable;
   // 1. Split flags that point at no split.
-  const KeyRows splitKeys = RowsByKey(SplitTable);
+  const std::shared_ptr<const KeyRows> splitKeys = RowsByKey(SplitTable);
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
@@ -390,7 +473,7 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
       ReadFailure("Recalc suppt");
       continue;
     }
-    if (line.split == 0 || splitKeys.Has(LineKey(line.id, line.line))) continue;
+    if (line.split == 0 || splitKeys->Has(LineKey(line.id, line.line))) continue;
     line.split = 0;
     if (!WriteRecord(repairs, SupportFile, line, r)) {
       WriteFailure("Suppt Multi set");
@@ -408,10 +491,10 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
     if (k.status != kStatusDeleted && !ids.Has(k.id)) RemoveDanglingLine(repairs, r);
   }
   // 3. The reserve amount of a split line is what its split gives the
-  // reserve account.
-  std::vector<SubAccountRecord> shares(kMemberSlots);
-  const KeyRows splitsByKey = RowsByKey(SplitTable);
-  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
+  // reserve account. The splits and their shares are looked up by key only
+  // once a split line of a reserve account is met: most years hold few.
+  std::vector<SubAccountRecord> shares;
+  std::shared_ptr<const KeyRows> splitsByKey, sharesByKey;
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
@@ -421,8 +504,13 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
       continue;
     }
     if (line.split == 0 || line.reserveAccount == 0) continue;
+    if (!splitsByKey) {
+      splitsByKey = RowsByKey(SplitTable);
+      sharesByKey = RowsByKey(SubAcctTable);
+      shares.resize(kMemberSlots);
+    }
     const LONG key = LineKey(line.id, line.line);
-    const std::span<const int> splitRows = splitsByKey.Rows(key);
+    const std::span<const int> splitRows = splitsByKey->Rows(key);
     if (splitRows.empty()) continue;
     const int splitRow = splitRows.front();
     SplitRecord split;
@@ -435,7 +523,7 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
     std::fill(shares.begin(), shares.end(), SubAccountRecord{0, 0, 0, 0, 0, 0});
     bool complete = true;
     size_t used = 0;
-    for (int s : sharesByKey.Rows(key)) {
+    for (int s : sharesByKey->Rows(key)) {
       if (!complete || used >= shares.size()) break;
       if (ReadRecord(SubAcctFile, shares[used], s) != 1) {
         ReadFailure("Recalc subact");

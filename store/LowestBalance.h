@@ -1,9 +1,10 @@
-// Where a balance that moves from day to day stands lowest: the rules by
-// which a change is judged by date rather than by the year's totals, for
-// account 399's sales of no item (store/EquipmentBook.h) and for the
-// members' reserves (store/MemberReserves.h). A balance counts as it
-// stands at the end of each day it moves (all of that day's moves in),
-// and of equal lows the earliest.
+// Where a balance that moves from day to day stands lowest, and the one
+// rule of where a change takes it below zero: by date rather than by the
+// year's totals, for account 399's sales of no item (store/EquipmentBook.h,
+// store/EquipmentAccount.h) and for the members' reserves
+// (store/MemberReserves.h) alike. A balance counts as it stands at the end
+// of each day it moves (all of that day's moves in), and of equal lows the
+// earliest.
 #pragma once
 
 #include <optional>
@@ -17,24 +18,32 @@ struct LowPoint {
   std::string until;  // the first day after it that it stands higher; empty: it never does
 };
 
-// The balance as it stands at the end of each of `days` (each a day and
-// the balance then, in date order, each day once): where it stands lowest
-// from each of those days on, one entry per day.
-std::vector<LowPoint> LowestFromEachDay(const std::vector<std::pair<std::string, long long>>& days);
+// A balance as it stands at the end of each day it moves, in date order,
+// each day once: a day and the balance then.
+using DayBalances = std::vector<std::pair<std::string, long long>>;
 
-// A balance as it stands at the end of a day, and as a change would leave
-// it then.
-struct DayBalance {
-  std::string day;  // yyyymmdd; empty: the year's opening
-  long long now = 0;
-  long long changed = 0;
+// The balance `days`: where it stands lowest from each of those days on,
+// one entry per day.
+std::vector<LowPoint> LowestFromEachDay(const DayBalances& days);
+
+// Where a change takes a balance below zero, day by day.
+struct Lowering {
+  // Of the days the change takes it below zero, where it would stand
+  // lowest (the earliest of equal lows), until the first day after it that
+  // it would stand higher.
+  LowPoint low;
+  // On one of those days it stood at or above zero; else it stood below
+  // zero on each already, and the change takes it lower still.
+  bool fromAtOrAbove = false;
 };
-// Whether a change takes a balance below zero, day by day over `days` (each
-// day either balance moves, once, in date order, the opening first): on a
-// day it stood at or above zero, or lower than it stood that day where it
-// stood below zero already. Of those days, where it would stand lowest
-// (the earliest of equal lows), until the first day after it that it would
-// stand higher; nothing when there is no such day. A balance left below
-// zero as it stood, or raised, is no such day, whatever it stands at on
-// another.
-std::optional<LowPoint> LoweredBelowZero(const std::vector<DayBalance>& days);
+// Whether the change of a balance from `now` to `changed` (each as it
+// stands on the days it moves, the first entry of each the year's opening,
+// day empty) takes it below zero: on a day it stood at or above zero, or
+// lower than it stood that day where it stood below zero already. Every
+// day either moves on is judged, from `from` on (yyyymmdd, a day judged
+// itself; empty: from the opening), a balance standing on a day it does
+// not move on as it stood at the end of its last day before. A balance
+// left below zero as it stood, or raised, is no such day, whatever it
+// stands at on another; nothing when there is no such day.
+std::optional<Lowering> LoweredBelowZero(const DayBalances& now, const DayBalances& changed,
+                                         const std::string& from = "");

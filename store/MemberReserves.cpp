@@ -47,7 +47,7 @@ long long ReserveShare(const SupportLineRecord& line, const SplitRecord& split, 
 // first line that moves it: by member row and reserve account.
 using ReserveMoves = std::map<std::pair<int, int>, std::pair<long long, int>>;
 
-void AddMoves(const TransactionDetail& d, ReserveMoves* moves) {
+void AddMoves(const TransactionArrays& d, ReserveMoves* moves) {
   for (int i = 0; i < kLinesPerTransaction; ++i) {
     // As the store writes the line: one on a reserve account naming none
     // is that account's own reserve posting.
@@ -222,13 +222,17 @@ bool JudgedByDate(const ChangedReserve& c, std::vector<ReserveTaken>* out) {
   const long long stored = counted(c.storedDay) ? c.stored : 0, saved = counted(c.savedDay) ? c.saved : 0;
   days[c.storedDay].second -= stored;
   days[c.savedDay].second += saved;
-  std::vector<DayBalance> balances;
+  DayBalances now, changed;
   long long standing = 0, after = 0;
-  for (const auto& [day, move] : days) balances.push_back({day, standing += move.first, after += move.second});
-  const std::optional<LowPoint> low = LoweredBelowZero(balances);
-  if (!low) return true;
-  ReserveTaken taken{c.key.first, c.key.second, standing - stored, -saved, -stored, c.line, c.savedDay, *low, 0};
-  taken.held = low->balance - (c.savedDay <= low->day ? saved : 0);
+  for (const auto& [day, move] : days) {
+    now.emplace_back(day, standing += move.first);
+    changed.emplace_back(day, after += move.second);
+  }
+  const std::optional<Lowering> lowered = LoweredBelowZero(now, changed);
+  if (!lowered) return true;
+  const LowPoint& low = lowered->low;
+  ReserveTaken taken{c.key.first, c.key.second, standing - stored, -saved, -stored, c.line, c.savedDay, low, 0};
+  taken.held = low.balance - (c.savedDay <= low.day ? saved : 0);
   out->push_back(std::move(taken));
   return true;
 }
@@ -268,24 +272,37 @@ int ReservesLowered(const DatedMoves& stored, const DatedMoves& saved, std::vect
 
 }  // namespace
 
-int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out) {
+TransactionArrays ArraysOf(const TransactionDetail& d) { return {&d.transaction, d.lines, d.splits, d.shares}; }
+
+int ReservesTakenBelowZero(const TransactionArrays* work, const TransactionArrays* stored,
+                           std::vector<ReserveTaken>* out) {
   out->clear();
-  DatedMoves saved, stored;
+  DatedMoves saved, was;
   if (work != nullptr) {
     AddMoves(*work, &saved.moves);
-    saved.date = DayOf(work->transaction);
+    saved.date = DayOf(*work->transaction);
   }
+  if (stored != nullptr) {
+    AddMoves(*stored, &was.moves);
+    was.date = DayOf(*stored->transaction);
+  }
+  return ReservesLowered(was, saved, out);
+}
+
+int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out) {
+  out->clear();
+  const TransactionArrays saved = work != nullptr ? ArraysOf(*work) : TransactionArrays{};
+  std::unique_ptr<TransactionDetail> was;
   if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
-    auto was = std::make_unique<TransactionDetail>();
+    was = std::make_unique<TransactionDetail>();
     char message[256] = "";
     if (!LoadTransaction(row, &was->transaction, was->lines, was->splits, was->shares, message)) {
       DispMessage(message, MSG_FAILURE);
       return 0;
     }
-    AddMoves(*was, &stored.moves);
-    stored.date = DayOf(was->transaction);
   }
-  return ReservesLowered(stored, saved, out);
+  const TransactionArrays stored = was ? ArraysOf(*was) : TransactionArrays{};
+  return ReservesTakenBelowZero(work != nullptr ? &saved : nullptr, was ? &stored : nullptr, out);
 }
 
 int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,

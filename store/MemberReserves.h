@@ -12,8 +12,21 @@
 
 #include "platform/base/types.h"
 #include "store/LowestBalance.h"
+#include "store/Records.h"
+#include "store/SplitStore.h"
 
 struct TransactionDetail;
+
+// A transaction as it is to be saved, or as it is stored, read in the
+// arrays its caller holds (kLinesPerTransaction of each), never copied:
+// the question below every posting reads what the posting writes.
+struct TransactionArrays {
+  const TransactionRecord* transaction = nullptr;
+  const SupportLineRecord* lines = nullptr;
+  const SplitRecord* splits = nullptr;
+  const ShareArray* shares = nullptr;
+};
+TransactionArrays ArraysOf(const TransactionDetail& d);
 
 // What a reserve account holds for a member.
 struct MemberReserve {
@@ -60,6 +73,11 @@ struct ReserveTaken {
 // single line prepared, its splits' factors following its side). In the
 // order of the lines. 1, or 0 after a failure (shown).
 int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out);
+// The same rule for `work` saved in place of `stored` (null: none) as its
+// caller read it, the store's save of a transaction over the records it
+// has just loaded: nothing is read again, nothing copied.
+int ReservesTakenBelowZero(const TransactionArrays* work, const TransactionArrays* stored,
+                           std::vector<ReserveTaken>* out);
 // The same rule for the opening reserves of the reserve account `account`
 // saved as `shares` for the members at `memberRows` (`count` of them; none:
 // its passbook split discarded) in place of the stored ones, moving each

@@ -160,7 +160,8 @@ inline constexpr LONG kNoItemWhileOneDatedAfter = -4;
 inline constexpr LONG kNoItemAskedAgain = -5;
 // "No item", as kSaleOfNoItem and as kNoItemWhileOneDatedAfter, answered
 // while the sale left 399 below zero, the question having said so: 399
-// below zero by it is the treasurer's, until a change takes it lower still
+// below zero by it is the treasurer's, until a change takes it below zero
+// by it on a day it was not, or lower still on a day it was
 // (store/EquipmentAccount.h, AnswerStands), which asks about it again. A
 // "No item" answered otherwise is asked about again by the change after
 // which it leaves 399 below zero.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,15 +123,11 @@ bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveCh
   return true;
 }
 
-bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
-                       const ShareArray* shares, LONG storedId, const ReserveAnswers& answers) {
-  auto work = std::make_unique<TransactionDetail>();
-  work->transaction = transaction;
-  std::copy(lines, lines + kLinesPerTransaction, work->lines);
-  std::copy(splits, splits + kLinesPerTransaction, work->splits);
-  std::memcpy(work->shares, shares, sizeof work->shares);
-  if (answers.given != nullptr) work->reservesAllowed = *answers.given;
-  return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr);
+bool AskReservesOfSave(const TransactionArrays& work, const TransactionArrays* stored, const ReserveAnswers& answers) {
+  std::vector<ReserveTaken> taken;
+  if (!ReservesTakenBelowZero(&work, stored, &taken)) return false;
+  const ReserveTaken* refused = nullptr;
+  return AskEach(taken, answers.change, answers.given, &refused);
 }
 
 bool AskOpeningReserveRemoved(int account, int memberRow) {

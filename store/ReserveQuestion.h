@@ -65,13 +65,12 @@ std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change);
 // failure (shown).
 bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line);
 
-// The store's ask before it saves `transaction` with its `lines`, `splits`
-// and `shares` (as it is to write them) in place of the stored transaction
-// `storedId` (-1: none), as `answers` says. True when each reserve it takes
-// below zero is answered Yes, now or in `answers`; false on No or after a
-// failure (shown).
-bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
-                       const ShareArray* shares, LONG storedId, const ReserveAnswers& answers);
+// The store's ask before it saves `work` (its arrays as it is to write
+// them) in place of the stored transaction as the store has just read it,
+// `stored` (null: none), as `answers` says; both are judged where they lie.
+// True when each reserve it takes below zero is answered Yes, now or in
+// `answers`; false on No or after a failure (shown).
+bool AskReservesOfSave(const TransactionArrays& work, const TransactionArrays* stored, const ReserveAnswers& answers);
 
 // Asks about the reserve of the member at `memberRow` in the reserve
 // account `account`, whose opening reserve the integrity check is to

@@ -336,7 +336,7 @@ int PostTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Sp
 int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                    ShareArray* shares, const ReserveAnswers& answers) {
   // Asked before anything is written: No leaves the books as they were.
-  if (!AskReservesOfSave(*transaction, lines, splits, shares, -1, answers)) return 0;
+  if (!AskReservesOfSave({transaction, lines, splits, shares}, nullptr, answers)) return 0;
   return PostTransaction(transaction, lines, splits, shares);
 }
 
@@ -496,7 +496,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   }
   // Asked before anything is written: No leaves the books as they were.
   ShowWaitCursor(0);
-  if (!AskReservesOfSave(*transaction, lines, splits, shares, transaction->id, answers)) return 0;
+  const TransactionArrays stored = ArraysOf(*old);
+  if (!AskReservesOfSave({transaction, lines, splits, shares}, &stored, answers)) return 0;
   ShowWaitCursor(1);
   StoreUndo undo;
   const TransactionRecord& was = old->transaction;

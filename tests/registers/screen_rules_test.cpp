@@ -27,6 +27,7 @@
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/OtherStores.h"
 #include "store/TransStore.h"
@@ -1009,6 +1010,48 @@ TEST_F(ScreenRulesTest, ANoItemSaleThatLeaves399BelowZeroIsAskedAgainAtItsNextSa
             "leaves 399 below zero: ($40.00) on 06/01/08.");
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &raised->transaction, raised->lines, raised->splits, raised->shares), 1);
   EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale of 150.00 on 06/01 answered "No item" while it left 399 below
+// zero (the canoe's check gone: the tent alone, 120.00), asked so: 399
+// stands at (30.00) by it from 06/01. Dated earlier, 05/01, it takes 399
+// no lower, but below zero for May, where 399 stood at 120.00: its save
+// asks again, saying so; Cancel leaves every file of the year as it was,
+// byte for byte; "No item" saves it, kept as asked so. Dated later again,
+// 07/01, it asks nothing.
+TEST_F(ScreenRulesTest, ASaleOfNoItemDatedEarlierIsAskedAgainForTheDaysItTakes399BelowZero) {
+  ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  auto sale = EntryOn399(-1, kNoItemBelowZero, 15000);
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(id, &row), 1);
+  const auto dated = [id](const char* date) {
+    auto d = Opened(id);
+    SetText(d->transaction.date, date);
+    d->transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+    return d;
+  };
+  const file_tree::Tree files = file_tree::TreeOf(fy.folder());
+  ItemSoldAsked asked;
+  AnswerItemSold("", &asked);
+  EXPECT_FALSE(NameItemsSold(*dated("20080501"), 101)) << "cancelled";
+  EXPECT_EQ(asked.question, "Which equipment item does the sale of $150.00 on 05/01/08 bring in? It was answered "
+                            "\"No item\" while 399 stood below zero by it; it stands below zero by it now on days it "
+                            "did not. \"No item\" leaves 399 below zero: ($30.00) on 05/01/08.");
+  EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == files) << "the year's files as they were";
+
+  auto earlier = dated("20080501");
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_TRUE(NameItemsSold(*earlier, 101));
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &earlier->transaction, earlier->lines, earlier->splits, earlier->shares),
+            1);
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
+
+  auto later = dated("20080701");
+  ASSERT_TRUE(NameItemsSold(*later, 101));
+  EXPECT_EQ(later->lines[0].itemSold, kNoItemBelowZero);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 

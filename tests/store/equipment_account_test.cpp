@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -239,6 +240,70 @@ TEST(EquipmentAccountRule, WhatASaleOfNoItemLeaves399At) {
     const EquipmentBook::Low low = c.book.LeftBy(c.sale);
     EXPECT_EQ(low.balance, c.left);
     EXPECT_EQ(low.day, c.day);
+  }
+}
+
+// 399 by a sale on each day it moves (the year's opening first): the sales
+// of no item after it left out, and it from its day on, counted as one of
+// no item. The book's own sale is taken out first: the sale as the book
+// holds it, moved, and one the book does not hold, for nothing, are read
+// in the same books. Its lowest from its day on is what it leaves 399 at.
+// The canoe (100.00, bought before the year) held, removed on July 1st or
+// sold in part on 06/15; the sales of no item of 30.00 (02/01, transaction
+// 1) and 80.00 (03/01, transaction 2).
+TEST(EquipmentAccountRule, WhatASaleLeaves399AtOnEachDay) {
+  const Sale a{"20080201", 3000, kNoItem, 1}, b{"20080301", 8000, kNoItem, 2};
+  const Sale canoeSale{"20080615", 6000, 0, 3};
+  const struct {
+    const char* what;
+    EquipmentBook book;
+    Sale sale;
+    DayBalances days;
+    bool held;  // the book holds the sale as given: what it leaves 399 at is the lowest from its day on
+  } cases[] = {
+      {"the first, the second after it left out", Book(10000, {kCanoeOld}, {a, b}), a,
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080301", 7000}}, true},
+      {"the second, the first before it", Book(10000, {kCanoeOld}, {a, b}), b,
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080301", -1000}}, true},
+      {"the first, the canoe removed after it", Book(10000, {kCanoeOldGone}, {a, b}), a,
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080301", 7000}, {"20080701", -3000}}, true},
+      {"the first moved after the second: the second before it",
+       Book(10000, {kCanoeOld}, {a, b}), Sale{"20080401", 3000, kNoItem, 1},
+       {{"", 0}, {"20070510", 10000}, {"20080201", 10000}, {"20080301", 2000}, {"20080401", -1000}}, false},
+      {"a sale the book does not hold, for nothing at its place", Book(10000, {kCanoeOld}, {a, b}),
+       Sale{"20080215", 0, kNoItem, 9},
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080215", 7000}, {"20080301", 7000}}, false},
+      {"moved to before the canoe's removal", Book(10000, {kCanoeOldGone}, {a, b}), Sale{"20080620", 3000, kNoItem, 1},
+       {{"", 0},
+        {"20070510", 10000},
+        {"20080201", 10000},
+        {"20080301", 2000},
+        {"20080620", -1000},
+        {"20080701", -11000}},
+       false},
+      {"a third, the two before it listed out of their order",
+       Book(10000, {kCanoeOld}, {b, a, {"20080401", 1000, kNoItem, 3}}), Sale{"20080401", 1000, kNoItem, 3},
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080301", -1000}, {"20080401", -2000}}, true},
+      {"after a sale of the canoe, which counts in the canoe's value",
+       Book(10000, {kCanoeOld}, {canoeSale, {"20080701", 1000, kNoItem, 4}}), Sale{"20080701", 1000, kNoItem, 4},
+       {{"", 0}, {"20070510", 10000}, {"20080615", 4000}, {"20080701", 3000}}, true},
+      {"a sale of the canoe, counted as of no item, the canoe held at its whole value",
+       Book(10000, {kCanoeOld}, {a, canoeSale}), canoeSale,
+       {{"", 0}, {"20070510", 10000}, {"20080201", 7000}, {"20080615", 1000}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DayBalances days = c.book.ByEachDay(c.sale);
+    EXPECT_EQ(days, c.days);
+    if (!c.held) continue;
+    long long lowest = LLONG_MAX;
+    for (const auto& [day, balance] : days)
+      if (day >= c.sale.date) lowest = std::min(lowest, balance);
+    for (size_t k = 0; k < c.book.sales.size(); ++k) {
+      if (c.book.sales[k].id == c.sale.id) {
+        EXPECT_EQ(c.book.LeftBy(k).balance, lowest) << "what it leaves 399 at";
+      }
+    }
   }
 }
 
@@ -1750,6 +1815,113 @@ TEST(EquipmentAccount, EveryChangeThatTakes399LowerByANoItemSaleNamesIt) {
       EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
       EXPECT_FALSE(fixture::AnswerStandsAsStored({sale, 0}, StoredLink(sale), "20080601")) << "its next save asks";
     }
+  }
+}
+
+
+// A sale of 250.00 on 06/01 answered "No item" while it left 399 below zero
+// (the tent held at 120.00, the canoe at 80.00 from 04/12): 399 stands at
+// (50.00) by it from 06/01 until a stove bought for 100.00 on 09/01 brings
+// it to 50.00. 399 is judged by the sale day by day: a change that leaves
+// it below zero on days it stood at or above zero by the sale names the
+// sale for that, though it takes 399 no lower than (50.00); one that only
+// takes it lower on days it stood below zero names it for that; one that
+// leaves each of its days as it stood, or raises them, names nothing. The
+// save of the sale itself, dated otherwise, asks again by the same rule.
+TEST(EquipmentAccount, AChangeThatLeaves399BelowZeroOnDaysItWasNotNamesTheSale) {
+  const char* const kBelow = "since this change 399 stands below zero by them on days it did not";
+  const char* const kLower = "399 stood below zero by them already; this change took it lower still";
+  LONG stove = 0;
+  const auto dateTheCheck = [](const LONG* id, const char* date) {
+    return [id, date] {
+      EditTransaction(*id, 101, [date](TransactionDetail& d) {
+        SetText(d.transaction.date, date);
+        d.transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+      });
+    };
+  };
+  const auto sellNoItem = [](const char* date, LONG amount) {
+    return [date, amount] {
+      const LONG kept =
+          fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, amount), 0, kSaleOfNoItem);
+      SellTheCanoe(date, kept, amount, "DEP11", "Sale");
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* words;  // of the notice naming the sale; null: none names it
+  } cases[] = {
+      {"the stove's check dated later, 11/01", dateTheCheck(&stove, "20081101"), kBelow},
+      {"the stove's check deleted", [&stove] { ASSERT_EQ(DeleteTransaction(static_cast<int>(stove), 0), 1); },
+       kBelow},
+      {"the stove's check turned into an expense",
+       [&stove] {
+         EditTransaction(stove, 101, [](TransactionDetail& d) {
+           d.lines[0].account = 620;
+           d.lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 620));
+         });
+       },
+       kBelow},
+      {"the canoe's check dated 10/01: lower until 09/01, below zero from then", [] { DateTheCanoesCheck("20081001"); },
+       kBelow},
+      {"the tent taken out of service on 07/01", [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080701")); },
+       kBelow},
+      {"a sale of no item of 20.00 before it: lower while below zero only", sellNoItem("20080501", 2000), kLower},
+      {"the stove's check dated earlier, 08/01", dateTheCheck(&stove, "20080801"), nullptr},
+      {"a sale of no item of 20.00 after it", sellNoItem("20081001", 2000), nullptr},
+      {"nothing", [] {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const LONG sale = SellTheCanoe(
+        "20080601", fixture::KeptAnswer(*SaleOn399(NextTransId, "20080601", kItemNotNamedYet, 25000), 0, kSaleOfNoItem),
+        25000);
+    ASSERT_EQ(StoredLink(sale), kNoItemBelowZero);
+    stove = BuyByCheck("Stove", "20080901", 10000);
+    ASSERT_EQ(StoredLink(sale), kNoItemBelowZero);
+    const std::vector<std::string> naming = With(Shown(c.change), "dated 06/01/08, $250.00");
+    EXPECT_EQ(naming.size(), c.words ? 1u : 0u) << testing::PrintToString(naming);
+    if (c.words != nullptr && naming.size() == 1) {
+      EXPECT_NE(naming[0].find(c.words), std::string::npos) << naming[0];
+    }
+    EXPECT_EQ(StoredLink(sale), c.words ? kNoItemAskedAgain : kNoItemBelowZero);
+    std::vector<std::string> checked;
+    Check(static_cast<int>(ANSWER_YES), &checked);
+    EXPECT_EQ(With(checked, "It names none now"), std::vector<std::string>{}) << "the check names nothing more";
+  }
+}
+
+// The same sale saved dated otherwise, or for less: its save asks again
+// when 399 would stand below zero by it on a day it stood at or above zero
+// by it, or lower on a day it stood below zero (on a day before its date,
+// 399 stood as the sales before it left it).
+TEST(EquipmentAccount, TheSaveOfASaleDatedOtherwiseAsksAgainDayByDay) {
+  const struct {
+    const char* date;
+    LONG amount;
+    bool stands;
+  } cases[] = {
+      {"20080501", 25000, false},  // 05/01 to 05/31 at (50.00), where it stood at 200.00
+      {"20080415", 24000, false},  // from 04/15 at (40.00)
+      {"20080301", 25000, false},  // before the canoe too: at (130.00)
+      {"20080701", 25000, true},   // later: (50.00) from 07/01, as it stood
+      {"20080601", 24000, true},   // for less
+      {"20081001", 25000, true},   // after the stove: 50.00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + std::to_string(c.amount));
+    FiscalYear fy;
+    const LONG sale = SellTheCanoe(
+        "20080601", fixture::KeptAnswer(*SaleOn399(NextTransId, "20080601", kItemNotNamedYet, 25000), 0, kSaleOfNoItem),
+        25000);
+    BuyByCheck("Stove", "20080901", 10000);
+    EquipmentBook stored;
+    ASSERT_EQ(ReadEquipmentBook(&stored), 1);
+    auto d = SaleOn399(sale, c.date, kNoItemBelowZero, c.amount);
+    const EquipmentBook saved = BookToSave(stored, d->transaction, d->lines);
+    EXPECT_EQ(AnswerStands(saved, {sale, 0}, kNoItemBelowZero, c.date, &stored), c.stands);
   }
 }
 

@@ -300,6 +300,74 @@ TEST_F(IntegrityTest, SharesAndSplitsRepeatOnlyWithinTheirSplit) {
   EXPECT_EQ(FiscalYear::MemberBalance(kBen), 6000);
 }
 
+// Copies of members' shares of one split (DEP1's: Anna's, then Ben's),
+// put after the other splits' shares: each share of a live member takes
+// out the first later copy of the same member in its split that is still
+// there, told in the order of the shares that find them. A share of Anna's
+// in another split lying between is no copy, and a copy taken out finds
+// none itself: of two copies after Anna's share the first goes, the second
+// is left for the next check to find.
+TEST(IntegrityDuplicateShares, EachShareTakesOutTheFirstLaterCopyOfItsMemberInItsSplit) {
+  const struct {
+    const char* what;
+    std::vector<int> copies;  // the members copied, in the order the copies lie
+    bool otherSplitBetween;   // Anna's share of another split lies before the copies
+    std::vector<bool> left;   // of the copies, which the check leaves
+    std::vector<std::string> told;
+  } cases[] = {
+      {"a copy of Anna's", {kAnna}, false, {false}, {"Removed duplicate subact #10/0."}},
+      {"a copy of Anna's, her share of another split between", {kAnna}, true, {false},
+       {"Removed duplicate subact #10/0."}},
+      {"two copies of Anna's", {kAnna, kAnna}, false, {false, true}, {"Removed duplicate subact #10/0."}},
+      {"a copy of each, Ben's first", {kBen, kAnna}, true, {false, false},
+       {"Removed duplicate subact #10/0.", "Removed duplicate subact #10/1."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    automation::ClearResponder();
+    FiscalYear fy;
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    GiveFriendsTheirYearlyAmounts();
+    const LONG key = LineKey(1, 0);
+    std::vector<int> original(kMemberSlots, -1);
+    for (int r : RowsWithKey(SubAcctTable, key)) {
+      SubAccountRecord s;
+      ASSERT_EQ(ReadRecord(SubAcctFile, s, r), 1);
+      original[static_cast<size_t>(s.memberRow)] = r;
+    }
+    LONG other = 0;
+    if (c.otherSplitBetween) {
+      ASSERT_NO_FATAL_FAILURE(fixture::SpendAnnaReserve(500, &other));
+    }
+    std::vector<int> copies;
+    for (int member : c.copies) {
+      SubAccountRecord copy;
+      ASSERT_EQ(ReadRecord(SubAcctFile, copy, original[static_cast<size_t>(member)]), 1);
+      copies.push_back(SubAcctTable.rowCount);
+      ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, copy, copies.back()));
+      SubAcctTable.keys[static_cast<size_t>(SubAcctTable.rowCount++)] = key;
+    }
+    if (c.otherSplitBetween) {
+      const std::vector<int> between = RowsWithKey(SubAcctTable, LineKey(other, 0));
+      ASSERT_EQ(between.size(), 1u);
+      ASSERT_LT(original[kAnna], between[0]);
+      ASSERT_LT(between[0], copies.front());
+    }
+    automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
+    automation::AlwaysAnswer("", "", IDOK);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    std::vector<std::string> told = Boxes("Error");
+    std::erase(told, std::string(kDuesNotice));
+    EXPECT_EQ(told, c.told);
+    for (size_t k = 0; k < copies.size(); ++k)
+      EXPECT_EQ(SubAcctTable.keys[static_cast<size_t>(copies[k])] == key, c.left[k]) << "copy " << k;
+    for (int member : {kAnna, kBen}) EXPECT_EQ(SubAcctTable.keys[static_cast<size_t>(original[member])], key);
+    if (c.otherSplitBetween) {
+      EXPECT_EQ(RowsWithKey(SubAcctTable, LineKey(other, 0)).size(), 1u);
+    }
+  }
+}
+
 TEST_F(IntegrityTest, MemberWhoLeftWithABalanceIsActiveAgain) {
   EditMember(kAnna, [](MemberRow& m) {
     m.status = kStatusMarked;

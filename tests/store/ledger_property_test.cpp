@@ -146,9 +146,10 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
 // A canoe's check typed dated 08/01 (50.00), and a 20.00 sale of 07/01
 // answered "No item", the one answer it could be given then. Whatever then
 // takes the canoe out of the books, moves or re-dates it, the sale is asked
-// again exactly when no item stands dated after it any more: 399 is never
-// below zero at a month's end with the sale neither asked again nor
-// answered while the question said it left 399 below zero. Answered as the ledger has it (the
+// again exactly when no item stands dated after it any more, or when 399
+// stands below zero by it, as the ledger has 399, on a day it did not: 399
+// is never below zero at a month's end with the sale neither asked again
+// nor answered while the question said it left 399 below zero. Answered as the ledger has it (the
 // canoe where it can be its item, an item no longer in these books where
 // the canoe is gone), every account at every month's end is the ledger's,
 // and the integrity check finds nothing to repair or name.
@@ -212,8 +213,8 @@ TEST(LedgerProperty, ANoItemSaleIsAskedAgainWheneverNoItemStandsDatedAfterIt) {
        [&](Books& b) {
          EquipmentRecord stove;
          SetText(stove.description, "Stove");
-         SetText(stove.purchaseDate, "20080901");
-         stove.price = stove.currentValue = stove.replacementCost = 3000;
+         SetText(stove.purchaseDate, "20080801");
+         stove.price = stove.currentValue = stove.replacementCost = 5000;
          stove.quantity = 1;
          ASSERT_EQ(AddEquipItem(&stove, 0, &b.stove), 1);
          deleted(b);
@@ -245,19 +246,30 @@ TEST(LedgerProperty, ANoItemSaleIsAskedAgainWheneverNoItemStandsDatedAfterIt) {
       shown.push_back(m.text);
       return static_cast<int>(ANSWER_YES);
     });
+    const books::Ledger before = b.ledger;
     c.change(b);
     automation::ClearResponder();
     if (testing::Test::HasFatalFailure()) return;
 
-    // Asked again exactly when no item is dated after the sale now.
+    // Asked again exactly when no item is dated after the sale now, or 399
+    // (the sale the one of no item) stands below zero on a day from the
+    // sale's on where it did not, or lower than it stood: on the days the
+    // canoe's check may be dated, and each month's end.
     EquipmentBook book;
     ASSERT_EQ(ReadEquipmentBook(&book), 1);
     bool itemAfter = false;
     for (const EquipmentBook::Item& item : book.items) itemAfter = itemAfter || item.purchased > "20080701";
+    bool lowered = false;
+    std::set<std::string> days{"20080701", "20080801", "20080915"};
+    for (int m = 6; m < 12; ++m) days.insert(books::MonthEnd(0, m));
+    for (const std::string& day : days) {
+      const long long was = before.Balance(kEquipmentAccount, day), is = b.ledger.Balance(kEquipmentAccount, day);
+      lowered = lowered || is < std::min(0LL, was);
+    }
     SupportLineRecord line;
     ASSERT_EQ(ReadSupportLine(LineKey(b.sale, 0), &line), 1);
-    EXPECT_EQ(IsUntied(line.itemSold), !itemAfter) << testing::PrintToString(shown);
-    if (!itemAfter) {
+    EXPECT_EQ(IsUntied(line.itemSold), !itemAfter || lowered) << testing::PrintToString(shown);
+    if (!itemAfter || lowered) {
       EXPECT_NE(testing::PrintToString(shown).find("dated 07/01/08, $20.00"), std::string::npos)
           << "the sale named at the change: " << testing::PrintToString(shown);
     }
@@ -448,27 +460,36 @@ TEST(LedgerProperty, NoDeletionOfAPurchaseLeaves399BelowZeroUnasked) {
   }
 }
 
-// What the sale `k` of `book` (read from the store: its sales, and which
-// are of no item) leaves 399 at as `ledger` has 399: the lowest it stands
-// at from the end of the sale's day on, the sales of no item after it (by
-// date, then transaction and line) left out.
-long long LeftByTheLedger(const books::Ledger& ledger, const EquipmentBook& book, size_t k, int firstMonth) {
+// 399 by the sale `k` of `book` (read from the store: its sales, and which
+// are of no item) at the end of `day`, as `ledger` has 399: the sales of no
+// item after it (by date, then transaction and line) left out.
+long long ByTheLedger(const books::Ledger& ledger, const EquipmentBook& book, size_t k, const std::string& day) {
   const EquipmentBook::Sale& sale = book.sales[k];
+  const auto after = [&sale](const EquipmentBook::Sale& s) {
+    return std::tie(s.date, s.id, s.line) > std::tie(sale.date, sale.id, sale.line);
+  };
+  long long balance = ledger.Balance(kEquipmentAccount, day);
+  for (const EquipmentBook::Sale& s : book.sales)
+    if (book.OfNoItem(s) && after(s) && s.date <= day) balance += s.amount;
+  return balance;
+}
+
+// The days 399 may move on in `book`, and each month's end.
+std::set<std::string> DaysOf(const EquipmentBook& book, int firstMonth) {
   std::set<std::string> days;
   for (const EquipmentBook::Sale& s : book.sales) days.insert(s.date);
   for (const EquipmentBook::Item& item : book.items) days.insert({item.purchased, item.removed});
   for (int m = 0; m < 12; ++m) days.insert(books::MonthEnd(firstMonth, m));
-  const auto after = [&sale](const EquipmentBook::Sale& s) {
-    return std::tie(s.date, s.id, s.line) > std::tie(sale.date, sale.id, sale.line);
-  };
+  days.erase("");
+  return days;
+}
+
+// What the sale `k` of `book` leaves 399 at as `ledger` has 399: the
+// lowest it stands at by the sale from the end of the sale's day on.
+long long LeftByTheLedger(const books::Ledger& ledger, const EquipmentBook& book, size_t k, int firstMonth) {
   long long lowest = LLONG_MAX;
-  for (const std::string& day : days) {
-    if (day.empty() || day < sale.date) continue;
-    long long balance = ledger.Balance(kEquipmentAccount, day);
-    for (const EquipmentBook::Sale& s : book.sales)
-      if (book.OfNoItem(s) && after(s) && s.date <= day) balance += s.amount;
-    lowest = std::min(lowest, balance);
-  }
+  for (const std::string& day : DaysOf(book, firstMonth))
+    if (day >= book.sales[k].date) lowest = std::min(lowest, ByTheLedger(ledger, book, k, day));
   return lowest;
 }
 
@@ -476,9 +497,10 @@ long long LeftByTheLedger(const books::Ledger& ledger, const EquipmentBook& book
 // purchase of equipment deleted, one at a time in a random order, the
 // sales each deletion names left as they are, asked again: each deletion
 // names every "No item" sale (asked again or not) that it leaves 399 below
-// zero by, or lower below zero than it stood, by the ledger's 399, and
-// names no other for that; and what each such sale leaves 399 at is the
-// ledger's.
+// zero by on a day from the sale's on that it stood at or above zero, or
+// lower below zero than it stood that day, day by day by the ledger's 399,
+// and names no other for that; and what each such sale leaves 399 at is
+// the ledger's.
 TEST(LedgerProperty, EveryDeletionThatTakes399LowerByANoItemSaleNamesIt) {
   const struct {
     unsigned seed;
@@ -503,10 +525,11 @@ TEST(LedgerProperty, EveryDeletionThatTakes399LowerByANoItemSaleNamesIt) {
       EquipmentBook before;
       ASSERT_EQ(ReadEquipmentBook(&before), 1);
       const books::Ledger ledgerBefore = b.ledger();
-      std::map<std::pair<long, int>, long long> leftBefore;
+      // Each "No item" sale's place in the books before.
+      std::map<std::pair<long, int>, size_t> placeBefore;
       for (size_t k = 0; k < before.sales.size(); ++k) {
         const EquipmentBook::Sale& s = before.sales[k];
-        if (IsNoItemAnswer(LinkOf(s))) leftBefore[{s.id, s.line}] = LeftByTheLedger(ledgerBefore, before, k, r.firstMonth);
+        if (IsNoItemAnswer(LinkOf(s))) placeBefore[{s.id, s.line}] = k;
       }
       // The notices are answered by the books' standing rules; each shown is
       // logged.
@@ -529,24 +552,33 @@ TEST(LedgerProperty, EveryDeletionThatTakes399LowerByANoItemSaleNamesIt) {
         namedForBalance += static_cast<size_t>(std::count(text.begin() + list, text.begin() + end, '\n')) + 1;
         if (const size_t more = text.find("\n(and ", list); more < end) namedForBalance += std::stoul(text.substr(more + 6)) - 1;
       }
+      std::set<std::string> days = DaysOf(before, r.firstMonth);
+      days.merge(DaysOf(after, r.firstMonth));
       size_t lowerHere = 0;
       for (size_t k = 0; k < after.sales.size(); ++k) {
         const EquipmentBook::Sale& s = after.sales[k];
-        const auto was = leftBefore.find({s.id, s.line});
-        if (was == leftBefore.end() || !IsNoItemAnswer(LinkOf(s))) continue;
+        const auto was = placeBefore.find({s.id, s.line});
+        if (was == placeBefore.end() || !IsNoItemAnswer(LinkOf(s))) continue;
         const long long left = LeftByTheLedger(b.ledger(), after, k, r.firstMonth);
         const EquipmentSettle::Posting posting{static_cast<LONG>(s.id), s.line};
         EXPECT_EQ(NoItemLeaves(after, posting).balance, left) << "the rule's figure";
         const std::string described = DescribeSale(posting);
         const auto names = [&described](const std::string& text) { return text.find(described) != std::string::npos; };
-        const bool lower = left < 0 && left < was->second;
+        // Day by day from the sale's day on: below zero where it stood at or
+        // above zero, or lower where it stood below zero.
+        bool lower = false;
+        for (const std::string& day : days)
+          if (day >= s.date)
+            lower = lower || ByTheLedger(b.ledger(), after, k, day) <
+                                 std::min(0LL, ByTheLedger(ledgerBefore, before, was->second, day));
         // One the deletion names for another reason is told once, for that.
         if (lower && std::none_of(shown.begin(), shown.end(), [&](const std::string& text) {
               return names(text) && std::find(forBalance.begin(), forBalance.end(), text) == forBalance.end();
             }))
           ++lowerHere;
         EXPECT_TRUE(lower || std::none_of(forBalance.begin(), forBalance.end(), names))
-            << described << " left 399 at " << was->second << ", now " << left;
+            << described << " left 399 at " << LeftByTheLedger(ledgerBefore, before, was->second, r.firstMonth)
+            << ", now " << left;
       }
       EXPECT_EQ(namedForBalance, lowerHere) << testing::PrintToString(shown);
       lowered += static_cast<int>(lowerHere);
