@@ -12,6 +12,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/host/Host.h"
 #include "platform/framework/WindowDc.h"
 #include "res/resource.h"
 
@@ -210,6 +211,7 @@ void CQuestionDlg::OnDrawItem(int idCtl, LPDRAWITEMSTRUCT dis) {
 int DialogQuestionPresenter::Ask(const QuestionLayout& layout) {
   CQuestionDlg dlg(layout);
   INT_PTR answer = dlg.DoModal();
-  // No window: the question takes its default answer rather than a made-up one.
-  return answer < 0 ? layout.defaultAnswer : static_cast<int>(answer);
+  // No window (-1), or a box nobody answered: no answer, never the
+  // default's, which nobody chose.
+  return answer < 0 ? platform::kNoAnswer : static_cast<int>(answer);
 }
