@@ -361,10 +361,11 @@ std::string ListQuestion(const Candidate& c) {
   return text + " (nothing of them is copied or replaced)";
 }
 
-// A folder moved or replaced (a copy put in its place, say) once agreed to.
+// The folder under the name no longer the one agreed to, as the system
+// tells folders apart (no more is known).
 std::string MovedWhileCheckedText(const Candidate& c) {
-  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; its "
-                    "books were not changed by the check. Give the folder to File > Restore again";
+  return NotTheFolderOpenedText(c.folder, "whose books were asked about or checked") +
+         ", so nothing was listed; its books were not changed by the check. Give the folder to File > Restore again";
 }
 
 // Whether the folder asked about is still the one under its name, looked

@@ -112,16 +112,16 @@ bool AskEach(const std::vector<ReserveTaken>& taken, ReserveChange change, const
 
 }  // namespace
 
-bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
+ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
   std::vector<ReserveTaken> taken;
-  if (!ReservesTakenBelowZero(work, storedId, &taken)) return false;
+  if (!ReservesTakenBelowZero(work, storedId, &taken)) return ReservesAsked::kNotRead;
   const ReserveTaken* refused = nullptr;
   if (!AskEach(taken, change, work != nullptr ? &work->reservesAllowed : nullptr, &refused)) {
     if (line != nullptr) *line = refused->line;
-    return false;
+    return ReservesAsked::kDeclined;
   }
   if (work != nullptr) work->reservesAllowed = std::move(taken);
-  return true;
+  return ReservesAsked::kAllowed;
 }
 
 bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRecord* lines, const SplitRecord* splits,
@@ -132,7 +132,7 @@ bool AskReservesOfSave(const TransactionRecord& transaction, const SupportLineRe
   std::copy(splits, splits + kLinesPerTransaction, work->splits);
   std::memcpy(work->shares, shares, sizeof work->shares);
   if (answers.given != nullptr) work->reservesAllowed = *answers.given;
-  return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr);
+  return AskReservesTakenBelowZero(work.get(), storedId, answers.change, nullptr) == ReservesAsked::kAllowed;
 }
 
 bool AskOpeningReserveRemoved(int account, int memberRow) {

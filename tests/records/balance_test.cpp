@@ -299,7 +299,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheWritesGoNowhere
          std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
          return folder + ".old";
        },
-       "is not the folder the year was opened from"},
+       "is not the one the year was opened from"},
   };
   for (const auto& way : ways) {
     for (const char* at : {".jnl", "record write"}) {

@@ -371,7 +371,7 @@ TEST(Journal, TheMarkIsLookedForAndMadeOnlyInTheFolderHeld) {
   // stands for it, and the refusal is told.
   std::filesystem::remove(fy.folder() + "/integrity.chk");
   const std::string shown = ShownWhile([] { MarkYearForIntegrityCheck(); });
-  EXPECT_NE(shown.find("is not the folder the year was opened from"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is not the one the year was opened from"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
   EXPECT_FALSE(std::filesystem::exists(moved + "/integrity.chk"));
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
@@ -1455,7 +1455,7 @@ TEST(Journal, ACopyTakenWhileAJournalIsFlushedNeverFinishesThePostingUnasked) {
     SetStopPointHook(nullptr);
     automation::ClearResponder();
     ASSERT_TRUE(copied);
-    EXPECT_NE(refusal.find("is not the folder the year was opened from"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("is not the one the year was opened from"), std::string::npos) << refusal;
     EXPECT_FALSE(leftAtTheBox) << "told while the folder it was made in still held its journal";
     ASSERT_TRUE(Committed(DiskJournal(fy)));
     const std::string journal = Bytes(DiskJournal(fy));
