@@ -13,6 +13,7 @@
 #include "app/Backup.h"
 #include "app/Preferences.h"
 #include "common/CommonTestUtil.h"
+#include "common/ConfigFile.h"
 #include "common/PrefValues.h"
 #include "common/Settings.h"
 #include "common/ThisComputer.h"

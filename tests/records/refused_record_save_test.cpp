@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "RecordsTestUtil.h"
+#include "common/Question.h"
+#include "platform/testing/Automation.h"
 #include "records/AcctDlg.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
