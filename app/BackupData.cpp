@@ -747,6 +747,14 @@ std::string& Remembered() {
   static std::string folder;
   return folder;
 }
+
+// The folder the settings name, whichever computer chose it: a set may be
+// written there (the books' folders leave it out of a tool's search).
+void Remember(SettingsSection* section) {
+  char named[MAX_PATH] = "";
+  GetSettingText(section, 'A', "", named, sizeof named);
+  Remembered() = named;
+}
 }  // namespace
 
 const std::string& RememberedBackupFolder() { return Remembered(); }
@@ -759,13 +767,13 @@ void ReadRememberedBackupFolder() {
 void XferBackup(int save, char* folder) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
-    GetSettingText(section, 'A', "", folder, MAX_PATH);
+    Remember(section);
+    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, MAX_PATH);
     CloseSettingsSection(section);
-    Remembered() = folder;
     return;
   }
   MakeAbsolute(folder, MAX_PATH);
-  PutSettingText(section, 'A', folder);
+  PutSettingPathChosenHere(section, 'A', nullptr, folder);
   CloseSettingsSection(section);
   Remembered() = folder;
   CutTrailingSeparator(folder);
@@ -776,14 +784,14 @@ void XferRestore(int save, char* year, char* folder, int* systemFiles) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     std::snprintf(year, 5, "%s", CurrentFiscalYear);
-    GetSettingText(section, 'A', "", folder, MAX_PATH);
+    Remember(section);
+    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, MAX_PATH);
     *systemFiles = GetSettingFlag(section, 'B', 0) ? 1 : 0;
     CloseSettingsSection(section);
-    Remembered() = folder;
     return;
   }
   MakeAbsolute(folder, MAX_PATH);
-  PutSettingText(section, 'A', folder);
+  PutSettingPathChosenHere(section, 'A', nullptr, folder);
   PutSettingFlag(section, 'B', *systemFiles);
   CloseSettingsSection(section);
   Remembered() = folder;

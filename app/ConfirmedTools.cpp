@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/BooksFolders.h"
+#include "common/DriveModes.h"
 #include "common/KeyValueLines.h"
 #include "common/MakeFolders.h"
 #include "common/OwnedFolder.h"
@@ -20,7 +21,10 @@ const char kNotRead[] = "The programs chosen as tools on this computer are not r
 
 // What mends a refusal, as a sentence to follow it: each names the file or
 // folder and what to do with it.
-std::string OnlyYouMayWrite(const std::string& path) {
+std::string OnlyYouMayWrite(const std::string& path, const OwnedFolder& on) {
+  // A chmod is advised only where one can change the modes.
+  const std::string drive = DriveWhoseMountSetsModes(on.Descriptor());
+  if (!drive.empty()) return MountModesAdvice(drive, "the record");
   return "Make " + path + " writable only by you (in a terminal: chmod go-w '" + path + "')";
 }
 std::string MoveAway(const std::string& record) {
@@ -37,7 +41,7 @@ std::string FolderRefusal(const OwnedFolder& folder) {
   if (::fstat(folder.Descriptor(), &st) != 0) return "the folder " + folder.Path() + " cannot be looked at";
   if (st.st_uid != ::geteuid()) return "the folder " + folder.Path() + " belongs to another user. " + kOwnFolder;
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    return "the folder " + folder.Path() + " can be written by others. " + OnlyYouMayWrite(folder.Path());
+    return "the folder " + folder.Path() + " can be written by others. " + OnlyYouMayWrite(folder.Path(), folder);
   const std::string above = shell::FolderAndAboveRefusal(folder.Descriptor(), folder.Path(), BooksFolders());
   return above.empty() ? above : above + ". " + kOwnFolder;
 }
@@ -130,7 +134,7 @@ Outcome ReadConfirmedTools(const OwnedFolder& folder, std::vector<std::string>* 
       &why);
   if (refused)
     return Outcome::Failed(kNotRead + path + " (" + why + "). " +
-                           (why == "it can be written by others" ? OnlyYouMayWrite(path) : MoveAway(path)));
+                           (why == "it can be written by others" ? OnlyYouMayWrite(path, folder) : MoveAway(path)));
   if (!why.empty()) return Outcome::Failed(kNotRead + path + " (" + why + ")", error);
   if (const Outcome parsed = ParseConfirmedTools(text, programs); !parsed)
     return Outcome::Failed(kNotRead + path + ": it holds " + parsed.Text() + ". " + MoveAway(path));

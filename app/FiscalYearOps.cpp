@@ -257,9 +257,10 @@ bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders, c
         .Show(MSG_ERROR);
     return false;
   }
-  DispMessage((refused + " was not done; the year is unchanged: its folder " + journal.folder +
-               " was moved or replaced while the deletion began (a copy put in its place, say), so nothing of it was "
-               "removed, neither there nor from the folder the deletion had open. Fiscal year " + journal.year +
+  DispMessage((refused + " was not done; the year is unchanged: " +
+               NotTheFolderOpenedText(journal.folder, "the deletion began on") +
+               ", so nothing of it was removed, neither there nor from the folder the deletion had open. Fiscal "
+               "year " + journal.year +
                " stays in the list in " + journal.folder + "; File > Delete asks again about what lies there now")
                   .c_str(),
               MSG_WARNING);

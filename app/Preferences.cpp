@@ -112,7 +112,7 @@ int XferConfig(int save) {
     LoadToolPath(config, 'C', "c:\\windows\\notepad.exe", NotepadPath);
     BackupMode = GetSettingInt(config, 'D', 0);
     IntegrityCheckMode = GetSettingInt(config, 'E', 0);
-    GetSettingText(config, 'F', "A:\\", value);
+    GetSettingPathChosenHere(config, 'F', nullptr, "A:\\", value, sizeof value);
     Copy(ImportFolder, value);
     GetSettingText(config, 'G', "", value);
     Copy(UserPictureFile, value);

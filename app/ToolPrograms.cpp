@@ -8,6 +8,7 @@
 
 #include "app/BooksFolders.h"
 #include "app/ConfirmedTools.h"
+#include "common/DriveModes.h"
 #include "common/Messages.h"
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
@@ -114,9 +115,13 @@ std::string NotesFileRefusal(const std::string& programFolder, const std::string
   if ((st.st_mode & 0111) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    // A chmod is advised only where one can change the modes.
+    const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
     return notHanded + "it is marked as a program that can be run (its mode is " + mode +
-           "), and the notes are text, never a program. Remove those marks (in a terminal: chmod a-x '" + path +
-           "'), then use Tools > Notepad again.";
+           "), and the notes are text, never a program. " +
+           (drive.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')"
+                          : MountModesAdvice(drive, "the program folder")) +
+           ", then use Tools > Notepad again.";
   }
   return std::string();
 }

@@ -13,6 +13,7 @@
 #include "common/Messages.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/YearChange.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -82,8 +83,14 @@ bool LoadedYearStillThere(LoadedYearAsks asks) {
     case LoadedYearAsks::kFileDelete: there = HeldYearFolderStillThere(closed); break;
     case LoadedYearAsks::kExit:
       there = HeldYearFolderStillThere("The program ends without the data integrity check and the backup of fiscal year " +
-                                           year + ", whose books were not changed",
+                                           year,
                                        ReopenBy::kNextStart);
+      // What the run did, never what it did not: changes saved earlier in
+      // the run went to the folder held, looked at before each.
+      if (!there && YearChange::WroteThisRun(OpenYearFolderHeld().Path()))
+        there = Outcome::Failed(there.Text() + ". The changes saved in this run went to the folder the year was "
+                                               "opened from, looked at before each",
+                                there.Error());
       break;
   }
   if (there) return true;

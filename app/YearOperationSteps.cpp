@@ -301,9 +301,8 @@ Outcome LookAfterWait(const YearJournal& j, const OperationFolders& f, LeadAnswe
   if (drop != DropJournal::kNone && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn &&
       (op.state != YearOperationState::kCommit || drop == DropJournal::kOwnCommitToo))
     (void)RemoveYearOperation(f.year.Year());
-  return Outcome::Failed("its folder " + j.folder + " was moved or replaced while the deletion ran (a copy put in "
-                         "its place, say), and nothing is removed from a folder that is no longer the one the "
-                         "deletion was asked about",
+  return Outcome::Failed(NotTheFolderOpenedText(j.folder, "the deletion was asked about") +
+                             ", and nothing is removed from a folder that is not that one",
                          ESTALE);
 }
 

@@ -381,11 +381,12 @@ std::string ListQuestion(const Candidate& c) {
   return text + " (nothing of them is copied or replaced)";
 }
 
-// A folder moved or replaced (a copy put in its place, say) once agreed to;
-// `changed`: what the open and the check wrote into its books before
-// (ChangedByOpenAndCheck), in the folder held, wherever it lies now.
+// The folder under the name no longer the one agreed to, as the system
+// tells folders apart (no more is known); `changed`: what the open and the
+// check wrote into its books before (ChangedByOpenAndCheck), in the folder
+// held, wherever it lies now.
 std::string MovedWhileCheckedText(const Candidate& c, const std::string& changed) {
-  return c.folder + " was moved or replaced while its books were asked about or checked, so nothing was listed; " +
+  return NotTheFolderOpenedText(c.folder, "whose books were asked about or checked") + ", so nothing was listed; " +
          (changed.empty() ? std::string("its books were not changed by the check")
                           : "before that, " + changed + ", in the folder the program had open, wherever it lies "
                             "now") +

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/DriveModes.h"
 #include "common/Messages.h"
 #include "platform/base/OwnFile.h"
 
@@ -30,9 +31,13 @@ std::string FolderOpenToOthersWords(const OwnedFolder& open, const std::string& 
   } else {
     return std::string();
   }
+  // A chmod is advised only where one can change the modes.
+  const std::string drive = DriveWhoseMountSetsModes(open.Descriptor());
   return what + ", " + folder + ", " + why +
          ": whoever can write there can change or replace the books, or put links there that lead the program's "
-         "writes elsewhere. Make it a folder of your own that only you can write (chmod 700)";
+         "writes elsewhere. " +
+         (drive.empty() ? "Make it a folder of your own that only you can write (chmod 700)"
+                        : MountModesAdvice(drive, "the books"));
 }
 
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what) {

@@ -25,9 +25,12 @@ int AskHeadless(const QuestionLayout& layout) {
   info.text = layout.text;
   info.type = static_cast<UINT>(layout.mask);
   int pressed = platform::GetHost().Answer(info);
+  // Nobody answered: no answer, never the default's.
+  if (pressed == platform::kNoAnswer) return platform::kNoAnswer;
   int answer = ResolveQuestionPress(layout, pressed);
-  // A box that ignores the key would wait for another press; the headless
-  // host cannot wait, so it takes the default button.
+  // A press of a button not offered (the responder's stand-in for Enter)
+  // would leave a box waiting for another; the headless host cannot wait,
+  // so it takes the default button, as Enter does.
   return answer != 0 ? answer : layout.defaultAnswer;
 }
 

@@ -34,7 +34,9 @@ struct QuestionButton {
 extern const QuestionButton QuestionButtons[5];
 
 // Shows `text` followed by "?" and returns the answer bit. Yes and No are
-// always offered; `extraButtons` adds Yes To All, No To All or Cancel.
+// always offered; `extraButtons` adds Yes To All, No To All or Cancel. A
+// question nobody answered (a test that fails for it) gives no bit at all
+// (platform::kNoAnswer), never the default's.
 int AskQuestion(const char* text, int defaultAnswer, int extraButtons);
 
 // Opens, advances and closes the progress window. Returns `position`; the

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "common/StrUtil.h"
 #include "platform/base/Collections.h"
 #include "platform/dialogs/BoxPlacement.h"
+#include "platform/dialogs/BoxText.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/host/Host.h"
 #include "platform/framework/WindowDc.h"
 #include "res/resource.h"
 
@@ -138,11 +141,28 @@ void CQuestionDlg::SizeToQuestion(int visible) {
   // The inside of the box: wide enough for the button row and for the text
   // right of the icon with the margin after it, tall enough for the text or
   // the icon over the row; the frame around it. Then over its window.
+  // No taller than the screen: a question that would make the box so
+  // scrolls in the height left (platform/dialogs/BoxText.h).
+  const int tallestText = boxtext::TallestBox() - frameH - (text.top + buttonH + 2 * kMargin);
+  const bool scrolls = textH > tallestText;
+  if (scrolls) {
+    textH = std::max(tallestText, kIconSize);
+    textW = room > 0 ? std::min(textW + boxtext::ScrollRoom(), std::max(room, textW)) : textW + boxtext::ScrollRoom();
+  }
   const int clientW = std::max(leastW, text.left + textW + kMargin);
   const int clientH = text.top + std::max(textH, kIconSize) + buttonH + 2 * kMargin;
   SetWindowPos(nullptr, 0, 0, clientW + frameW, clientH + frameH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   boxplace::PlaceBox(m_hWnd, owner);
-  textWnd->SetWindowPos(nullptr, text.left, text.top, textW, textH, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (scrolls) {
+    // The template's label gives its place to the text that scrolls.
+    HFONT font = reinterpret_cast<HFONT>(textWnd->SendMessage(WM_GETFONT, 0, 0));
+    ::DestroyWindow(textWnd->m_hWnd);
+    boxtext::Create(m_hWnd, IDC_QUESTION_TEXT, std::string(m_text), RECT{text.left, text.top, text.left + textW,
+                                                                          text.top + textH},
+                    font, true);
+  } else {
+    textWnd->SetWindowPos(nullptr, text.left, text.top, textW, textH, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 
   // One row, centred, 15 pixels above the bottom edge.
   RECT client;
@@ -191,6 +211,7 @@ void CQuestionDlg::OnDrawItem(int idCtl, LPDRAWITEMSTRUCT dis) {
 int DialogQuestionPresenter::Ask(const QuestionLayout& layout) {
   CQuestionDlg dlg(layout);
   INT_PTR answer = dlg.DoModal();
-  // No window: the question takes its default answer rather than a made-up one.
-  return answer < 0 ? layout.defaultAnswer : static_cast<int>(answer);
+  // No window (-1), or a box nobody answered: no answer, never the
+  // default's, which nobody chose.
+  return answer < 0 ? platform::kNoAnswer : static_cast<int>(answer);
 }

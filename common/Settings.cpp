@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "common/OpenRefusal.h"
 #include "common/OwnedFolder.h"
+#include "common/ThisComputer.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
 
@@ -413,6 +414,23 @@ int PutSettingString(SettingsSection* handle, char key, const char* item, const 
   // disk): forms remember their choices after every save.
   if (r.found && std::memcmp(rec, handle->buffer[r.matchIndex], kSettingsRecordSize) == 0) return 1;
   return WriteRecord(handle, offset, rec) ? 1 : 0;
+}
+
+namespace {
+std::string ComputerItem(const char* item) { return std::string(item ? item : "") + "(computer)"; }
+}  // namespace
+
+void GetSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* def, char* out,
+                              size_t size) {
+  char computer[kSettingsValueMax + 1] = "";
+  GetSettingString(handle, key, ComputerItem(item).c_str(), "", "%s", computer, sizeof computer);
+  if (ThisComputer().empty() || ThisComputer() != computer) handle = nullptr;  // the default
+  GetSettingString(handle, key, item, def, "%s", out, size);
+}
+
+int PutSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* path) {
+  return PutSettingString(handle, key, item, path) &&
+         PutSettingString(handle, key, ComputerItem(item).c_str(), ThisComputer().c_str());
 }
 
 int PutSettingText(SettingsSection* handle, char key, const char* value) {

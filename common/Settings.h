@@ -83,6 +83,19 @@ int PutSettingFloat(SettingsSection* handle, char key, float value);
 int PutSettingArray(SettingsSection* handle, char key, CStringArray* array);
 void DeleteSettingKey(SettingsSection* handle, char key);
 
+// A path the treasurer chose on this computer, that a dialog offers again
+// (a backup, import, export or transfer folder): kept with the computer it
+// was chosen on (common/ThisComputer.h; in the record of item
+// "<item>(computer)" of the same key), for the settings file may come from
+// another (a program folder copied or handed over, a backup set restored
+// with its program files). Read back only on the computer that chose it:
+// a path of another computer's, or one kept without its computer, reads as
+// `def`, never offered as though typed here.
+void GetSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* def, char* out,
+                              size_t size);
+// 1 when both the path and this computer were written.
+int PutSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* path);
+
 // Number of open sections sharing the file's stream (0 when not open).
 int SettingsFileUseCount(const char* fileName);
 

@@ -60,7 +60,7 @@ void XferExport(int save, ExportChoices& c) {
     GetSettingText(s, 'B', ",", c.delimiter);
     GetSettingText(s, 'F', "\"", c.qualifier);
     GetSettingText(s, 'C', kAll, c.account);
-    GetSettingString(s, 'D', c.dataSet, "", "%s", c.file);
+    GetSettingPathChosenHere(s, 'D', c.dataSet, "", c.file, sizeof c.file);
     c.namesRow = GetSettingFlag(s, 'E', 1) ? 1 : 0;
     CloseSettingsSection(s);
     return;
@@ -69,7 +69,7 @@ void XferExport(int save, ExportChoices& c) {
   PutSettingText(s, 'B', c.delimiter);
   PutSettingText(s, 'F', c.qualifier);
   PutSettingText(s, 'C', c.account);
-  PutSettingString(s, 'D', c.dataSet, c.file);
+  PutSettingPathChosenHere(s, 'D', c.dataSet, c.file);
   PutSettingFlag(s, 'E', c.namesRow);
   CloseSettingsSection(s);
   ExportData(ExportSetLetter(c.dataSet), ExportAccounts(c), ExportDelimiter(c.delimiter), c.qualifier, c.namesRow,

@@ -39,14 +39,14 @@ std::string DefaultFolder() {
 void XferImport(int save, CImportDlg& dlg) {
   SettingsSection* s = OpenSettingsSection(SettingsFileName, kSection);
   if (!save) {
-    GetSettingString(s, 'A', nullptr, DefaultFolder().c_str(), "%s", dlg.m_szFolder, sizeof dlg.m_szFolder);
+    GetSettingPathChosenHere(s, 'A', nullptr, DefaultFolder().c_str(), dlg.m_szFolder, sizeof dlg.m_szFolder);
     char adults[8] = "";
     GetSettingString(s, 'B', nullptr, "N", "%s", adults, sizeof adults);
     dlg.m_bAdults = adults[0] == 'Y' ? 1 : 0;
     CloseSettingsSection(s);
     return;
   }
-  PutSettingString(s, 'A', nullptr, dlg.m_szFolder);
+  PutSettingPathChosenHere(s, 'A', nullptr, dlg.m_szFolder);
   PutSettingString(s, 'B', nullptr, dlg.m_bAdults ? "Y" : "N");
   CloseSettingsSection(s);
   ImportMembers(dlg.m_szFolder, dlg.m_bAdults);

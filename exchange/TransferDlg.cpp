@@ -25,7 +25,7 @@ void TransferFolder(SettingsSection* section, int type, char* out, std::size_t s
   const char* home = std::getenv("HOME");
   char item[8];
   std::snprintf(item, sizeof item, "%d", type);
-  GetSettingString(section, 'A', item, home ? home : "", "%s", out, size);
+  GetSettingPathChosenHere(section, 'A', item, home ? home : "", out, size);
 }
 
 void XferTransferFile(int save, int type, const char* folder) {
@@ -115,7 +115,7 @@ void CTransferDlg::OnOK() {
   char item[8];
   std::snprintf(item, sizeof item, "%d", m_nType);
   PutSettingString(m_section, 'B', nullptr, item);
-  PutSettingString(m_section, 'A', item, m_szFolder);
+  PutSettingPathChosenHere(m_section, 'A', item, m_szFolder);
   EndDialog(IDOK);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/window/Window.h"
 #include "records/CancelQuestion.h"
 #include "res/resource.h"
+#include "store/YearFolder.h"
 
 CRecordInfoDlg::CRecordInfoDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent), m_templateId(templateId) {}
 
@@ -125,8 +126,14 @@ BOOL CRecordInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+// The treasurer asked for the record's save: a refusal of the books'
+// folder, made on the way (a file read first, say), is told as the save
+// refused.
+constexpr char kRecordChangesNotSaved[] = "The changes were not saved";
+
 void CRecordInfoDlg::OnOK() {
   if (m_bLoadFailed) return;
+  const RefusedActWords act(kRecordChangesNotSaved);
   if (Validate()) EndDialog(IDOK);
 }
 
@@ -135,6 +142,7 @@ void CRecordInfoDlg::OnCancel() {
 }
 
 void CRecordInfoDlg::OnApply() {
+  const RefusedActWords act(kRecordChangesNotSaved);
   if (m_bLoadFailed || !Validate()) return;
   m_bChanged = 0;
   if (!m_bNew) {
@@ -154,8 +162,10 @@ void CRecordInfoDlg::OnApply() {
 bool CRecordInfoDlg::SaveBeforeLeaving() {
   if (!m_bChanged || m_bLoadFailed) return true;
   switch (AskSaveChanges(kSaveQuestion)) {
-    case ANSWER_YES:
+    case ANSWER_YES: {
+      const RefusedActWords act(kRecordChangesNotSaved);
       return Validate() != 0;
+    }
     case ANSWER_NO:
       return true;
     default:

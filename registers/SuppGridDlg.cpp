@@ -32,6 +32,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/SplitStore.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -287,6 +288,9 @@ void CSuppGridDlg::OnSaveRow() {
 }
 
 bool CSuppGridDlg::SaveRow() {
+  // A refusal of the books' folder on the way is told as the line's save
+  // refused.
+  const RefusedActWords act("The support line was not saved");
   const ROWCOL row = CurrentRow();
   if (row == 0) return false;
   const TransactionRecord& t = m_detail.transaction;
@@ -334,9 +338,11 @@ bool CSuppGridDlg::SaveRow() {
   line.split = Number(1) == m_grid.GetCellText(row, kSuppColPassbook) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
   FinishLineSplit(line, m_split, m_shares.get(), t);
   // A share taking a member's reserve below zero is asked about; No keeps
-  // the line in edit and returns to its passbook split.
-  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
-    OnPassbookSplit();
+  // the line in edit and returns to its passbook split; reserves that
+  // could not be read (told) keep it in edit, and nothing more opens.
+  if (const ReservesAsked asked = AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot);
+      asked != ReservesAsked::kAllowed) {
+    if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
     return false;
   }
   m_detail.lines[slot] = line;

@@ -28,6 +28,7 @@
 #include "store/MemberStore.h"
 #include "store/TransStore.h"
 #include "store/TableQueries.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -295,6 +296,9 @@ void CSuppSplitDlg::OnPassbookCheck() {
 }
 
 int CSuppSplitDlg::SaveLine() {
+  // A refusal of the books' folder on the way is told as the line's save
+  // refused.
+  const RefusedActWords act("The support line was not saved");
   // Enter and Alt+P post while the keys may still be in an account field:
   // what they name is taken first, as leaving the field takes it.
   if (!m_supportField.TakeTyped() || !m_reserveField.TakeTyped()) return 0;
@@ -363,9 +367,11 @@ int CSuppSplitDlg::SaveLine() {
   line.id = m_detail.transaction.id;
   FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction);
   // A share taking a member's reserve below zero is asked about; No keeps
-  // the line unsaved and returns to its passbook split.
-  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
-    OnPassbookSplit();
+  // the line unsaved and returns to its passbook split; reserves that
+  // could not be read (told) keep it unsaved, and nothing more opens.
+  if (const ReservesAsked asked = AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot);
+      asked != ReservesAsked::kAllowed) {
+    if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
     return 0;
   }
   m_detail.lines[slot] = line;

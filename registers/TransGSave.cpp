@@ -28,6 +28,7 @@
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
+#include "store/YearFolder.h"
 
 namespace {
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -381,6 +382,9 @@ void CTransGDlg::OnFocusCell() {
 }
 
 bool CTransGDlg::SaveRow() {
+  // The treasurer asked for a save: a refusal of the books' folder, made
+  // on the way (reading the reserves, say), is told as the save refused.
+  const RefusedActWords act("The transaction was not saved");
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
   const ROWCOL row = CurrentRow();
@@ -394,6 +398,8 @@ bool CTransGDlg::SaveRow() {
   const bool single = !t.multiLine;
   // The treasurer kept a passbook split from being saved so.
   bool splitKept = false;
+  // A refusal told already (the books could not be read): the save stops.
+  bool told = false;
   // The rules both transaction screens check before posting; a number found
   // anew for one in use shows in the row.
   if (!msg[0] && dateOk) {
@@ -404,6 +410,7 @@ bool CTransGDlg::SaveRow() {
       std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
       named = ColumnOfField(problem.field);
       splitKept = problem.field == PostingField::kSplit;
+      told = problem.told;
     }
     if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
@@ -422,6 +429,8 @@ bool CTransGDlg::SaveRow() {
   bool saved = false;
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
+  } else if (told) {
+    // Told in its own box: nothing opens after it, nothing is saved.
   } else if (splitKept) {
     // Back to the split the question was about, where the line may still
     // keep one (a share taken off with its support account stays in edit).

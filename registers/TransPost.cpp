@@ -23,6 +23,7 @@
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
+#include "store/YearFolder.h"
 
 // The checks run in the order the treasurer reads the form; each step takes
 // its fields into the working transaction and stops at the first problem,
@@ -193,6 +194,9 @@ int CTransDlg::PostTrans() {
   // it, so that an amount typed past its limits is told and held to them
   // however the form is posted, and what is posted is what the field shows.
   if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
+  // The treasurer asked for a save: a refusal of the books' folder, made
+  // on the way (reading the reserves, say), is told as the save refused.
+  const RefusedActWords act("The transaction was not saved");
   if (!Validate()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

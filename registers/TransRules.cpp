@@ -472,24 +472,28 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   auto posted = std::make_unique<TransactionDetail>(W);
   if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
   ClearUnclaimedPassbookData(*posted);
-  if (!AskReservesTakenBelowZero(posted.get(), isNew ? -1 : loaded.transaction.id, ReserveChange::kSave,
-                                 &problem->line))
-    return Refuse(problem, "", PostingField::kSplit);
+  switch (AskReservesTakenBelowZero(posted.get(), isNew ? -1 : loaded.transaction.id, ReserveChange::kSave,
+                                    &problem->line)) {
+    case ReservesAsked::kAllowed: break;
+    case ReservesAsked::kDeclined: return Refuse(problem, "", PostingField::kSplit);
+    // Nothing was asked: no answer to go back to the split with.
+    case ReservesAsked::kNotRead: problem->told = true; return Refuse(problem, "", PostingField::kNone);
+  }
   W.reservesAllowed = posted->reservesAllowed;
   return true;
 }
 
-bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
-                                   const SubAccountRecord* shares, int slot) {
+ReservesAsked AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line,
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot) {
   auto saved = std::make_unique<TransactionDetail>(detail);
   saved->lines[slot] = line;
   saved->splits[slot] = split;
   std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
   // An id of no stored transaction (a transaction not saved yet) is taken
   // as none.
-  if (!AskReservesTakenBelowZero(saved.get(), saved->transaction.id, ReserveChange::kSave, nullptr)) return false;
-  detail.reservesAllowed = saved->reservesAllowed;
-  return true;
+  const ReservesAsked asked = AskReservesTakenBelowZero(saved.get(), saved->transaction.id, ReserveChange::kSave, nullptr);
+  if (asked == ReservesAsked::kAllowed) detail.reservesAllowed = saved->reservesAllowed;
+  return asked;
 }
 
 void FreeSupportSlot(TransactionDetail& detail, int slot) {
@@ -501,7 +505,9 @@ void FreeSupportSlot(TransactionDetail& detail, int slot) {
 bool AskSupportSlotDeletion(TransactionDetail& detail, int slot) {
   auto left = std::make_unique<TransactionDetail>(detail);
   FreeSupportSlot(*left, slot);
-  if (!AskReservesTakenBelowZero(left.get(), left->transaction.id, ReserveChange::kDeleteLine, nullptr)) return false;
+  if (AskReservesTakenBelowZero(left.get(), left->transaction.id, ReserveChange::kDeleteLine, nullptr) !=
+      ReservesAsked::kAllowed)
+    return false;
   detail.reservesAllowed = left->reservesAllowed;
   return true;
 }

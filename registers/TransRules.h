@@ -8,6 +8,7 @@
 // call these, so that what one posts the other posts too.
 #pragma once
 
+#include "store/ReserveQuestion.h"
 #include "store/TransStore.h"
 
 // A number made of digits only (and not empty).
@@ -146,6 +147,9 @@ struct PostingProblem {
   CString message;
   PostingField field = PostingField::kNone;
   int line = 0;
+  // Told already (a failure shown, the books' folder refused): the save
+  // stops, with nothing more shown and nothing opened after it.
+  bool told = false;
 };
 // The checks a transaction passes before it is posted, in this order: the
 // support lines of a multi-line transaction add up to its amount; an
@@ -158,7 +162,8 @@ struct PostingProblem {
 // purchase finds room for its equipment item; the passbook splits and
 // entries added find room; and no member's reserve is left below zero
 // unasked (AskReservesTakenBelowZero, store/ReserveQuestion.h, against the
-// transaction as stored; No refuses, kSplit; the answers are kept in
+// transaction as stored; No refuses, kSplit; reserves that could not be
+// read refuse, told already (`told`), kNone; the answers are kept in
 // `work.reservesAllowed`, which the screens hand to the store's save so
 // that it asks nothing again). True when all pass; otherwise `problem`
 // gets the first refusal.
@@ -167,9 +172,10 @@ bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded
 // A support-line dialog's save of `line`, its passbook `split` and `shares`
 // into slot `slot` of `detail`: the question about the members' reserves
 // (AskReservesTakenBelowZero, store/ReserveQuestion.h) over the
-// transaction with the line in place (its answers kept in `detail`).
-bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
-                                   const SubAccountRecord* shares, int slot);
+// transaction with the line in place (its answers kept in `detail`). The
+// dialog returns to the passbook split on No (kDeclined) only.
+ReservesAsked AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line,
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot);
 // A support-line dialog's deletion of the line in slot `slot` of `detail`
 // is asked first about the members' reserves the transaction without the
 // line leaves below zero, as a save is (the answers kept in `detail`).

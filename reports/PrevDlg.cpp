@@ -44,7 +44,7 @@ void CPrevDlg::ReadSettings() {
   section_ = OpenSettingsSection(SettingsFileName, "PREVIEW");
   zoomIndex_ = std::clamp(GetSettingInt(section_, 'A', 0), 0, kPreviewZoomCount - 1);
   char folder[MAX_PATH] = {};
-  GetSettingText(section_, 'B', ProgramFolder, folder);
+  GetSettingPathChosenHere(section_, 'B', nullptr, ProgramFolder, folder, sizeof folder);
   saveFolder_ = folder;
   savedW_ = ReadDialogSize(section_, 'X');
   savedH_ = ReadDialogSize(section_, 'Y');
@@ -440,7 +440,7 @@ void CPrevDlg::OnDestroy() {
   FreeImages();
   if (section_) {
     PutSettingInt(section_, 'A', zoomIndex_);
-    PutSettingText(section_, 'B', saveFolder_);
+    PutSettingPathChosenHere(section_, 'B', nullptr, saveFolder_);
     WriteDialogSize(section_, 'X', savedW_);
     WriteDialogSize(section_, 'Y', savedH_);
   }

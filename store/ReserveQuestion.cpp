@@ -111,16 +111,16 @@ bool AskEach(const std::vector<ReserveTaken>& taken, ReserveChange change, const
 
 }  // namespace
 
-bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
+ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
   std::vector<ReserveTaken> taken;
-  if (!ReservesTakenBelowZero(work, storedId, &taken)) return false;
+  if (!ReservesTakenBelowZero(work, storedId, &taken)) return ReservesAsked::kNotRead;
   const ReserveTaken* refused = nullptr;
   if (!AskEach(taken, change, work != nullptr ? &work->reservesAllowed : nullptr, &refused)) {
     if (line != nullptr) *line = refused->line;
-    return false;
+    return ReservesAsked::kDeclined;
   }
   if (work != nullptr) work->reservesAllowed = std::move(taken);
-  return true;
+  return ReservesAsked::kAllowed;
 }
 
 bool AskReservesOfSave(const TransactionArrays& work, const TransactionArrays* stored, const ReserveAnswers& answers) {

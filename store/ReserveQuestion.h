@@ -55,15 +55,23 @@ struct ReserveAnswers {
 // until which. Without the "?".
 std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change);
 
+// What asking about the members' reserves came to: each one the change
+// takes below zero answered Yes (or none to ask about); one answered No;
+// or the reserves could not be read (a failure shown, the books' folder
+// refused), when nothing was asked: no answer stands for it, and the change
+// is not made.
+enum class ReservesAsked { kAllowed, kDeclined, kNotRead };
+
 // Asks about each member's reserve that `work`, saved in place of the
 // stored transaction `storedId` (-1: none), or the deletion of that
 // transaction (`work` null, `change` kDelete), takes below zero. An answer
 // given for the same figures earlier in the edit (`work->reservesAllowed`)
-// stands. True when each is answered Yes (kept in `work->reservesAllowed`);
-// false on No, `line` (may be null) getting the line whose passbook split
-// moves the reserve refused, for the screen to return to; false after a
-// failure (shown).
-bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line);
+// stands. kAllowed when each is answered Yes (kept in
+// `work->reservesAllowed`); kDeclined on No, `line` (may be null) getting
+// the line whose passbook split moves the reserve refused, for the screen
+// to return to; kNotRead after a failure (shown), when a screen returns to
+// nothing.
+ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line);
 
 // The store's ask before it saves `work` (its arrays as it is to write
 // them) in place of the stored transaction as the store has just read it,

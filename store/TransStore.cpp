@@ -412,7 +412,7 @@ int DeleteTransaction(int id, int confirm) {
   if (confirm && !ConfirmDelete(TransactionToDelete(t).c_str())) return 0;
   // Each member's reserve the deletion leaves below zero is asked about,
   // as a save of the transaction is, before anything is written.
-  if (!AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
+  if (AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr) != ReservesAsked::kAllowed) return 0;
   StoreUndo undo;
   // A year's checkbook decided by this check rests on it no longer.
   return undo.Keep(TakeBackCheckbookRun(undo, t, nullptr) && TakeOutTransaction(id, row, t));

@@ -1,6 +1,7 @@
 #include "store/YearChange.h"
 
 #include <cerrno>
+#include <set>
 #include <string>
 
 #include "common/Messages.h"
@@ -9,6 +10,12 @@
 namespace {
 
 YearChange* outermost = nullptr;
+
+// The folders of the books that took a change in this run.
+std::set<std::string>& written() {
+  static std::set<std::string> folders;
+  return folders;
+}
 
 }  // namespace
 
@@ -19,6 +26,7 @@ YearChange::YearChange(Told told, HeldUse use) : outer_(outermost ? outermost : 
 YearChange::~YearChange() {
   if (outermost != this) return;
   outermost = nullptr;
+  if (!wroteIn_.empty() && refusal_) written().insert(wroteIn_);
   // Every writer inside the change has ended, and undone what it wrote:
   // the refusal is now true on the disk.
   if (owesBox_) {
@@ -48,8 +56,16 @@ Outcome YearChange::Look() {
 const OwnedFolder* YearChange::Writable() {
   if (!Look()) return nullptr;
   const OwnedFolder& folder = BooksFolderHeld();
-  return folder.IsOpen() ? &folder : nullptr;
+  if (!folder.IsOpen()) return nullptr;
+  if (outer_->wroteIn_.empty()) outer_->wroteIn_ = folder.Path();
+  return &folder;
 }
+
+bool YearChange::WroteThisRun(const std::string& folder) { return written().count(folder) != 0; }
+
+namespace year_change_test {
+void ForgetWrites() { written().clear(); }
+}  // namespace year_change_test
 
 bool YearChange::Refused() const { return !outer_->refusal_; }
 

@@ -25,6 +25,8 @@
 // to be finished by the next open.
 #pragma once
 
+#include <string>
+
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
@@ -66,10 +68,25 @@ class YearChange {
   // The outermost change open, or null.
   static YearChange* Open();
 
+  // Whether the books held in the folder `folder` (the folder a year's
+  // books were opened from, as OpenYearFolderHeld().Path() names it) were
+  // written in this run: a change handed that folder to write into (a
+  // store operation's journal, the unit file, the account groups' files)
+  // ended unrefused. What it wrote was made, or undone by its writer after
+  // a failure the writer told. False says nothing: a record written
+  // outside any operation (an integrity repair) is not counted.
+  static bool WroteThisRun(const std::string& folder);
+
  private:
   YearChange* outer_;  // the outermost change, this one's look and refusal
   Told told_;
   HeldUse use_;
   Outcome refusal_;
   bool owesBox_ = false;  // a refusal to be shown when the outermost ends
+  std::string wroteIn_;   // the folder handed to write into (the outermost's), once one was
 };
+
+namespace year_change_test {
+// Forgets the folders written in this run, as a new run starts.
+void ForgetWrites();
+}  // namespace year_change_test

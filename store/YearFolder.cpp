@@ -500,8 +500,20 @@ Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
 
 const OwnedFolder& BooksFolderHeld() { return books->Files(); }
 
+namespace {
+// The lead of the act the treasurer asked for (RefusedActWords); empty:
+// none.
+std::string refusedAct;
+}  // namespace
+
+RefusedActWords::RefusedActWords(std::string lead) : before_(std::move(refusedAct)) { refusedAct = std::move(lead); }
+
+RefusedActWords::~RefusedActWords() { refusedAct = std::move(before_); }
+
 Outcome BooksFolderStillThere(HeldUse use) {
-  const std::string lead = use == HeldUse::kOpen ? YearCannotBeOpenedText(books->yy) : std::string();
+  const std::string lead = !refusedAct.empty()     ? refusedAct
+                           : use == HeldUse::kOpen ? YearCannotBeOpenedText(books->yy)
+                                                   : std::string();
   // No folder held: no books of the program's to write into.
   if (!books->lock.folder.IsOpen()) {
     const std::string year = YearOf(books->yy);
@@ -567,12 +579,19 @@ ReopenWays WaysOf(ReopenBy reopen) {
 
 }  // namespace
 
+std::string NotTheFolderOpenedText(const std::string& folder, const std::string& opened) {
+  return "its folder " + folder + " is not the one " + opened + ": the system finds another folder under that name now";
+}
+
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now, ReopenBy reopen) {
   const bool listed = reopen != ReopenBy::kNotListedYet;
   const ReopenWays ways = WaysOf(reopen);
   static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
   const std::string itsFolder = lead + ": its folder " + folder;
+  // What the act refused wrote: the exit (kNextStart) says it of itself,
+  // never of the run, whose changes may well be in the books.
+  const std::string nothing = reopen == ReopenBy::kNextStart ? "The exit wrote nothing" : "Nothing was written";
   switch (reach) {
     case YearFolderReach::kNotThere:
       // Moved, where the system can tell: put back, it opens again.
@@ -592,22 +611,20 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       return lead + ". " + YearFolderUnreadableText(folder, look.error);
     case YearFolderReach::kLookFailed:
       return itsFolder + " could not be looked at: " + std::strerror(look.error) +
-             ". Nothing was written. Try again once the disk answers (mend it, or mount it again)";
+             ". " + nothing + ". Try again once the disk answers (mend it, or mount it again)";
     case YearFolderReach::kNotTheOneOpened: break;
   }
-  // Another folder under the name: the words name what each way opens, the
-  // list's entry the books under the name, which are not those the year was
-  // opened from.
-  std::string text = itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy "
-                                 "put in its place, say). Nothing was written.";
+  // Another folder under the name, as the system tells folders apart: no
+  // more is known (a folder moved or replaced, and a disk taken out and
+  // plugged back in, all look so). The words name what each way opens:
+  // the list's entry, the books under the name now.
+  std::string text = NotTheFolderOpenedText(folder, "the year was opened from") + ". " + nothing + ".";
+  text = lead + ": " + text;
   if (!listed) return text;
   if (!now.empty())
     text += " The books the year was opened from are in " + now + " now: to go on with them, give " + now + " to " +
             ways.restore + ", which lists the year there instead of " + folder + ".";
-  else
-    text += " Where the folder the year was opened from lies now is not known.";
-  return text + " " + ways.reopened + ", the year opens the books now under " + folder +
-         ", not those the year was opened from";
+  return text + " " + ways.reopened + ", the year opens the books under " + folder + " as they are now";
 }
 
 struct YearFolderLockBefore::Saved {

@@ -177,14 +177,21 @@ enum class YearFolderReach {
 // mends it (mount the disk first, put the folder itself in place of a
 // link, give it back its permissions, open the year again: by File > Open,
 // or, for File > Open itself, by choosing it in the list that follows).
-// A folder replaced (a copy put in its place, say) is told with what each
-// choice opens: the books the year was opened from lie in `now`, which
+// A folder that is not the one opened (NotTheFolderOpenedText) is told with
+// what each choice opens: the books the year was opened from lie in `now`, which
 // File > Restore lists in its place; the list's own entry opens the books
 // now under the name. kTheRestoreThatFollows: File > Restore itself, whose
 // dialog follows; kNextStart: the program ends (Exit), and opens the year
 // at its next start. kNotListedYet: the books are a folder's being checked
 // before it is listed, whose own words say what follows; none is named.
 enum class ReopenBy { kFileOpen, kTheListThatFollows, kTheRestoreThatFollows, kNextStart, kNotListedYet };
+// The words for a folder that, looked at through its name `folder`, is not
+// the one `opened` says ("the year was opened from"): "its folder ... is
+// not the one the year was opened from: the system finds another folder
+// under that name now". Only what the look knows: a folder moved or
+// replaced, and a disk taken out and plugged back in, all look so, and the
+// words never say which.
+std::string NotTheFolderOpenedText(const std::string& folder, const std::string& opened);
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now = std::string(),
                                 ReopenBy reopen = ReopenBy::kFileOpen);
@@ -261,6 +268,23 @@ const OwnedFolder& BooksFolderHeld();
 // says). The look of every change (store/YearChange.h).
 enum class HeldUse { kChange, kOpen };
 Outcome BooksFolderStillThere(HeldUse use = HeldUse::kChange);
+// While one lives, a refusal of the books' folder (BooksFolderStillThere,
+// for a change or for a file of the year opened for one use) is led by the
+// words of the act the treasurer asked for, which it refuses whole ("The
+// transaction was not saved"): what the program did below it to carry it
+// out (a file opened to read the members' reserves, say) is no act of the
+// treasurer's, and its words ("Fiscal year 2026 cannot be opened") would
+// name something the treasurer never asked for. The innermost one leads.
+class RefusedActWords {
+ public:
+  explicit RefusedActWords(std::string lead);
+  ~RefusedActWords();
+  RefusedActWords(const RefusedActWords&) = delete;
+  RefusedActWords& operator=(const RefusedActWords&) = delete;
+
+ private:
+  std::string before_;
+};
 // While alive, the year of two-digit `yy` whose folder `folder` holds open
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of

@@ -45,7 +45,7 @@ int CConversion::ConvertUserData() {
       // that fails; the section is closed whatever happened.
       auto put = [&](const auto& write) { return !CallFails(FileCall::kWrite, name) && write() == 1; };
       bool ok = put([&] { return PutSettingInt(s, 'D', 0); }) && put([&] { return PutSettingInt(s, 'E', 0); }) &&
-                put([&] { return PutSettingText(s, 'F', importFolder_.c_str()); });
+                put([&] { return PutSettingPathChosenHere(s, 'F', nullptr, importFolder_.c_str()); });
       ok = CloseSettingsSection(s) == 1 && !CallFails(FileCall::kClose, name) && ok;
       if (!ok) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
     } else {

@@ -462,7 +462,8 @@ BOOL CGXGridCore::SetControlTextRowCol(ROWCOL row, ROWCOL col, const CString& te
   return result;
 }
 
-BOOL CGXGridCore::AskTooLargeForUndo() { return AfxMessageBox(GXGetString(20082), MB_OKCANCEL) != IDCANCEL; }
+// Only OK goes on: a box nobody answered gives neither OK nor Cancel.
+BOOL CGXGridCore::AskTooLargeForUndo() { return AfxMessageBox(GXGetString(20082), MB_OKCANCEL) == IDOK; }
 
 CObArray* CGXGridCore::CollectRangeStyles(const CGXRange& range, int storeKind, CGXLongOperation* scope) {
   const DWORD width = range.right - range.left + 1, height = range.bottom - range.top + 1;

@@ -360,7 +360,8 @@ BOOL CGXCommandFactory::CollectRemoved(CGXGridCore* grid, BOOL rows, ROWCOL from
   const WORD options = rows ? param->m_wUndoRemovedRows : param->m_wUndoRemovedCols;
   const ROWCOL count = to - from + 1;
   const ROWCOL cross = (rows ? grid->GetColCount() : grid->GetRowCount()) + 1;
-  auto ask = [] { return AfxMessageBox(GXFeatureText(20082), MB_OKCANCEL) != IDCANCEL; };
+  // Only OK goes on: a box nobody answered gives neither OK nor Cancel.
+  auto ask = [] { return AfxMessageBox(GXFeatureText(20082), MB_OKCANCEL) == IDOK; };
   auto freeAll = [&] {
     for (CObArray** array : {&cellStyles, &baseStyles}) {
       if (*array == nullptr) continue;

@@ -166,7 +166,8 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
 
   const BOOL undo = RecordsUndo(grid);
   CObArray* styles = nullptr;
-  auto tooLarge = [] { return AfxMessageBox(GXFeatureText(20082), MB_OKCANCEL) != IDCANCEL; };
+  // Only OK goes on: a box nobody answered gives neither OK nor Cancel.
+  auto tooLarge = [] { return AfxMessageBox(GXFeatureText(20082), MB_OKCANCEL) == IDOK; };
   if (undo) {
     const ROWCOL h = target.GetHeight(), w = target.GetWidth();
     if (static_cast<unsigned long long>(h) * w >= 0x7FFFFFFFull || h > 32767 || w > 32767) {

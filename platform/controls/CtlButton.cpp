@@ -110,8 +110,9 @@ void click(Button* b) {
 }
 
 void drawText(Button* b, CDC* dc, RECT r, UINT align, bool enabled, RECT* textOut) {
-  char buf[512];
-  int n = GetWindowText(b->hwnd, buf, sizeof buf);
+  const std::string text = TextOf(b->hwnd);
+  const char* buf = text.c_str();
+  const int n = static_cast<int>(text.size());
   DWORD st = styleOf(b);
   UINT fmt = align | ((st & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
   RECT calc = r;
@@ -238,8 +239,9 @@ void paint(Button* b) {
   if (t == BS_GROUPBOX) {
     // Only the frame and the caption: the interior belongs to the parent's
     // background and to the controls the box surrounds, which may lie below it.
-    char buf[512];
-    int n = GetWindowText(b->hwnd, buf, sizeof buf);
+    const std::string text = TextOf(b->hwnd);
+    const char* buf = text.c_str();
+    const int n = static_cast<int>(text.size());
     FontInfo fi = Measure(b->font);
     RECT frame = client;
     frame.top += fi.height / 2;

@@ -539,9 +539,8 @@ LRESULT onCommand(Combo* c, HWND hwnd, UINT, WPARAM wParam, LPARAM lParam) {
       case EN_CHANGE:
         if (c->quiet) return 0;
         if (c->dropped) {
-          char buf[512];
-          GetWindowText(c->edit, buf, sizeof buf);
-          LRESULT i = toList(c, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buf));
+          const std::string typed = TextOf(c->edit);
+          LRESULT i = toList(c, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
           if (i >= 0) toList(c, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
         Notify(hwnd, CBN_EDITCHANGE);

@@ -1,6 +1,7 @@
 // Shared pieces of the standard controls.
 #include "platform/controls/CtlCommon.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/FontEngine.h"
@@ -8,6 +9,12 @@
 namespace ctl {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+
+std::string TextOf(HWND hwnd) {
+  std::string text(static_cast<size_t>(std::max(0, GetWindowTextLength(hwnd))) + 1, '\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowText(hwnd, text.data(), static_cast<int>(text.size())))));
+  return text;
+}
 
 bool Notify(HWND hwnd, int code) {
   HWND parent = GetParent(hwnd);

@@ -50,6 +50,9 @@ struct PaintScope {
 };
 
 DWORD StyleOf(HWND hwnd);
+// The control's whole text, however long: a label or a box's message is
+// drawn whole, never cut at a buffer's size.
+std::string TextOf(HWND hwnd);
 // Registers a control class (global, no background) unless it exists.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
 // The window scroll bars a control was created with (WM_NCCREATE's

@@ -3,6 +3,7 @@
 // (STN_CLICKED, STN_DBLCLK); others let clicks through to what lies below.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/controls/CtlCommon.h"
 
@@ -84,8 +85,7 @@ void paint(Static* s) {
     default: {
       HBRUSH brush = CtlColor(s->hwnd, hdc, WM_CTLCOLORSTATIC);
       FillBrush(dc, r, brush);
-      char buf[1024];
-      int n = GetWindowText(s->hwnd, buf, sizeof buf);
+      const std::string text = TextOf(s->hwnd);
       UINT fmt = DT_EXPANDTABS;
       switch (t) {
         case SS_CENTER: fmt |= DT_CENTER | DT_WORDBREAK; break;
@@ -101,7 +101,7 @@ void paint(Static* s) {
       if (st & SS_PATHELLIPSIS) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_PATH_ELLIPSIS;
       dc->SetBkMode(TRANSPARENT);
       if (!enabled) dc->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-      dc->DrawText(buf, n, &r, fmt);
+      dc->DrawText(text.c_str(), static_cast<int>(text.size()), &r, fmt);
       break;
     }
   }

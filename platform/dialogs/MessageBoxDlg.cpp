@@ -6,6 +6,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
 #include "platform/dialogs/BoxPlacement.h"
+#include "platform/dialogs/BoxText.h"
 #include "platform/dialogs/DlgManager.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/dialogs/MessageBox.h"
@@ -106,10 +107,7 @@ INT_PTR proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       boxplace::PlaceBox(h, GetWindow(h, GW_OWNER));
       HFONT font = reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0));
-      HWND text = CreateWindowEx(0, WC_STATIC, st->text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 l.text.left, l.text.top, l.text.right - l.text.left, l.text.bottom - l.text.top, h,
-                                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kTextId)), nullptr, nullptr);
-      SendMessage(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      boxtext::Create(h, kTextId, st->text, l.text, font, l.textScrolls);
       HWND def = nullptr;
       for (size_t i = 0; i < l.buttons.size(); ++i) {
         const Button& b = l.buttons[i];
@@ -193,6 +191,14 @@ Layout ComputeLayout(const std::string& text, UINT type, HWND owner) {
   int textW = tr.right - tr.left, textH = std::max<int>(tr.bottom - tr.top, 1);
   int x = kMargin;
   int top = kMargin;
+  // The box no taller than the screen: a text that would make it so
+  // scrolls in the height left, its lines kept as wide.
+  const int tallestText = boxtext::TallestBox() - (frame.bottom - frame.top) - (top + 2 * kMargin + 4 + kButtonH);
+  if (textH > tallestText) {
+    l.textScrolls = true;
+    textH = std::max(tallestText, kIcon);
+    textW = std::max(1, std::min(textW + boxtext::ScrollRoom(), std::max(limit, textW)));
+  }
   int bodyH = std::max(textH, icon ? kIcon : 0);
   if (icon) {
     l.icon = RECT{x, top, x + kIcon, top + kIcon};

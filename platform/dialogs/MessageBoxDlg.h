@@ -25,6 +25,7 @@ struct Layout {
   SIZE client{0, 0};
   RECT icon{0, 0, 0, 0};  // empty without an icon
   RECT text{0, 0, 0, 0};
+  bool textScrolls = false;  // a text too tall for the screen scrolls (platform/dialogs/BoxText.h)
   std::vector<Button> buttons;
   int defaultId = 1;  // IDOK
 };
@@ -33,7 +34,8 @@ struct Layout {
 std::vector<std::pair<int, std::string>> ButtonsOf(UINT type);
 // The layout of a box over `owner` (none: a box on its own); its text
 // wraps at a limit, or where the box would be wider than the main window
-// (platform/dialogs/BoxPlacement.h).
+// (platform/dialogs/BoxPlacement.h), and scrolls where the box would be
+// taller than the screen.
 Layout ComputeLayout(const std::string& text, UINT type, HWND owner = nullptr);
 // The box as a modeless window (shown), for pictures and tests.
 HWND Create(HWND owner, const char* text, const char* caption, UINT type);

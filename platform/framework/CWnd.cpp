@@ -1,6 +1,9 @@
 #include "platform/framework/CWnd.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/framework/CWinApp.h"
@@ -527,6 +530,14 @@ int CWnd::RunModalLoop(DWORD flags) {
       handedOver = true;
       platform::ModalLoop loop;
       loop.window = self;
+      loop.caption = wnd::WindowText(self);
+      if (HANDLE t = GetProp(self, "DialogTemplate")) loop.shows = static_cast<const char*>(t);
+      else if (WindowImpl* w = wnd::Get(self)) loop.shows = w->className;
+      for (HWND c = ::GetWindow(self, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const WindowImpl* w = wnd::Get(c);
+        if (!w || !(w->style & WS_VISIBLE) || w->text.empty() || ::strcasecmp(w->className.c_str(), "Static") != 0) continue;
+        loop.says += (loop.says.empty() ? "" : " | ") + w->text;
+      }
       loop.running = [this, self] { return ::IsWindow(self) && ContinueModal(); };
       loop.end = [this, self](int code) {
         if (::IsWindow(self)) EndModalLoop(code);
@@ -534,8 +545,9 @@ int CWnd::RunModalLoop(DWORD flags) {
       host.AnswerModalLoop(loop);
       continue;
     }
-    // Nothing more can happen: whoever answers for the user did not end the loop.
-    EndModalLoop(IDCANCEL);
+    // Nothing more can happen: whoever answers for the user did not end the
+    // loop, and ended now it is answered by nobody.
+    EndModalLoop(platform::kNoAnswer);
   }
   m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
   return m_nModalResult;

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,15 +112,36 @@ bool HeadlessHost::IdleUntil(std::optional<DWORD> deadline) {
 }
 
 namespace {
-int unanswered(const ModalQuestion& q) {
+
+void tellUnanswered(const ModalQuestion& q) {
   std::fprintf(stderr, "unanswered %s in the headless host: [%s] %s\n", q.kind.c_str(), q.caption.c_str(),
                q.text.c_str());
-  return q.kind == "menu" ? 0 : IDCANCEL;
 }
+
+// A box that only tells something: OK is its one answer.
+bool onlyTells(const ModalQuestion& q) {
+  if (q.kind != "messagebox") return false;
+  const UINT set = q.type & MB_TYPEMASK;
+  return set < MB_OKCANCEL || set > MB_RETRYCANCEL;
+}
+
 }  // namespace
 
+void FailRunUnanswered(const ModalQuestion& question) {
+  tellUnanswered(question);
+  std::fprintf(stderr,
+               "%s: nobody can answer it here, so the run that asked it fails: the program ends now, nothing "
+               "answered (exit status %d); changes not saved were not kept\n",
+               program_invocation_short_name, kUnansweredExitCode);
+  std::fflush(nullptr);
+  std::_Exit(kUnansweredExitCode);
+}
+
 int HeadlessHost::Answer(const ModalQuestion& question) {
-  return responder_ ? responder_->Answer(question) : unanswered(question);
+  if (responder_) return responder_->Answer(question);
+  if (!onlyTells(question)) FailRunUnanswered(question);
+  tellUnanswered(question);
+  return IDOK;
 }
 
 int HeadlessHost::Observe(const ModalQuestion& question) {
@@ -130,8 +152,9 @@ void HeadlessHost::AnswerModalLoop(const ModalLoop& loop) {
   if (responder_) return responder_->AnswerModalLoop(loop);
   ModalQuestion q;
   q.kind = "dialog";
-  int answer = unanswered(q);
-  if (loop.running()) loop.end(answer);
+  q.caption = loop.caption;
+  q.text = loop.shows + (loop.says.empty() ? std::string() : ": " + loop.says);
+  FailRunUnanswered(q);
 }
 
 const HeadlessHost::NativeState* HeadlessHost::State(NativeWindow w) const {

@@ -66,8 +66,10 @@ class HeadlessHost : public Host {
   bool IdleUntil(std::optional<DWORD> deadline) override;
   static constexpr DWORD kIdleBoundMs = 10 * 60 * 1000;
 
-  // Without a responder a box is cancelled, a menu dismissed and a modal
-  // loop ended with IDCANCEL, each with a line on stderr.
+  // Without a responder (a program run headless by a harness) a box that
+  // only tells (OK alone) is answered OK, with a line on stderr; a question
+  // (a box with more than one answer, a question box, a menu, a modal
+  // dialog) fails the run: FailRunUnanswered.
   int Answer(const ModalQuestion& question) override;
   int Observe(const ModalQuestion& question) override;
   void AnswerModalLoop(const ModalLoop& loop) override;
@@ -128,5 +130,17 @@ class HeadlessHost : public Host {
 
 // The headless host in use, or null when another host is installed.
 HeadlessHost* GetHeadlessHost();
+
+// The exit status of a run that ended on a question nobody could answer.
+inline constexpr int kUnansweredExitCode = 4;
+// A question that nobody can answer fails the run that asked it: it is
+// told on stderr ("unanswered <kind> in the headless host: [caption]
+// text", then that the run fails), and the program ends at once, with
+// kUnansweredExitCode. Any answer would be a guess that the program then
+// acts on (a Yes that writes, a No that leaves a change undone, and words
+// telling of either); ending here is a stop, which the books are made to
+// survive: a change under way is whole in its journal or not begun, and
+// the locks go with the process.
+[[noreturn]] void FailRunUnanswered(const ModalQuestion& question);
 
 }  // namespace platform

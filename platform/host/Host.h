@@ -86,10 +86,21 @@ struct ModalQuestion {
   UINT type = 0;        // MB_* flags of a message box
 };
 
+// What a box, a question, a menu or a modal dialog that nobody answered
+// gives the code that asked (in a test, which fails for it): none of a
+// box's ID* answers, no answer bit of a question, no command of a menu and
+// no dialog's end code, so that nothing reads it as Yes, No, OK or Cancel.
+inline constexpr int kNoAnswer = 0;
+
 // A modal loop that has run out of messages with no user to act (see
-// Host::AnswerModalLoop): its window, whether it still runs, and how to end it.
+// Host::AnswerModalLoop): its window (with its caption, what it is: the
+// dialog template's name, else its class, and what its labels say, for a
+// report), whether it still runs, and how to end it.
 struct ModalLoop {
   HWND window = nullptr;
+  std::string caption;
+  std::string shows;
+  std::string says;
   std::function<bool()> running;
   std::function<void(int)> end;
 };
@@ -159,7 +170,8 @@ class Host {
   // For hosts without a user (Interactive() false): the answer to a box or
   // menu; a modeless window that only shows something (Observe; 0 when
   // nothing takes notice); a modal loop with nothing to do, which the host
-  // ends through the loop's end function.
+  // ends through the loop's end function. What no one answers is never
+  // given an answer made up for it (kNoAnswer at most).
   virtual int Answer(const ModalQuestion& question) = 0;
   virtual int Observe(const ModalQuestion& question) = 0;
   virtual void AnswerModalLoop(const ModalLoop& loop) = 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/host/HeadlessHost.h"
+
 namespace automation {
 namespace {
 
@@ -102,9 +104,9 @@ int Respond(const ModalInfo& info) {
   if (int answer = LogAndMatch(info)) return answer;
   State& s = state();
   if (s.unanswered) return s.unanswered(info);
-  std::fprintf(stderr, "unanswered %s in the headless host: [%s] %s\n", info.kind.c_str(),
-               info.caption.c_str(), info.text.c_str());
-  std::abort();
+  // A program driven by the automation without a handler (a harness whose
+  // own responder left it): the run fails, as without a responder.
+  platform::FailRunUnanswered(info);
 }
 
 }  // namespace automation

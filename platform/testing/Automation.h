@@ -6,7 +6,9 @@
 // the text (empty matches anything); a one-shot rule is used once, a
 // standing rule for every match. Every box shown is logged. A box that no
 // rule answers goes to the unanswered handler, which the test support
-// installs to fail the running test with the box's caption and text.
+// installs to fail the running test with the box's caption and text (the
+// box then gives platform::kNoAnswer); without a handler the run fails
+// (platform::FailRunUnanswered).
 #pragma once
 
 #include <functional>

@@ -139,9 +139,7 @@ class TestResponder : public platform::Responder {
   int Observe(const platform::ModalQuestion& q) override { return automation::Observe(q); }
   void AnswerModalLoop(const platform::ModalLoop& loop) override {
     HWND h = loop.window;
-    char buffer[512] = {};
-    if (h) GetWindowText(h, buffer, sizeof buffer);
-    std::string cap = buffer;
+    const std::string& cap = loop.caption;
     auto& rules = dialogRules();
     for (auto it = rules.begin(); it != rules.end(); ++it) {
       if (!it->caption.empty() && cap.find(it->caption) == std::string::npos) continue;
@@ -154,8 +152,7 @@ class TestResponder : public platform::Responder {
     ModalInfo info;
     info.kind = "dialog";
     info.caption = cap;
-    if (HANDLE t = h ? GetProp(h, "DialogTemplate") : nullptr) info.text = static_cast<const char*>(t);
-    else if (WindowImpl* w = wnd::Get(h)) info.text = w->className;
+    info.text = loop.shows;
     int answer = Respond(info);
     if (loop.running()) loop.end(answer);
   }

@@ -521,7 +521,8 @@ TEST_F(FiscalYearTest, ADeletionWhoseFolderIsReplacedWhileItWaitsRemovesNothingA
       ++runs;
       SCOPED_TRACE(std::string(copy ? "replaced by a copy" : "moved away") + " at call " + std::to_string(k));
       const std::string told = JoinedBoxTexts(shown);
-      EXPECT_NE(told.find(" was moved or replaced while the deletion "), std::string::npos) << told;
+      EXPECT_NE(told.find(" is not the one the deletion "), std::string::npos) << told;
+      EXPECT_NE(told.find(": the system finds another folder under that name now"), std::string::npos) << told;
       EXPECT_TRUE(records(held) == wholeRecords);
       EXPECT_FALSE(fs::exists(held + "/yearop409.jnl"));
       EXPECT_FALSE(committedThere);

@@ -125,7 +125,7 @@ class HeldFolderLookTest : public testing::Test {
       if (!reached) break;
       ++runs;
       SCOPED_TRACE("the look number " + std::to_string(k) + " failed; told: " + told);
-      for (const char* moved : {" was moved", "moved or replaced", "moved, replaced"})
+      for (const char* moved : {" was moved", "moved or replaced", "moved, replaced", "another folder under that name"})
         EXPECT_EQ(told.find(moved), std::string::npos) << moved;
       if (std::getenv("KESTROVA_LOOK_SHOW")) std::printf("%d: %s\n", k, told.c_str());
       for (const std::string& kind : kinds)

@@ -80,6 +80,7 @@
 #include "store/OpenYear.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearChange.h"
 #include "store/YearFolder.h"
 #include "res/resource.h"
 #include "common/Version.h"
@@ -1486,7 +1487,8 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
          std::filesystem::rename(d / "fy2026.old", d / "fy2026");
        },
        [](const Home& d) {
-         return d / "fy2026 is not the folder the year was opened from: it was moved or replaced since";
+         return d / "fy2026 is not the one the year was opened from: the system finds another folder under that name "
+                    "now";
        }},
   };
   enum class First { kUse, kExit, kFileOpen };
@@ -1529,7 +1531,7 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       const std::string lead =
           first == First::kFileOpen ? "Fiscal year 2026 was closed because its folder changed: its folder "
           : first == First::kExit   ? "The program ends without the data integrity check and the backup of fiscal "
-                                      "year 2026, whose books were not changed: its folder "
+                                      "year 2026: its folder "
                                     : start;
       EXPECT_EQ(shown[0].find("Error: " + lead + way.said(*home)), 0u) << shown[0];
       if (first == First::kFileOpen) {
@@ -1545,6 +1547,56 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
       way.back(*home);
       EXPECT_TRUE(YearLoaded());
     }
+  }
+}
+
+// Exit with the year's folder no longer the one opened (a stick pulled and
+// plugged back) says what the run did: a check saved earlier in the run went
+// to the folder the year was opened from, and the words never say the books
+// were not changed. A run that saved nothing says nothing of it.
+TEST_F(StartupTest, ExitWithTheYearsFolderChangedSaysWhatTheRunSaved) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "a check saved in the run" : "nothing saved in the run");
+    CTornelApp app;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+    // The run starts here: the sample was written by the test.
+    year_change_test::ForgetWrites();
+    automation::AlwaysAnswer("", "", IDOK);
+    automation::AlwaysAnswer("Question", "", ANSWER_YES);
+    if (saved) {
+      auto d = std::make_unique<TransactionDetail>();
+      ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+      SetText(d->transaction.number, "1042");
+      SetText(d->transaction.date, "20260315");
+      d->transaction.month = 2;
+      d->transaction.factor = -1;
+      d->transaction.amount = 2500;
+      d->lines[0].account = 620;
+      d->lines[0].amount = 2500;
+      d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+      ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    }
+    std::filesystem::rename(*home / "fy2026", *home / "fy2026.before");
+    std::filesystem::copy(*home / "fy2026.before", *home / "fy2026", std::filesystem::copy_options::recursive);
+    const std::size_t from = automation::ModalLog().size();
+    IntegrityCheckMode = 0;
+    BackupMode = 0;
+    Close(app);
+    const std::vector<std::string> shown = Messages(from);
+    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].find("Error: The program ends without the data integrity check and the backup of fiscal year "
+                            "2026: its folder " + *home / "fy2026 is not the one the year was opened from"),
+              0u)
+        << shown[0];
+    EXPECT_EQ(shown[0].find("not changed"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("Nothing was written"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("The exit wrote nothing"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("The changes saved in this run went to the folder the year was opened from") !=
+                  std::string::npos,
+              saved)
+        << shown[0];
+    std::filesystem::remove_all(*home / "fy2026");
+    std::filesystem::rename(*home / "fy2026.before", *home / "fy2026");
   }
 }
 
@@ -1569,7 +1621,7 @@ TEST_F(StartupTest, ExitsCheckWhoseFolderGoesWhileAQuestionWaitsWritesNothing) {
          std::filesystem::copy(d / "fy2026.old", d / "fy2026", std::filesystem::copy_options::recursive);
          return d / "fy2026.old";
        },
-       "is not the folder the year was opened from"},
+       "is not the one the year was opened from"},
   };
   for (const auto& way : ways) {
     for (const char* question : {"Do you wish to perform a data integrity check", "Reset account"}) {
@@ -1809,7 +1861,7 @@ TEST_F(StartupTest, TheWordsAfterTheYearsFolderWasReplacedLeadOnlyToTheBooksThey
               std::string::npos)
         << shown[0];
     EXPECT_NE(shown[0].find(std::string(fileOpen ? "Chosen in the list that follows" : "Opened again (File > Open)") +
-                            ", the year opens the books now under " + folder + ", not those the year was opened from"),
+                            ", the year opens the books under " + folder + " as they are now"),
               std::string::npos)
         << shown[0];
 

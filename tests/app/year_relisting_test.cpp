@@ -704,8 +704,8 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsBooksAreCheckedIsNotListedAndSa
       SetProgressPresenter(nullptr);
       if (!swapped) break;
       ++runs;
-      EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": " + next +
-                          " was moved or replaced while its books were asked about or checked"),
+      EXPECT_NE(told.find("Fiscal year 2009 was not listed in " + next + ": its folder " + next +
+                          " is not the one whose books were asked about or checked"),
                 std::string::npos)
           << told;
       EXPECT_EQ(told.find("do not open"), std::string::npos) << told;
@@ -731,7 +731,7 @@ TEST_F(YearRelistingTest, AFolderReplacedWhileItsQuestionWaitsIsNeitherSettledNo
     fs::copy(next + ".asked", next, fs::copy_options::recursive);
     return static_cast<int>(ANSWER_YES);
   });
-  EXPECT_NE(told.find(next + " was moved or replaced while its books were asked about or checked"), std::string::npos)
+  EXPECT_NE(told.find(next + " is not the one whose books were asked about or checked"), std::string::npos)
       << told;
   EXPECT_TRUE(TreeOf(next + ".asked") == laid);
   EXPECT_TRUE(TreeOf(next) == laid);

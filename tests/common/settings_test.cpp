@@ -6,6 +6,7 @@
 
 #include "CommonTestUtil.h"
 #include "common/Settings.h"
+#include "common/ThisComputer.h"
 #include "platform/base/Collections.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
@@ -252,5 +253,50 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeUsedIsToldOnceNamingWhatAndWhose) 
     ASSERT_EQ(ran.boxes.size(), 1u) << "told once:" << ran.Shown();
     EXPECT_NE(ran.boxes[0].find("The settings file " + file() + " is not used: " + way.words), std::string::npos)
         << ran.Shown();
+  }
+}
+
+// A path a dialog offers again is read back only on the computer that
+// chose it: one that came with the settings from another computer (a
+// program folder copied or handed over, a set restored with its program
+// files), or kept without its computer, reads as the default, never as
+// though typed here.
+TEST_F(SettingsTest, APathIsOfferedAgainOnlyOnTheComputerThatChoseIt) {
+  ASSERT_FALSE(ThisComputer().empty());
+  const std::string other = ThisComputer() == std::string(32, 'a') ? std::string(32, 'b') : std::string(32, 'a');
+  const struct {
+    const char* what;
+    const char* item;
+    const char* computer;  // null: kept without its computer
+    bool offered;
+  } cases[] = {
+      {"chosen here", nullptr, "", true},
+      {"chosen here, under an item", "Accounts", "", true},
+      {"from another computer", nullptr, "other", false},
+      {"from another computer, under an item", "1", "other", false},
+      {"kept without its computer", nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file());
+    SettingsSection* s = Open("BACKUP");
+    ASSERT_NE(s, nullptr);
+    const char* path = "/media/treasurer/STICK/backups";
+    if (!c.computer) {
+      EXPECT_EQ(PutSettingString(s, 'A', c.item, path), 1);
+    } else {
+      EXPECT_EQ(PutSettingPathChosenHere(s, 'A', c.item, path), 1);
+      if (std::string(c.computer) == "other") {
+        const std::string computerItem = std::string(c.item ? c.item : "") + "(computer)";
+        EXPECT_EQ(PutSettingString(s, 'A', computerItem.c_str(), other.c_str()), 1);
+      }
+    }
+    char read[MAX_PATH] = "";
+    GetSettingPathChosenHere(s, 'A', c.item, "/home/treasurer", read, sizeof read);
+    EXPECT_EQ(std::string(read), c.offered ? path : "/home/treasurer");
+    // The path itself stays as kept.
+    GetSettingString(s, 'A', c.item, "", "%s", read);
+    EXPECT_EQ(std::string(read), path);
+    CloseSettingsSection(s);
   }
 }

@@ -73,7 +73,7 @@ const Way kWays[] = {
        fs::rename(folder, folder + ".moved");
        return folder + ".moved";
      }},
-    {"replaced by a copy of itself", "is not the folder the year was opened from", false, true,
+    {"replaced by a copy of itself", "is not the one the year was opened from", false, true,
      [](const std::string& folder, const std::string&, int) {
        fs::rename(folder, folder + ".old");
        fs::copy(folder + ".old", folder, fs::copy_options::recursive);

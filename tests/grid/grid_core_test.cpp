@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -430,6 +431,10 @@ TEST_F(GridCore, UndoListHoldsAtMostOneMoreThanTheLimit) {
   grid->m_pCommandFactory = nullptr;
 }
 
+// Globals: EXPECT_NONFATAL_FAILURE's statement sees no locals or members.
+CGXGridCore* g_tooLargeGrid = nullptr;
+BOOL g_tooLargeDone = -1;
+
 TEST_F(GridCore, TooLargeForUndoAsksFirst) {
   MiniFactory factory;
   grid->m_pCommandFactory = &factory;
@@ -441,6 +446,13 @@ TEST_F(GridCore, TooLargeForUndoAsksFirst) {
   EXPECT_TRUE(grid->SetValueRange(CGXRange(1, 1, 40000, 1), "x"));
   EXPECT_EQ(grid->GetCellValue(40000, 1), "x");
   EXPECT_TRUE(grid->GetParam()->GetUndoList().IsEmpty()) << "stored without undo information";
+  // Left unanswered, the test fails for it, and nothing is changed: no
+  // answer is taken for OK.
+  g_tooLargeGrid = grid.get();
+  EXPECT_NONFATAL_FAILURE(g_tooLargeDone = g_tooLargeGrid->SetValueRange(CGXRange(1, 1, 40000, 1), "y"),
+                          "unanswered messagebox");
+  EXPECT_FALSE(g_tooLargeDone);
+  EXPECT_EQ(grid->GetCellValue(40000, 1), "x");
   EXPECT_TRUE(automation::PendingExpectations().empty());
   grid->m_pCommandFactory = nullptr;
 }

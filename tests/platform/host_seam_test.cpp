@@ -2,6 +2,8 @@
 // mouse capture, idle waits, and answers when no user is present.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/base/MessageBoxDefs.h"
@@ -72,22 +74,67 @@ TEST(HeadlessHostAlone, IdleWaitsMoveTheClockToTheDeadlineUnlessInputWaits) {
   EXPECT_EQ(host.Now(), start + 250);
 }
 
-TEST(HeadlessHostAlone, WithoutAResponderBoxesAreCancelledMenusDismissedAndLoopsEnded) {
+// Without a responder (a program run headless by a harness), a box that
+// only tells is answered OK, with a line on stderr; a question of any kind
+// fails the run that asked it at once: told on stderr, and the program
+// ends with its own status, nothing answered (no guess acted on).
+TEST(HeadlessHostAlone, WithoutAResponderAQuestionFailsTheRunAndAMessageIsAnsweredOk) {
   platform::HeadlessHost host;
-  platform::ModalQuestion box;
-  box.kind = "messagebox";
-  box.text = "Delete the account?";
-  EXPECT_EQ(host.Answer(box), IDCANCEL);
+  platform::ModalQuestion told;
+  told.kind = "messagebox";
+  told.caption = "Kestrova";
+  told.text = "The books were saved.";
+  told.type = MB_OK | MB_ICONINFORMATION;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host.Answer(told), IDOK);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "unanswered messagebox in the headless host: [Kestrova] The books were saved."),
+            std::string::npos);
+  EXPECT_EQ(host.Observe(told), 0);
+
+  auto box = [](UINT type) {
+    platform::ModalQuestion q;
+    q.kind = "messagebox";
+    q.caption = "Kestrova";
+    q.text = "Delete the account?";
+    q.type = type;
+    return q;
+  };
+  platform::ModalQuestion question;
+  question.kind = "dialog";
+  question.caption = "Question";
+  question.text = "Do you want the rollover to replace them?";
   platform::ModalQuestion menu;
   menu.kind = "menu";
-  EXPECT_EQ(host.Answer(menu), 0);
-  EXPECT_EQ(host.Observe(box), 0);
-  int ended = -1;
+  menu.caption = "Kestrova - FY2026";
+  menu.text = "&New|&Open...";
   platform::ModalLoop loop;
-  loop.running = [&] { return ended < 0; };
-  loop.end = [&](int code) { ended = code; };
-  host.AnswerModalLoop(loop);
-  EXPECT_EQ(ended, IDCANCEL);
+  loop.caption = "Restore";
+  loop.shows = "IDD_RESTORE";
+  bool ended = false;
+  loop.running = [&] { return !ended; };
+  loop.end = [&](int) { ended = true; };
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+    const char* said;  // a regular expression of what stderr tells
+  } cases[] = {
+      {"a Yes/No box", [&] { host.Answer(box(MB_YESNO | MB_ICONQUESTION)); },
+       "unanswered messagebox in the headless host: \\[Kestrova\\] Delete the account\\?"},
+      {"an OK/Cancel box", [&] { host.Answer(box(MB_OKCANCEL)); }, "unanswered messagebox .*Delete the account"},
+      {"a Yes/No/Cancel box", [&] { host.Answer(box(MB_YESNOCANCEL)); }, "unanswered messagebox"},
+      {"a question", [&] { host.Answer(question); },
+       "unanswered dialog in the headless host: \\[Question\\] Do you want the rollover"},
+      {"a menu", [&] { host.Answer(menu); }, "unanswered menu in the headless host: \\[Kestrova - FY2026\\] &New"},
+      {"a modal dialog", [&] { host.AnswerModalLoop(loop); },
+       "unanswered dialog in the headless host: \\[Restore\\] IDD_RESTORE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(c.ask(), testing::ExitedWithCode(platform::kUnansweredExitCode),
+                std::string(c.said) + ".*the run that asked it fails");
+  }
+  EXPECT_FALSE(ended) << "the loop was ended with an answer";
 }
 
 }  // namespace

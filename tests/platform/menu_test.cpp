@@ -266,7 +266,7 @@ HWND g_unansweredOwner = nullptr;
 BOOL g_unansweredResult = -1;
 
 TEST_F(MenuTest, AnUnansweredMenuFailsTheTestAndChoosesNothing) {
-  // The menu holds command 2, the code an unanswered box gets (IDCANCEL).
+  // The menu holds command 2, IDCANCEL's number: nothing unanswered may choose it.
   g_unansweredMenu = sample();
   g_unansweredOwner = owner;
   EXPECT_NONFATAL_FAILURE(g_unansweredResult = TrackPopupMenu(g_unansweredMenu, TPM_RETURNCMD, 10, 10, 0,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dlg_support.h"
 #include "platform/commdlg/FindReplaceDialog.h"
@@ -326,6 +327,52 @@ TEST_F(SdlHost, AWindowShownUnderAFramingWindowManagerIsKnownWhereItStands) {
   EXPECT_EQ(shown.left, 280 + (240 - 120) / 2);
   EXPECT_EQ(shown.top, 183 + (160 - 60) / 2);
   box.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+// Under a window manager that frames its windows (openbox), the manager
+// drags our windows by the layer's caption: a dialog dragged by it follows
+// the mouse from its first drag on (moved by as much as the mouse moved),
+// and the layer knows where it stands.
+TEST_F(SdlHost, ADialogDraggedByItsCaptionUnderAFramingWindowManagerFollowsTheMouse) {
+  if (xdo.empty()) GTEST_SKIP() << "no xdotool";
+  const std::string binary = openbox::Find();
+  if (binary.empty()) GTEST_SKIP() << "no openbox";
+  openbox::WindowManager manager(binary);
+  ASSERT_TRUE(manager.running()) << "openbox did not start";
+
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, "Dragged", WS_POPUP | WS_CAPTION, 0, 0, 240, 160, nullptr, nullptr));
+  dialog.SetWindowPos(nullptr, 280, 183, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  dialog.ShowWindow(SW_SHOW);
+  RECT server{};
+  PumpFor(1500);
+  PumpFor(2000, [&] { return (server = PlaceOnServer(xdo, "Dragged")).left == 280; });
+  ASSERT_EQ(server.left, 280);
+  ASSERT_EQ(server.top, 183);
+  // Twice, the second from where the first left it: the mouse pressed on
+  // the caption, moved by (+150,+100) in steps, let go.
+  POINT at{280, 183};
+  for (int drag = 1; drag <= 2; ++drag) {
+    SCOPED_TRACE("drag " + std::to_string(drag));
+    std::vector<std::string> args = {xdo, "mousemove", std::to_string(at.x + 60), std::to_string(at.y + 8),
+                                     "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+    for (int step = 0; step < 10; ++step)
+      for (const char* a : {"mousemove_relative", "--", "15", "10", "sleep", "0.05"}) args.push_back(a);
+    for (const char* a : {"sleep", "0.2", "mouseup", "1"}) args.push_back(a);
+    ASSERT_EQ(xdotool::RunWhilePumping(args), 0);
+    at = POINT{at.x + 150, at.y + 100};
+    RECT layer{};
+    auto followed = [&] {
+      GetWindowRect(dialog.m_hWnd, &layer);
+      server = PlaceOnServer(xdo, "Dragged");
+      return server.left == at.x && server.top == at.y && layer.left == at.x && layer.top == at.y;
+    };
+    PumpFor(2000, followed);
+    EXPECT_TRUE(followed()) << "the X server has it at " << server.left << "," << server.top << ", the layer at "
+                            << layer.left << "," << layer.top << "; the mouse took it to " << at.x << "," << at.y;
+    at = POINT{server.left, server.top};
+  }
   dialog.DestroyWindow();
 }
 

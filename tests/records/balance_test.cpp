@@ -303,7 +303,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhere
          std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
          return folder + ".old";
        },
-       "is not the folder the year was opened from"},
+       "is not the one the year was opened from"},
   };
   const struct {
     const char* at;

@@ -754,7 +754,7 @@ std::string ModelRun::Execute(const std::vector<Step>& steps) {
   automation::SetResponder([this](const automation::ModalInfo& box) { return Answer(box); });
   automation::SetUnansweredHandler([this](const automation::ModalInfo& box) {
     Fail("[" + box.kind + "] " + box.caption + ": " + box.text);
-    return box.kind == "menu" ? 0 : IDCANCEL;
+    return platform::kNoAnswer;
   });
   SetUpBooks();
   Snapshot();

@@ -335,7 +335,7 @@ TEST(Journal, TheMarkIsLookedForAndMadeOnlyInTheFolderHeld) {
   bool marked = true;
   const std::string shown = ShownWhile([&] { marked = static_cast<bool>(MarkYearForIntegrityCheck()); });
   EXPECT_FALSE(marked) << "refused, the mark is not on the disk";
-  EXPECT_NE(shown.find("is not the folder the year was opened from"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is not the one the year was opened from"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/integrity.chk"));
   EXPECT_FALSE(std::filesystem::exists(moved + "/integrity.chk"));
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);

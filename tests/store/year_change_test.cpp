@@ -112,7 +112,8 @@ TEST(YearChange, NoLookStandsForALaterWriteWhateverCameBetween) {
 
 // The look's own call failing (the disk answering EIO, no room for the
 // kernel's own needs) says so, with the books as they were: it is not a
-// folder moved or replaced, which a second look that works would make of it.
+// folder that is another one under its name, which a second look that
+// works would make of it.
 TEST(YearChange, ALookThatFailsIsToldAsFailedAndThePostingWritesNothing) {
   for (const int error : {EIO, ENOSPC, ENOMEM}) {
     SCOPED_TRACE(std::strerror(error));
@@ -136,7 +137,7 @@ TEST(YearChange, ALookThatFailsIsToldAsFailedAndThePostingWritesNothing) {
     EXPECT_EQ(posted, 0);
     const std::string words = std::string("could not be looked at: ") + std::strerror(error);
     EXPECT_NE(shown.find(fy.folder() + " " + words), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("moved or replaced"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("another folder under that name"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("could not be made final"), std::string::npos) << shown;
     CloseDataFiles();
     EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == before)

@@ -203,7 +203,7 @@ inline Ran RunLimited(const std::function<void()>& run, int seconds = 30, long l
       const UINT buttons = info.type & 0x0F;
       return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
     });
-    automation::SetUnansweredHandler([](const automation::ModalInfo&) { return IDCANCEL; });
+    automation::SetUnansweredHandler([](const automation::ModalInfo&) { return platform::kNoAnswer; });
     if (memory > 0 && kAddressSpaceLimited) {
       struct rlimit limit {static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
       ::setrlimit(RLIMIT_AS, &limit);

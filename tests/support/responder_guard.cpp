@@ -1,12 +1,13 @@
 // Linked into every test program: a message box or modal dialog that the
-// test did not answer fails the running test with its caption and text, a
+// test did not answer fails the running test with its caption and text
+// (and gives the code that asked no answer), a
 // wait past its bound fails it with what was waited for, an
 // expected box that never showed fails it too, and the responder is reset
 // between tests.
 #include <gtest/gtest.h>
 
 #include "platform/testing/Automation.h"
-#include "platform/dialogs/MessageBox.h"
+#include "platform/host/Host.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ class ResponderListener : public testing::EmptyTestEventListener {
         ADD_FAILURE() << "waited in vain: [" << info.caption << "] " << info.text;
       else
         ADD_FAILURE() << "unanswered " << info.kind << ": [" << info.caption << "] " << info.text;
-      // A menu's answer is a command id: IDCANCEL could be one, 0 never is.
-      return info.kind == "menu" ? 0 : IDCANCEL;
+      // No answer made up for it: nothing the code that asked can read as
+      // Yes, No, OK, Cancel or a command.
+      return platform::kNoAnswer;
     });
   }
   // Listeners hear the end of a test in reverse order, so this failure is

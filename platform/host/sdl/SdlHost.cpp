@@ -105,18 +105,28 @@ SDL_HitTestResult SDLCALL hitTest(SDL_Window* win, const SDL_Point* pt, void* da
   int sx = 0, sy = 0;
   Sdl().GetWindowPosition(win, &sx, &sy);
   const auto [wx, wy] = placeOnScreen(win, sx, sy);
+  SDL_HitTestResult result = SDL_HITTEST_NORMAL;
   switch (client->HitTest(host->NativeOf(Sdl().GetWindowID(win)), wx + pt->x, wy + pt->y)) {
-    case HitArea::Caption: return SDL_HITTEST_DRAGGABLE;
-    case HitArea::Left: return SDL_HITTEST_RESIZE_LEFT;
-    case HitArea::Right: return SDL_HITTEST_RESIZE_RIGHT;
-    case HitArea::Top: return SDL_HITTEST_RESIZE_TOP;
-    case HitArea::Bottom: return SDL_HITTEST_RESIZE_BOTTOM;
-    case HitArea::TopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
-    case HitArea::TopRight: return SDL_HITTEST_RESIZE_TOPRIGHT;
-    case HitArea::BottomLeft: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-    case HitArea::BottomRight: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    default: return SDL_HITTEST_NORMAL;
+    case HitArea::Caption: result = SDL_HITTEST_DRAGGABLE; break;
+    case HitArea::Left: result = SDL_HITTEST_RESIZE_LEFT; break;
+    case HitArea::Right: result = SDL_HITTEST_RESIZE_RIGHT; break;
+    case HitArea::Top: result = SDL_HITTEST_RESIZE_TOP; break;
+    case HitArea::Bottom: result = SDL_HITTEST_RESIZE_BOTTOM; break;
+    case HitArea::TopLeft: result = SDL_HITTEST_RESIZE_TOPLEFT; break;
+    case HitArea::TopRight: result = SDL_HITTEST_RESIZE_TOPRIGHT; break;
+    case HitArea::BottomLeft: result = SDL_HITTEST_RESIZE_BOTTOMLEFT; break;
+    case HitArea::BottomRight: result = SDL_HITTEST_RESIZE_BOTTOMRIGHT; break;
+    default: break;
   }
+  // The window manager drags or sizes the window from the place of the
+  // press on the screen that SDL tells it: where SDL believes the window
+  // stands, plus the press. Under a framing manager SDL believes it at
+  // twice its place until the manager has moved it once, and the first
+  // drag would take the window off by that much (from 280,183, dragged
+  // +150,+100, to 150,100). SDL is told the place the X server gives
+  // first: the window stays where it is, and the drag starts from it.
+  if (result != SDL_HITTEST_NORMAL && (sx != wx || sy != wy)) Sdl().SetWindowPosition(win, wx, wy);
+  return result;
 }
 
 // X reports a failed request as an error event, and Xlib's default answer

@@ -37,7 +37,7 @@ for way in moved copy unmounted; do
   journal=$(cat "$opened/post426.jnl" 2>/dev/null | wc -c)
   echo "  the folder A opened ($opened): record files $([ "$(sum "$opened"/*.dat)" = "$before" ] && echo "as before" || echo CHANGED), journal $([ -e "$opened/post426.jnl" ] && echo "$journal bytes" || echo "none"); under the name: $([ "$(sum "$D"/fy2026/* 2>/dev/null)" = "$copied" ] && echo "as at the hold" || echo CHANGED)"
   grep -aq '^POST result=1' "$W/$way/a.out" && verdicts="$verdicts [$way: the posting reported done]"
-  grep -a '^BOX' "$W/$way/a.out" | grep -aqE 'is not there|is not the folder the year was opened from' ||
+  grep -a '^BOX' "$W/$way/a.out" | grep -aqE 'is not there|is not the one the year was opened from' ||
     verdicts="$verdicts [$way: the refusal not told]"
   [ "$(sum "$opened"/*.dat)" = "$before" ] || verdicts="$verdicts [$way: written into the folder A opened]"
   [ "$journal" = 0 ] || verdicts="$verdicts [$way: a journal of $journal bytes left in the folder A opened]"

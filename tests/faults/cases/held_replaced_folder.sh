@@ -42,7 +42,7 @@ nst=$(grep -ao 'Stop test' "$A"/fy2026/trans426.dat | wc -l)
 nold=$(grep -ao 'Stop test' "$A"/fy2026.old/trans426.dat | wc -l)
 echo "in the end: fy2026 'Stop test' $nst (before $nst0), fy2026.old $nold; reported done: A $adone, B $bdone; $(yearline "$W/verify.out" 2026)"
 grep -aq '^POST2 result=1' "$W/a.out" && lost "A's posting after its folder was replaced was said done"
-grep -a '^BOX' "$W/a.out" | grep -aq 'is not the folder the year was opened from' ||
+grep -a '^BOX' "$W/a.out" | grep -aq 'is not the one the year was opened from' ||
   lost "A's refused posting was not told that its folder is not the one opened"
 [ "$(sum "$A"/fy2026.old/*.dat)" = "$old0" ] || lost "A wrote into fy2026.old after its folder was replaced"
 [ "$nst" -lt $((nst0 + 1 + bdone)) ] && lost "postings reported done missing from fy2026 ('Stop test' $nst0 -> $nst, B $bdone)"

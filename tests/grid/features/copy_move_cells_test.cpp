@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,7 +109,11 @@ TEST_F(CopyMoveCells, MoveKeepsEveryMovedCellAndUndoRestoresTheOverwritten) {
   EXPECT_EQ(UndoCount(), undos);
 }
 
-TEST_F(CopyMoveCells, RefusedOnAReadOnlyGridAndOnAnUndoTooLargeWhenCancelled) {
+// Globals: EXPECT_NONFATAL_FAILURE's statement sees no locals or members.
+CGXGridCore* g_grid = nullptr;
+BOOL g_copied = -1;
+
+TEST_F(CopyMoveCells, RefusedOnAReadOnlyGridAndOnAnUndoTooLargeWhenCancelledOrUnanswered) {
   Fill();
   grid->SetReadOnly(TRUE);
   EXPECT_FALSE(grid->CopyCells(CGXRange(1, 1, 2, 1), 5, 1));
@@ -121,6 +126,12 @@ TEST_F(CopyMoveCells, RefusedOnAReadOnlyGridAndOnAnUndoTooLargeWhenCancelled) {
   const int undos = UndoCount();
   automation::ExpectMessageBox("", "Operation is too large for the undo buffer", IDCANCEL);
   EXPECT_FALSE(grid->CopyCells(CGXRange(1, 1, 40000, 1), 1, 2));
+  EXPECT_EQ(Value(1, 2), "c2");
+  // Left unanswered, the test fails for it, and nothing is copied: no
+  // answer is taken for OK.
+  g_grid = grid.get();
+  EXPECT_NONFATAL_FAILURE(g_copied = g_grid->CopyCells(CGXRange(1, 1, 40000, 1), 1, 2), "unanswered messagebox");
+  EXPECT_FALSE(g_copied);
   EXPECT_EQ(Value(1, 2), "c2");
   automation::ExpectMessageBox("", "Operation is too large for the undo buffer", IDOK);
   EXPECT_TRUE(grid->CopyCells(CGXRange(1, 1, 40000, 1), 1, 2));

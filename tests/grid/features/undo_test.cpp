@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -179,6 +180,10 @@ TEST_F(Undo, RowOperationsSizesAndFrozenRowsUndo) {
   EXPECT_STREQ(MenuItem(FALSE).first, "Redo Freeze Rows");
 }
 
+// Globals: EXPECT_NONFATAL_FAILURE's statement sees no locals or members.
+CGXGridCore* g_removing = nullptr;
+BOOL g_removed = -1;
+
 TEST_F(Undo, TooLargeRemovalAsksFirst) {
   data()->StoreRowCount(40000);
   Set(39000, 1, "kept");
@@ -186,6 +191,12 @@ TEST_F(Undo, TooLargeRemovalAsksFirst) {
   EXPECT_FALSE(grid->RemoveRows(1, 39999));
   EXPECT_EQ(grid->GetRowCount(), 40000u) << "Cancel abandons the removal";
   EXPECT_TRUE(automation::PendingExpectations().empty());
+  // Left unanswered, the test fails for it, and nothing is removed: no
+  // answer is taken for OK.
+  g_removing = grid.get();
+  EXPECT_NONFATAL_FAILURE(g_removed = g_removing->RemoveRows(1, 39999), "unanswered messagebox");
+  EXPECT_FALSE(g_removed);
+  EXPECT_EQ(grid->GetRowCount(), 40000u) << "an unanswered box abandons the removal";
 }
 
 TEST_F(Undo, ModifiedEditIsUndoneFirst) {

@@ -1,0 +1,33 @@
+// Who owns a file or folder, and who may write it or run it, is kept with
+// each file on most drives, and chmod changes it. Some file systems keep
+// no such thing: every file of an exFAT, FAT or NTFS drive, or of a network
+// share, gets the owner and modes set for the whole drive when it is
+// mounted (its uid=, umask=, fmask= and dmask= options), and a chmod there
+// changes nothing. So the program advises a chmod only where one can
+// work; on such a drive its words say what can be done there instead.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The file system the open file or folder `fd` lies on, named for words,
+// when the modes of its files are set by its mount ("an exFAT drive", "a
+// FAT drive", "an NTFS drive", "a network share"); empty when it keeps
+// modes of its own, or cannot be told.
+std::string DriveWhoseMountSetsModes(int fd);
+// The same for the file or folder at `path` (looked at where it stands).
+std::string DriveWhoseMountSetsModesAt(const std::string& path);
+// The same by statfs's f_type.
+std::string MountSetsModesOf(long long fileSystemType);
+
+// In place of a chmod, for something on `drive` (DriveWhoseMountSetsModes):
+// a sentence saying that its modes are set by the drive's mount, and how
+// the drive is made the user's alone, or `what` ("the books") kept on a
+// drive that keeps modes.
+std::string MountModesAdvice(const std::string& drive, const std::string& what);
+
+namespace drive_modes_test {
+// Answers statfs's f_type for every file system asked about in place of
+// the system (null: the system again).
+void SetFileSystemType(std::function<long long()> type);
+}  // namespace drive_modes_test
