@@ -1,0 +1,56 @@
+#include "store/DayCounted.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "common/Dates.h"
+#include "common/ShownAsTyped.h"
+
+namespace {
+
+// Eight digits and the text's end: a date the texts compare as days.
+bool EightDigits(const char* date) {
+  for (int i = 0; i < 8; ++i)
+    if (date[i] < '0' || date[i] > '9') return false;
+  return date[8] == '\0';
+}
+
+std::string Text(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+}  // namespace
+
+const char* DayCounted(const char* date, const char* first, const char* last) {
+  if (first == nullptr || last == nullptr || first[0] == '\0' || last[0] == '\0') return date;
+  if (date != nullptr && EightDigits(date)) {
+    if (std::strncmp(date, first, 8) < 0) return first;
+    if (std::strncmp(date, last, 8) <= 0) return date;
+  }
+  return last;
+}
+
+const char* DayCounted(const char* date) { return DayCounted(date, FiscalStartDate, FiscalEndDate); }
+
+DatedOutsideYear::DatedOutsideYear(std::string first, std::string last)
+    : first_(std::move(first)), last_(std::move(last)) {}
+
+void DatedOutsideYear::Note(const TransactionRecord& t) {
+  if (t.status == kStatusDeleted) return;
+  const std::string date = Text(t.date, sizeof t.date);
+  // Counted on its own day, it is given back as it was handed.
+  if (DayCounted(date.c_str(), first_.c_str(), last_.c_str()) == date.c_str()) return;
+  if (++count_ > 5) return;
+  const std::string number = Text(t.number, sizeof t.number), payee = Text(t.payee, sizeof t.payee);
+  std::string words = number.empty() ? ShownAsTyped(payee)
+                                     : "transaction " + ShownAsTyped(number) + (payee.empty() ? "" : " (" + payee + ")");
+  words += " of account " + std::to_string(t.account) + ", ";
+  if (date.empty()) words += "with no date";
+  else if (!IsCalendarDate(date.c_str())) words += "dated " + ShownAsTyped(date);
+  else words += std::string("dated ") + FormatDateShort(date.c_str(), DF_YYYYMMDD);
+  named_ += (named_.empty() ? "" : "; ") + words;
+}
+
+std::string DatedOutsideYear::Named() const {
+  if (count_ <= 5) return named_;
+  return named_ + "; and " + std::to_string(count_ - 5) + " more";
+}
