@@ -35,15 +35,22 @@ DatedOutsideYear::DatedOutsideYear(std::string first, std::string last)
     : first_(std::move(first)), last_(std::move(last)) {}
 
 void DatedOutsideYear::Note(const TransactionRecord& t) {
-  if (t.status == kStatusDeleted) return;
-  const std::string date = Text(t.date, sizeof t.date);
+  Note(t.status, t.account, Text(t.number, sizeof t.number), Text(t.date, sizeof t.date), Text(t.payee, sizeof t.payee));
+}
+
+void DatedOutsideYear::Note(const TransKey& k) {
+  Note(k.status, k.account, Text(k.number, sizeof k.number), Text(k.date, sizeof k.date), Text(k.payee, sizeof k.payee));
+}
+
+void DatedOutsideYear::Note(char status, LONG account, const std::string& number, const std::string& date,
+                            const std::string& payee) {
+  if (status == kStatusDeleted) return;
   // Counted on its own day, it is given back as it was handed.
   if (DayCounted(date.c_str(), first_.c_str(), last_.c_str()) == date.c_str()) return;
   if (++count_ > 5) return;
-  const std::string number = Text(t.number, sizeof t.number), payee = Text(t.payee, sizeof t.payee);
   std::string words = number.empty() ? ShownAsTyped(payee)
                                      : "transaction " + ShownAsTyped(number) + (payee.empty() ? "" : " (" + payee + ")");
-  words += " of account " + std::to_string(t.account) + ", ";
+  words += " of account " + std::to_string(account) + ", ";
   if (date.empty()) words += "with no date";
   else if (!IsCalendarDate(date.c_str())) words += "dated " + ShownAsTyped(date);
   else words += std::string("dated ") + FormatDateShort(date.c_str(), DF_YYYYMMDD);

@@ -24,6 +24,7 @@
 
 #include <string>
 
+#include "store/KeyTable.h"
 #include "store/Records.h"
 
 // The day `date` (yyyymmdd) counts on in the year from `first` to `last`
@@ -42,8 +43,10 @@ class DatedOutsideYear {
  public:
   // The year from `first` to `last` (yyyymmdd).
   DatedOutsideYear(std::string first, std::string last);
-  // Notes `t` when it is the books' (not deleted) and dated outside.
+  // Notes `t` when it is the books' (not deleted) and dated outside; the
+  // same of the transaction a key of the loaded year's table stands for.
   void Note(const TransactionRecord& t);
+  void Note(const TransKey& k);
   int Count() const { return count_; }
   // "transaction "1002" (Camp fee) of account 101, dated 03/05/07; ...; and
   // 2 more": one with no number by its description, one with no date "with
@@ -51,6 +54,7 @@ class DatedOutsideYear {
   std::string Named() const;
 
  private:
+  void Note(char status, LONG account, const std::string& number, const std::string& date, const std::string& payee);
   std::string first_, last_, named_;
   int count_ = 0;
 };
