@@ -50,14 +50,16 @@ void DatedOutsideYear::Note(char status, LONG account, const std::string& number
   if (++count_ > 5) return;
   std::string words = number.empty() ? ShownAsTyped(payee)
                                      : "transaction " + ShownAsTyped(number) + (payee.empty() ? "" : " (" + payee + ")");
-  words += " of account " + std::to_string(account) + ", ";
-  if (date.empty()) words += "with no date";
-  else if (!IsCalendarDate(date.c_str())) words += "dated " + ShownAsTyped(date);
-  else words += std::string("dated ") + FormatDateShort(date.c_str(), DF_YYYYMMDD);
-  named_ += (named_.empty() ? "" : "; ") + words;
+  words += ", account " + std::to_string(account) + ", ";
+  if (date.empty()) words += "no date";
+  else if (!IsCalendarDate(date.c_str())) words += ShownAsTyped(date);
+  else words += FormatDateShort(date.c_str(), DF_YYYYMMDD);
+  named_.push_back(words);
 }
 
 std::string DatedOutsideYear::Named() const {
-  if (count_ <= 5) return named_;
-  return named_ + "; and " + std::to_string(count_ - 5) + " more";
+  std::string text;
+  for (const std::string& words : named_) text += (text.empty() ? "" : "; ") + words;
+  if (count_ > 5) text += "; and " + std::to_string(count_ - 5) + " more";
+  return text;
 }

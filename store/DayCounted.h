@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "store/KeyTable.h"
 #include "store/Records.h"
@@ -48,13 +49,17 @@ class DatedOutsideYear {
   void Note(const TransactionRecord& t);
   void Note(const TransKey& k);
   int Count() const { return count_; }
-  // "transaction "1002" (Camp fee) of account 101, dated 03/05/07; ...; and
-  // 2 more": one with no number by its description, one with no date "with
-  // no date", one whose date is no calendar day as it is written.
+  // The first five in words, as they were noted: "transaction "1002" (Camp
+  // fee), account 101, 03/05/07"; one with no number by its description,
+  // one with no date "no date", one whose date is no calendar day as it is
+  // written.
+  const std::vector<std::string>& Each() const { return named_; }
+  // Each of them, then "and 2 more", joined by "; ".
   std::string Named() const;
 
  private:
   void Note(char status, LONG account, const std::string& number, const std::string& date, const std::string& payee);
-  std::string first_, last_, named_;
+  std::string first_, last_;
+  std::vector<std::string> named_;
   int count_ = 0;
 };

@@ -271,10 +271,14 @@ void CConversion::NoteDatedOutside(int yearIndex, const DatedOutsideYear& outsid
   const std::string months = std::string(kMonths[first]) + " " + std::to_string(fiscalStartYear_) + " to " +
                              kMonths[last] + " " + std::to_string(first == 0 ? fiscalStartYear_ : fiscalStartYear_ + 1);
   // The books' own fault, converted as it is: no day is guessed for them.
-  AddStatusNote(years_[static_cast<std::size_t>(yearIndex)] + " transaction dates:\t" +
-                std::to_string(outside.Count()) + " outside the fiscal year (" + months +
-                "), each counted on the year's nearest day: " + outside.Named() +
-                ". Give each the day it was made in the register");
+  // A line each, short enough for the status page to show whole.
+  AddStatusNote(years_[static_cast<std::size_t>(yearIndex)] + " dates:\t" + std::to_string(outside.Count()) +
+                " outside the fiscal year, " + months + ":");
+  for (const std::string& each : outside.Each()) AddStatusNote("\t\t" + each);
+  if (outside.Count() > static_cast<int>(outside.Each().size()))
+    AddStatusNote("\t\tand " + std::to_string(outside.Count() - static_cast<int>(outside.Each().size())) + " more");
+  AddStatusNote("\t\tEach counts on the year's nearest day until");
+  AddStatusNote("\t\tits date is mended in the register.");
 }
 
 void CConversion::NoteCut(int yearIndex, const char* what, int count, const std::string& limit) {

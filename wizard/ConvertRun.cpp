@@ -185,8 +185,8 @@ int CConversion::ConvertYear(int y) {
     // Converted as they are, the transactions dated outside the year are
     // the books' own fault, said with the year's success.
     if (status == kStatusSuccessful && yearDatedOutside_ > 0)
-      why = std::to_string(yearDatedOutside_) + (yearDatedOutside_ == 1 ? " transaction" : " transactions") +
-            " dated outside the year, named above";
+      why = std::to_string(yearDatedOutside_) + (yearDatedOutside_ == 1 ? " date" : " dates") +
+            " outside the year, above";
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);

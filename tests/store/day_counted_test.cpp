@@ -78,19 +78,19 @@ TEST(DayCounted, TheTransactionsDatedOutsideAYearAreTheBooksOwnItsRuleMoves) {
       {"a day before and a day after",
        {t("1", "20071231"), t("2", "20080615"), t("3", "20090101")},
        2,
-       "transaction \"1\" (Camp store) of account 101, dated 12/31/07; transaction \"3\" (Camp store) of account "
-       "101, dated 01/01/09"},
+       "transaction \"1\" (Camp store), account 101, 12/31/07; transaction \"3\" (Camp store), account "
+       "101, 01/01/09"},
       {"a deleted transaction is not the books'", {t("1", "20090301", kStatusDeleted)}, 0, ""},
       {"no date at all", {t("1", ""), t("", "2008XX01")}, 2,
-       "transaction \"1\" (Camp store) of account 101, with no date; \"Camp store\" of account 101, dated "
+       "transaction \"1\" (Camp store), account 101, no date; \"Camp store\", account 101, "
        "\"2008XX01\""},
       {"the sixth and later counted, not named",
        {t("1", "20070101"), t("2", "20070102"), t("3", "20070103"), t("4", "20070104"), t("5", "20070105"),
         t("6", "20070106"), t("7", "20070107")},
        7,
-       "transaction \"1\" (Camp store) of account 101, dated 01/01/07; transaction \"2\" (Camp store) of account "
-       "101, dated 01/02/07; transaction \"3\" (Camp store) of account 101, dated 01/03/07; transaction \"4\" (Camp "
-       "store) of account 101, dated 01/04/07; transaction \"5\" (Camp store) of account 101, dated 01/05/07; and 2 "
+       "transaction \"1\" (Camp store), account 101, 01/01/07; transaction \"2\" (Camp store), account "
+       "101, 01/02/07; transaction \"3\" (Camp store), account 101, 01/03/07; transaction \"4\" (Camp "
+       "store), account 101, 01/04/07; transaction \"5\" (Camp store), account 101, 01/05/07; and 2 "
        "more"},
   };
   for (const auto& r : rows) {

@@ -569,8 +569,8 @@ TEST_F(IntegrityTest, TransactionsDatedOutsideTheYearAreNamedAndLeftAsTheyAre) {
   ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   const int checking = FiscalYear::Balance(101), anna = FiscalYear::MemberBalance(kAnna);
   const std::string named =
-      "2 transactions are dated outside this fiscal year (01/01/08 to 12/31/08): transaction \"1010\" (Camp fee) of "
-      "account 101, dated 03/05/07; \"Car wash\" of account 101, dated 01/05/09. Every figure counts one dated "
+      "2 transactions are dated outside this fiscal year (01/01/08 to 12/31/08): transaction \"1010\" (Camp fee), "
+      "account 101, 03/05/07; \"Car wash\", account 101, 01/05/09. Every figure counts one dated "
       "before the year on its first day and one dated after it, or with no date, on its last day, each in the month "
       "it was posted to. The check gives no transaction another date: give each the day it was made in its "
       "account's register.";

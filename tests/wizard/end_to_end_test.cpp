@@ -175,10 +175,11 @@ TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
   EXPECT_EQ(job.GetStatusLines(),
             (std::vector<std::string>{
                 "Preferences:\tSuccessful", "Worksheets:\tSuccessful",
-                "2008 transaction dates:\t2 outside the fiscal year (Jan 2008 to Dec 2008), each counted on the "
-                "year's nearest day: transaction \"1002\" (Camp fee) of account 101, dated 03/05/07; transaction "
-                "\"1003\" (Tent sale) of account 101, dated 01/05/09. Give each the day it was made in the register",
-                "2008:\t\tSuccessful (2 transactions dated outside the year, named above)", "Unit Settings:\tSuccessful",
+                "2008 dates:\t2 outside the fiscal year, Jan 2008 to Dec 2008:",
+                "\t\ttransaction \"1002\" (Camp fee), account 101, 03/05/07",
+                "\t\ttransaction \"1003\" (Tent sale), account 101, 01/05/09",
+                "\t\tEach counts on the year's nearest day until", "\t\tits date is mended in the register.",
+                "2008:\t\tSuccessful (2 dates outside the year, above)", "Unit Settings:\tSuccessful",
                 "Mailing Labels:\tSuccessful", "Configuration:\tSuccessful"}));
 
   std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
