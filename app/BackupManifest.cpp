@@ -309,9 +309,8 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
   if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
-  // The books' own unit file dates their fiscal year, and their records
-  // lie within it: a set of another year's books under this year's names
-  // is refused, naming both.
+  // The books' own unit file dates their fiscal year: a set of another
+  // year's books under this year's names is refused, naming both.
   const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), yy));
   if (FindSetFile(*manifest, unitFile)) {
     bool dated = false;

@@ -33,8 +33,8 @@
 // lies in name two units; or, with no copy that reads whole, that program
 // folder is another unit's), an operation stopped part-way there cannot be
 // settled (a journal this version cannot read or does not act on), or its
-// own files date its books as another year (its unit file, or its
-// transactions: app/BooksDates.h), naming the year they hold.
+// unit file dates its books as another year (app/BooksDates.h), naming the
+// year they hold.
 // The question names the folder's year and months, its unit (or that only
 // the program folder it lies in says, which a folder copied in shares, or
 // that nothing does: no copy of the unit settings, or a damaged one), whose

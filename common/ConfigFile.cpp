@@ -21,6 +21,7 @@
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
+#include "common/TextFileMark.h"
 #include "common/Version.h"
 #include "platform/base/ControlCharacters.h"
 #include "platform/base/Resources.h"
@@ -219,22 +220,30 @@ int ReadConfig() {
   }
   FiscalYearYY[0] = CurrentFiscalYear[0] = ProgramFolder[0] = FaqFolder[0] = '\0';
   TraceLevel = 0;
-  // A line is one setting, whatever its length: a long line read in pieces
-  // would make its tail a setting of its own.
-  std::string line;
-  int lineNumber = 0;
-  bool refused = false;
-  while (ReadTextLine(f, line)) {
-    ++lineNumber;
-    line = Trim(line);
-    if (!line.empty() && !ApplyLine(line, lineNumber)) refused = true;
-  }
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
   bool readError = std::ferror(f) != 0;
   std::fclose(f);
   if (readError) {
     // The start must not go on with half a configuration.
     ShowTemplate(ERR_READ, ConfigFileName);
     return 0;
+  }
+  // Saved by a text editor, it may begin with a mark no editor shows.
+  if (const Outcome taken = TakeTextFileMark(&text); !taken) {
+    DispMessage((std::string(ConfigFileName) + " cannot be read: " + taken.Text()).c_str(), MSG_ERROR);
+    return 0;
+  }
+  // A line is one setting, whatever its length: a long line read in pieces
+  // would make its tail a setting of its own.
+  std::string line;
+  int lineNumber = 0;
+  bool refused = false;
+  for (std::size_t at = 0; NextTextLine(text, &at, &line);) {
+    ++lineNumber;
+    line = Trim(line);
+    if (!line.empty() && !ApplyLine(line, lineNumber)) refused = true;
   }
   if (refused) return 0;
   if (!CurrentFiscalYear[0]) {

@@ -3,10 +3,15 @@
 #include <cstring>
 
 #include "common/StrUtil.h"
+#include "common/TextFileMark.h"
 #include "platform/base/ControlCharacters.h"
 
-Outcome ForEachKeyValueLine(const std::string& text,
+Outcome ForEachKeyValueLine(const std::string& bytes,
                             const std::function<Outcome(const std::string& key, const std::string& value)>& take) {
+  // Saved by a text editor (the tools chosen), it may begin with a mark no
+  // editor shows.
+  std::string text = bytes;
+  if (const Outcome taken = TakeTextFileMark(&text); !taken) return taken;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);

@@ -9,10 +9,12 @@
 #include "common/Outcome.h"
 
 // Hands `take` each line's key and value, blanks trimmed; blank lines are
-// passed over and a line ends at a NUL byte (a file cut by a power cut may
-// end in zeros). Failed at a line without "=", at a value holding a control
-// character (a carriage return or a tab inside it: KeyValueText never
-// writes one), or with what `take` failed.
+// passed over, a byte-order mark before the first line is read as
+// common/TextFileMark.h reads one, and a line ends at a NUL byte (a file
+// cut by a power cut may end in zeros). Failed at a mark it refuses, at a
+// line without "=", at a value holding a control character (a carriage
+// return or a tab inside it: KeyValueText never writes one), or with what
+// `take` failed.
 Outcome ForEachKeyValueLine(const std::string& text,
                             const std::function<Outcome(const std::string& key, const std::string& value)>& take);
 

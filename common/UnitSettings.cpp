@@ -15,6 +15,7 @@
 #include "common/KeyValueLines.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
+#include "common/TextFileMark.h"
 #include "platform/base/CString.h"
 #include "platform/base/ControlCharacters.h"
 
@@ -112,7 +113,7 @@ int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, s
   return ReadUnitSettingsText(text, path, out, error);
 }
 
-int ReadUnitSettingsText(const std::string& text, const std::string& path, UnitSettings* out, std::string* error) {
+int ReadUnitSettingsText(const std::string& bytes, const std::string& path, UnitSettings* out, std::string* error) {
   *out = UnitSettings();
   const std::string file = "the unit settings file " + path;
   const auto refuse = [&](const std::string& why) {
@@ -122,6 +123,9 @@ int ReadUnitSettingsText(const std::string& text, const std::string& path, UnitS
     }
     return 0;
   };
+  // Saved by a text editor, it may begin with a mark no editor shows.
+  std::string text = bytes;
+  if (const Outcome taken = TakeTextFileMark(&text); !taken) return refuse(file + " cannot be read: " + taken.Text());
   if (text.empty()) return refuse(file + " is empty: it holds none of the unit settings");
   // The writer ends every line: a last one without its end was cut.
   if (text.back() != '\n') return refuse(file + " ends part-way through a line: it was cut short");
@@ -134,6 +138,8 @@ int ReadUnitSettingsText(const std::string& text, const std::string& path, UnitS
     at = end + 1;
     ++lineNumber;
     const std::string where = " on line " + std::to_string(lineNumber) + " of " + file;
+    // A blank line, as an editor may leave one, holds no setting.
+    if (TrimBlanks(line).empty()) continue;
     const std::size_t eq = line.find('=');
     const int k = eq == std::string::npos ? -1 : UnitSettingKeyOf(line.substr(0, eq));
     if (k < 0) return refuse("line " + std::to_string(lineNumber) + " of " + file + " is none of the unit settings: the file is damaged");

@@ -31,12 +31,14 @@ std::string UnitSettingsPath(const std::string& programFolder);
 // The reader takes the file only whole, as its writer lays it out: each of
 // the four settings on a line of its own, once, every line ended (CR LF or
 // LF), nothing else in it; keys in any case, blanks around "=" and the
-// value passed over. A file that is empty, cut short (a line not ended, a
-// setting missing), holds a line that is none of the four or one of them
-// twice, a unit type other than 0 to 5, a value holding a control
-// character, or a password that is no hash of the kind HashPassword makes,
-// is refused: settings read by halves would pass for a unit without its
-// number or books without their password.
+// value passed over, and what a text editor may add that holds no
+// setting: blank lines, and a byte-order mark before the first line, read
+// as common/TextFileMark.h reads one. A file that is empty, cut short (a
+// line not ended, a setting missing), holds a line that is none of the
+// four or one of them twice, a unit type other than 0 to 5, a value
+// holding a control character, or a password that is no hash of the kind
+// HashPassword makes, is refused: settings read by halves would pass for a
+// unit without its number or books without their password.
 //
 // 1 when the file was read whole; else 0 with the reason in `error`,
 // naming the file (nothing is shown), and `out` holds the defaults.

@@ -22,6 +22,7 @@
 #include "reports/RptSelection.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 
@@ -285,7 +286,8 @@ void WriteAcctDetailSection(DetailRun& run, Section& s) {
                                                         : TransOrder::kByAccountNumberDate)) {
     if (run.f.Failed()) return;
     const TransKey& k = *KeyAt<TransKey>(row);
-    if (k.status == kStatusDeleted || !DateInRange(RptFirstDate, RptSecondDate, k.date, DF_YYYYMMDD)) continue;
+    if (k.status == kStatusDeleted || !DateInRange(RptFirstDate, RptSecondDate, DayCounted(k.date), DF_YYYYMMDD))
+      continue;
     const auto lines = run.linesById.find(k.id);
     static const std::vector<int> none;
     const std::vector<int>& support = lines == run.linesById.end() ? none : lines->second;

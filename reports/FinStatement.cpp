@@ -17,6 +17,7 @@
 #include "reports/RptSelection.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -272,7 +273,7 @@ void AddLiabilityShares(const LiabilityTotals& totals, const char* date, RptFail
   for (int t : RowsInUse(StoreTable::kTransactions)) {
     if (f.Failed()) break;
     const TransKey& tk = *KeyAt<TransKey>(t);
-    if (!DateInRange(FiscalStartDate, date, tk.date, DF_YYYYMMDD)) continue;
+    if (!DateInRange(FiscalStartDate, date, DayCounted(tk.date), DF_YYYYMMDD)) continue;
     const auto splits = splitsById.find(tk.id);
     if (splits == splitsById.end()) continue;
     for (const auto& [key, s] : splits->second) {

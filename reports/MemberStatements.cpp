@@ -24,6 +24,7 @@
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
@@ -302,8 +303,9 @@ int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int membe
     if (error[0]) break;
     if (of.account != account) continue;
     const TransKey& t = *of.transaction;
-    if (due && CompareDates(t.date, due, DF_YYYYMMDD) < 0) continue;
-    const int toEnd = CompareDates(t.date, end, DF_YYYYMMDD);
+    const char* day = DayCounted(t.date);
+    if (due && CompareDates(day, due, DF_YYYYMMDD) < 0) continue;
+    const int toEnd = CompareDates(day, end, DF_YYYYMMDD);
     if (toEnd > 0 || (toEnd == 0 && !endIncluded)) continue;
     const SupportKey& line = *KeyAt<SupportKey>(of.row);
     const SubAccountRecord* found = records.shares.Of(line, member);
@@ -627,8 +629,9 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
     if (error[0]) break;
     const TransKey& t = *of.transaction;
     const int r = of.row;
-    const bool inPeriod = DateInRange(RptFirstDate, RptSecondDate, t.date, DF_YYYYMMDD);
-    const bool before = !inPeriod && DateInRange(FiscalStartDate, dayBefore, t.date, DF_YYYYMMDD);
+    const char* day = DayCounted(t.date);
+    const bool inPeriod = DateInRange(RptFirstDate, RptSecondDate, day, DF_YYYYMMDD);
+    const bool before = !inPeriod && DateInRange(FiscalStartDate, dayBefore, day, DF_YYYYMMDD);
     if (!inPeriod && !before) continue;
     const SupportKey& line = *KeyAt<SupportKey>(r);
     std::vector<int> accounts{static_cast<int>(line.account)};

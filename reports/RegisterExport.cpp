@@ -17,6 +17,7 @@
 #include "reports/RptFormat.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/TableQueries.h"
@@ -272,7 +273,7 @@ void ExportAccount(const RegisterExportFile& file, int number, const char* dayBe
   for (std::size_t i = 0; i < index.size() && error.empty(); ++i) {
     const int r = index[i];
     const TransKey& k = *KeyAt<TransKey>(r);
-    if (k.status == kStatusLive && DateInRange(file.startDate, file.endDate, k.date, DF_YYYYMMDD) &&
+    if (k.status == kStatusLive && DateInRange(file.startDate, file.endDate, DayCounted(k.date), DF_YYYYMMDD) &&
         (k.account == number || supporting.count(k.id) != 0)) {
       char message[320] = "";
       if (!LoadTransaction(r, &d.transaction, d.lines, d.splits, d.shares, message)) {

@@ -13,6 +13,7 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "store/AccountStore.h"
+#include "store/DayCounted.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -199,7 +200,7 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
   AmountSum sumMonth, sum;
   const char* failure = nullptr;
   auto inRange = [&](const char* d, int m) {
-    return byDate ? DateInRange(FiscalStartDate, date, d, DF_YYYYMMDD)
+    return byDate ? DateInRange(FiscalStartDate, date, DayCounted(d), DF_YYYYMMDD)
                   : MonthInRange(FiscalFirstMonth, month, m);
   };
   // Primary postings.

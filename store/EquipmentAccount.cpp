@@ -14,6 +14,7 @@
 #include "common/Money.h"
 #include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -84,7 +85,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
+    if (t.factor == -1)
+      book->sales.push_back({DayCounted(t.date), -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
   LineDates dates;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -105,7 +107,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
 EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t, const SupportLineRecord* lines) {
   EquipmentBook book = stored;
   std::erase_if(book.sales, [&t](const EquipmentBook::Sale& s) { return s.id == t.id; });
-  const std::string date = Field(t.date, sizeof t.date);
+  const std::string date = DayCounted(Field(t.date, sizeof t.date).c_str());
   if (t.account == kEquipmentAccount && t.factor == -1)
     book.sales.push_back({date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   for (int i = 0; i < kLinesPerTransaction; ++i) {
@@ -663,7 +665,7 @@ bool RelinkIn(BooksChange* change, FILE* file, const Keys& keys, Relink relink, 
     if constexpr (std::is_same_v<Record, SupportLineRecord>) {
       date = dates.Of(record.id);
     } else {
-      date = Field(record.date, sizeof record.date);
+      date = DayCounted(Field(record.date, sizeof record.date).c_str());
     }
     const std::optional<LONG> code = relink(record, date);
     if (!code) continue;

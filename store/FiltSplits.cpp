@@ -12,6 +12,7 @@
 #include "common/Dates.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
@@ -198,7 +199,7 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
       break;
     }
     const TransKey& tk = TransTable.keys[static_cast<size_t>(transRow)];
-    LONG inRange = DateInRange(fromDate, toDate, tk.date, DF_YYYYMMDD) ? 1 : 0;
+    LONG inRange = DateInRange(fromDate, toDate, DayCounted(tk.date), DF_YYYYMMDD) ? 1 : 0;
     LONG lineKey = LineKey(k.id, k.line);
     if (line.split == 0) {
       TransactionRecord trans;

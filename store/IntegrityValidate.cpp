@@ -15,6 +15,7 @@
 #include "common/Question.h"
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/Integrity.h"
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
@@ -147,6 +148,26 @@ using namespace integrity;
 
 namespace {
 
+// The transactions dated outside the year (a year converted from the
+// previous version may hold them) are the books' own fault: named, never
+// given a day the check cannot know, nor left out of a figure.
+void NameTransactionsDatedOutside() {
+  DatedOutsideYear outside(FiscalStartDate, FiscalEndDate);
+  for (int r = 0; r < TransTable.rowCount; ++r) outside.Note(TransTable.keys[static_cast<size_t>(r)]);
+  if (outside.Count() == 0) return;
+  // A check whose change was refused (told once) says nothing more.
+  if (const YearChange* change = YearChange::Open(); change && change->Refused()) return;
+  const bool one = outside.Count() == 1;
+  const std::string first = FormatDateShort(FiscalStartDate, DF_YYYYMMDD);
+  const std::string text =
+      std::to_string(outside.Count()) + (one ? " transaction is" : " transactions are") +
+      " dated outside this fiscal year (" + first + " to " + FormatDateShort(FiscalEndDate, DF_YYYYMMDD) + "): " +
+      outside.Named() + ". Every figure counts one dated before the year on its first day and one dated after it, "
+      "or with no date, on its last day, each in the month it was posted to. The check gives no transaction "
+      "another date: give " + (one ? "it" : "each") + " the day it was made in its account's register.";
+  DispMessage(text.c_str(), MSG_WARNING);
+}
+
 // The rows of the support lines by line key and of the transactions by id,
 // in row order, deleted rows included: the lookups ReadSupportLine and
 // ReadTransactionById make, without walking every row for each one.
@@ -218,6 +239,7 @@ void ValidateTransactions(RecordWritesNow& repairs, int total, int* position) {
     if (k.status != kStatusDeleted && (k.id > kMaxTransId || !ids.Has(k.id))) RemoveDanglingLine(repairs, r);
     Advance(total, position);
   }
+  NameTransactionsDatedOutside();
 }
 
 namespace {

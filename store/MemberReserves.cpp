@@ -14,6 +14,7 @@
 #include "common/Money.h"
 #include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
+#include "store/DayCounted.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -62,8 +63,11 @@ void AddMoves(const TransactionArrays& d, ReserveMoves* moves) {
   }
 }
 
-// The day a transaction moves the reserves, yyyymmdd.
-std::string DayOf(const TransactionRecord& t) { return std::string(t.date, strnlen(t.date, sizeof t.date)); }
+// The day a transaction moves the reserves, yyyymmdd, as every figure
+// counts it (store/DayCounted.h).
+std::string DayOf(const TransactionRecord& t) {
+  return DayCounted(std::string(t.date, strnlen(t.date, sizeof t.date)).c_str());
+}
 
 // The account's name, as the lists show it.
 std::string AccountName(int account) {

@@ -10,6 +10,7 @@
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
+#include "store/DayCounted.h"
 #include "store/EquipmentAccount.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
@@ -40,7 +41,7 @@ TransactionDates LiveTransactionDates() {
   TransactionDates dates;
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status == 0) dates.emplace(k.id, k.date);
+    if (k.status == 0) dates.emplace(k.id, DayCounted(k.date));
   }
   return dates;
 }
@@ -269,7 +270,7 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
         if (lk.status != 0 || lk.account != sched.account) continue;
         if (!gathered) {
           for (int r = 0; r < TransTable.rowCount; ++r)
-            dates.emplace(TransTable.keys[static_cast<size_t>(r)].id, TransTable.keys[static_cast<size_t>(r)].date);
+            dates.emplace(TransTable.keys[static_cast<size_t>(r)].id, DayCounted(TransTable.keys[static_cast<size_t>(r)].date));
           gathered = true;
         }
         auto d = dates.find(lk.id);

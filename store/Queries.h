@@ -56,7 +56,8 @@ void NextScheduleDate(char letter, int weekOfMonth, int* day, int* month, int* y
 // Frees the participations of the schedule row (-1: any) and member row
 // (-1: any).
 [[nodiscard]] int DeleteParticipants(BooksChange& change, int scheduleRow, int memberRow);
-// Date of each live transaction by id (pointing into TransTable).
+// The day each live transaction counts on (store/DayCounted.h), by id
+// (pointing into TransTable, or at the year's first or last day).
 using TransactionDates = std::unordered_map<LONG, const char*>;
 TransactionDates LiveTransactionDates();
 int FindReserveRecord(int account, int memberRow, int* amountOut);

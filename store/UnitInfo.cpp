@@ -18,6 +18,7 @@
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
+#include "common/TextFileMark.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -215,6 +216,10 @@ int ReadUnitInfo() {
     ShowStoreError(ERR_READ, UnitPath, MSG_FAILURE);
     return 0;
   }
+  if (!lines.unreadable.empty()) {
+    DispMessage((std::string(UnitPath) + " cannot be read: " + lines.unreadable).c_str(), MSG_ERROR);
+    return 0;
+  }
   char text[MAX_PATH + 160];
   if (lines.badLine != 0) {
     std::snprintf(text, sizeof text, "Invalid fiscal year start: %s (line %d of %s)", lines.badValue.c_str(),
@@ -318,12 +323,21 @@ bool FiscalDateOf(const std::string& value, int* firstMonth, int* startYear, int
 
 bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines) {
   *lines = UnitFileLines{};
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  if (std::ferror(f) != 0) return false;
+  // Saved by a text editor, it may begin with a mark no editor shows.
+  if (const Outcome taken = TakeTextFileMark(&text); !taken) {
+    lines->unreadable = taken.Text();
+    return true;
+  }
   int addresses = 0;
   int lineNumber = 0;
   // A line is one setting, whatever its length: a long address read in
   // pieces would make its tail a setting of its own.
   std::string line;
-  while (ReadTextLine(f, line)) {
+  for (std::size_t at = 0; NextTextLine(text, &at, &line);) {
     ++lineNumber;
     while (!line.empty() && line.back() == '\r') line.pop_back();
     line = TrimBlanks(line);
@@ -337,7 +351,7 @@ bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines) {
       lines->badLine = lineNumber;
     }
   }
-  return std::ferror(f) == 0;
+  return true;
 }
 
 bool FiscalYearDatesOf(int firstMonth, int startYear, char (&start)[9], char (&end)[9]) {

@@ -35,13 +35,17 @@ int ReReadUnitInfo();
 // the first two "Address" lines, the other values as the last line of
 // their key gives them, and the fiscal year's start as the last "Fiscal
 // Date" line gives it. A "Fiscal Date" value that is not six digits
-// refuses the file (`badLine`, the last such line, and its value).
+// refuses the file (`badLine`, the last such line, and its value). A
+// byte-order mark a text editor wrote before the first line is read as
+// common/TextFileMark.h reads one; a mark it refuses leaves no line read
+// (`unreadable` says why).
 struct UnitFileLines {
   std::string address1, address2, city, state, zip, info1, info2, info3;
   bool dated = false;  // a "Fiscal Date" line of six digits was read
   int firstMonth = -2, startYear = -2, endYear = -2;
   int badLine = 0;
-  std::string badValue;  // its first 60 characters
+  std::string badValue;    // its first 60 characters
+  std::string unreadable;  // why no line was read, after the file's name
 };
 // Reads every line of the open unit file `f` into `lines`. False when a
 // read failed (the stream's error set).

@@ -9,6 +9,7 @@
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
 #include "common/KeyValueLines.h"
+#include "store/DayCounted.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "wizard/Routines.h"
@@ -260,6 +261,24 @@ void CConversion::WriteStatusFile() const {
 std::string CConversion::YearYY(int yearIndex) const {
   const std::string& y = years_[static_cast<std::size_t>(yearIndex)];
   return y.size() >= 2 ? y.substr(y.size() - 2) : y;
+}
+
+void CConversion::NoteDatedOutside(int yearIndex, const DatedOutsideYear& outside) {
+  if (outside.Count() <= 0) return;
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int first = fiscalStartMonth_, last = (fiscalStartMonth_ + 11) % 12;
+  const std::string months = std::string(kMonths[first]) + " " + std::to_string(fiscalStartYear_) + " to " +
+                             kMonths[last] + " " + std::to_string(first == 0 ? fiscalStartYear_ : fiscalStartYear_ + 1);
+  // The books' own fault, converted as it is: no day is guessed for them.
+  // A line each, short enough for the status page to show whole.
+  AddStatusNote(years_[static_cast<std::size_t>(yearIndex)] + " dates:\t" + std::to_string(outside.Count()) +
+                " outside the fiscal year, " + months + ":");
+  for (const std::string& each : outside.Each()) AddStatusNote("\t\t" + each);
+  if (outside.Count() > static_cast<int>(outside.Each().size()))
+    AddStatusNote("\t\tand " + std::to_string(outside.Count() - static_cast<int>(outside.Each().size())) + " more");
+  AddStatusNote("\t\tEach counts on the year's nearest day until");
+  AddStatusNote("\t\tits date is mended in the register.");
 }
 
 void CConversion::NoteCut(int yearIndex, const char* what, int count, const std::string& limit) {

@@ -24,6 +24,7 @@
 #include "store/YearOperationFolder.h"
 
 class CCmdLine;
+class DatedOutsideYear;
 class NewFile;
 struct OldUnitAddress;
 namespace wiz {
@@ -330,6 +331,9 @@ class CConversion {
   int Finish();
   std::string YearYY(int yearIndex) const;
   void NoteCut(int yearIndex, const char* what, int count, const std::string& limit);
+  // Names on the status page the transactions of the year dated outside
+  // the months of its unit file (`outside`, which counted them).
+  void NoteDatedOutside(int yearIndex, const DatedOutsideYear& outside);
   // Fails the year's converter when `count` records of `fileType` were found
   // damaged in the way `what` says.
   int FailDamaged(int yearIndex, int fileType, int count, const std::string& what);
@@ -397,6 +401,9 @@ class CConversion {
   EquipmentBook yearEquipment_;
   std::vector<std::pair<LONG, long long>> equipmentLineSales_;
   std::map<LONG, std::string> yearTransDates_;
+  // How many of the year's transactions are dated outside it (named on the
+  // status page, and said on the year's own line).
+  int yearDatedOutside_ = 0;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

@@ -113,6 +113,7 @@ int CConversion::ConvertAll() {
 
 int CConversion::ConvertYear(int y) {
   last_ = Outcome();
+  yearDatedOutside_ = 0;
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
   std::string why;
@@ -181,6 +182,11 @@ int CConversion::ConvertYear(int y) {
     // The year's own failure is shown at once, as a converter's is: the
     // next year empties the last error.
     if (status == kStatusError) Finish();
+    // Converted as they are, the transactions dated outside the year are
+    // the books' own fault, said with the year's success.
+    if (status == kStatusSuccessful && yearDatedOutside_ > 0)
+      why = std::to_string(yearDatedOutside_) + (yearDatedOutside_ == 1 ? " date" : " dates") +
+            " outside the year, above";
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);

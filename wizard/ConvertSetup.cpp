@@ -115,7 +115,12 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
   if (file.found == wiz::OwnFile::Found::kNeither) c.unread = file.failure;
   if (file.found != wiz::OwnFile::Found::kThere) return c;
   c.exists = true;
-  for (std::string line : wiz::TextLines(file.bytes, file.bytes.size())) {
+  std::vector<std::string> lines;
+  if (const Outcome read = wiz::TextLines(file.bytes, file.bytes.size(), &lines); !read) {
+    c.unread = Outcome::Failed(name + " cannot be read: " + read.Text() + "; it was left as it is");
+    return c;
+  }
+  for (std::string line : lines) {
     // A text ends at a NUL byte, as the main program reads it.
     line.resize(std::min(line.size(), line.find('\0')));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <set>
 
+#include "store/DayCounted.h"
 #include "store/Records.h"
+#include "store/UnitInfo.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
 #include "wizard/OldRecords.h"
@@ -25,6 +27,12 @@ int CConversion::ConvertTransactions(int y) {
   yearTransIds_.clear();
   yearTransDates_.clear();
   yearEquipment_.sales.clear();
+  // The year's months as its unit file (converted before) dates them, as
+  // the open will: a transaction dated outside them is converted as it is,
+  // and named.
+  char first[9], last[9];
+  const bool dated = FiscalYearDatesOf(fiscalStartMonth_, fiscalStartYear_, first, last);
+  DatedOutsideYear outside(dated ? first : "", dated ? last : "");
   int ok = ConvertRecords(y, kFileTrans, OldTransactionRecord::Size(version), kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
@@ -53,6 +61,7 @@ int CConversion::ConvertTransactions(int y) {
       yearTransIds_.insert(t.id);
       yearTransDates_[t.id] = t.date;
     }
+    outside.Note(t);
     // A sale of equipment: a posting on 399 that takes value out.
     if (t.status != kStatusDeleted && t.account == 399 && t.factor == -1) yearEquipment_.sales.push_back({t.date, t.amount});
     Pack(t, out);
@@ -60,6 +69,8 @@ int CConversion::ConvertTransactions(int y) {
   });
   NoteCut(y, "transaction numbers", numbersCut, "8 characters");
   if (ok) ok = FailDamaged(y, kFileTrans, badDates, "transaction dates are no valid dates");
+  yearDatedOutside_ = ok ? outside.Count() : 0;
+  if (ok) NoteDatedOutside(y, outside);
   if (ok) ok = FailDamaged(y, kFileTrans, unknownAccounts, "transactions name an account the year does not have");
   return ok;
 }

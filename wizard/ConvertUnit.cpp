@@ -97,15 +97,20 @@ int CConversion::ConvertUnit(int y) {
   NewFile out;
   bool fiscalDate = false;
   wiz::TakeBadAmounts();
+  std::vector<std::string> lines;
+  const Outcome read =
+      old.found == wiz::OldFile::Found::kRead ? wiz::TextLines(old.bytes, OldUnitFile::kLineChars, &lines) : Outcome();
   if (old.found == wiz::OldFile::Found::kRefused) {
     last_ = old.refusal;
   } else if (old.found == wiz::OldFile::Found::kMissing) {
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName), ENOENT);
+  } else if (!read) {
+    Fail(oldName + " cannot be read: " + read.Text());
   } else if (OwnedFolder alone; !out.Open(FolderOfNew(newName, &alone), NameIn(newName))) {
     last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     std::string key, value;
-    for (std::string line : wiz::TextLines(old.bytes, OldUnitFile::kLineChars)) {
+    for (std::string line : lines) {
       if (!Ok()) break;
       line = wiz::TrimLineEnd(line);
       if (wiz::SplitKeyValue(line, key, value)) {

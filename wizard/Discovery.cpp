@@ -145,6 +145,9 @@ int CConversion::ReadOldConfig() {
     }
   }
   const std::string& name = config.path;
+  std::vector<std::string> lines;
+  const Outcome read =
+      config.found == wiz::OldFile::Found::kRead ? wiz::TextLines(config.bytes, OldConfigFile::kLineChars, &lines) : Outcome();
   if (!found) {
     Fail("Could not find old configuration file:  " + name);
     oldFolder_.clear();
@@ -153,10 +156,13 @@ int CConversion::ReadOldConfig() {
     oldFolder_.clear();
   } else if (!SetOldVersion(found)) {
     oldFolder_.clear();
+  } else if (!read) {
+    Fail(name + " cannot be read: " + read.Text());
+    oldFolder_.clear();
   } else {
     std::string key, value, fiscalYear;
     std::vector<std::pair<std::string, std::string>> entries;
-    for (std::string line : wiz::TextLines(config.bytes, OldConfigFile::kLineChars)) {
+    for (std::string line : lines) {
       line = wiz::Trim(wiz::ToUpper(line), true, true);
       if (!wiz::SplitKeyValue(line, key, value)) continue;
       key = wiz::Trim(key, false, true);
@@ -215,9 +221,14 @@ int CConversion::ScanOldData() {
     const int y = static_cast<int>(i);
     SetWaitCursor(1);
     const wiz::OldFile unit = wiz::ReadOldFile(OldFilePath(y, kFileUnit), kMostOldTextBytes);
-    if (unit.found == wiz::OldFile::Found::kRead) {
+    std::vector<std::string> lines;
+    const Outcome read =
+        unit.found == wiz::OldFile::Found::kRead ? wiz::TextLines(unit.bytes, OldUnitFile::kLineChars, &lines) : Outcome();
+    if (!read) {
+      Fail(unit.path + " cannot be read: " + read.Text());
+    } else if (unit.found == wiz::OldFile::Found::kRead) {
       std::string key, value;
-      for (const std::string& line : wiz::TextLines(unit.bytes, OldUnitFile::kLineChars)) {
+      for (const std::string& line : lines) {
         if (!wiz::SplitKeyValue(wiz::TrimLineEnd(line), key, value)) continue;
         if (wiz::EqualNoCase(wiz::Trim(key, false, true), "subunit"))
           oldSubunits_.push_back(wiz::Trim(value, true, false));

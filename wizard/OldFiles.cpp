@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/OwnedFolder.h"
+#include "common/TextFileMark.h"
 #include "wizard/Routines.h"
 
 namespace wiz {
@@ -110,8 +111,11 @@ OldFile ReadOldFile(const std::string& path, long long limit) {
   return file;
 }
 
-std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChars) {
-  std::vector<std::string> lines;
+Outcome TextLines(const std::string& marked, std::size_t maxChars, std::vector<std::string>* out) {
+  out->clear();
+  std::string bytes = marked;
+  if (const Outcome taken = TakeTextFileMark(&bytes); !taken) return taken;
+  std::vector<std::string>& lines = *out;
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t end = bytes.find('\n', at);
@@ -121,7 +125,7 @@ std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChar
     lines.push_back(std::move(line));
     at = end + 1;
   }
-  return lines;
+  return Outcome();
 }
 
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value) {

@@ -39,10 +39,12 @@ struct OldFile {
 // never reads as one without it.
 OldFile ReadOldFile(const std::string& path, long long limit);
 
-// The lines of a text file's bytes, each without its line end (LF, or CR
-// LF) and cut to `maxChars` characters; a last line without a line end
-// counts.
-std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChars);
+// The lines of a text file's bytes into `lines`, each without its line end
+// (LF, or CR LF) and cut to `maxChars` characters; a last line without a
+// line end counts. A byte-order mark before the first line (a text editor
+// may have saved the file) is read as common/TextFileMark.h reads one:
+// failed, `lines` empty, with its words when it refuses it.
+Outcome TextLines(const std::string& bytes, std::size_t maxChars, std::vector<std::string>* lines);
 
 // Text before the first "=" and after it; false without "=".
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value);

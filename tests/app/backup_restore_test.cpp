@@ -532,13 +532,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"a copy of the unit settings cut short, answered No", "002008", "Fiscal Date = 002008\r\n", false,
        "does not say which unit it is of: it holds no copy of the unit settings that can be read", nullptr, nullptr,
        true},
-      // Another year's books under this year's names and date: their
-      // transactions tell.
-      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
-       "to Dec 2008, but its transactions are dated in fiscal year 2009: 3 of their 3 dates lie outside those "
-       "months, the first February 10, 2009, of its transaction DEP1 (Popcorn sale)",
-       nullptr, "2009"},
+      // The unit file says the year, as the open reads it: transactions
+      // dated outside it (a converted year's may be) are the books' own
+      // fault, never another year's books.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2009"},
       // A schedule's dates run anywhere the schedule sheet lets them: they
       // never tell the year.
       {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2007"},

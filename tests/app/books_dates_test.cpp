@@ -1,10 +1,8 @@
-// The dates a year's transactions hold against the months their unit file
-// dates them in: live transactions only, whole records only, both ends of
-// the months within. And the rule as a property of every year the program
-// keeps: what it writes is always its own year's, so a backup it made
-// always restores, and a copy of a year's own folder it made is always
-// listed again where it lies, schedules running past the year's ends and
-// all.
+// Which year a set of books is of, as a property of every year the
+// program keeps: the year their unit file says, so a backup it made always
+// restores, and a copy of a year's own folder it made is always listed
+// again where it lies, schedules running past the year's ends, and
+// transactions a converted year holds dated outside it, and all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,56 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "PackedRecords.h"
 #include "YearTestUtil.h"
 #include "app/BackupDlg.h"
-#include "app/BooksDates.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
 #include "store/Records.h"
 #include "tools/sampleinst/SampleInstall.h"
+#include "wizard/Conversion.h"
+#include "wizard/OldInstall.h"
+#include "wizard/WizardTestUtil.h"
 
 namespace {
-
-TransactionRecord Transaction(const char* date, char status = 0) {
-  TransactionRecord t;
-  SetText(t.number, "1001");
-  SetText(t.payee, "Camp store");
-  SetText(t.date, date);
-  t.status = status;
-  return t;
-}
-
-TEST(BooksDates, OnlyLiveTransactionsDatedOutsideTheMonthsCount) {
-  const struct {
-    const char* what;
-    std::vector<TransactionRecord> transactions;
-    std::string cut;  // bytes of a record cut short after the transactions
-    int dated, outside;
-    const char* first;
-    const char* record;
-  } rows[] = {
-      {"none", {}, "", 0, 0, "", ""},
-      {"both ends of the months", {Transaction("20250101"), Transaction("20251231")}, "", 2, 0, "", ""},
-      {"a day before and a day after",
-       {Transaction("20241231"), Transaction("20250615"), Transaction("20260101")},
-       "", 3, 2, "20241231", "transaction 1001 (Camp store)"},
-      {"a deleted transaction is not the books'", {Transaction("20260301", kStatusDeleted)}, "", 0, 0, "", ""},
-      {"no calendar date is the integrity check's",
-       {Transaction("2026XX01"), Transaction("20260230"), Transaction("")},
-       "", 0, 0, "", ""},
-      {"a record cut short is none", {Transaction("20250301")}, std::string(40, '\0') + "20260101", 1, 0, "", ""},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.what);
-    const RecordsDated found = RecordsDatedWithin(PackedRecords(r.transactions) + r.cut, "20250101", "20251231");
-    EXPECT_EQ(found.dated, r.dated);
-    EXPECT_EQ(found.outside, r.outside);
-    EXPECT_EQ(found.first, r.first);
-    EXPECT_EQ(found.record, r.record);
-  }
-}
 
 // A schedule of camp instalments on the camping expense (620), Anna (the
 // first member) its one participant, as the schedule sheet saves one: its
@@ -167,6 +127,22 @@ TEST(BooksDates, RandomBooksAreTheirOwnYearsToTheRestoreAndTheRelisting) {
   }
 }
 
+// The installation in the program folder `home` opened as the start opens
+// it, its year `year` loaded.
+void OpenInstallation(const std::string& home, const std::string& year) {
+  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
+  std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", home.c_str());
+  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
+  std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
+  std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year.c_str());
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year.c_str() + 2);
+  SortYearList();
+  ASSERT_EQ(OpenDatabase((home + "/fy" + year).c_str(), year.c_str() + 2, 0), 1);
+}
+
 // The sample installation the program is tried on, opened as the start
 // opens it, its camp paid off in the next January.
 TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {
@@ -176,16 +152,7 @@ TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {
   o.folder = home;
   o.year = 2026;
   ASSERT_TRUE(MakeInstallation(o));
-  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
-  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
-  std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
-  std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
-  FreeYearList();
-  ASSERT_EQ(ReadWriteConfig(0), 1);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2026");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "26");
-  SortYearList();
-  ASSERT_EQ(OpenDatabase((home + "/fy2026").c_str(), "26", 0), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenInstallation(home, "2026"));
   ASSERT_NO_FATAL_FAILURE(AddCampInstalments("20251201", "20261201", "20270115"));
   ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(home, "2026"));
   automation::ClearResponder();
@@ -193,6 +160,35 @@ TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {
   FreeYearList();
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
+}
+
+// A year of each old version converted by the conversion wizard and
+// opened as the start opens it, whose old books hold transactions dated
+// outside it, as a year of the previous versions may: the camp fee a year
+// early (03/05/07 in FY2008) and the tent sold after the year's end. The
+// unit file, the folder and the other dates say 2008: the books are
+// 2008's, and taken back as such.
+TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears) {
+  for (int version : {1, 2, 3}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    automation::ClearResponder();
+    oldinst::OldInstall inst(version);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08", true);
+    ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 1, "20070305"));
+    ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 2, "20090105"));
+    {
+      CConversion job;
+      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+      AnswerEveryBox();
+      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
+    ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(inst.NewFolder(), "2008"));
+    automation::ClearResponder();
+    CloseDataFiles();
+    FreeYearList();
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/ConfirmedTools.h"
 #include "common/CommonTestUtil.h"
@@ -61,6 +62,20 @@ class ConfirmedToolsTest : public testing::Test {
   std::string keptConfig_;
   FiscalYearNode year_{};
 };
+
+// A record the user saved with a text editor: a byte-order mark no editor
+// shows, CR LF and blank lines are read as the user sees the record; one
+// saved as UTF-16 confirms nothing, named.
+TEST(ConfirmedTools, ARecordSavedByATextEditorIsReadAsTheUserSeesIt) {
+  std::vector<std::string> programs;
+  ASSERT_TRUE(ParseConfirmedTools("\xEF\xBB\xBFProgram = /usr/bin/true\r\n\r\nProgram = /usr/bin/env\r\n\r\n", &programs));
+  EXPECT_EQ(programs, (std::vector<std::string>{"/usr/bin/true", "/usr/bin/env"}));
+  const Outcome utf16 = ParseConfirmedTools(std::string("\xFF\xFEP\0r\0o\0", 8), &programs);
+  EXPECT_FALSE(utf16);
+  EXPECT_EQ(utf16.Text(), "it is saved as UTF-16 text (it begins with that encoding's mark), which the program does not "
+                          "read: save it again as plain text (UTF-8 or ANSI)");
+  EXPECT_TRUE(programs.empty());
+}
 
 // Each place of the record: XDG_CONFIG_HOME is set to `config`, and the
 // record that lay() wrote names kProgram. Refused, nothing counts as

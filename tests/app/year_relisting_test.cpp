@@ -488,6 +488,8 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
        false},
+      // The unit file says the year: a transaction dated outside it is
+      // the books' own fault, never another year's books.
       {"its unit file and its transactions disagree on the year",
        [&] {
          TransactionRecord t;
@@ -499,10 +501,8 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
          return next;
        },
-       {"The folder " + next + " holds the books of fiscal year 2010, not of fiscal year 2009: its unit file "
-        "unit409.dat dates them Jan 2009 to Dec 2009, but its transactions are dated in fiscal year 2010: 1 of "
-        "their 1 dates lie outside those months, the first March 05, 2010, of its transaction 1001 (Camp store)"},
-       false},
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)"},
+       true},
       // A schedule's dates run wherever the schedule sheet lets them (a
       // camp paid off in the next January): they never tell the year.
       {"its schedules' dates in 2010",

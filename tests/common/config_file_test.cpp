@@ -207,6 +207,26 @@ TEST_F(ConfigTest, BadYearsAreRefusedNamingTheLineAndTheFile) {
   EXPECT_STREQ(YearList->year, "2004");
 }
 
+// Saved by a text editor: a byte-order mark before its first line, which
+// no editor shows, CR LF and blank lines are read as the treasurer sees the
+// file; one saved as UTF-16 is named, never read as no settings.
+TEST_F(ConfigTest, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
+  ASSERT_EQ(Read("\xEF\xBB\xBF" "Fiscal Year = 2004\r\n\r\nProgram Folder = /home/t/kestrova\r\n"
+                 "Data Folder = 04//home/t/fy2004\r\n\r\n"),
+            1);
+  EXPECT_STREQ(CurrentFiscalYear, "2004");
+  ASSERT_EQ(YearCount, 1);
+  EXPECT_STREQ(YearList->folder, "/home/t/fy2004");
+  FreeYearList();
+  automation::ExpectMessageBox("Error",
+                               ConfigFileName + std::string(" cannot be read: it is saved as UTF-16 text (it begins "
+                                                             "with that encoding's mark), which the program does not "
+                                                             "read: save it again as plain text (UTF-8 or ANSI)"),
+                               IDOK);
+  EXPECT_EQ(Read(std::string("\xFF\xFE" "F\0i\0s\0c\0", 10)), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
 TEST_F(ConfigTest, MissingFileIsAFatalOpenError) {
   automation::ExpectMessageBox("Fatal Error", "Failed open: " + (dir / "config4.sl"), IDOK);
   EXPECT_EQ(ReadWriteConfig(0), 0);

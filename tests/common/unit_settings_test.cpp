@@ -95,7 +95,6 @@ TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
       {"without its Password line", "Unit Type\t= 1\r\nUnit Number\t= 42\r\nPassword Prompt\t= Password:\r\n",
        " holds no \"Password\" line: it was cut short or damaged"},
       {"a line none of the four", whole + "Other = x\r\n", "Line 5 of the unit settings file "},
-      {"a blank line", "\r\n" + whole, "Line 1 of the unit settings file "},
       {"a setting twice", whole + "Password\t= \r\n", " gives \"Password\" twice, on lines 3 and 5: the file is damaged"},
       {"a unit type out of range", "Unit Type = 6\r\n" + whole.substr(whole.find("Unit Number")),
        "The unit type on line 1 of the unit settings file "},
@@ -106,6 +105,15 @@ TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
       {"a password cut inside a whole line", "Unit Type = 1\r\nUnit Number = 42\r\nPassword = " + hash.substr(0, 40) +
                                                  "\r\nPassword Prompt = P:\r\n",
        "The password on line 3 of the unit settings file "},
+      // Saved by an editor in an encoding of no single bytes: named.
+      {"saved as UTF-16", std::string("\xFF\xFEU\0n\0i\0t\0\r\0\n\0", 14),
+       " cannot be read: it is saved as UTF-16 text (it begins with that encoding's mark), which the program does not "
+       "read: save it again as plain text (UTF-8 or ANSI)"},
+      {"marked as UTF-8, a prompt with a character no code page cell holds",
+       "\xEF\xBB\xBF" + whole.substr(0, whole.find("Password:")) + "\xE2\x86\x92\r\n",
+       " cannot be read: it is marked as UTF-8 text, but its line 4 holds bytes that are no UTF-8 or a character the "
+       "program's text cannot hold"},
+      {"a mark alone", "\xEF\xBB\xBF", " is empty: it holds none of the unit settings"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -118,6 +126,50 @@ TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(s.unitNumber, "");
     EXPECT_EQ(ReadBytes(path), r.bytes);
+  }
+}
+
+// A file a text editor saved: a byte-order mark it put before the first
+// line and shows to no one, its CR LF and the blank lines left between the
+// settings are read as the treasurer sees the file, by the start and by the
+// conversion wizard alike; the text after UTF-8's mark as UTF-8.
+TEST(UnitSettings, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
+  TempFolder dir;
+  const std::string path = dir / "unitset4.txt";
+  const std::string hash = HashPassword("campfire");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string prompt;
+  } rows[] = {
+      {"UTF-8's mark", "\xEF\xBB\xBFUnit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
+                           "\r\nPassword Prompt = Password:\r\n",
+       "Password:"},
+      {"blank lines between, before and after", "\r\nUnit Type = 0\r\n\r\n  \t\r\nUnit Number = 42\r\nPassword = " + hash +
+                                                 "\r\n\r\nPassword Prompt = Password:\r\n\r\n",
+       "Password:"},
+      {"a mark, LF alone and blank lines",
+       "\xEF\xBB\xBF\nUnit Type = 0\n\nUnit Number = 42\nPassword = " + hash + "\nPassword Prompt = Password:\n\n",
+       "Password:"},
+      {"a mark and a prompt beyond ASCII", "\xEF\xBB\xBFUnit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
+                                              "\r\nPassword Prompt = Contrase\xC3\xB1" "a:\r\n",
+       "Contrase\xF1" "a:"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteBytes(path, r.bytes);
+    UnitSettings s;
+    std::string error;
+    ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << error;
+    EXPECT_EQ(s.unitType, 0);
+    EXPECT_EQ(s.unitNumber, "42");
+    EXPECT_EQ(s.passwordHash, hash);
+    EXPECT_EQ(s.prompt, r.prompt);
+    // Written back as the program writes it, it reads the same.
+    ASSERT_EQ(WriteUnitSettings(path, s), 1);
+    UnitSettings again;
+    ASSERT_EQ(ReadUnitSettings(path, &again, &error), 1) << error;
+    EXPECT_EQ(again.prompt, r.prompt);
   }
 }
 

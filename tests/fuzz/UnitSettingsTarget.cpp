@@ -1,8 +1,8 @@
 // The unit settings file: read, and whatever the reader takes is written
 // back and read again the same (a value is never split into a setting of
-// its own, nor refused on the way back); no cut of a file it takes is
-// taken (a file read by halves would pass for a unit with no number or no
-// password); the stored password hash is compared with typed passwords as
+// its own, nor refused on the way back); no cut of a file it takes that
+// drops anything but blank lines is taken (a file read by halves would
+// pass for a unit with no number or no password); the stored password hash is compared with typed passwords as
 // the start does.
 #include <string>
 
@@ -27,12 +27,14 @@ void UnitSettingsFile(const std::uint8_t* data, std::size_t size) {
     return;
   }
   FuzzCheck(read.unitType >= 0 && read.unitType <= 5, "the unit type is one of the six");
-  // Cut at the start of each line and one byte short of each line's end.
+  // Cut at the start of each line and one byte short of each line's end,
+  // before the last of the settings' lines ends (what follows it is blank
+  // lines at most, which hold none).
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (std::size_t at = 0; at < size; at = text.find('\n', at) + 1) {
     const std::size_t end = text.find('\n', at);
     for (const std::size_t cut : {at, end})
-      if (cut < size) {
+      if (cut < size && text.find_first_not_of(" \t\r\n", cut) != std::string::npos) {
         UnitSettings part;
         FuzzCheck(ReadUnitSettingsText(text.substr(0, cut), path, &part, &error) == 0 && !error.empty(),
                   "a cut of a file the reader takes is refused, saying why");

@@ -622,6 +622,39 @@ TEST_F(IntegrityTest, ASaleLeftUntiedIsNamedAsAWarning) {
   EXPECT_EQ(named(Notices()), 0);
 }
 
+// A transaction dated outside the year (as a converted year may hold) is
+// named, as a warning, each time the check runs; its date, the figures and
+// the balances stay as they are: no day is guessed for it.
+TEST_F(IntegrityTest, TransactionsDatedOutsideTheYearAreNamedAndLeftAsTheyAre) {
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId++, 2, "20070305", -1, 4000, "1010", "Camp fee");
+  d->lines[0].account = 620;
+  d->lines[0].amount = 4000;
+  d->lines[0].factor = SignedAmountByType('A', -1, 620);
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  fixture::StartTransaction(*d, NextTransId++, 11, "20090105", 1, 3000, "", "Car wash");
+  fixture::SplitFundraisingLine(*d, 1000, 2000);
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  const int checking = FiscalYear::Balance(101), anna = FiscalYear::MemberBalance(kAnna);
+  const std::string named =
+      "2 transactions are dated outside this fiscal year (01/01/08 to 12/31/08): transaction \"1010\" (Camp fee), "
+      "account 101, 03/05/07; \"Car wash\", account 101, 01/05/09. Every figure counts one dated "
+      "before the year on its first day and one dated after it, or with no date, on its last day, each in the month "
+      "it was posted to. The check gives no transaction another date: give each the day it was made in its "
+      "account's register.";
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Boxes("Warning"), (std::vector<std::string>{named, named}));
+  EXPECT_EQ(Boxes("Question"), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(101), checking);
+  EXPECT_EQ(FiscalYear::MemberBalance(kAnna), anna);
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(NextTransId) - 2, &row), 1);
+  TransactionRecord t;
+  ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
+  EXPECT_STREQ(t.date, "20070305");
+}
+
 TEST_F(IntegrityTest, PurchaseEnteredOnTheEquipmentAccountStaysDeletableAfterTheCheck) {
   // A stove bought on account 399 itself, its offsetting line in slot 2:
   // the item records the purchase under line 0 of the transaction.

@@ -15,6 +15,7 @@
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "common/Dates.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/Fixture.h"
@@ -344,6 +345,41 @@ TEST(UnitInfo, ALongLineIsOneSettingAndAFiscalDateIsSixDigits) {
     EXPECT_STREQ(FiscalEndDate, "");
     EXPECT_TRUE(automation::PendingExpectations().empty()) << c.first;
   }
+}
+
+// A unit file saved by a text editor, as the open and a set's check read
+// it: a byte-order mark before its "Fiscal Date" line, which no editor
+// shows, with CR LF and blank lines, dates the year; one saved as UTF-16 is
+// named, never read as a file that dates nothing.
+TEST(UnitInfo, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
+  fixture::FiscalYear fy(false);
+  const auto write = [](const std::string& text) {
+    FILE* f = std::fopen(UnitPath, "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  };
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(UnitPath));
+  UnitFileLines lines;
+  std::string why;
+  write("\xEF\xBB\xBF" "Fiscal Date = 082008\r\n\r\nCity = Springfield\r\n\r\n");
+  ASSERT_EQ(ReadWriteUnitInfo(0), 1);
+  EXPECT_STREQ(FiscalStartDate, "20080901");
+  EXPECT_STREQ(UnitCity, "Springfield");
+  ASSERT_TRUE(ReadUnitFileIn(folder, NameIn(UnitPath), &lines, &why)) << why;
+  EXPECT_TRUE(GivesFiscalYear(lines));
+  EXPECT_EQ(lines.startYear, 2008);
+
+  write(std::string("\xFF\xFE" "F\0i\0s\0c\0", 10));
+  automation::ExpectMessageBox("Error",
+                               std::string(UnitPath) + " cannot be read: it is saved as UTF-16 text (it begins with "
+                                                       "that encoding's mark), which the program does not read: save it "
+                                                       "again as plain text (UTF-8 or ANSI)",
+                               IDOK);
+  EXPECT_EQ(ReadWriteUnitInfo(0), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  ASSERT_TRUE(ReadUnitFileIn(folder, NameIn(UnitPath), &lines, &why)) << why;
+  EXPECT_FALSE(GivesFiscalYear(lines));
+  EXPECT_NE(lines.unreadable.find("UTF-16"), std::string::npos);
 }
 
 // The year must end within the dates' four-digit years: one starting in

@@ -59,6 +59,9 @@ class OldInstall {
   // on 1 July at no value: the old program then held 399 at the items'
   // current values less that sale, ($60.00).
   void WriteStandardYear(const std::string& yy, bool tentSold = false);
+  // Dates the transaction at `index` (0 for the first) of the year's old
+  // transactions file `yyyymmdd`, in the version's layout.
+  void RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
 
  private:
   int version_;

@@ -18,6 +18,7 @@
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
+#include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -149,6 +150,63 @@ TEST_P(EndToEnd, AConvertedSaleNamesNoItemUntilTheTreasurerSaysWhich) {
   EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
   ASSERT_EQ(EquipmentBalanceThrough("20080630", &june), 1);
   EXPECT_EQ(june, 7000);
+  CloseDataFiles();
+  CloseReserveFile();
+  CloseScheduleFiles();
+}
+
+// An old year's books may hold transactions dated outside it: here the
+// camp fee dated a year early (03/05/07 in FY2008) and the tent sold after
+// the year's end. The conversion names them where it says how the year
+// went, never a plain "Successful" over them, and every figure counts each
+// once in the year: checking +80.00 (50.00 of popcorn, less the camp fee's
+// 30.00, and the tent's 60.00), camping 30.00, 399 down by the tent's
+// value and its sale, by date to the year's end, by month and in the
+// accounts' records alike.
+TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
+  OldInstall inst(GetParam());
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08", true);
+  ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 1, "20070305"));
+  ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 2, "20090105"));
+  CConversion job;
+  PrepareJob(job, inst);
+  ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  EXPECT_EQ(job.GetStatusLines(),
+            (std::vector<std::string>{
+                "Preferences:\tSuccessful", "Worksheets:\tSuccessful",
+                "2008 dates:\t2 outside the fiscal year, Jan 2008 to Dec 2008:",
+                "\t\ttransaction \"1002\" (Camp fee), account 101, 03/05/07",
+                "\t\ttransaction \"1003\" (Tent sale), account 101, 01/05/09",
+                "\t\tEach counts on the year's nearest day until", "\t\tits date is mended in the register.",
+                "2008:\t\tSuccessful (2 dates outside the year, above)", "Unit Settings:\tSuccessful",
+                "Mailing Labels:\tSuccessful", "Configuration:\tSuccessful"}));
+
+  std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  std::snprintf(TodayDate, sizeof TodayDate, "20081215");
+  SetCapacities();
+  ASSERT_EQ(OpenDatabase((inst.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
+  const struct {
+    int number;
+    long long moved;  // over the year, by hand
+  } accounts[] = {{101, 8000}, {520, 5000}, {620, 3000}, {399, -13000 - 6000}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.number);
+    const char letter = GetAcctClass(a.number);
+    int total = 0, month = 0, through = 0;
+    long long months = 0;
+    ASSERT_EQ(SumAcctActivity(a.number, letter, 0, "20081231", nullptr, &total), 1);
+    EXPECT_EQ(total, a.moved) << "by date";
+    for (int m = 0; m < 12; ++m) {
+      ASSERT_EQ(SumAcctActivity(a.number, letter, m, "", &month, &through), 1);
+      months += month;
+    }
+    EXPECT_EQ(months, a.moved) << "by month";
+    const AccountRecord record = AccountByNumber(a.number);
+    EXPECT_EQ(static_cast<long long>(record.currentBalance) - record.openingBalance, a.moved) << "in its record";
+  }
   CloseDataFiles();
   CloseReserveFile();
   CloseScheduleFiles();
