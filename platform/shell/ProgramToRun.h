@@ -44,6 +44,7 @@
 // build.ninja may lie for a make or a ninja to run).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -57,6 +58,10 @@ struct BooksFolder {
   ino_t inode = 0;
   std::string words;  // "the program folder /home/pat/kestrova"
 };
+
+// The one of `books` that the folder `st` is (its device and inode), or
+// null.
+const BooksFolder* BooksFolderOf(const struct stat& st, const std::vector<BooksFolder>& books);
 
 // The folders that came with the books as the application knows them now
 // (the program folder, each listed year's folder), for the starts made
@@ -91,6 +96,17 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
 // gets these as its PATH.
 std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books);
 
+// What a started program gets as its PATH, never empty: SearchFolders(books)
+// joined by ":"; when that leaves none, the folders of the system's own
+// search list ("/bin:/usr/bin") that pass the same looks; when none does,
+// kSearchNothing. A program started without a PATH, or with an empty
+// one, would search a list of its own choosing (bash's ends in ".", the
+// folder it runs in).
+std::string StartedProgramsSearchList(const std::vector<BooksFolder>& books);
+// A search list under which nothing is found: a file that is no folder,
+// which none but the system makes, so that nothing lies below it.
+inline constexpr char kSearchNothing[] = "/dev/null";
+
 // The program `name` (no "/") in the first of SearchFolders(books) that holds
 // that name, opened as OpenProgramToRun opens a path; -1 with `why` when
 // none holds it or the one found is refused.
@@ -108,9 +124,9 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown);
 // to close) with `arguments` after its name `name`, in StartFolder(books),
 // without waiting for it; the child is reaped when it ends. It gets no
 // descriptor of this program but the standard three and its own file (a
-// script's interpreter reads it through that), and SearchFolders(books) as
-// its PATH. 0, or the errno of the step that failed (the start folder's
-// open, the change into it, the run).
+// script's interpreter reads it through that), and
+// StartedProgramsSearchList(books) as its PATH. 0, or the errno of the
+// step that failed (the start folder's open, the change into it, the run).
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
                        const std::vector<BooksFolder>& books);
 
@@ -118,9 +134,12 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
 // to the root as the folders stand now, is no folder that the user alone
 // decides what it holds: one of `books` ("it lies in the program folder
 // ..., which came with the books"), another user's, or one others may
-// write in (a sticky folder above passes, as on a program's way). Empty
-// when none is. A file that decides which programs run is kept only in
-// such a folder (app/ConfirmedTools.h).
+// write in (a sticky folder above passes, as on a program's way); a
+// folder where a mount begins is also followed up through its own file
+// system (platform/shell/MountedFolder.h). Empty when none is. A file
+// that decides which programs run is kept only in such a folder
+// (app/ConfirmedTools.h), and so is one handed to a program by its path
+// (Notepad's notes file, app/ToolPrograms.h).
 std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::vector<BooksFolder>& books);
 
 }  // namespace shell
