@@ -60,21 +60,46 @@ class ToolToStart {
 
  private:
   std::string path_;
+  // The name it is started by: for Notepad, the one the desktop's entry
+  // starts the editor by; else its path.
+  std::string startAs_;
   std::string notStarted_;
   int startError_ = 0;
   int fd_ = -1;
 };
 
-// Why the notes file `name` of the program folder `programFolder` is not
-// handed to Notepad; empty when it is, or when it is not there (it is made
-// then, private and marked as no program). The notes are the program's own
-// text, never a program: a program that starts the file it is given (one
-// under a name no list knows, a copy of linux64 or prlimit) starts it
-// through the system, which runs no file that lacks an execute mark. So
-// the file is handed only when it carries none, and is the user's own (no
-// one else could mark it later), a regular file with one name, not
-// reached through a link.
-std::string NotesFileRefusal(const std::string& programFolder, const std::string& name);
+// The most the notes file is taken to hold, when it is copied (by a backup,
+// or into a private copy of its own).
+inline constexpr long long kNotesFileMostBytes = 16LL << 20;
+
+// The notes file made ready to be handed to Notepad by its path, which
+// Notepad opens a moment after its start. So that what it opens is what
+// was looked at here, and no one else reads or writes the notes:
+// - the program folder and every folder above it are the user's or the
+//   system's and no one else may write in them (a sticky folder above
+//   passes): in a folder others may write, another user could put a file
+//   of their own in the notes file's place between this look and
+//   Notepad's open, to be read as the notes or run as the user. Else
+//   Notepad is not started, and the box says why and how to mend it;
+// - the notes are the program's own text, never a program: a program
+//   that starts the file it is given starts it through the system, which
+//   runs no file that lacks an execute mark. So the file is handed only
+//   when it carries none, is the user's own (no one else could mark it
+//   later), a regular file with one name, not reached through a link;
+// - a notes file others could open (0666, as a folder copied with its
+//   modes leaves it) may be held open by one of them, whose descriptor
+//   outlives any change of its mode: it is replaced by a private copy
+//   (0600, a new file, made through the folder held), said once it is on
+//   the disk;
+// - a notes file not there is made, private, holding `newNotes`.
+struct NotesToHand {
+  std::string path;     // what Notepad is handed; empty when it is not
+  std::string refused;  // why not, as a warning: a folder or a file refused
+  std::string failed;   // why not, as a failure: a step that failed, with `error`
+  int error = 0;
+  std::string told;     // what was done to the file, once it is on the disk
+};
+NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& name, const std::string& newNotes);
 
 // The program at `path` chosen as a tool by the treasurer here (typed or
 // browsed to on the Tools page): kept as chosen, what could not be kept

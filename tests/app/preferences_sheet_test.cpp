@@ -30,6 +30,7 @@
 #include "platform/propsheet/PropSheetDefs.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
+#include "support/TextEditorDesktop.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
 // showed, is not; nor is Notepad a program that runs what it is given.
 TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereOneItOnlyShowedIsNot) {
   const std::string shown = Program("shown calc"), typed = Program("typed calendar"), again = Program("notes");
+  const TextEditorDesktop desktop;
+  desktop.Declare("notes", again);
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", shown.c_str());
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", again.c_str());
   CalendarPath[0] = '\0';
