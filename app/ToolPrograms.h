@@ -18,7 +18,12 @@
 //   pydoc3, make, ...; by its name, a second guard only): Notepad is handed
 //   the notes file of the program folder, which may have come with the
 //   books, and a program of that kind given nothing runs what its folder
-//   or its input holds instead.
+//   or its input holds instead;
+// - for Notepad, when it is an editor of text as this computer's desktop
+//   knows one, judged by the file that runs (platform/shell/TextEditors.h):
+//   a program of another kind may act on the notes file rather than show
+//   it, and no list of those is complete. It starts by the name the
+//   desktop's entry starts it by.
 // Every tool starts in the user's home folder, never in the program folder
 // or a books' folder, where a handed Makefile or build.ninja may lie.
 // The Tools menu and the Tools page of the preferences ask the same looks

@@ -13,7 +13,11 @@
 //   must itself be the user's or root's);
 // - none of those folders may be one of `books` (the program folder and
 //   the books' folders): whatever lies there came with the books, not
-//   from this computer's user, whoever owns it now;
+//   from this computer's user, whoever owns it now. A folder is told by
+//   what it is (its device and inode), and one where a mount begins by
+//   what lies above it in its own file system too: a folder below the
+//   program folder shown elsewhere by a bind mount is still below it
+//   (platform/shell/MountedFolder.h);
 // - the file is a regular file the user may run, belonging to the user or
 //   root and writable by no one else;
 // - a script's first line ("#!") names the program that runs it, which the
@@ -26,7 +30,9 @@
 //   the script ("#!/bin/bash --rcfile"): an option there may take the
 //   script's name as its value and run the file handed after it. The names
 //   are a second guard only (platform/shell/RunsWhatItIsGiven.h): no list
-//   of names is complete, and a copy under another name passes it.
+//   of names is complete, and a copy under another name passes it. What
+//   decides for Notepad is what the desktop knows the program as
+//   (platform/shell/TextEditors.h).
 //
 // Group write is taken as "no one else" only for root's group and for the
 // user's own private group (named as the user, with no other member), the
@@ -38,8 +44,10 @@
 // of "#!/usr/bin/env name") is searched only in the folders of PATH that
 // no one else may change, never in the folder the program runs in nor in
 // one of `books` or below it, and every program started here searches
-// those alone. Every program started
-// here runs in the user's home folder, never in the folder this program
+// those alone: it always gets a PATH, never none, which would leave it to
+// search a list of its own (bash's ends in ".", the folder it runs in).
+// Every program started here runs in the user's home folder, never in the
+// folder this program
 // happens to run in (the program folder, where a handed Makefile or
 // build.ninja may lie for a make or a ninja to run).
 #pragma once
