@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/NoOneElse.h"
@@ -72,7 +73,8 @@ class Scan {
   DesktopEditors Run() {
     for (const std::string& data : DataFolders()) {
       const std::string applications = Joined(data, "applications");
-      const int fd = OpenAt(AT_FDCWD, applications, O_RDONLY | O_DIRECTORY);
+      // As the user sees it, links followed: the desktop's own folder.
+      const int fd = OpenPickedFolder(Joined(applications, "."));
       if (fd < 0) continue;
       // Entries of a folder someone else may change take their names and
       // count for nothing: in the folder itself anyone may add one, sticky
@@ -108,7 +110,7 @@ class Scan {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
       struct stat st {};
-      if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!LookInFolder(fd, name, false, &st)) continue;
       const std::string path = Joined(shown, name);
       if (S_ISDIR(st.st_mode)) {
         if (depth + 1 >= kMostDepth) continue;
