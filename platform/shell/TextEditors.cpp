@@ -13,6 +13,7 @@
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/shell/DesktopEntry.h"
+#include "platform/shell/MountedFolder.h"
 #include "platform/shell/NoOneElse.h"
 
 namespace shell {
@@ -57,13 +58,19 @@ bool EndsWith(const std::string& name, const std::string& end) {
   return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
 }
 
-// Why the folder or file `st` is no one's but the user's or the system's
-// (its sticky mark counting for nothing: anyone could add an entry); empty
-// when it is theirs alone.
-std::string OwnerRefusal(const struct stat& st, const std::string& shown) {
-  if (!OwnedByUserOrSystem(st)) return shown + " belongs to another user";
-  if (OthersMayWrite(st)) return shown + " can be written by other users";
+// Why the folder or file `st` is not the user's or the system's alone
+// ("belongs to another user"; its sticky mark counting for nothing: anyone
+// could add an entry); empty when it is theirs alone.
+std::string OwnerWords(const struct stat& st) {
+  if (!OwnedByUserOrSystem(st)) return "belongs to another user";
+  if (OthersMayWrite(st)) return "can be written by other users";
   return std::string();
+}
+
+// The same of the folder `st` at `shown`, as a sentence's subject and verb.
+std::string FolderOwnerRefusal(const struct stat& st, const std::string& shown) {
+  const std::string words = OwnerWords(st);
+  return words.empty() ? words : "the folder " + shown + " " + words;
 }
 
 class Scan {
@@ -80,7 +87,7 @@ class Scan {
       // count for nothing: in the folder itself anyone may add one, sticky
       // or not.
       struct stat st {};
-      std::string refused = ::fstat(fd, &st) == 0 ? OwnerRefusal(st, "the folder " + applications)
+      std::string refused = ::fstat(fd, &st) == 0 ? FolderOwnerRefusal(st, applications)
                                                   : "the folder " + applications + " cannot be looked at";
       if (refused.empty()) refused = FolderAndAboveRefusal(fd, applications, books_);
       Folder(fd, applications, "", refused, 0);
@@ -122,10 +129,9 @@ class Scan {
         }
         std::string subRefused = refused;
         if (subRefused.empty()) {
-          if (const BooksFolder* b = BooksFolderOf(seen, books_))
-            subRefused = "it lies in " + b->words + ", which came with the books";
-          else
-            subRefused = OwnerRefusal(seen, "the folder " + path);
+          const BooksFolder* b = BooksFolderOf(seen, books_);
+          if (!b) b = BooksFolderAboveMount(sub, seen, books_);
+          subRefused = b ? "it lies in " + b->words + ", which came with the books" : FolderOwnerRefusal(seen, path);
         }
         Folder(sub, path, prefix + name + "-", subRefused, depth + 1);
         ::close(sub);
@@ -169,11 +175,7 @@ class Scan {
     struct stat runs {};
     if (!FindProgram(entry.exec[0].text, &program, &runs)) return;
     // Each reads after "its desktop entry <path>".
-    std::string notCounted = folderRefused.empty() ? std::string() : "does not count: " + folderRefused;
-    if (notCounted.empty()) {
-      notCounted = OwnerRefusal(st, "");
-      if (!notCounted.empty()) notCounted.erase(0, 1);
-    }
+    std::string notCounted = folderRefused.empty() ? OwnerWords(st) : "does not count: " + folderRefused;
     if (notCounted.empty() && entry.terminal)
       notCounted = "runs it in a terminal (Terminal=true), and Notepad opens in a window of its own";
     if (notCounted.empty()) notCounted = StartRefusal(entry.exec);
@@ -187,15 +189,12 @@ class Scan {
   // Why an entry's Exec line does not start its program with the file
   // alone; empty when it does.
   static std::string StartRefusal(const std::vector<ExecWord>& exec) {
-    std::string others;
-    int files = 0;
-    for (std::size_t i = 1; i < exec.size(); ++i) {
-      if (exec[i].code == 'f' || exec[i].code == 'F' || exec[i].code == 'u' || exec[i].code == 'U') ++files;
-      else others += (others.empty() ? "" : " ") + exec[i].text;
-    }
-    if (!others.empty()) return "starts it with more than the file (" + others + "), and Notepad starts it with the file alone";
-    if (files != 1) return "starts it with no file";
-    return std::string();
+    const auto file = [](const ExecWord& w) { return w.code == 'f' || w.code == 'F' || w.code == 'u' || w.code == 'U'; };
+    if (exec.size() == 2 && file(exec[1])) return std::string();
+    if (std::none_of(exec.begin() + 1, exec.end(), file)) return "starts it with no file";
+    std::string words;
+    for (std::size_t i = 1; i < exec.size(); ++i) words += (i == 1 ? "" : " ") + exec[i].text;
+    return "starts it with more than the file (" + words + "), and Notepad starts it with the file alone";
   }
 
   // The program an Exec line names, found as the system starts it: a

@@ -180,7 +180,7 @@ TEST_F(DesktopEditors, AProgramIsAnEditorOnlyAsAnEntryNoOneElseMayChangeStartsIt
       {"an entry that starts it with an option", [&](TextEditorDesktop& d) {
          d.Declare("kate", "", "", TextEditorDesktop::Quoted(Program("kate")) + " -b %U");
          return (tools / "kate").string();
-       }, "starts it with more than the file (-b)"},
+       }, "starts it with more than the file (-b %U)"},
       {"an entry that starts it with no file", [&](TextEditorDesktop& d) {
          d.Declare("ed", "", "", TextEditorDesktop::Quoted(Program("ed")));
          return (tools / "ed").string();
