@@ -218,7 +218,7 @@ NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& 
                     path + "'), then use Tools > Notepad again.";
     return notes;
   }
-  if ((st.st_mode & 077) != 0) {
+  if (shell::OthersMayOpen(st)) {
     // Read through the folder held, the very file looked at, and put back
     // as a new private file: a descriptor someone opened while the old one
     // was open to them holds only the old one.

@@ -92,7 +92,8 @@ inline constexpr long long kNotesFileMostBytes = 16LL << 20;
 //   when it carries none, is the user's own (no one else could mark it
 //   later), a regular file with one name, not reached through a link;
 // - a notes file others could open (0666, as a folder copied with its
-//   modes leaves it) may be held open by one of them, whose descriptor
+//   modes leaves it; a mode for the group counts unless the group is the
+//   user's own private one) may be held open by one of them, whose descriptor
 //   outlives any change of its mode: it is replaced by a private copy
 //   (0600, a new file, made through the folder held), said once it is on
 //   the disk;

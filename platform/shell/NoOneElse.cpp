@@ -36,4 +36,8 @@ bool OthersMayWrite(const struct stat& st) {
   return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !GroupIsNoOneElse(st.st_gid));
 }
 
+bool OthersMayOpen(const struct stat& st) {
+  return (st.st_mode & S_IRWXO) != 0 || ((st.st_mode & S_IRWXG) != 0 && !GroupIsNoOneElse(st.st_gid));
+}
+
 }  // namespace shell

@@ -17,4 +17,8 @@ bool OwnedByUserOrSystem(const struct stat& st);
 // (its sticky mark aside: the caller says what a sticky folder counts as).
 bool OthersMayWrite(const struct stat& st);
 
+// Whether others than the user and the system may open what `st` is in
+// any way (read, write or run it), by its mode bits.
+bool OthersMayOpen(const struct stat& st);
+
 }  // namespace shell

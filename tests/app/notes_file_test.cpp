@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,14 +92,28 @@ TEST(NotesFile, HandedOnlyWhereNoOneElseMayPutAnotherInItsPlace) {
 // outlives any change of mode: it is replaced by a new private copy of
 // the same notes, said once it is on the disk, and what is written through
 // a descriptor opened before no longer reaches the notes. One only the
-// user could open is handed as it is.
+// user could open (a group's mode counting only for a group of others) is
+// handed as it is.
 TEST(NotesFile, ANotesFileOthersCouldOpenIsReplacedByAPrivateCopy) {
   const TempFolder program;
   const std::string notes = program / kNotes;
-  for (const mode_t mode : {0666, 0644, 0620, 0600}) {
-    SCOPED_TRACE(mode);
+  // A group's mode counts as others' unless the group is no one else's:
+  // as root, nogroup's counts and root's own does not.
+  struct Case {
+    mode_t mode;
+    gid_t group;  // 0: the file's as made
+    bool copied;
+  };
+  for (const Case c : {Case{0666, 0, true}, Case{0604, 0, true}, Case{0640, 65534, true}, Case{0640, 0, false},
+                       Case{0600, 0, false}}) {
+    const mode_t mode = c.mode;
+    SCOPED_TRACE(testing::Message() << std::oct << mode << " group " << std::dec << c.group);
+    if (c.mode == 0640 && ::geteuid() != 0) continue;  // whose group is no one else's needs root to say
     WriteBytes(notes, "the treasurer's notes\n");
     ASSERT_EQ(::chmod(notes.c_str(), mode), 0);
+    if (c.group != 0) {
+      ASSERT_EQ(::chown(notes.c_str(), ::geteuid(), c.group), 0);
+    }
     // Opened while it was open to others, as one of them would.
     const int held = ::open(notes.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(held, 0);
@@ -108,10 +123,10 @@ TEST(NotesFile, ANotesFileOthersCouldOpenIsReplacedByAPrivateCopy) {
     EXPECT_EQ(ready.refused + ready.failed, "");
     EXPECT_EQ(ready.path, notes);
     ASSERT_EQ(::stat(notes.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(after.st_mode & 07777, c.copied ? 0600u : mode);
     ASSERT_EQ(::write(held, "a stranger's line\n", 18), 18);
     ::close(held);
-    if (mode == 0600) {
+    if (!c.copied) {
       EXPECT_EQ(ready.told, "");
       EXPECT_EQ(after.st_ino, before.st_ino) << "a private notes file was replaced";
       continue;
