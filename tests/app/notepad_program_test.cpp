@@ -62,7 +62,9 @@ std::set<std::string> DeclaredTextPrograms(const std::vector<std::string>& dataF
 
 // Every program of this machine's /usr/bin and /usr/sbin judged as Notepad,
 // without running it: what passes is only what the system's desktop says
-// opens text files, and every program the names guard knows is refused.
+// opens text files (the test lists any other that passes), and those known
+// to act on the file they are handed are refused where this machine has
+// them.
 TEST(NotepadProgram, EveryProgramOfThisMachineThatPassesIsAnEditorItsDesktopDeclares) {
   // The system's desktop alone: no entry of whoever runs the tests.
   const TempFolder ownData;
@@ -85,6 +87,15 @@ TEST(NotepadProgram, EveryProgramOfThisMachineThatPassesIsAnEditorItsDesktopDecl
       if (!declared.count(fs::canonical(program, ec).string())) notDeclared.push_back(program);
     }
   }
+  // Those known to act on the file they are handed, wherever this machine
+  // has them (an alternatives link among them: ifpc).
+  for (const char* name : {"ppmtompeg", "unzip", "ifpc", "optscript", "gs", "ps2pdf", "ps2ps", "eps2eps"})
+    for (const char* folder : {"/usr/bin", "/usr/sbin"}) {
+      const std::string program = std::string(folder) + "/" + name;
+      std::error_code ec;
+      if (!fs::exists(program, ec)) continue;
+      EXPECT_EQ(ToolRefusal(Tool::kNotepad, program.c_str()).rfind(kNotAnEditor, 0), 0u) << program;
+    }
   if (dirs) ::setenv("XDG_DATA_DIRS", keptDirs.c_str(), 1);
   if (hadHome) ::setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
