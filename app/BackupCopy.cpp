@@ -18,6 +18,7 @@
 
 #include "app/Backup.h"
 #include "app/TornelApp.h"
+#include "app/ToolPrograms.h"
 #include "common/ConfigFile.h"
 #include "common/Crc32.h"
 #include "common/FileCalls.h"
@@ -296,14 +297,13 @@ std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
   // The notes are the treasurer's own text, opened in the notepad the
   // preferences name (no reader of the program's bounds them): as much as
   // a long text file ever holds.
-  constexpr long long kNotesMostBytes = 16LL << 20;
   return {
       {"Configuration...", ConfigFileName, "cnfg", true, kConfigFileLimit},
       {"Unit settings...", UnitSettingsPath(programFolder), "unitset", true, kUnitSettingsLimit},
       {"Preferences...", SettingsFileName, "udata", false, kSettingsFileLimit},
       {"Worksheets...", WorksheetFileName, "worksht", false, kWorksheetFileLimit},
       {"Labels...", MailLabelFileName, "labels", false, kMailLabelFileLimit},
-      {"Notepad...", JoinPath(programFolder, NotepadFileName), "notes", false, kNotesMostBytes},
+      {"Notepad...", JoinPath(programFolder, NotepadFileName), "notes", false, kNotesFileMostBytes},
   };
 }
 

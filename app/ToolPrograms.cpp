@@ -5,15 +5,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/BooksFolders.h"
 #include "app/ConfirmedTools.h"
 #include "common/DriveModes.h"
+#include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
+#include "platform/shell/NoOneElse.h"
 #include "platform/shell/ProgramToRun.h"
+#include "platform/shell/TextEditors.h"
 
 namespace {
 
@@ -33,10 +37,27 @@ const char* ToolName(Tool tool) {
   return "";
 }
 
-std::string ToolRefusal(Tool, const char* path) {
+namespace {
+
+// Why the program open as `fd` is not run as `tool`; empty when it is,
+// `startAs` then the name it is started by.
+std::string KindRefusal(Tool tool, int fd, const std::vector<shell::BooksFolder>& books, std::string* startAs) {
+  if (tool != Tool::kNotepad) return std::string();
+  // Notepad is handed the notes file: only an editor of text, as the
+  // desktop knows one, shows it rather than acts on it.
+  return shell::TextEditorRefusal(fd, books, startAs);
+}
+
+}  // namespace
+
+std::string ToolRefusal(Tool tool, const char* path) {
   std::string why;
-  const int fd = shell::OpenProgramToRun(path ? path : "", BooksFolders(), &why, kToolsAreHanded);
-  if (fd >= 0) ::close(fd);
+  const std::vector<shell::BooksFolder> books = BooksFolders();
+  const int fd = shell::OpenProgramToRun(path ? path : "", books, &why, kToolsAreHanded);
+  if (fd >= 0) {
+    why = KindRefusal(tool, fd, books, nullptr);
+    ::close(fd);
+  }
   return why;
 }
 
@@ -51,10 +72,14 @@ ToolToStart::ToolToStart(Tool tool, const char* path) : path_(path ? path : "") 
   // that fails, with the error of the look.
   std::string why;
   int failed = 0;
-  fd_ = shell::OpenProgramToRun(path_, BooksFolders(), &why, kToolsAreHanded, &failed);
-  if (fd_ < 0) {
+  const std::vector<shell::BooksFolder> books = BooksFolders();
+  fd_ = shell::OpenProgramToRun(path_, books, &why, kToolsAreHanded, &failed);
+  if (fd_ >= 0) why = KindRefusal(tool, fd_, books, &startAs_);
+  if (fd_ < 0 || !why.empty()) {
     if (failed != 0) startError_ = failed;
     else notStarted_ = ToolRefusalText(tool, path_.c_str(), why);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     return;
   }
   bool chosen = false;
@@ -84,7 +109,7 @@ ToolToStart::~ToolToStart() {
 
 int ToolToStart::Start(const std::vector<std::string>& arguments) {
   if (fd_ < 0) return startError_ != 0 ? startError_ : EPERM;
-  return shell::StartOpenedProgram(fd_, path_, arguments, BooksFolders());
+  return shell::StartOpenedProgram(fd_, startAs_.empty() ? path_ : startAs_, arguments, BooksFolders());
 }
 
 void KeepToolChosenHere(const char* path) {
@@ -98,32 +123,121 @@ void KeepToolChosenHere(const char* path) {
   }
 }
 
-std::string NotesFileRefusal(const std::string& programFolder, const std::string& name) {
+namespace {
+
+// Why the program folder open as `folder`, or a folder above it, lets
+// someone else change what the notes file's name leads to, with what mends
+// it; empty when none does.
+std::string FolderOfOthersWords(const OwnedFolder& folder) {
+  struct stat st {};
+  const std::string& shown = folder.Path();
+  std::string why, mend;
+  if (::fstat(folder.Descriptor(), &st) != 0) {
+    return "the program folder " + shown + " cannot be looked at (" + std::strerror(errno) +
+           "). Mend that, then use Tools > Notepad again.";
+  }
+  if (!shell::OwnedByUserOrSystem(st)) {
+    why = "the program folder " + shown + " belongs to " + WhoseWords(st.st_uid);
+    mend = "Copy the program folder to a folder of your own, and start the program there.";
+  } else if (shell::OthersMayWrite(st)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    why = "the program folder " + shown + " can be written by other users (its mode is " + mode + ")";
+    // A chmod is advised only where one can change the modes.
+    const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
+    mend = drive.empty() ? "Make it writable only by you (in a terminal: chmod go-w '" + shown + "')."
+                         : MountModesAdvice(drive, "the program folder") + ".";
+  } else {
+    why = shell::FolderAndAboveRefusal(folder.Descriptor(), shown, {});
+    if (why.empty()) return std::string();
+    mend = "Keep the program folder in a folder that only you (or the system) can write, and start the program "
+           "there.";
+  }
+  return why + ", and whoever may write there could put a file of their own in the notes file's place while Notepad "
+               "opens it, to be read as your notes or run as you. " + mend + " Then use Tools > Notepad again.";
+}
+
+}  // namespace
+
+NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& name, const std::string& newNotes) {
+  NotesToHand notes;
   const OwnedFolder folder = OwnedFolder::Open(programFolder);
   const std::string path = folder.PathOf(name);
   const std::string notHanded = "The notes file " + path + " is not handed to Notepad: ";
+  if (!folder.IsOpen()) {
+    const Look& opened = folder.Opened();
+    notes.refused = notHanded + (opened.NotThere() ? "the program folder " + programFolder + " is not there"
+                                                   : LookText(programFolder, opened)) +
+                    ". Mend that, then use Tools > Notepad again.";
+    return notes;
+  }
+  if (const std::string others = FolderOfOthersWords(folder); !others.empty()) {
+    notes.refused = notHanded + others;
+    return notes;
+  }
   struct stat st {};
-  const Look look = folder.IsOpen() ? folder.LookAt(name, LookFor::kFile, &st) : folder.Opened();
-  if (look.NotThere()) return std::string();
-  if (!look.There())
-    return notHanded + LookText(path, look) + ". The notes are a file of the program folder itself: " +
-           LookMend(look) + ", then use Tools > Notepad again.";
-  if (st.st_uid != ::geteuid())
-    return notHanded + "it belongs to " + WhoseWords(st.st_uid) +
-           ", who could mark it as a program at any time. Move it out of the program folder (Notepad then "
-           "starts a new notes file of yours), then use Tools > Notepad again.";
+  const Look look = folder.LookAt(name, LookFor::kFile, &st);
+  if (look.NotThere()) {
+    if (!folder.WriteWhole(name, newNotes.data(), newNotes.size())) {
+      notes.error = errno;
+      char failed[4096];
+      FormatErrorText(failed, ERR_OPEN, path.c_str());
+      notes.failed = failed;
+      return notes;
+    }
+    notes.path = path;
+    return notes;
+  }
+  if (!look.There()) {
+    notes.refused = notHanded + LookText(path, look) + ". The notes are a file of the program folder itself: " +
+                    LookMend(look) + ", then use Tools > Notepad again.";
+    return notes;
+  }
+  if (st.st_uid != ::geteuid()) {
+    notes.refused = notHanded + "it belongs to " + WhoseWords(st.st_uid) +
+                    ", who could mark it as a program at any time. Move it out of the program folder (Notepad then "
+                    "starts a new notes file of yours), then use Tools > Notepad again.";
+    return notes;
+  }
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
   if ((st.st_mode & 0111) != 0) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     // A chmod is advised only where one can change the modes.
     const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
-    return notHanded + "it is marked as a program that can be run (its mode is " + mode +
-           "), and the notes are text, never a program. " +
-           (drive.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')"
-                          : MountModesAdvice(drive, "the program folder")) +
-           ", then use Tools > Notepad again.";
+    notes.refused = notHanded + "it is marked as a program that can be run (its mode is " + mode +
+                    "), and the notes are text, never a program. " +
+                    (drive.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')"
+                                   : MountModesAdvice(drive, "the program folder")) +
+                    ", then use Tools > Notepad again.";
+    return notes;
   }
-  return std::string();
+  if (shell::OthersMayOpen(st)) {
+    // Read through the folder held, the very file looked at, and put back
+    // as a new private file: a descriptor someone opened while the old one
+    // was open to them holds only the old one.
+    std::string text, why;
+    const auto refuse = [&](const struct stat& seen, int* error) {
+      if (seen.st_dev == st.st_dev && seen.st_ino == st.st_ino) return std::string();
+      *error = ESTALE;
+      return std::string("it was replaced while it was looked at");
+    };
+    const auto take = [&](const unsigned char* bytes, std::size_t size) {
+      text.append(reinterpret_cast<const char*>(bytes), size);
+    };
+    const int readError = folder.ReadFile(name, kNotesFileMostBytes, refuse, take, &why);
+    if (!why.empty() || !folder.WriteWhole(name, text.data(), text.size())) {
+      notes.error = why.empty() ? errno : readError;
+      notes.failed = "The notes file " + path + " could be opened by other users (its mode is " + mode +
+                     "), and it could not be replaced by a copy that only you can open" +
+                     (why.empty() ? std::string() : " (" + why + ")") + ", so it is not handed to Notepad.";
+      return notes;
+    }
+    notes.told = "The notes file " + path + " could be opened by other users (its mode was " + mode +
+                 "), and any of them may have kept it open: it is now a new copy of the notes that only you can "
+                 "open, and Notepad opens that.";
+  }
+  notes.path = path;
+  return notes;
 }
 
 ToolChoice ToolChoiceOf(const char* path) {

@@ -18,7 +18,12 @@
 //   pydoc3, make, ...; by its name, a second guard only): Notepad is handed
 //   the notes file of the program folder, which may have come with the
 //   books, and a program of that kind given nothing runs what its folder
-//   or its input holds instead.
+//   or its input holds instead;
+// - for Notepad, when it is an editor of text as this computer's desktop
+//   knows one, judged by the file that runs (platform/shell/TextEditors.h):
+//   a program of another kind may act on the notes file rather than show
+//   it, and no list of those is complete. It starts by the name the
+//   desktop's entry starts it by.
 // Every tool starts in the user's home folder, never in the program folder
 // or a books' folder, where a handed Makefile or build.ninja may lie.
 // The Tools menu and the Tools page of the preferences ask the same looks
@@ -60,21 +65,47 @@ class ToolToStart {
 
  private:
   std::string path_;
+  // The name it is started by: for Notepad, the one the desktop's entry
+  // starts the editor by; else its path.
+  std::string startAs_;
   std::string notStarted_;
   int startError_ = 0;
   int fd_ = -1;
 };
 
-// Why the notes file `name` of the program folder `programFolder` is not
-// handed to Notepad; empty when it is, or when it is not there (it is made
-// then, private and marked as no program). The notes are the program's own
-// text, never a program: a program that starts the file it is given (one
-// under a name no list knows, a copy of linux64 or prlimit) starts it
-// through the system, which runs no file that lacks an execute mark. So
-// the file is handed only when it carries none, and is the user's own (no
-// one else could mark it later), a regular file with one name, not
-// reached through a link.
-std::string NotesFileRefusal(const std::string& programFolder, const std::string& name);
+// The most the notes file is taken to hold, when it is copied (by a backup,
+// or into a private copy of its own).
+inline constexpr long long kNotesFileMostBytes = 16LL << 20;
+
+// The notes file made ready to be handed to Notepad by its path, which
+// Notepad opens a moment after its start. So that what it opens is what
+// was looked at here, and no one else reads or writes the notes:
+// - the program folder and every folder above it are the user's or the
+//   system's and no one else may write in them (a sticky folder above
+//   passes): in a folder others may write, another user could put a file
+//   of their own in the notes file's place between this look and
+//   Notepad's open, to be read as the notes or run as the user. Else
+//   Notepad is not started, and the box says why and how to mend it;
+// - the notes are the program's own text, never a program: a program
+//   that starts the file it is given starts it through the system, which
+//   runs no file that lacks an execute mark. So the file is handed only
+//   when it carries none, is the user's own (no one else could mark it
+//   later), a regular file with one name, not reached through a link;
+// - a notes file others could open (0666, as a folder copied with its
+//   modes leaves it; a mode for the group counts unless the group is the
+//   user's own private one) may be held open by one of them, whose descriptor
+//   outlives any change of its mode: it is replaced by a private copy
+//   (0600, a new file, made through the folder held), said once it is on
+//   the disk;
+// - a notes file not there is made, private, holding `newNotes`.
+struct NotesToHand {
+  std::string path;     // what Notepad is handed; empty when it is not
+  std::string refused;  // why not, as a warning: a folder or a file refused
+  std::string failed;   // why not, as a failure: a step that failed, with `error`
+  int error = 0;
+  std::string told;     // what was done to the file, once it is on the disk
+};
+NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& name, const std::string& newNotes);
 
 // The program at `path` chosen as a tool by the treasurer here (typed or
 // browsed to on the Tools page): kept as chosen, what could not be kept

@@ -1,5 +1,4 @@
 #include "app/TornelView.h"
-#include "common/OwnedFolder.h"
 
 #include <sys/stat.h>
 
@@ -69,8 +68,6 @@ BEGIN_MESSAGE_MAP(CTornelView, CView)
 END_MESSAGE_MAP()
 
 namespace {
-
-bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
 // A tool's program that may not start, told as the warning it is (a
 // refusal, or a program not chosen on this computer); true when it may.
@@ -238,33 +235,28 @@ void CTornelView::OnToolsNotepad() {
   // file either.
   ToolToStart program(Tool::kNotepad, NotepadPath);
   if (!MayStart(program)) return;
-  // The notes file is handed only as the text it is (app/ToolPrograms.h).
-  if (const std::string refused = NotesFileRefusal(ProgramFolder, NotepadFileName); !refused.empty()) {
-    DispMessage(refused.c_str(), MSG_WARNING);
+  // The notes file is handed only as the text it is, where no one else can
+  // put another in its place (app/ToolPrograms.h); looked at, made or made
+  // private right before the start.
+  char first[160];
+  std::snprintf(first, sizeof first, "%25s*** %s Notes ***\n", " ", ProgramName);
+  const NotesToHand notes = ReadyNotesFile(ProgramFolder, NotepadFileName, first);
+  errno = notes.error;
+  if (!notes.refused.empty()) {
+    DispMessage(notes.refused.c_str(), MSG_WARNING);
     return;
   }
-  const std::string notesPath = std::string(ProgramFolder) + "/" + NotepadFileName;
-  const char* notes = notesPath.c_str();
-  CString kept;
-  int keptError = 0;
-  if (!IsRegularFile(notes)) {
-    if (FILE* f = OpenPrivateFile(notes, "w")) {
-      std::fprintf(f, "%25s*** %s Notes ***\n", " ", ProgramName);
-      std::fclose(f);
-    } else {
-      keptError = errno;
-      char failed[MAX_PATH + 32];
-      FormatErrorText(failed, ERR_OPEN, notes);
-      kept = failed;
-    }
+  if (!notes.failed.empty()) {
+    DispMessage(notes.failed.c_str(), MSG_FATAL);
+    return;
   }
-  if (const int error = program.Start({notesPath}); error != 0) {
-    keptError = error;
-    kept.Format("Could not start NotePad (%s)", NotepadPath);
+  if (!notes.told.empty()) DispMessage(notes.told.c_str(), MSG_INFORMATION);
+  if (const int error = program.Start({notes.path}); error != 0) {
+    CString failed;
+    failed.Format("Could not start NotePad (%s)", NotepadPath);
+    errno = error;
+    DispMessage(failed, MSG_FATAL);
   }
-  // The box names the error of the step it tells of.
-  errno = keptError;
-  if (!kept.IsEmpty()) DispMessage(kept, MSG_FATAL);
 }
 
 void CTornelView::OnToolsCalculator() {

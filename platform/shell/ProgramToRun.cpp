@@ -1,7 +1,6 @@
 #include "platform/shell/ProgramToRun.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,42 +19,24 @@
 
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
+#include "platform/shell/MountedFolder.h"
+#include "platform/shell/NoOneElse.h"
 #include "platform/shell/RunsWhatItIsGiven.h"
 
 extern char** environ;
 
 namespace shell {
 
+const BooksFolder* BooksFolderOf(const struct stat& st, const std::vector<BooksFolder>& books) {
+  for (const BooksFolder& b : books)
+    if (b.device == st.st_dev && b.inode == st.st_ino) return &b;
+  return nullptr;
+}
+
 namespace {
 
 // As many links as the system itself follows on one path.
 constexpr int kMostLinks = 40;
-
-bool OwnedByUserOrSystem(const struct stat& st) { return st.st_uid == 0 || st.st_uid == ::geteuid(); }
-
-// Whether group `gid` lets no one but the user (or the system) write:
-// root's group, or the user's own private group (named as the user, the
-// user's primary group, with no other member).
-bool GroupIsNoOneElse(gid_t gid) {
-  if (gid == 0) return true;
-  struct passwd pw {};
-  struct passwd* user = nullptr;
-  char users[4096];
-  if (::getpwuid_r(::geteuid(), &pw, users, sizeof users, &user) != 0 || !user || user->pw_gid != gid) return false;
-  struct group gr {};
-  struct group* found = nullptr;
-  char groups[16384];
-  if (::getgrgid_r(gid, &gr, groups, sizeof groups, &found) != 0 || !found) return false;
-  if (std::strcmp(found->gr_name, user->pw_name) != 0) return false;
-  for (char** member = found->gr_mem; member && *member; ++member)
-    if (std::strcmp(*member, user->pw_name) != 0) return false;
-  return true;
-}
-
-// Whether others than the user and the system may write what `st` is.
-bool OthersMayWrite(const struct stat& st) {
-  return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !GroupIsNoOneElse(st.st_gid));
-}
 
 bool InGroup(gid_t gid) {
   if (gid == ::getegid()) return true;
@@ -74,13 +55,6 @@ bool Runnable(const struct stat& st) {
   return (st.st_mode & S_IXOTH) != 0;
 }
 
-// The one of `books` that the folder `st` is, or null.
-const BooksFolder* BooksFolderOf(const struct stat& st, const std::vector<BooksFolder>& books) {
-  for (const BooksFolder& b : books)
-    if (b.device == st.st_dev && b.inode == st.st_ino) return &b;
-  return nullptr;
-}
-
 // Why the folder `st` at `shown` may be changed by others than the user
 // and the system; empty when it may not.
 std::string OthersFolderRefusal(const struct stat& st, const std::string& shown) {
@@ -91,10 +65,18 @@ std::string OthersFolderRefusal(const struct stat& st, const std::string& shown)
   return std::string();
 }
 
-// Why the folder `st` at `shown` is no folder to run a program from; empty
-// when it is one.
-std::string FolderRefusal(const struct stat& st, const std::string& shown, const std::vector<BooksFolder>& books) {
-  if (const BooksFolder* b = BooksFolderOf(st, books))
+// The one of `books` the folder open as `fd` (which `st` is) is, or lies
+// below where a mount shows it at another place; null when none.
+const BooksFolder* BooksFolderAtOrAboveMount(int fd, const struct stat& st, const std::vector<BooksFolder>& books) {
+  if (const BooksFolder* b = BooksFolderOf(st, books)) return b;
+  return BooksFolderAboveMount(fd, st, books);
+}
+
+// Why the folder open as `fd` (which `st` is) at `shown` is no folder to
+// run a program from; empty when it is one.
+std::string FolderRefusal(int fd, const struct stat& st, const std::string& shown,
+                          const std::vector<BooksFolder>& books) {
+  if (const BooksFolder* b = BooksFolderAtOrAboveMount(fd, st, books))
     return "it lies in " + b->words + ", which came with the books: no program there is run";
   return OthersFolderRefusal(st, shown);
 }
@@ -160,7 +142,7 @@ int OpenRoot(const std::vector<BooksFolder>& books, std::string* why) {
     if (root >= 0) ::close(root);
     return -1;
   }
-  if (std::string refused = FolderRefusal(st, "/", books); !refused.empty()) {
+  if (std::string refused = FolderRefusal(root, st, "/", books); !refused.empty()) {
     *why = refused;
     ::close(root);
     return -1;
@@ -308,7 +290,7 @@ class Walker {
   // looked at; the last part is what the walk reached.
   Step Enter(int fd, const struct stat& st, const std::string& at, const std::string& part) {
     if (S_ISDIR(st.st_mode)) {
-      const std::string refused = FolderRefusal(st, at, books_);
+      const std::string refused = FolderRefusal(fd, st, at, books_);
       if (!refused.empty() || !parts_.empty()) {
         above_.Push(dir_, shown_);
         dir_ = fd;
@@ -523,10 +505,11 @@ int OpenReached(Reached* reached, const std::vector<BooksFolder>& books, Handed 
 
 }  // namespace
 
-std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books) {
-  const char* listed = std::getenv("PATH");
-  // Without a PATH the system's own search is these.
-  const std::string path = listed ? listed : "/bin:/usr/bin";
+namespace {
+
+// The folders of the search list `path` (PATH's form, "/usr/bin:/bin") a
+// program is searched in, as SearchFolders says.
+std::vector<std::string> FoldersToSearch(const std::string& path, const std::vector<BooksFolder>& books) {
   std::vector<std::string> folders;
   std::size_t at = 0;
   while (at <= path.size()) {
@@ -536,13 +519,43 @@ std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books) {
     if (entry.empty() || entry[0] != '/') continue;
     // Walked as a program's path is: a books' folder, or one reached
     // through it, however the entry names it (a link, "..", a second
-    // path), is refused on the way.
+    // path, a mount of a folder below it), is refused on the way.
     Reached reached;
     std::string refused;
     if (!Walk(entry, books, &reached, &refused) || !S_ISDIR(reached.st.st_mode) || OthersMayWrite(reached.st)) continue;
     if (std::find(folders.begin(), folders.end(), entry) == folders.end()) folders.push_back(entry);
   }
   return folders;
+}
+
+// The system's own search list, the one its C library searches without a
+// PATH.
+std::string SystemSearchList() {
+  char list[1024] = "";
+  const std::size_t n = ::confstr(_CS_PATH, list, sizeof list);
+  return n > 0 && n <= sizeof list ? std::string(list) : std::string("/bin:/usr/bin");
+}
+
+}  // namespace
+
+std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books) {
+  const char* listed = std::getenv("PATH");
+  return FoldersToSearch(listed ? listed : SystemSearchList(), books);
+}
+
+std::string StartedProgramsSearchList(const std::vector<BooksFolder>& books) {
+  std::string search;
+  std::vector<std::string> folders = SearchFolders(books);
+  // With every folder of the user's PATH refused, the system's own that
+  // pass the same looks; never none: a started shell without a PATH
+  // searches a list of its own, which may end in "." (bash's does), the
+  // folder it runs in.
+  if (folders.empty()) folders = FoldersToSearch(SystemSearchList(), books);
+  for (const std::string& folder : folders) search += (search.empty() ? "" : ":") + folder;
+  // With none of those either, a list that finds nothing: nothing can
+  // ever lie below a file that is no folder, and none but the system
+  // makes /dev/null.
+  return search.empty() ? std::string(kSearchNothing) : search;
 }
 
 int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why,
@@ -607,17 +620,15 @@ std::vector<std::string> CommandWords(const std::string& name, const std::vector
   return words;
 }
 
-// This program's environment with SearchFolders(books) as its PATH:
-// whatever the started program starts by name is searched as the opener
-// is, never in the folder it runs in, where others may add a program, nor
-// among the books.
+// This program's environment with StartedProgramsSearchList(books) as
+// its PATH: whatever the started program starts by name is searched as
+// the opener is, never in the folder it runs in, where others may add a
+// program, nor among the books.
 std::vector<std::string> ChildEnvironment(const std::vector<BooksFolder>& books) {
   std::vector<std::string> settings;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "PATH=", 5) != 0) settings.emplace_back(*e);
-  std::string search;
-  for (const std::string& folder : SearchFolders(books)) search += (search.empty() ? "" : ":") + folder;
-  if (!search.empty()) settings.push_back("PATH=" + search);
+  settings.push_back("PATH=" + StartedProgramsSearchList(books));
   return settings;
 }
 
@@ -718,7 +729,7 @@ std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::v
     std::string refused;
     if (up < 0 || ::fstat(up, &above) != 0)
       refused = "the folder " + at.string() + " cannot be looked at (" + std::strerror(errno) + ")";
-    else if (const BooksFolder* b = BooksFolderOf(st, books))
+    else if (const BooksFolder* b = BooksFolderAtOrAboveMount(here, st, books))
       refused = "it lies in " + b->words + ", which came with the books";
     else
       refused = OthersFolderRefusal(st, at.string());

@@ -13,7 +13,11 @@
 //   must itself be the user's or root's);
 // - none of those folders may be one of `books` (the program folder and
 //   the books' folders): whatever lies there came with the books, not
-//   from this computer's user, whoever owns it now;
+//   from this computer's user, whoever owns it now. A folder is told by
+//   what it is (its device and inode), and one where a mount begins by
+//   what lies above it in its own file system too: a folder below the
+//   program folder shown elsewhere by a bind mount is still below it
+//   (platform/shell/MountedFolder.h);
 // - the file is a regular file the user may run, belonging to the user or
 //   root and writable by no one else;
 // - a script's first line ("#!") names the program that runs it, which the
@@ -26,7 +30,9 @@
 //   the script ("#!/bin/bash --rcfile"): an option there may take the
 //   script's name as its value and run the file handed after it. The names
 //   are a second guard only (platform/shell/RunsWhatItIsGiven.h): no list
-//   of names is complete, and a copy under another name passes it.
+//   of names is complete, and a copy under another name passes it. What
+//   decides for Notepad is what the desktop knows the program as
+//   (platform/shell/TextEditors.h).
 //
 // Group write is taken as "no one else" only for root's group and for the
 // user's own private group (named as the user, with no other member), the
@@ -38,12 +44,15 @@
 // of "#!/usr/bin/env name") is searched only in the folders of PATH that
 // no one else may change, never in the folder the program runs in nor in
 // one of `books` or below it, and every program started here searches
-// those alone. Every program started
-// here runs in the user's home folder, never in the folder this program
+// those alone: it always gets a PATH, never none, which would leave it to
+// search a list of its own (bash's ends in ".", the folder it runs in).
+// Every program started here runs in the user's home folder, never in the
+// folder this program
 // happens to run in (the program folder, where a handed Makefile or
 // build.ninja may lie for a make or a ninja to run).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -57,6 +66,10 @@ struct BooksFolder {
   ino_t inode = 0;
   std::string words;  // "the program folder /home/pat/kestrova"
 };
+
+// The one of `books` that the folder `st` is (its device and inode), or
+// null.
+const BooksFolder* BooksFolderOf(const struct stat& st, const std::vector<BooksFolder>& books);
 
 // The folders that came with the books as the application knows them now
 // (the program folder, each listed year's folder), for the starts made
@@ -91,6 +104,17 @@ int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& bo
 // gets these as its PATH.
 std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books);
 
+// What a started program gets as its PATH, never empty: SearchFolders(books)
+// joined by ":"; when that leaves none, the folders of the system's own
+// search list ("/bin:/usr/bin") that pass the same looks; when none does,
+// kSearchNothing. A program started without a PATH, or with an empty
+// one, would search a list of its own choosing (bash's ends in ".", the
+// folder it runs in).
+std::string StartedProgramsSearchList(const std::vector<BooksFolder>& books);
+// A search list under which nothing is found: a file that is no folder,
+// which none but the system makes, so that nothing lies below it.
+inline constexpr char kSearchNothing[] = "/dev/null";
+
 // The program `name` (no "/") in the first of SearchFolders(books) that holds
 // that name, opened as OpenProgramToRun opens a path; -1 with `why` when
 // none holds it or the one found is refused.
@@ -108,9 +132,9 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown);
 // to close) with `arguments` after its name `name`, in StartFolder(books),
 // without waiting for it; the child is reaped when it ends. It gets no
 // descriptor of this program but the standard three and its own file (a
-// script's interpreter reads it through that), and SearchFolders(books) as
-// its PATH. 0, or the errno of the step that failed (the start folder's
-// open, the change into it, the run).
+// script's interpreter reads it through that), and
+// StartedProgramsSearchList(books) as its PATH. 0, or the errno of the
+// step that failed (the start folder's open, the change into it, the run).
 int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
                        const std::vector<BooksFolder>& books);
 
@@ -118,9 +142,12 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
 // to the root as the folders stand now, is no folder that the user alone
 // decides what it holds: one of `books` ("it lies in the program folder
 // ..., which came with the books"), another user's, or one others may
-// write in (a sticky folder above passes, as on a program's way). Empty
-// when none is. A file that decides which programs run is kept only in
-// such a folder (app/ConfirmedTools.h).
+// write in (a sticky folder above passes, as on a program's way); a
+// folder where a mount begins is also followed up through its own file
+// system (platform/shell/MountedFolder.h). Empty when none is. A file
+// that decides which programs run is kept only in such a folder
+// (app/ConfirmedTools.h), and so is one handed to a program by its path
+// (Notepad's notes file, app/ToolPrograms.h).
 std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::vector<BooksFolder>& books);
 
 }  // namespace shell

@@ -12,14 +12,15 @@
 // "ld-linux-x86-64.so.2", "cProfile.py"): no tool is one of them.
 //
 // A second guard only: no list of names is complete, and a copy or a hard
-// link under another name passes it. What a program decides to do with a
-// file it is handed is its own; two things it cannot decide are the
-// guards that hold: a tool runs only once the treasurer chose it on this
-// computer (app/ToolPrograms.h), and a program that starts the file it is
-// given starts it through the system, which runs no file without an
-// execute mark, so the notes file handed to Notepad never carries one.
-// Those that read the file as a script (the shells and interpreters, the
-// loader) need no mark: for them the names are all there is.
+// link under another name passes it, and a program may act on its file
+// in ways no list foresees (unpack it, run a line of it as a command).
+// What holds: a tool runs only once the treasurer chose it on this
+// computer (app/ToolPrograms.h); Notepad, the one tool handed a file, is
+// only a program this computer's desktop knows as an editor of text,
+// judged by the file that runs (platform/shell/TextEditors.h); and a
+// program that starts the file it is given starts it through the system,
+// which runs no file without an execute mark, which the notes file handed
+// to Notepad never carries.
 #pragma once
 
 #include <string>

@@ -69,7 +69,7 @@ TEST_F(DriveModesTest, AChmodIsAdvisedOnlyWhereItCanChangeTheModes) {
          return ReadConfirmedTools(OwnedFolder::Open(config + "/kestrova"), &programs).Text();
        },
        "chmod go-w"},
-      {"a notes file marked as a program", [&] { return NotesFileRefusal(home, "notes.txt"); }, "chmod a-x"},
+      {"a notes file marked as a program", [&] { return ReadyNotesFile(home, "notes.txt", std::string()).refused; }, "chmod a-x"},
   };
   const struct {
     long long type;

@@ -656,7 +656,7 @@ TEST(HandedTools, ASettingsFileThatCameWithTheBooksRunsNoProgramTheTreasurerDidN
 // shown on the Tools page. The same programs chosen on the Tools page: the
 // names of programs that run what they are given are refused, as is a
 // script whose first line hands its shell an option; the rest run, in the
-// user's home folder.
+// user's home folder, but for Notepad, which is no editor of text.
 TEST(HandedTools, AProgramTheSettingsNameRunsOnlyOnceChosenHereAndThenInTheHomeFolder) {
   // A program that runs its arguments as scripts, or its input.
   const std::string runner = "#!/bin/sh\nexec /bin/sh \"$@\"\n";
@@ -747,7 +747,13 @@ TEST(HandedTools, AProgramTheSettingsNameRunsOnlyOnceChosenHereAndThenInTheHomeF
         continue;
       }
       EXPECT_EQ(ReadAll(mark), fs::canonical(root + "/userhome").string() + "\n") << ran.Shown();
-      for (const char* told : {"is not run as a tool", "not chosen on this computer", "Could not start"})
+      // Notepad, handed the notes file, is only an editor of text the
+      // desktop knows, which none of these is.
+      EXPECT_TRUE(ran.Told("Notepad: " + program + " is not run as a tool: it is not an editor of text"))
+          << ran.Shown();
+      for (const char* tool : {"Calculator: ", "Calendar: "})
+        EXPECT_FALSE(ran.Told(tool + program + " is not run as a tool")) << ran.Shown();
+      for (const char* told : {"not chosen on this computer", "Could not start"})
         EXPECT_FALSE(ran.Told(told)) << ran.Shown();
     }
 }

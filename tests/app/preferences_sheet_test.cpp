@@ -30,6 +30,7 @@
 #include "platform/propsheet/PropSheetDefs.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
+#include "support/TextEditorDesktop.h"
 
 namespace {
 
@@ -131,9 +132,12 @@ TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
 // A program typed or browsed to on the Tools page is the treasurer's
 // choice on this computer, kept as chosen, even when it is the very path
 // the page showed; one the settings file named, which the page only
-// showed, is not; nor is Notepad a program that runs what it is given.
+// showed, is not; nor is Notepad a program that runs what it is given, or
+// any other than an editor of text the desktop knows.
 TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereOneItOnlyShowedIsNot) {
   const std::string shown = Program("shown calc"), typed = Program("typed calendar"), again = Program("notes");
+  const TextEditorDesktop desktop;
+  desktop.Declare("notes", again);
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", shown.c_str());
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", again.c_str());
   CalendarPath[0] = '\0';
@@ -160,6 +164,15 @@ TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereO
     SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), "/bin/sh");
     automation::ExpectMessageBox("Warning", "Notepad: /bin/sh is not run as a tool: it is a program that runs the "
                                             "files it is given (sh)",
+                                 IDOK);
+    Press(h, IDOK);
+    EXPECT_TRUE(IsWindow(h));
+    // Nor a program the desktop does not know as an editor of text.
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), typed.c_str());
+    automation::ExpectMessageBox("Warning",
+                                 "Notepad: " + typed + " is not run as a tool: it is not an editor of text as this "
+                                 "computer's desktop knows one: no desktop entry of this computer says that it opens "
+                                 "text files (text/plain).",
                                  IDOK);
     Press(h, IDOK);
     EXPECT_TRUE(IsWindow(h));

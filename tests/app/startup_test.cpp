@@ -101,6 +101,7 @@
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
 #include "support/HeldElsewhere.h"
+#include "support/TextEditorDesktop.h"
 #include "tools/sampleinst/SampleInstall.h"
 #include "support/WrittenApart.h"
 
@@ -2373,6 +2374,8 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
   CWnd* frame = app.m_pMainWnd;
+  const TextEditorDesktop desktop;
+  desktop.Declare("true", "/bin/true");
   std::snprintf(NotepadPath, sizeof NotepadPath, "/bin/true");
   EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
   KeepToolChosenHere("/bin/true");
@@ -2471,6 +2474,8 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
     return text;
   };
   KeepToolChosenHere(tool.c_str());
+  TextEditorDesktop desktop;
+  desktop.Declare("tool", tool);
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", tool.c_str());
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(ran(), "\n");  // started, with no argument
@@ -2529,7 +2534,11 @@ TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
+  // One the desktop knows as an editor of text, which starts the file it
+  // is given all the same.
   const std::string editor = choose("editor");
+  TextEditorDesktop desktop;
+  desktop.Declare("editor", editor);
   const std::string script = installed / "script";
   const struct {
     std::string what;
@@ -2574,6 +2583,84 @@ TEST_F(StartupTest, NoProgramChosenAsNotepadStartsTheNotesFile) {
   EXPECT_EQ(status, 126) << "the notes file was not handed, or started";
   ::usleep(100000);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "the notes file ran";
+  NotepadPath[0] = '\0';
+  Quit(app);
+}
+
+// Tools > Notepad hands the editor only what it looked at. In a program
+// folder others may write (the start warns, "chmod 700", and goes on),
+// another user could put a file of their own in the notes file's place
+// between the look and the editor's open, a moment after its start: the
+// editor is not started, and the box says why and how to mend it. A notes
+// file others could open is replaced by a private copy first, said before
+// the editor starts.
+TEST_F(StartupTest, NotepadGetsOnlyTheNotesFileItLookedAtAndOnlyItsOwner) {
+  MakeSample();
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance());
+  automation::PumpUntilIdle();
+  const Home installed;
+  const std::string notes = *home / NotepadFileName, read = installed / "read";
+  // An editor that opens its file a moment after its start, and keeps
+  // what it read.
+  const std::string editor = installed / "editor";
+  WriteBytes(editor, "#!/bin/sh\nsleep 0.4\ncat \"$1\" > '" + read + ".part'\nmv '" + read + ".part' '" + read + "'\n");
+  ::chmod(editor.c_str(), 0700);
+  KeepToolChosenHere(editor.c_str());
+  TextEditorDesktop desktop;
+  desktop.Declare("editor", editor);
+  std::snprintf(NotepadPath, sizeof NotepadPath, "%s", editor.c_str());
+  const auto editorRead = [&](int waitMs) {
+    for (int i = 0; i < waitMs / 10 && !std::filesystem::exists(read); ++i) ::usleep(10000);
+    std::ifstream in(read);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(read);
+    return text;
+  };
+  WriteBytes(notes, "the treasurer's notes\n");
+  ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+
+  // Open to all: another user's file put in its place while the editor
+  // starts (as root, by nobody).
+  ASSERT_EQ(::chmod(home->path().c_str(), 0777), 0);
+  automation::ExpectMessageBox(
+      "Warning",
+      "The notes file " + notes + " is not handed to Notepad: the program folder " + home->path() +
+          " can be written by other users (its mode is 0777), and whoever may write there could put a file of their "
+          "own in the notes file's place while Notepad opens it, to be read as your notes or run as you. Make it "
+          "writable only by you (in a terminal: chmod go-w '" + home->path() + "'). Then use Tools > Notepad again.",
+      IDOK);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  if (::geteuid() == 0) {
+    const pid_t other = ::fork();
+    if (other == 0) {
+      const std::string theirs = *home / "theirs";
+      const bool put = ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                       std::ofstream(theirs) << "a stranger's file\n" && ::rename(theirs.c_str(), notes.c_str()) == 0;
+      ::_exit(put ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(other, &status, 0);
+    EXPECT_EQ(status, 0) << "the other user could not put a file there";
+  }
+  EXPECT_EQ(editorRead(1000), "") << "the editor was started in a folder others may write";
+
+  // A folder of the user's own, the notes open to others: made private,
+  // said, then handed.
+  ASSERT_EQ(::chmod(home->path().c_str(), 0700), 0);
+  std::filesystem::remove(notes);
+  WriteBytes(notes, "the treasurer's notes\n");
+  ASSERT_EQ(::chmod(notes.c_str(), 0666), 0);
+  automation::ExpectMessageBox("Information",
+                               "The notes file " + notes + " could be opened by other users (its mode was 0666)",
+                               IDOK);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(editorRead(3000), "the treasurer's notes\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(notes.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
   NotepadPath[0] = '\0';
   Quit(app);
 }

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -510,6 +512,121 @@ TEST_F(Shell, AStartedProgramsPathLeavesOutTheBooksFolders) {
   }
   fs::current_path(cwd);
   EXPECT_FALSE(fs::exists(planted)) << "a program planted among the books ran";
+}
+
+// A started program gets a PATH, never none: with every entry of the
+// treasurer's refused (relative, ".", empty, a folder others may write, a
+// books' folder) it gets the system's own folders that pass the same
+// looks, and with those refused as well a list under which nothing is
+// found. A shell started without one searches a list of its own, and
+// bash's ends in ".", the folder it runs in: the home folder here, where
+// anything may have been unpacked.
+TEST_F(Shell, AStartedShellWithEveryPathEntryRefusedNeverSearchesTheFolderItRunsIn) {
+  const fs::path home = dir_ / "home", shared = dir_ / "shared", out = dir_ / "path.txt";
+  const fs::path planted = dir_ / "planted.txt";
+  fs::create_directories(home);
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);
+  std::ofstream(home / "kestrova-planted") << "#!/bin/sh\necho ran > '" << planted.string() << "'\n";
+  fs::permissions(home / "kestrova-planted", fs::perms::owner_all);
+  // Run by a bash of the test's own, which the system's folders among the
+  // books leave in place.
+  const fs::path tool = dir_ / "tool", bash = dir_ / "bash";
+  fs::copy_file("/bin/bash", bash);
+  std::ofstream(tool) << "#!" << bash.string() << "\nprintf '%s\\n' \"${PATH-unset}\" > '" << out.string()
+                      << ".part'\nkestrova-planted 2>/dev/null\n/bin/mv '" << out.string() << ".part' '" << out.string()
+                      << "'\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  std::vector<shell::BooksFolder> system;
+  for (const char* folder : {"/usr/local/bin", "/usr/local/sbin", "/usr/bin", "/usr/sbin", "/bin", "/sbin"})
+    if (fs::is_directory(folder)) system.push_back(Books(folder));
+  struct Case {
+    const char* what;
+    std::string path;
+    std::vector<shell::BooksFolder> books;
+    bool searchesNothing;
+  };
+  const Case cases[] = {
+      {"relative, \".\" and empty entries", "bin:.:", {}, false},
+      {"one empty entry", "", {}, false},
+      {"a folder others may write", shared.string(), {}, false},
+      {"a books' folder, the system's folders too", "/usr/bin:/bin", system, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(out);
+    ::setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(Started(tool.string(), {}, c.books), "started");
+    std::string received = WaitForFile(out);
+    ASSERT_FALSE(received.empty());
+    received.pop_back();
+    if (c.searchesNothing) {
+      EXPECT_EQ(received, shell::kSearchNothing);
+    } else {
+      EXPECT_NE(received, "unset");
+      std::istringstream entries(received);
+      int folders = 0;
+      for (std::string entry; std::getline(entries, entry, ':'); ++folders)
+        EXPECT_TRUE(!entry.empty() && entry[0] == '/' && fs::is_directory(entry)) << received;
+      EXPECT_GT(folders, 0) << received;
+    }
+    EXPECT_FALSE(fs::exists(planted)) << "a program of the folder the shell ran in was started";
+    fs::remove(planted);
+  }
+  if (oldHome) ::setenv("HOME", keptHome.c_str(), 1);
+  else ::unsetenv("HOME");
+}
+
+// A folder below the program folder shown elsewhere by a bind mount (as
+// the administrator makes one) is the same folder there, whatever way
+// leads to it: refused as a program's folder, left out of the search and
+// of a started program's PATH, and no place for a file that decides what
+// runs. Made in a mount namespace of a child of its own.
+TEST_F(Shell, AFolderBelowTheBooksShownElsewhereByAMountIsStillAmongTheBooks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: a bind mount";
+  const fs::path program = dir_ / "program", elsewhere = dir_ / "elsewhere", bin = dir_ / "bin";
+  for (const fs::path& folder : {program / "bin" / "deeper", elsewhere, bin}) fs::create_directories(folder);
+  std::ofstream(program / "bin" / "cat") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(program / "bin" / "cat", fs::perms::owner_all);
+  const std::vector<shell::BooksFolder> books{Books(program)};
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    std::string said;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((program / "bin").c_str(), elsewhere.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      said = "skip: " + std::string(std::strerror(errno));
+    } else {
+      std::string why;
+      const int fd = shell::OpenProgramToRun((elsewhere / "cat").string(), books, &why);
+      said += "program: " + (fd >= 0 ? std::string("run") : why) + "\n";
+      ::setenv("PATH", (elsewhere.string() + ":" + (elsewhere / "deeper").string() + ":" + bin.string()).c_str(), 1);
+      for (const std::string& folder : shell::SearchFolders(books)) said += "searched: " + folder + "\n";
+      said += "started with: " + shell::StartedProgramsSearchList(books) + "\n";
+      const int open = ::open(elsewhere.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      said += "folder: " + shell::FolderAndAboveRefusal(open, elsewhere.string(), books) + "\n";
+    }
+    (void)!::write(report[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string said;
+  char bytes[512];
+  for (ssize_t n; (n = ::read(report[0], bytes, sizeof bytes)) > 0;) said.append(bytes, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  if (said.rfind("skip: ", 0) == 0) GTEST_SKIP() << "no mount namespace here (" << said << ")";
+  const std::string among = "it lies in the program folder " + program.string() + ", which came with the books";
+  EXPECT_NE(said.find("program: " + among), std::string::npos) << said;
+  EXPECT_NE(said.find("folder: " + among), std::string::npos) << said;
+  EXPECT_EQ(said.find("searched: " + elsewhere.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("searched: " + bin.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("started with: " + bin.string() + "\n"), std::string::npos) << said;
 }
 
 TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {

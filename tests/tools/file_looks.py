@@ -153,6 +153,20 @@ ALLOWED = {
     "const std::string& shown, const std::vector<BooksFolder>& books)":
         "goes up from a folder held open to the one holding it (\"..\" of the descriptor), to look at each "
         "folder above the record of the tools chosen, as it stands",
+    # A folder where a mount begins, followed up through its own file
+    # system: the kernel's table of mounts read, the folder reached again by
+    # the path another mount of the same file system shows it at (taken only
+    # when it is the very folder, its device and inode), and each folder
+    # above it found through ".." of the descriptor.
+    "platform/shell/MountedFolder.cpp:namespace shell > std::vector<MountLine> MountTable()":
+        "reads the kernel's own table of mounts, which no one else writes",
+    "platform/shell/MountedFolder.cpp:namespace shell > const BooksFolder* BooksAboveThrough(const MountLine& shows, "
+    "const std::string& root, const struct stat& st, const std::vector<BooksFolder>& books)":
+        "reaches a folder again by the path a mount shows it at, taken only when it is the folder held (device and "
+        "inode), then goes up through \"..\" of the descriptor; it only refuses",
+    "platform/shell/MountedFolder.cpp:namespace shell > const BooksFolder* BooksFolderAboveMount(int fd, "
+    "const struct stat& st, const std::vector<BooksFolder>& books)":
+        "statx of the open folder's own descriptor (an empty path), for its mount, which fstat does not give",
     # The kernel's own names: of a descriptor open already, and of the
     # running program.
     "common/PathText.cpp:std::string PathOfDescriptor(int fd)":
