@@ -53,6 +53,7 @@
 #include "registers/SuppSplitDlg.h"
 #include "registers/TransDlg.h"
 #include "registers/TransGDlg.h"
+#include "reports/FirstLabelDlg.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
 #include "reports/RptSelection.h"
@@ -131,13 +132,15 @@ HWND Shown(HWND root, int id) {
   return nullptr;
 }
 
-// The help context of the template a dialog window was made from; 0 when
-// it was made from none of the program's.
+// The help context of the template a dialog window was made from (named,
+// or "#" and its number); 0 when it was made from none.
 unsigned TemplateContext(HWND dialog) {
   const char* name = static_cast<const char*>(GetProp(dialog, "DialogTemplate"));
   int id = 0;
-  if (name == nullptr || !LookupResourceSymbol(name, &id)) return 0;
-  return HID_BASE_RESOURCE + static_cast<unsigned>(id);
+  if (name == nullptr) return 0;
+  if (name[0] == '#') id = std::atoi(name + 1);
+  else if (!LookupResourceSymbol(name, &id)) return 0;
+  return id > 0 ? HID_BASE_RESOURCE + static_cast<unsigned>(id) : 0;
 }
 
 class DialogHelpTest : public testing::Test {
@@ -257,6 +260,9 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
   const Opener friends = ByCommand(ID_EDIT_FRIENDS, "Friend Management");
   const Opener centers = ByCommand(ID_EDIT_PROFIT_CENTERS, "Profit Center Management");
   const Opener preferences = ByCommand(ID_OPTIONS_PREFERENCES, "Preferences");
+  // The program folder's readme, a report without a dialog of its own.
+  WriteBytes(fy_.home() + "/readme.txt", "Read me.\n");
+  const Opener preview = ByEntry("Preview", [] { FindCommand(ID_HELP_README)(); });
   const struct {
     const char* name;
     Opener open;
@@ -353,6 +359,28 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
          COptWarnDlg dlg(nullptr, 'Z', "Mind the step.", DialogHelpContext(IDD_OPTWARN));
          dlg.DoModal();
        })},
+      {"a report's preview", preview},
+      {"its page setup", Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP))},
+      {"its print dialog", Behind(preview, "Print", Pressing(IDC_PRV_PRINT))},
+      {"First Label", ByEntry("First Label", [] {
+         CMailLabel label;
+         label.SetName("Avery 5160 - Address");
+         MailLabelDef sheet = label.Definition();
+         sheet.across = 3;
+         sheet.down = 10;
+         sheet.labelWidth = 2.625f;
+         sheet.labelHeight = 1.0f;
+         sheet.leftMargin = sheet.rightMargin = 0.1875f;
+         sheet.topMargin = sheet.bottomMargin = 0.5f;
+         sheet.hPitch = 2.75f;
+         sheet.vPitch = 1.0f;
+         label.SetDefinition(&sheet);
+         CFirstLabelDlg dlg;
+         dlg.SetLabel(&label);
+         dlg.SetFirstLabel(1);
+         dlg.DoModal();
+       })},
+      {"a folder picker", Behind(ByCommand(ID_FILE_BACKUP, "Backup"), "Select Folder", Pressing(IDC_BACKUP_BROWSE))},
       {"a question", ByEntry("Question", [] {
          CQuestionDlg dlg(MakeQuestionLayout("Is it a question", ANSWER_YES, 0));
          dlg.DoModal();
