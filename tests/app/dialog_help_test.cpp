@@ -55,6 +55,7 @@
 #include "registers/TransGDlg.h"
 #include "reports/FirstLabelDlg.h"
 #include "reports/MailLabel.h"
+#include "reports/RptAddress.h"
 #include "reports/RptDriver.h"
 #include "reports/RptSelection.h"
 #include "reports/Worksheet.h"
@@ -359,6 +360,7 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
          COptWarnDlg dlg(nullptr, 'Z', "Mind the step.", DialogHelpContext(IDD_OPTWARN));
          dlg.DoModal();
        })},
+      {"a report's return addresses", ByEntry("Addresses", [] { EditLabelAddresses(); })},
       {"a report's preview", preview},
       {"its page setup", Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP))},
       {"its print dialog", Behind(preview, "Print", Pressing(IDC_PRV_PRINT))},
