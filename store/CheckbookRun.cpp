@@ -177,8 +177,8 @@ int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t) {
       KeepCheckbookRun(&record, year, RunOfFirstCheck(*number, *before.numbers), first);
       return WriteAccount(change, row, record) ? 1 : 0;
     }
-    // Its check is none of the year's (the books were changed by hand):
-    // the year is read from the checks it holds.
+    // Its check is no longer one of the year's checks of the account: the
+    // year is read from the checks it holds.
     record.checkbookYear = record.checkbookRun = 0;
   }
   // A year holding checks entered before any decided it is read from them,
