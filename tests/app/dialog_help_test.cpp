@@ -363,6 +363,9 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
       {"a report's return addresses", ByEntry("Addresses", [] { EditLabelAddresses(); })},
       {"a report's preview", preview},
       {"its page setup", Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP))},
+      {"the page setup's font", Behind(Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP)), "Font",
+                                       Pressing(IDC_PSU_CHOOSE_FONT))},
+      {"its file dialog", Behind(preview, "Save", Pressing(IDC_PRV_EXPORT))},
       {"its print dialog", Behind(preview, "Print", Pressing(IDC_PRV_PRINT))},
       {"First Label", ByEntry("First Label", [] {
          CMailLabel label;
