@@ -28,6 +28,7 @@
 #include "app/Startup.h"
 #include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "common/AmountEdit.h"
 #include "common/CalendarDlg.h"
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
@@ -61,6 +62,7 @@
 #include "reports/Worksheet.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
+#include "store/OpenYear.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 
@@ -167,7 +169,9 @@ class DialogHelpTest : public testing::Test {
     ::setenv("PATH", (tools_ + "/bin").c_str(), 1);
     app_.m_pszHelpFilePath = manual_.c_str();
     // The worksheets the worksheet report offers, the labels file and the
-    // reports' temporary files in the program folder.
+    // reports' temporary files in the program folder; the program's names
+    // of them are given back after, for the tests run after this one.
+    kept_ = {WorksheetFileName, MailLabelFileName, MailLabelStore.GetFileName(), TempFolder};
     std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", fy_.home().c_str());
     WriteBytes(WorksheetFileName, "worksheets");
     std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", fy_.home().c_str());
@@ -176,9 +180,17 @@ class DialogHelpTest : public testing::Test {
   }
   void TearDown() override {
     ::setenv("PATH", path_.c_str(), 1);
+    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s", kept_.worksheets.c_str());
+    std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s", kept_.labels.c_str());
+    MailLabelStore.SetFileName(kept_.labelStore.c_str());
+    std::snprintf(TempFolder, sizeof TempFolder, "%s", kept_.temp.c_str());
     automation::ClearResponder();
+    // The program's wiring undone where it reaches past the dialogs: a year
+    // opened by a later test reads no report dates from this test's unit.
     ClearCommands();
     TheShellDialogs() = ShellDialogs{};
+    SetFiscalYearOpenedHook(nullptr);
+    SetAmountCalculatorOpener(nullptr);
     automation::ResetWindows();
     std::error_code ec;
     fs::remove_all(tools_, ec);
@@ -245,6 +257,9 @@ class DialogHelpTest : public testing::Test {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
   }();
   std::string manual_, path_;
+  struct {
+    std::string worksheets, labels, labelStore, temp;
+  } kept_;
 };
 
 TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
