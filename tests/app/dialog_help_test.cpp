@@ -56,6 +56,7 @@
 #include "registers/TransGDlg.h"
 #include "reports/FirstLabelDlg.h"
 #include "reports/MailLabel.h"
+#include "reports/PrevDlg.h"
 #include "reports/RptAddress.h"
 #include "reports/RptDriver.h"
 #include "reports/RptSelection.h"
@@ -153,6 +154,8 @@ class DialogHelpTest : public testing::Test {
     MakeYearCurrent(fy_);
     WireProgram();
     GXInitLibrary(new CGXControlFactory);
+    // Reports show in their preview window, as the program shows them.
+    SetRptPreviewer(ShowRptPreview);
     // The manual is a page of the desktop's: the opener is handed its
     // address at the topic's anchor. The opener lies outside the program
     // folder, where nobody else may put a program.
@@ -191,6 +194,7 @@ class DialogHelpTest : public testing::Test {
     TheShellDialogs() = ShellDialogs{};
     SetFiscalYearOpenedHook(nullptr);
     SetAmountCalculatorOpener(nullptr);
+    SetRptPreviewer(nullptr);
     automation::ResetWindows();
     std::error_code ec;
     fs::remove_all(tools_, ec);
