@@ -637,6 +637,7 @@ void CTransDlg::OnPassbookCheck() {
 
 void CTransDlg::OnPassbookSplit() {
   TransactionDetail& W = *m_work;
+  if (!HeaderAsTyped()) return;
   CSplitDlg dlg(this);
   dlg.m_nFactor = Factor();
   dlg.m_nTransAccount = m_account.number;
@@ -660,6 +661,7 @@ void CTransDlg::OnPassbookSplit() {
 
 void CTransDlg::OnSplit() {
   TransactionDetail& W = *m_work;
+  if (!HeaderAsTyped()) return;
   W.lines[0].id = W.transaction.id;
   CSuppSplitDlg dlg(W, this);
   dlg.m_pAccount = &m_account;

@@ -111,6 +111,13 @@ class CTransDlg : public CTransEntryForm {
   int Validate();
   static constexpr size_t kMessageSize = 256;
   bool TakeHeader(char (&msg)[kMessageSize]);
+  // What the treasurer typed in the form's fields but the amount and the
+  // support lines (the number, the date, the month, the payee, the type,
+  // the remarks and the cleared mark), taken into the working transaction
+  // as the post takes it before a split opened from the form reads it: a
+  // transaction dated anew is asked about on the day typed. False, told,
+  // when a field holds what the post refuses.
+  bool HeaderAsTyped();
   bool TakeAmount(char (&msg)[kMessageSize]);
   bool TakeSupport(char (&msg)[kMessageSize]);
   void TakeRemarks();

@@ -63,6 +63,13 @@ class CTransGDlg : public CDialog {
   void PutRow(ROWCOL row, const RowValues& values);
   static constexpr size_t kSaveMessageSize = 256;
   void TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
+  void TakeTypedCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
+  // What the treasurer typed in the row's cells, taken into the edit
+  // buffers as the save takes it before anything opened from the row (a
+  // split, its questions) reads them: a row inserted on one day with
+  // another typed is asked about on the day typed. False, told with the
+  // keys back in the cell, when a cell holds what the save refuses.
+  bool RowAsTyped(ROWCOL row);
   void LoadDescriptionChoices();
   void UpdateTotals();
   void UpdateButtons();

@@ -185,6 +185,7 @@ void CTransGDlg::OnPassbookCheck() {
 void CTransGDlg::EditPassbookSplit() {
   TransactionDetail& W = *m_edit;
   const ROWCOL row = CurrentRow();
+  if (!RowAsTyped(row)) return;
   CSplitDlg dlg(this);
   dlg.m_nFactor = W.transaction.factor;
   dlg.m_nTransAccount = m_account.number;
@@ -209,7 +210,7 @@ void CTransGDlg::EditPassbookSplit() {
 void CTransGDlg::OnSupportGrid() {
   TransactionDetail& W = *m_edit;
   const ROWCOL row = CurrentRow();
-  if (row < 2) return;
+  if (row < 2 || !RowAsTyped(row)) return;
   W.lines[0].id = W.transaction.id;
   CSuppGridDlg dlg(W, this);
   dlg.m_pAccount = &m_account;
@@ -242,21 +243,16 @@ void CTransGDlg::CreateAccount(bool supportList) {
   AddAccountInGridCell(this, m_grid, supportList, [this](int flags) { LoadAccountLists(flags); });
 }
 
-// Reads the row's cells into the edit buffers in the order the treasurer
-// meets them, stopping at the first refusal (its text in `msg`); an
-// unreadable date clears `dateOk` and stops the reading too.
-void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk) {
-  TransactionDetail& W = *m_edit;
-  TransactionRecord& t = W.transaction;
+// Reads the cells no notification follows as they change into the edit
+// buffers, as the save reads them, stopping at the first refusal (its text
+// in `msg`); an unreadable date clears `dateOk` and stops the reading too.
+void CTransGDlg::TakeTypedCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk) {
+  TransactionRecord& t = m_edit->transaction;
   char text[64];
   auto cell = [&](ROWCOL col) {
     std::snprintf(text, sizeof text, "%s", static_cast<const char*>(m_grid.GetCellText(row, col)));
     return text;
   };
-  // The row saves as the transaction it was loaded as (a new row keeps the
-  // id and status the store proposed).
-  t.id = m_loaded->transaction.id;
-  t.status = m_loaded->transaction.status;
   ValidateField("Num", cell(kColNumber), 0, FIELD_TEXT, 0, nullptr, nullptr, msg);
   TakeTypedNumber(text, t.number);
   // The date must be readable, then inside the fiscal year.
@@ -279,13 +275,33 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
       if (CString(kMonths[m]).CompareNoCase(text) == 0) t.month = m;
   }
   if (going()) std::snprintf(t.payee, sizeof t.payee, "%.25s", cell(kColDescription));
+  if (going()) t.cleared = std::atoi(cell(kColCleared)) != 0 ? 1 : 0;
+  if (going()) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
+}
+
+// Reads the row's cells into the edit buffers in the order the treasurer
+// meets them, stopping at the first refusal (its text in `msg`); an
+// unreadable date clears `dateOk` and stops the reading too.
+void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk) {
+  TransactionDetail& W = *m_edit;
+  TransactionRecord& t = W.transaction;
+  char text[64];
+  auto cell = [&](ROWCOL col) {
+    std::snprintf(text, sizeof text, "%s", static_cast<const char*>(m_grid.GetCellText(row, col)));
+    return text;
+  };
+  // The row saves as the transaction it was loaded as (a new row keeps the
+  // id and status the store proposed).
+  t.id = m_loaded->transaction.id;
+  t.status = m_loaded->transaction.status;
+  TakeTypedCells(row, msg, dateOk);
+  const auto going = [&] { return !msg[0] && *dateOk; };
   // The amount is required; its column gives the side.
   if (going()) {
     std::snprintf(text, sizeof text, "%s", static_cast<const char*>(GetAmountText(row)));
     if (ValidateField("Amount", text, 1, FIELD_NUMBER, 0, nullptr, nullptr, msg)) t.amount = std::atol(text);
     t.factor = m_grid.GetCellText(row, kColWithdrawal).IsEmpty() ? 1 : -1;
   }
-  if (going()) t.cleared = std::atoi(cell(kColCleared)) != 0 ? 1 : 0;
   // The support account is required: an account, or "Split" for several.
   if (going() && ValidateField("Support", cell(kColSupport), 1, FIELD_TEXT, 0, nullptr, nullptr, msg))
     t.multiLine = CString(text) == "Split" ? 1 : 0;
@@ -302,7 +318,6 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
   // Every line takes the side the row's amount now stands on: lines made
   // before the amount was typed were made for the side proposed then.
   if (going()) FollowTransactionSide(W, m_cClass);
-  if (going()) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
 }
 
 bool CTransGDlg::LoadRowTransaction(ROWCOL row) {
@@ -351,6 +366,16 @@ ROWCOL ColumnOfField(PostingField field) {
 }
 
 }  // namespace
+
+bool CTransGDlg::RowAsTyped(ROWCOL row) {
+  char msg[kSaveMessageSize] = "";
+  bool dateOk = true;
+  TakeTypedCells(row, msg, &dateOk);
+  if (!msg[0] && dateOk) return true;
+  DispMessage(msg, MSG_WARNING);
+  FocusCellAfterBox(row, !dateOk ? kColDate : ColumnOfField(msg));
+  return false;
+}
 
 void CTransGDlg::FocusCellAfterBox(ROWCOL row, ROWCOL col) {
   if (col == 0) return;

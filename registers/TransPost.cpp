@@ -93,6 +93,19 @@ bool CTransDlg::TakeHeader(char (&msg)[kMessageSize]) {
   return true;
 }
 
+bool CTransDlg::HeaderAsTyped() {
+  char msg[kMessageSize] = "";
+  if (!TakeHeader(msg)) {
+    if (msg[0]) DispMessage(msg, MSG_WARNING);
+    return false;
+  }
+  // The lines follow the type as it now stands, as leaving its list does.
+  OnTypeKillFocus();
+  TakeRemarks();
+  m_work->transaction.cleared = IsDlgButtonChecked(IDC_TRN_CLEAR) ? 1 : 0;
+  return true;
+}
+
 bool CTransDlg::TakeAmount(char (&msg)[kMessageSize]) {
   CString amount;
   m_amount.GetText(amount);

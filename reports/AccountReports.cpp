@@ -59,15 +59,17 @@ bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long lon
       const int row = place.row;
       const MemberKey& k = *KeyAt<MemberKey>(row);
       if (!k.passbook) continue;
-      int before = 0, through = 0;
-      if (!SumPassbook(row, reserve, RptFirstDate, RptSecondDate, &before, &through, nullptr)) {
+      int before = 0, through = 0, postings = 0;
+      if (!SumPassbook(row, reserve, RptFirstDate, RptSecondDate, &before, &through, nullptr, &postings)) {
         f.Stop();
         break;
       }
       const long long memberNet = static_cast<long long>(through) - before;
       opening -= before;
       net -= memberNet;
-      if (before == 0 && memberNet == 0) continue;
+      // Postings in the range that net to 0 are the member's activity all
+      // the same.
+      if (before == 0 && postings == 0) continue;
       if (!NeedRptLines(c, 1)) {
         f.Stop();
         break;

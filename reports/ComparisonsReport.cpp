@@ -315,11 +315,12 @@ bool GatherMemberComparison(int memberRow, const std::vector<int>& accounts, con
   out->markers.assign(n, ' ');
   out->active = false;
   for (std::size_t j = 0; j < n; ++j) {
-    int opening = 0, closing = 0, reserve = 0;
-    if (!SumPassbook(memberRow, accounts[j], first, last, &opening, &closing, &reserve)) return false;
-    // Activity in the range that cancels earlier activity ends at 0, so
-    // a balance at either end marks the member.
-    if (closing != 0 || opening != 0 || reserve != 0) out->active = true;
+    int opening = 0, closing = 0, reserve = 0, postings = 0;
+    if (!SumPassbook(memberRow, accounts[j], first, last, &opening, &closing, &reserve, &postings)) return false;
+    // A posting in the range marks the member, whatever the range's
+    // postings come to; so does a balance at either end (activity in the
+    // range that cancels earlier activity ends at 0).
+    if (postings != 0 || closing != 0 || opening != 0 || reserve != 0) out->active = true;
     if (GetAcctClass(accounts[j]) != 'R') {
       out->values[j] = static_cast<long long>(closing) - opening;
     } else {

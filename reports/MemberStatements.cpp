@@ -687,15 +687,16 @@ int WriteMemberReserveTotals(RptContext* c, int member, long long* reserveTotal,
   int lines = 0;
   for (int number : AccountsInOrder()) {
     if (GetAcctClass(number) != 'R') continue;
-    int opening = 0, current = 0;
-    if (!SumPassbook(member, number, FiscalStartDate, FiscalEndDate, &opening, &current, nullptr)) {
+    int opening = 0, current = 0, postings = 0;
+    if (!SumPassbook(member, number, FiscalStartDate, FiscalEndDate, &opening, &current, nullptr, &postings)) {
       Shown(error);
       return 0;
     }
     const long long activity = static_cast<long long>(current) - opening;
     openingSum += opening;
     activitySum += activity;
-    if (opening == 0 && activity == 0) continue;
+    // A reserve given and spent again had activity, though it nets to 0.
+    if (opening == 0 && postings == 0) continue;
     if (current < 0) *negative = true;
     if (!Room(c, 1, error)) return 0;
     const std::string line = F("{4}%3.3d{26}%s{3} {8r}%s{3} {8r}%s{3} {8r}%s{1}%c", number,

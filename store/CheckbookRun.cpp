@@ -1,10 +1,12 @@
 #include "store/CheckbookRun.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
 
 #include "common/ConfigFile.h"
+#include "common/Messages.h"
 #include "store/AccountStore.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -16,7 +18,10 @@ namespace {
 
 // The answers as the record keeps them, in the two low bits; the bits
 // above hold the id + 1 of the transaction whose check decided (0: not
-// known, as in a record kept before the check was kept with it).
+// known, as in a record kept before the check was kept with it). A check
+// kept without an answer is the year's first, which the decision waits on;
+// earlier versions read such a record as not decided.
+constexpr LONG kKeptWaiting = 0;
 constexpr LONG kKeptRunsOn = 1;
 constexpr LONG kKeptStartsAgain = 2;
 constexpr LONG kAnswerBits = 3;
@@ -91,6 +96,17 @@ void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG de
   record->checkbookRun = (run == CheckbookRun::kRunsOn ? kKeptRunsOn : kKeptStartsAgain) | (decider << kDeciderShift);
 }
 
+LONG CheckbookRunWaitsOn(const AccountRecord& record, int year) {
+  if (record.checkbookYear != year || record.checkbookRun <= 0 || (record.checkbookRun & kAnswerBits) != kKeptWaiting)
+    return -1;
+  return (record.checkbookRun >> kDeciderShift) - 1;
+}
+
+void KeepCheckbookRunWaiting(AccountRecord* record, int year, LONG first) {
+  record->checkbookYear = year;
+  record->checkbookRun = first >= 0 && first <= kMaxTransId ? (first + 1) << kDeciderShift : 0;
+}
+
 namespace {
 
 // The loaded year's record of `account`; false when there is none or it
@@ -114,6 +130,23 @@ LONG LoadedCheckbookRunDecidedBy(LONG account) {
   return CheckbookRunDecidedBy(record, LoadedYear());
 }
 
+LONG LoadedCheckbookRunWaitsOn(LONG account) {
+  AccountRecord record;
+  if (!LoadedAccountRecord(account, &record)) return -1;
+  return CheckbookRunWaitsOn(record, LoadedYear());
+}
+
+std::map<LONG, LONG> CheckbookWaitsInAccountBytes(const BYTE* bytes, std::size_t size, int year) {
+  std::map<LONG, LONG> waits;
+  AccountRecord r;
+  for (std::size_t row = 0; (row + 1) * kAccountRecordSize <= size; ++row) {
+    Unpack(bytes + row * kAccountRecordSize, r);
+    if (r.status == kStatusDeleted) continue;
+    if (const LONG first = CheckbookRunWaitsOn(r, year); first >= 0) waits[r.number] = first;
+  }
+  return waits;
+}
+
 std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std::size_t size, int year) {
   std::map<LONG, CheckbookRun> runs;
   AccountRecord r;
@@ -131,17 +164,49 @@ int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t) {
   if (row < 0) return 1;
   AccountRecord record;
   if (!ReadAccount(row, &record)) return 0;
-  if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
-  const std::optional<std::set<long>> before = NumbersBeforeLoadedYear(t.account);
-  if (!before) return 1;
+  const int year = LoadedYear();
+  if (KeptCheckbookRun(record, year) != CheckbookRun::kNotDecided) return 1;
+  const NumbersBefore before = NumbersBeforeLoadedYear(t.account);
+  // A decision waiting on the year's first check is made from it as it
+  // stands, once the books before can be read.
+  if (const LONG first = CheckbookRunWaitsOn(record, year); first >= 0) {
+    const std::optional<long> number =
+        first == t.id ? std::optional<long>(std::atol(t.number)) : OwnCheckNumber(t.account, first);
+    if (number) {
+      if (!before.numbers) return 1;
+      KeepCheckbookRun(&record, year, RunOfFirstCheck(*number, *before.numbers), first);
+      return WriteAccount(change, row, record) ? 1 : 0;
+    }
+    // Its check is no longer one of the year's checks of the account: the
+    // year is read from the checks it holds.
+    record.checkbookYear = record.checkbookRun = 0;
+  }
   // A year holding checks entered before any decided it is read from them,
   // as it was read until now; else this check is its first.
   const std::optional<OwnCheck> lowest = LowestOwnCheck(t.account, t.id);
-  const CheckbookRun run = lowest ? RunOfYearsChecks(OwnCheckNumbers(t.account, t.id), *before)
-                                  : RunOfFirstCheck(std::atol(t.number), *before);
-  KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
+  if (!before.numbers) {
+    // Which book the first check begins or goes on with is not known
+    // without the books before: the decision waits on it.
+    if (lowest) return 1;
+    KeepCheckbookRunWaiting(&record, year, t.id);
+    return WriteAccount(change, row, record) ? 1 : 0;
+  }
+  const CheckbookRun run = lowest ? RunOfYearsChecks(OwnCheckNumbers(t.account, t.id), *before.numbers)
+                                  : RunOfFirstCheck(std::atol(t.number), *before.numbers);
+  KeepCheckbookRun(&record, year, run, lowest ? lowest->id : t.id);
   return WriteAccount(change, row, record) ? 1 : 0;
 }
+
+namespace {
+
+// What a change of the check of `was` to `now` (null: its deletion) does
+// to it, in the words of a refusal.
+const char* ChangeOfCheck(const TransactionRecord& was, const TransactionRecord* now) {
+  if (now == nullptr) return "deleted";
+  return now->account != was.account ? "moved to another account" : "renumbered";
+}
+
+}  // namespace
 
 int TakeBackCheckbookRun(BooksChange& change, const TransactionRecord& was, const TransactionRecord* now) {
   if (!IsDigitNumber(was.number)) return 1;
@@ -150,17 +215,36 @@ int TakeBackCheckbookRun(BooksChange& change, const TransactionRecord& was, cons
   if (row < 0) return 1;
   AccountRecord record;
   if (!ReadAccount(row, &record)) return 0;
-  // Only the decision this very check made: one made from another check
-  // stands while that check does.
-  if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id) return 1;
-  const CheckbookRun kept = KeptCheckbookRun(record, LoadedYear());
+  const int year = LoadedYear();
+  // Only the decision this very check made, or waits on: one made from
+  // another check stands while that check does.
+  const bool waiting = CheckbookRunWaitsOn(record, year) == was.id;
+  if (!waiting && CheckbookRunDecidedBy(record, year) != was.id) return 1;
+  CheckbookRun kept = KeptCheckbookRun(record, year);
   record.checkbookYear = record.checkbookRun = 0;
   if (const std::optional<OwnCheck> lowest = LowestOwnCheck(was.account, was.id)) {
     // The books before are read only where the answer can hang on them.
-    const std::optional<std::set<long>> before =
-        kept == CheckbookRun::kRunsOn ? std::nullopt : NumbersBeforeLoadedYear(was.account);
-    const CheckbookRun run = RunTakenBack(kept, OwnCheckNumbers(was.account, was.id), before ? &*before : nullptr);
-    if (run != CheckbookRun::kNotDecided) KeepCheckbookRun(&record, LoadedYear(), run, lowest->id);
+    NumbersBefore before;
+    if (kept != CheckbookRun::kRunsOn) {
+      before = NumbersBeforeLoadedYear(was.account);
+      if (!before.numbers) {
+        char text[640];
+        std::snprintf(text, sizeof text,
+                      "Whether account %ld's checkbook of FY%d goes on from the checks before it or starts again "
+                      "rests on check %.8s, and the checks of FY%s cannot be read now: %s.\n\n"
+                      "Without them it cannot be decided again from the year's other checks, so check %.8s is not "
+                      "%s. Nothing was changed: do it again once FY%s can be read.",
+                      static_cast<long>(was.account), year, was.number, before.year.c_str(), before.why.c_str(),
+                      was.number, ChangeOfCheck(was, now), before.year.c_str());
+        DispMessage(text, MSG_WARNING);
+        return 0;
+      }
+      // A decision that waited is first made as its check decides.
+      if (waiting) kept = RunOfFirstCheck(std::atol(was.number), *before.numbers);
+    }
+    const CheckbookRun run =
+        RunTakenBack(kept, OwnCheckNumbers(was.account, was.id), before.numbers ? &*before.numbers : nullptr);
+    if (run != CheckbookRun::kNotDecided) KeepCheckbookRun(&record, year, run, lowest->id);
   }
   return WriteAccount(change, row, record) ? 1 : 0;
 }

@@ -36,10 +36,21 @@
 // theirs), and else runs on, which asks about every number those books
 // used and passes over them.
 //
+// A year's first check saved while the books before it cannot be read
+// decides all the same, as the rule would with them: the decision waits on
+// that check, kept in the record as its check without an answer, and is the
+// rule of the first check on it (RunOfFirstCheck) once those books can be
+// read, kept so at the year's next save of a check of the account. A check
+// entered beside it while they cannot be read decides nothing, as beside a
+// decision. Taken back while they cannot be read (its check deleted,
+// renumbered or moved), a decision made again from the year's other checks
+// would need them unless the year ran on: such a change is refused, told,
+// until they can be read.
+//
 // A year whose checks were entered before any was decided so (by the
-// previous version, or while the year before could not be read) is read
-// from its checks (RunOfYearsChecks), until a check saved in it keeps the
-// decision.
+// previous version, or by one that left the decision undecided while the
+// year before could not be read) is read from its checks
+// (RunOfYearsChecks), until a check saved in it keeps the decision.
 #pragma once
 
 #include <cstddef>
@@ -88,6 +99,14 @@ LONG CheckbookRunDecidedBy(const AccountRecord& record, int year);
 // Keeps `run` (decided) in `record` for the year `year`, made from the
 // check of transaction `decidedBy` (-1: not known).
 void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG decidedBy);
+// The transaction whose check, the year's first, the decision of the year
+// `year` in `record` waits on (the books before could not be read when it
+// was saved); -1 when it waits on none. Such a record keeps no decision
+// (KeptCheckbookRun: kNotDecided).
+LONG CheckbookRunWaitsOn(const AccountRecord& record, int year);
+// Keeps in `record` that the decision of the year `year` waits on the check
+// of transaction `first` (0 to the highest transaction id).
+void KeepCheckbookRunWaiting(AccountRecord* record, int year, LONG first);
 
 // The decision the loaded year's record of `account` keeps; kNotDecided
 // when it keeps none or cannot be read.
@@ -95,30 +114,41 @@ CheckbookRun LoadedCheckbookRun(LONG account);
 // The transaction the loaded year's decision for `account` was made from;
 // -1 when none is known.
 LONG LoadedCheckbookRunDecidedBy(LONG account);
+// The transaction whose check the loaded year's decision for `account`
+// waits on; -1 when it waits on none.
+LONG LoadedCheckbookRunWaitsOn(LONG account);
 
 // The decision of each account whose record in `bytes`, the records of the
 // accounts file of the year `year` (a last record cut short is left out),
 // keeps one.
 std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std::size_t size, int year);
+// The transaction each account's decision waits on, of the records in
+// `bytes` as above.
+std::map<LONG, LONG> CheckbookWaitsInAccountBytes(const BYTE* bytes, std::size_t size, int year);
 
 // Saving the check `t` into the loaded year, inside the store operation
 // that saves it: when the year's checkbook of its account is not decided
-// yet, decides it by the rule (from the year's other checks when it holds
-// any, RunOfYearsChecks, else from `t` itself, its first, RunOfFirstCheck)
-// and keeps it in the account's record, made from the lowest of those
-// checks. Left undecided while the books before cannot be read now.
-// Written in that store operation's change `change`. 1, or 0 after a
-// failure (shown).
+// yet, decides it by the rule (from the first check it waits on,
+// RunOfFirstCheck; else from the year's other checks when it holds any,
+// RunOfYearsChecks; else from `t` itself, its first, RunOfFirstCheck) and
+// keeps it in the account's record, made from that first check or the
+// lowest of the others. While the books before cannot be read now, `t` as
+// the year's first check is kept for the decision to wait on, and a
+// decision waiting, or a year of checks entered before any decided it,
+// waits on. Written in that store operation's change `change`. 1, or 0
+// after a failure (shown).
 [[nodiscard]] int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t);
 
 // Saving `now` over the stored transaction `was` (null: deleting it),
 // inside the store operation that does it and before anything of it is
 // written: when `was` is the check the loaded year's decision for its
-// account was made from, and `now` deletes it, renumbers it or moves it to
-// another account, the decision is taken back and made again from the
-// account's other checks of the year (RunTakenBack); with none, or while
-// the books before cannot be read now and the year did not run on, the
-// year is left undecided (for DecideCheckbookRun to decide from the check
-// as saved, or from the year's checks). Written in `change`. 1, or 0 after
-// a failure (shown).
+// account was made from or waits on, and `now` deletes it, renumbers it or
+// moves it to another account, the decision is taken back and made again
+// from the account's other checks of the year (RunTakenBack, a waiting one
+// first made as its check decides); with none, the year is left undecided
+// (for DecideCheckbookRun to decide from the check as saved, or from the
+// next first check). While the books before cannot be read now, a year
+// that did not run on and holds other checks cannot be decided again: the
+// change is refused, told, nothing written. Written in `change`. 1, or 0
+// after a failure or the refusal (shown).
 [[nodiscard]] int TakeBackCheckbookRun(BooksChange& change, const TransactionRecord& was, const TransactionRecord* now);

@@ -96,6 +96,20 @@ std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::s
   return checks;
 }
 
+std::map<LONG, long> FirstChecksWaitedOn(const BYTE* bytes, std::size_t size, const std::map<LONG, LONG>& waits) {
+  std::map<LONG, long> firsts;
+  if (waits.empty()) return firsts;
+  TransactionRecord r;
+  for (std::size_t row = 0; (row + 1) * kTransactionRecordSize <= size; ++row) {
+    Unpack(bytes + row * kTransactionRecordSize, r);
+    if (r.status == kStatusDeleted || !IsDigitNumber(r.number)) continue;
+    const auto it = waits.find(r.account);
+    // The first live record of the transaction, as the key table finds it.
+    if (it != waits.end() && it->second == r.id) firsts.emplace(r.account, std::atol(r.number));
+  }
+  return firsts;
+}
+
 const AccountChecks* YearChecks::Of(LONG account) const {
   const auto it = accounts.find(account);
   return it == accounts.end() ? nullptr : &it->second;
@@ -104,6 +118,11 @@ const AccountChecks* YearChecks::Of(LONG account) const {
 CheckbookRun YearChecks::RunOf(LONG account) const {
   const auto it = runs.find(account);
   return it == runs.end() ? CheckbookRun::kNotDecided : it->second;
+}
+
+std::optional<long> YearChecks::FirstWaitedOn(LONG account) const {
+  const auto it = waiting.find(account);
+  return it == waiting.end() ? std::nullopt : std::optional<long>(it->second);
 }
 
 const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
@@ -138,9 +157,12 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
       // older year used. Such a year cannot be read now, as one whose
       // checks cannot be.
       if (const auto records = WholeRecords(books, YearFileName(kAccountsFile, yy), kAccountRecordSize, AcctCapacity)) {
-        read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
-        read.runs = CheckbookRunsInAccountBytes(reinterpret_cast<const BYTE*>(records->data()), records->size(),
-                                                std::atoi(name.c_str()));
+        const auto* trans = reinterpret_cast<const BYTE*>(bytes->data());
+        const auto* accounts = reinterpret_cast<const BYTE*>(records->data());
+        read.accounts = ChecksInTransactionBytes(trans, bytes->size());
+        read.runs = CheckbookRunsInAccountBytes(accounts, records->size(), std::atoi(name.c_str()));
+        read.waiting = FirstChecksWaitedOn(
+            trans, bytes->size(), CheckbookWaitsInAccountBytes(accounts, records->size(), std::atoi(name.c_str())));
         read.read = true;
       } else {
         read.why = "its accounts file is missing or damaged";

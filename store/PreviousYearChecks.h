@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -43,9 +44,13 @@ struct YearChecks {
   // there keeps it (store/CheckbookRun.h); an accounts file that cannot be
   // read keeps none, and the rule then reads the year from its checks.
   std::map<LONG, CheckbookRun> runs;
+  // The number of the first check each account's decision there waits on
+  // (saved while the books before that year could not be read).
+  std::map<LONG, long> waiting;
   // The checks of `account`; null when it has none there.
   const AccountChecks* Of(LONG account) const;
   CheckbookRun RunOf(LONG account) const;
+  std::optional<long> FirstWaitedOn(LONG account) const;
 };
 
 // The checks in the books of the listed year `year`. Books read are kept
@@ -74,3 +79,8 @@ void ForgetPreviousYearChecks();
 // The checks of each account in the bytes of a transaction file of whole
 // records (a last record cut short is left out).
 std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::size_t size);
+// The number of each account's first check its decision waits on, `waits`
+// giving the transaction of each (CheckbookWaitsInAccountBytes), in the
+// bytes of a transaction file as above: a live check of that account;
+// an account whose transaction is none is left out.
+std::map<LONG, long> FirstChecksWaitedOn(const BYTE* bytes, std::size_t size, const std::map<LONG, LONG>& waits);

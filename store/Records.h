@@ -47,7 +47,8 @@ struct AccountRecord {
   LONG memberReserves = 0;
   // Whether the year's checkbook of the account runs on from the year
   // before (store/CheckbookRun.h): the year it was decided for and the
-  // answer, both 0 in a record that keeps none.
+  // answer with its check (or the first check the decision waits on), both
+  // 0 in a record that keeps none.
   LONG checkbookYear = 0;
   LONG checkbookRun = 0;
 };

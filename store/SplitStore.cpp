@@ -251,7 +251,7 @@ long long SumPassbookSplit(int account, const SplitRecord* split, const SubAccou
 }
 
 int SumPassbook(int member, int account, const char* from, const char* to, int* openingOut, int* closingOut,
-                int* reserveOut) {
+                int* reserveOut, int* postingsOut) {
   int reserveOpening = 0;
   if (!SumMemberReserves(account, member, &reserveOpening, nullptr, nullptr)) return 0;
   AmountSum reserveTotal(reserveOpening), reserveOpeningSum(reserveOpening), opening;
@@ -269,6 +269,7 @@ int SumPassbook(int member, int account, const char* from, const char* to, int* 
     }
   }
   AmountSum closing = opening;
+  int postings = 0;
   const bool reserveAccount = account != -1 && GetAcctClass(account) == 'R';
   const auto dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -282,9 +283,18 @@ int SumPassbook(int member, int account, const char* from, const char* to, int* 
     auto add = [&](const SplitRecord& split, const SubAccountRecord& share) {
       if (member != -1 && share.memberRow != member) return;
       const int f = split.factor;
+      const long long onAccount = SignedAmount(lk.account, -1, f, share.cash, share.accountAmount);
+      const long long onReserve = SignedAmount(lk.reserveAccount, lk.account, f, share.cash, share.accountAmount);
       AmountSum ae, re;
-      ae.AddTimes(SignedAmount(lk.account, -1, f, share.cash, share.accountAmount), f);
-      re.AddTimes(SignedAmount(lk.reserveAccount, lk.account, f, share.cash, share.accountAmount), f);
+      ae.AddTimes(onAccount, f);
+      re.AddTimes(onReserve, f);
+      if (!before) {
+        // A posting is counted by what it moves, never by what the range
+        // comes to.
+        const bool movesReserve = lineIsReserve ? onAccount != 0 : lk.reserveAccount != 0 && onReserve != 0;
+        const bool movesPassbook = !lineIsReserve && onAccount != 0;
+        if (f != 0 && (reserveAccount ? movesReserve : movesPassbook || movesReserve)) ++postings;
+      }
       if (before) {
         if (lineIsReserve) {
           reserveOpeningSum += ae;
@@ -311,5 +321,6 @@ int SumPassbook(int member, int account, const char* from, const char* to, int* 
   if (!StoreTotals("passbook (beyond the amount range)",
                    {{openingOut, &openingTotal}, {closingOut, &closingTotal}, {reserveOut, &reserveTotal}}))
     return 0;
+  if (postingsOut) *postingsOut = postings;
   return 1;
 }

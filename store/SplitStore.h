@@ -31,8 +31,17 @@ int FindSubAccountRow(int lineKey, int memberRow);
 long long PassbookShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& share);
 // In 64 bits: the shares of a damaged record may sum beyond the 32-bit range.
 long long SumPassbookSplit(int account, const SplitRecord* split, const SubAccountRecord* shares);
+// What member row `member` (-1: every passbook holder) holds by the shares
+// of the year's live lines on `account` (-1: every account: the passbook
+// and the reserves), from the year's opening through the day before `from`
+// (`openingOut`) and through `to` (`closingOut`): in a reserve account the
+// reserve, in any other the passbook, `reserveOut` the reserves the lines
+// move besides. `postingsOut` (may be null) counts the shares dated `from`
+// through `to` that move what is summed, whatever they come to together: a
+// reserve given 50.00 and spent 50.00 in the range had two postings there,
+// and activity.
 int SumPassbook(int member, int account, const char* from, const char* to, int* openingOut, int* closingOut,
-                int* reserveOut);
+                int* reserveOut, int* postingsOut = nullptr);
 
 // Reads the split of the line `lineKey` (its first row) and then, in row
 // order, each sub-account of the key, handing each to f(split, share).

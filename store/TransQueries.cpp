@@ -206,6 +206,15 @@ std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except) {
   return lowest;
 }
 
+std::optional<long> OwnCheckNumber(LONG account, LONG id) {
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = KeyAt(r);
+    if (k.status != kStatusDeleted && k.id == id && k.account == account && IsDigitNumber(k.number))
+      return std::atol(k.number);
+  }
+  return std::nullopt;
+}
+
 std::set<long> OwnCheckNumbers(LONG account, LONG except) {
   std::set<long> used;
   for (int r = 0; r < TransTable.rowCount; ++r) {
@@ -220,7 +229,8 @@ namespace {
 
 // Every listed year as the checkbook of one account goes through it, in
 // order, each with how it runs on from the one before (CheckbookRun.h):
-// as its record keeps it; as the rule reads it from its checks
+// as its record keeps it; as its first check decides, for a year whose
+// decision waits on that check; as the rule reads it from its checks
 // (RunOfYearsChecks), for a year whose checks were entered before any
 // decided it; and, for a year without a check of the account, as running
 // on (its first check decides: until then nothing of it is in the way). A year whose books cannot be
@@ -240,8 +250,8 @@ struct Books {
   std::size_t loaded = 0;
   // What the books before the loaded year hold for its first check to go
   // on from: the numbers of the years it would run on through; none when
-  // one of them cannot be read now.
-  std::optional<std::set<long>> beforeLoaded;
+  // one of them cannot be read now, named with why.
+  NumbersBefore beforeLoaded;
 };
 
 Books BooksOf(LONG account, LONG except) {
@@ -258,35 +268,56 @@ Books BooksOf(LONG account, LONG except) {
     year.name = year.loaded ? CurrentFiscalYear : node.second->year;
     if (!year.loaded) year.read = &ChecksOfYear(*node.second);
   }
-  // The numbers the books hold through the year before the one at hand.
+  // The numbers the books hold through the year before the one at hand;
+  // while they are not known, the year that cannot be read now.
   std::optional<std::set<long>> before = std::set<long>{};
+  const Books::Year* unread = nullptr;
   for (std::size_t i = 0; i < books.years.size(); ++i) {
     Books::Year& year = books.years[i];
+    // A decision waiting on the year's first check is what that check
+    // decides as the books before are now, while they can be read.
+    const auto waiting = [&](std::optional<long> first) {
+      return first && before ? RunOfFirstCheck(*first, *before) : CheckbookRun::kNotDecided;
+    };
     if (year.loaded) {
       books.loaded = i;
-      books.beforeLoaded = before;
+      books.beforeLoaded.numbers = before;
+      if (!before && unread != nullptr) {
+        books.beforeLoaded.year = unread->name;
+        books.beforeLoaded.why = unread->read->why;
+      }
       year.used = OwnCheckNumbers(account, except);
-      // The check the decision was made from, saved anew with another
-      // number or on another account: the decision rests on it no longer,
-      // and the year reads as it is made again without it (as undecided as
-      // before its first check, with no other check).
       year.kept = LoadedCheckbookRun(account);
-      if (except >= 0 && LoadedCheckbookRunDecidedBy(account) == except)
+      LONG madeFrom = LoadedCheckbookRunDecidedBy(account);
+      if (year.kept == CheckbookRun::kNotDecided) {
+        madeFrom = LoadedCheckbookRunWaitsOn(account);
+        year.kept = waiting(madeFrom >= 0 ? OwnCheckNumber(account, madeFrom) : std::nullopt);
+      }
+      // The check the decision was made from (or waits on), saved anew
+      // with another number or on another account: the decision rests on
+      // it no longer, and the year reads as it is made again without it (as
+      // undecided as before its first check, with no other check).
+      if (except >= 0 && madeFrom == except)
         year.kept = RunTakenBack(year.kept, year.used, before ? &*before : nullptr);
     } else if (year.read->read) {
       year.checks = year.read->Of(account);
       if (year.checks != nullptr) year.used = year.checks->used;
       year.kept = year.read->RunOf(account);
+      if (year.kept == CheckbookRun::kNotDecided) year.kept = waiting(year.read->FirstWaitedOn(account));
     }
     if (!year.Readable()) year.run = CheckbookRun::kNotDecided;
     else if (year.kept != CheckbookRun::kNotDecided) year.run = year.kept;
     else if (year.used.empty()) year.run = CheckbookRun::kRunsOn;
     else if (before) year.run = RunOfYearsChecks(year.used, *before);
     if (!year.Readable() || year.run == CheckbookRun::kNotDecided) {
+      if (!year.Readable()) unread = &year;
       before.reset();
       continue;
     }
-    if (year.run == CheckbookRun::kStartsAgain) before = std::set<long>{};
+    if (year.run == CheckbookRun::kStartsAgain) {
+      before = std::set<long>{};
+      unread = nullptr;
+    }
     if (before) before->insert(year.used.begin(), year.used.end());
   }
   return books;
@@ -386,7 +417,7 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
-std::optional<std::set<long>> NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1).beforeLoaded; }
+NumbersBefore NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1).beforeLoaded; }
 
 bool LastCheckNumber(LONG account, char (&number)[9]) {
   if (LatestDigitNumber(account, number)) return true;

@@ -151,10 +151,20 @@ std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except);
 // transaction `except`.
 std::set<long> OwnCheckNumbers(LONG account, LONG except);
 
-// The numbers the books before the loaded year used on `account`, for its
-// checkbook's decision (store/CheckbookRun.h): those of the years it would
-// run on through; none while one of them cannot be read now.
-std::optional<std::set<long>> NumbersBeforeLoadedYear(LONG account);
+// The number of the loaded year's live check of transaction `id` on
+// `account`; none when `id` is no such check.
+std::optional<long> OwnCheckNumber(LONG account, LONG id);
+
+// What the books before the loaded year used on `account`, for its
+// checkbook's decision (store/CheckbookRun.h): the numbers of the years it
+// would run on through; none while one of them cannot be read now, which
+// is then named (`year`, "2008") with why (`why`, words that follow "The
+// checks of FY2008 cannot be read now: ").
+struct NumbersBefore {
+  std::optional<std::set<long>> numbers;
+  std::string year, why;
+};
+NumbersBefore NumbersBeforeLoadedYear(LONG account);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/Codepage.h"
@@ -91,6 +92,9 @@ INT_PTR CFileDialog::DoModal() {
     return IDCANCEL;
   }
   m_hookInitDone = false;
+  // A template of the caller's is the dialog shown, and its help too.
+  if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName && IS_INTRESOURCE(m_ofn.lpTemplateName))
+    m_nIDHelp = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(m_ofn.lpTemplateName));
   return RunModal(*this, (m_ofn.Flags & OFN_ENABLETEMPLATE) ? m_ofn.lpTemplateName : nullptr, m_ofn.hwndOwner);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/HelpDefs.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/base/Exceptions.h"
@@ -14,6 +15,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, OnOK)
   ON_COMMAND(IDCANCEL, OnCancel)
+  ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
@@ -120,13 +122,30 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void CDialog::OnHelp() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  if (m_nIDHelp != 0) app->WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+  else app->WinHelp(0, HELP_FINDER);
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (!m_hWnd || !msg) return FALSE;
   bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) ||
                (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
   if (!input) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  // F1 is the dialog's Help, wherever the focus stands in it.
+  if (IsHelpKey(*msg)) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, 1), 0);
+    return TRUE;
+  }
   return ::IsDialogMessage(m_hWnd, msg);
+}
+
+bool CDialog::IsHelpKey(const MSG& msg) {
+  return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && ::GetKeyState(VK_SHIFT) >= 0 &&
+         ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
 }
 
 HBRUSH CDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

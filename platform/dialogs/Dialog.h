@@ -52,8 +52,17 @@ class CDialog : public CWnd {
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
+  // The help command (ID_HELP: F1 anywhere in the dialog sends it, as does
+  // a Help button of that id) that the dialog's own OnCommand left: the
+  // help context of its template (HID_BASE_RESOURCE + m_nIDHelp), the
+  // manual at its start without one.
+  virtual void OnHelp();
 
+  // Input for the dialog or its controls goes to the dialog manager; F1
+  // becomes the dialog's help command.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Whether `msg` is F1 pressed alone, the help key.
+  static bool IsHelpKey(const MSG& msg);
 
   LPCTSTR m_lpszTemplateName = nullptr;  // MAKEINTRESOURCE(id) or a name
   UINT m_nIDHelp = 0;

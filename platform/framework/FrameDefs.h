@@ -2,6 +2,7 @@
 // of the control bars.
 #pragma once
 
+#include "platform/base/HelpDefs.h"
 #include "platform/window/Messages.h"
 
 // A frame's request for the status-bar prompt of a command id (wParam), or
@@ -30,13 +31,9 @@
 #define ID_HELP_INDEX           0xE142
 #define ID_HELP_FINDER          0xE143
 #define ID_CONTEXT_HELP         0xE145
-#define ID_HELP                 0xE146
 #define ID_DEFAULT_HELP         0xE147
 #define ID_VIEW_TOOLBAR         0xE800
 #define ID_VIEW_STATUS_BAR      0xE801
-
-// Help contexts of commands.
-#define HID_BASE_COMMAND        0x00010000u
 
 // Strings of the framework (string table ids).
 #define AFX_IDS_IDLEMESSAGE     0xE001

@@ -1,6 +1,8 @@
 // CPropertyPage: a child dialog that answers its sheet's PSN_ notifications.
 #include "platform/propsheet/PropPage.h"
 
+#include "platform/base/HelpDefs.h"
+
 #include "platform/window/CtlDefs.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -97,7 +99,8 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     case PSN_WIZBACK: r = OnWizardBack(); break;
     case PSN_WIZNEXT: r = OnWizardNext(); break;
     case PSN_WIZFINISH: r = OnWizardFinish() ? FALSE : TRUE; break;
-    case PSN_HELP: SendMessage(WM_COMMAND, IDHELP); break;
+    // The sheet's Help is the page's help command, as its own F1 is.
+    case PSN_HELP: SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0); break;
     default: return CDialog::OnNotify(wParam, lParam, pResult);
   }
   if (pResult) *pResult = r;

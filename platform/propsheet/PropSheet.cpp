@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/base/HelpDefs.h"
 #include "platform/window/CtlDefs.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
@@ -235,6 +236,18 @@ BOOL CPropertySheet::PressButton(int button) {
   if (!m_hWnd || button < 0 || button > PSBTN_HELP) return FALSE;
   PostMessage(WM_COMMAND, MAKEWPARAM(ids[button], BN_CLICKED), 0);
   return TRUE;
+}
+
+void CPropertySheet::OnHelp() {
+  if (CWnd* help = GetDlgItem(IDHELP); help && help->IsWindowVisible() && help->IsWindowEnabled()) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), reinterpret_cast<LPARAM>(help->m_hWnd));
+    return;
+  }
+  if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd) {
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, 1), 0);
+    return;
+  }
+  CDialog::OnHelp();
 }
 
 void CPropertySheet::OnOK() { onOk(true); }

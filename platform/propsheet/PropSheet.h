@@ -50,6 +50,9 @@ class CPropertySheet : public CDialog {
   // refuse, then every made page resets.
   void OnOK() override;
   void OnCancel() override;
+  // F1: the sheet's Help button where it is enabled, else the active
+  // page's help command, as the page's own Help button would give it.
+  void OnHelp() override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   PROPSHEETHEADER m_psh;

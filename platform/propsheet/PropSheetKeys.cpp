@@ -1,11 +1,12 @@
 // CPropertySheet: the keyboard interface of the sheet and its active page.
 // Tab walks the tab control, the page's controls and the buttons as one
-// ring; Ctrl+Tab and Ctrl+PgDn/PgUp turn the pages; other keys go to the
-// dialog manager of the page that holds the focus, Enter and Esc to the
-// sheet's buttons.
+// ring; Ctrl+Tab and Ctrl+PgDn/PgUp turn the pages; F1 is the sheet's
+// help; other keys go to the dialog manager of the page that holds the
+// focus, Enter and Esc to the sheet's buttons.
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/HelpDefs.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/propsheet/PropSheet.h"
 
@@ -43,6 +44,11 @@ bool CPropertySheet::tabKey(bool back) {
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   if (!m_hWnd || !msg || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return FALSE;
   HWND pageWnd = active_ >= 0 ? pages_[active_]->m_hWnd : nullptr;
+  // F1 is the sheet's Help, whichever page holds the focus.
+  if (IsHelpKey(*msg)) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, 1), 0);
+    return TRUE;
+  }
   if (msg->message == WM_KEYDOWN) {
     bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
     UINT vk = static_cast<UINT>(msg->wParam);

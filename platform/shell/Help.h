@@ -15,15 +15,8 @@
 
 #include <string>
 
+#include "platform/base/HelpDefs.h"
 #include "platform/base/types.h"
-
-#define HELP_CONTEXT      0x0001
-#define HELP_QUIT         0x0002
-#define HELP_INDEX        0x0003
-#define HELP_CONTENTS     0x0003
-#define HELP_HELPONHELP   0x0004
-#define HELP_CONTEXTPOPUP 0x0008
-#define HELP_FINDER       0x000B
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 

@@ -8,7 +8,9 @@
 // check of an account the treasurer goes on with the book or starts again,
 // saying so only by the number typed and the answer given. Checks are
 // added and saved again as the screens do, and a check just added is now
-// and then corrected at once. Against a plain model of the books: the
+// and then corrected at once. Now and then one of the other years cannot
+// be read (its transaction file set aside), and later can again.
+// Against a plain model of the books: the
 // first proposal is the next number after the year's last check that its
 // book has not used, and the screens' proposal after a check added is the
 // next number after that check, as it stands (renumbered since, after its
@@ -23,12 +25,25 @@
 // one of them could have started it as its first); with none left its
 // next first check chooses; and no number is on two checks of one book but one
 // typed and kept on No, or two saved while the book was two.
+//
+// A year that cannot be read is as the model has it: the book's years
+// are read up to it and no further, nothing is proposed where the proposal
+// would follow its last check, and numbers are asked about only against
+// the years read. A year's first check saved while the books before it
+// cannot be read chooses all the same, as it would have with them: the
+// model waits for them and then reads the choice from that first check,
+// whatever was entered beside it meanwhile, and the program keeps the
+// choice at the year's next check saved once they can be read. Its check
+// deleted, renumbered or moved while they cannot be read is refused where
+// the year's choice would have to be made again from its other checks (it
+// did not go on), told.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +66,7 @@
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
+#include "store/YearFiles.h"
 
 namespace {
 
@@ -66,21 +82,31 @@ struct ModelCheck {
   std::string date;
   bool keptOnNo = false;  // typed, asked about, and kept on No
   long saved = 0;         // when it was last saved, in the order of the saves
+  // The year that could not be read where the years its save was checked
+  // against ended (0: none): it was not checked against that year nor any
+  // beyond it.
+  int blind = 0;
 };
 
 // The books as the treasurer keeps them: whether each year's checkbook of
 // an account goes on from the year before (decided at its first check),
 // and every check written.
 struct Model {
-  enum Run { kOpen, kOn, kAgain };
+  // kWait: the first check was saved while the books before could not be
+  // read; it chooses once they can be.
+  enum Run { kOpen, kOn, kAgain, kWait };
   std::map<std::pair<int, LONG>, Run> runs;
-  // The check each decision was made from.
+  // The check each decision was made from, or waits on.
   std::map<std::pair<int, LONG>, LONG> deciders;
   std::vector<ModelCheck> checks;
   int latest = 2008;
+  int loaded = 2008;
+  // The year whose books cannot be read now (0: none).
+  int unread = 0;
   // Saves so far, and each year that started again and no longer does
-  // (its decision taken back): two checks saved before then, one each side
-  // of it, were of two books when they were saved.
+  // (its decision taken back, or the choice of a waiting first check read
+  // anew): two checks saved before then, one each side of it, were of two
+  // books when they were saved.
   long saves = 0;
   struct Join {
     int year;
@@ -88,16 +114,25 @@ struct Model {
     long after;  // saves before it
   };
   std::vector<Join> joins;
+  // The last choice each waiting first check was read to make.
+  std::map<std::pair<int, LONG>, Run> lastRead;
 
+  // The decision as kept.
   Run RunOf(int year, LONG account) const {
     const auto it = runs.find({year, account});
     return it == runs.end() ? kOpen : it->second;
   }
-  // Whether check `id` made the decision of `year` for `account`: deleted,
-  // or saved with another number or account, it takes the decision back.
+  // Whether check `id` made the decision of `year` for `account`, or is
+  // the first check it waits on: deleted, or saved with another number or
+  // account, it takes the decision back.
   bool Reopens(int year, LONG account, LONG id) const {
     const auto it = deciders.find({year, account});
     return id >= 0 && it != deciders.end() && it->second == id;
+  }
+  const ModelCheck* Find(int year, LONG id) const {
+    for (const ModelCheck& c : checks)
+      if (c.year == year && c.id == id) return &c;
+    return nullptr;
   }
   // The check of `account` in `year` with the lowest number, but `except`.
   const ModelCheck* Lowest(int year, LONG account, LONG except) const {
@@ -106,33 +141,11 @@ struct Model {
       if (!lowest || c->number < lowest->number) lowest = c;
     return lowest;
   }
-  // The year's decision as the save of check `except` sees it: the one it
-  // made read again from the year's other checks.
-  Run RunSeen(int year, LONG account, LONG except) const {
-    if (!Reopens(year, account, except)) return RunOf(year, account);
-    const std::set<long> others = Numbers(year, account, except);
-    return others.empty() ? kOpen : LeftRun(year, account, RunOf(year, account), others);
-  }
-  // Check `id`, which made the decision of `year` for `account`, deleted
-  // or saved with another number or account: the decision is made again
-  // from the other checks, kept as made from the lowest of them, or waits
-  // for the next first check.
-  void TakeBack(int year, LONG account, LONG id) {
-    if (!Reopens(year, account, id)) return;
-    const Run was = RunOf(year, account);
-    runs.erase({year, account});
-    deciders.erase({year, account});
-    if (const ModelCheck* lowest = Lowest(year, account, id)) {
-      runs[{year, account}] = LeftRun(year, account, was, Numbers(year, account, id));
-      deciders[{year, account}] = lowest->id;
-    }
-    if (was == kAgain && RunOf(year, account) != kAgain) joins.push_back({year, account, saves});
-  }
-  // The decision a year's first check numbered `number` makes: it starts
-  // again at 1, at or below every number of the books before, or at one of
-  // their numbers (kept on No); else it goes on.
-  Run FirstRun(int year, LONG account, long number) const {
-    const std::set<long> before = Before(year, account);
+  // The decision a year's first check numbered `number` makes after books
+  // that used `before`: it starts again at 1, at or below every number of
+  // the books before, or at one of their numbers (kept on No); else it
+  // goes on.
+  static Run FirstRun(const std::set<long>& before, long number) {
     if (before.empty()) return kOn;
     return number == 1 || number <= *before.begin() || before.count(number) ? kAgain : kOn;
   }
@@ -142,10 +155,10 @@ struct Model {
   // No), and it runs on; one that started again is a book of its own,
   // which stands while one of them could have started it as its first,
   // and else goes on: every number those books used is asked about.
-  Run LeftRun(int year, LONG account, Run was, const std::set<long>& numbers) const {
+  static Run LeftRun(Run was, const std::set<long>& numbers, const std::set<long>& before) {
     if (was == kOn) return kOn;
     for (long n : numbers)
-      if (FirstRun(year, account, n) == kAgain) return kAgain;
+      if (FirstRun(before, n) == kAgain) return kAgain;
     return kOn;
   }
   std::set<long> Numbers(int year, LONG account, LONG except) const {
@@ -153,13 +166,107 @@ struct Model {
     for (const ModelCheck* c : Of(year, account, except)) numbers.insert(c->number);
     return numbers;
   }
+  // The numbers of the books the year's first check goes on from, the
+  // loaded year's check `except` left out; none while one of their years
+  // cannot be read now.
+  std::optional<std::set<long>> Before(int year, LONG account, LONG except = -1) const {
+    std::set<long> used;
+    for (int y = year; y > 2008; --y) {
+      if (y != year && Seen(y, account, except) == kAgain) break;
+      if (y - 1 == unread) return std::nullopt;
+      const std::set<long> numbers = Numbers(y - 1, account, y - 1 == loaded ? except : -1);
+      used.insert(numbers.begin(), numbers.end());
+    }
+    return used;
+  }
+  // How `year` runs on from the year before as the books stand, with the
+  // loaded year's check `except` saved anew (its decision made again from
+  // the year's other checks when it rests on it): kWait while a choice
+  // that needs a year that cannot be read is not known.
+  Run Seen(int year, LONG account, LONG except = -1) const {
+    Run run = RunOf(year, account);
+    if (run == kWait) {
+      const auto it = deciders.find({year, account});
+      const ModelCheck* first = it == deciders.end() ? nullptr : Find(year, it->second);
+      const auto before = Before(year, account, except);
+      run = first && before ? FirstRun(*before, first->number) : kWait;
+    }
+    if (year == loaded && Reopens(year, account, except)) {
+      const std::set<long> others = Numbers(year, account, except);
+      if (others.empty()) return kOpen;
+      if (run == kOn) return kOn;
+      const auto before = Before(year, account, except);
+      return before ? LeftRun(run, others, *before) : kWait;
+    }
+    return run;
+  }
+  // Whether check `id` taking back the decision of `year` for `account`
+  // is refused: the decision would be made again from the other checks,
+  // and needs the books before, which cannot be read.
+  bool Refused(int year, LONG account, LONG id) const {
+    return Reopens(year, account, id) && Lowest(year, account, id) != nullptr && Seen(year, account) != kOn &&
+           !Before(year, account);
+  }
+  // Check `id`, which made the decision `was` (as it stood before the
+  // change) of `year` for `account` or is the first check it waits on,
+  // deleted or saved with another number or account: the decision is made
+  // again from the other checks, kept as made from the lowest of them, or
+  // waits for the next first check.
+  void TakeBack(int year, LONG account, LONG id, Run was) {
+    if (!Reopens(year, account, id)) return;
+    runs.erase({year, account});
+    deciders.erase({year, account});
+    lastRead.erase({year, account});
+    if (const ModelCheck* lowest = Lowest(year, account, id)) {
+      runs[{year, account}] = was == kOn ? kOn : LeftRun(was, Numbers(year, account, id), *Before(year, account));
+      deciders[{year, account}] = lowest->id;
+    }
+    if (was == kAgain && RunOf(year, account) != kAgain) joins.push_back({year, account, saves});
+  }
+  // A check of `account` saved in the loaded year: a choice waiting on
+  // the year's first check is kept as it reads, once the books before can
+  // be read.
+  void Keep(LONG account) {
+    if (RunOf(loaded, account) != kWait) return;
+    const Run run = Seen(loaded, account);
+    if (run != kWait) runs[{loaded, account}] = run;
+  }
+  // A waiting first check's choice read anew: a book begun again that now
+  // goes on joins the one before.
+  void ReadWaiting() {
+    for (const auto& [key, run] : runs) {
+      if (run != kWait) continue;
+      const Run now = Seen(key.first, key.second);
+      if (now == kWait) continue;
+      const auto last = lastRead.find(key);
+      if (last != lastRead.end() && last->second == kAgain && now != kAgain)
+        joins.push_back({key.first, key.second, saves});
+      lastRead[key] = now;
+    }
+  }
   // The other years of the book `year` writes in, the earlier nearest
-  // first, then the later: a year not decided yet goes on.
-  std::vector<int> OtherYears(int year, LONG account, LONG except = -1) const {
+  // first, then the later, as far as they can be read (`blind`: the
+  // year where they end, else 0); a year not decided yet, or whose choice
+  // is not known, goes on.
+  std::vector<int> OtherYears(int year, LONG account, LONG except = -1, int* blind = nullptr) const {
     std::vector<int> years;
-    for (int y = year; y > 2008 && (y == year ? RunSeen(y, account, except) : RunOf(y, account)) != kAgain; --y)
+    int stop = 0;
+    for (int y = year; y > 2008 && Seen(y, account, except) != kAgain; --y) {
+      if (y - 1 == unread) {
+        stop = unread;
+        break;
+      }
       years.push_back(y - 1);
-    for (int y = year + 1; y <= latest && RunOf(y, account) != kAgain; ++y) years.push_back(y);
+    }
+    for (int y = year + 1; y <= latest; ++y) {
+      if (y == unread) {
+        stop = unread;
+        break;
+      }
+      if (Seen(y, account, except) == kAgain) break;
+      years.push_back(y);
+    }
+    if (blind) *blind = stop;
     return years;
   }
   std::vector<const ModelCheck*> Of(int year, LONG account, LONG except = -1) const {
@@ -182,35 +289,35 @@ struct Model {
       for (const ModelCheck* c : Of(y, account)) used.insert(c->number);
     return used;
   }
-  // The numbers of the books the year's first check goes on from.
-  std::set<long> Before(int year, LONG account) const {
-    std::set<long> used;
-    for (int y = year; y > 2008 && (y == year || RunOf(y, account) != kAgain); --y)
-      for (const ModelCheck* c : Of(y - 1, account)) used.insert(c->number);
-    return used;
-  }
   // The next check of `account` in `year`: after the year's last check in
   // date order (or the last of the nearest earlier year of its book), the
-  // first number its book has not used.
+  // first number its book has not used; 0 (none) where it would follow the
+  // last of a year that cannot be read.
   long Next(int year, LONG account) const {
     long from = 0;
     if (const ModelCheck* last = Last(year, account)) from = last->number;
     else
-      for (int y = year; y > 2008 && RunOf(y, account) != kAgain && from == 0; --y)
+      for (int y = year; y > 2008 && Seen(y, account) != kAgain && from == 0; --y) {
+        if (y - 1 == unread) return 0;
         if (const ModelCheck* last = Last(y - 1, account)) from = last->number;
+      }
     const std::set<long> used = Used(year, account, true);
     long next = from + 1;
     while (used.count(next)) ++next;
     return next;
   }
   // The question a number typed in `year` asks: none (""), the year's own
-  // ("own"), or the year of the book that used it, as the program looks.
-  std::string Asked(int year, LONG account, long number, LONG except) const {
+  // ("own"), or the year of the book that used it, as the program looks
+  // (`blind`: the year that could not be read where the years looked at
+  // end).
+  std::string Asked(int year, LONG account, long number, LONG except, int* blind = nullptr) const {
+    // The years looked at, for the number a Yes finds too.
+    const std::vector<int> years = OtherYears(year, account, except, blind);
     for (const ModelCheck* c : Of(year, account, except))
       if (c->number == number) return "own";
     // A first check of 1 starts again: the years before do not count.
-    const bool firstAtOne = number == 1 && RunSeen(year, account, except) == kOpen && Of(year, account, except).empty();
-    for (int y : OtherYears(year, account, except))
+    const bool firstAtOne = number == 1 && Seen(year, account, except) == kOpen && Of(year, account, except).empty();
+    for (int y : years)
       for (const ModelCheck* c : Of(y, account))
         if (c->number == number && (y > year || !firstAtOne)) return std::to_string(y);
     return "";
@@ -223,21 +330,29 @@ struct Model {
     while (used.count(next)) ++next;
     return next;
   }
+  // Whether check `a` was saved without being checked against the year of
+  // check `b`: a year that could not be read, or one beyond it.
+  static bool Unchecked(const ModelCheck& a, const ModelCheck& b) {
+    return a.blind != 0 && (a.blind < a.year ? b.year <= a.blind : b.year >= a.blind);
+  }
   // Whether two live checks of one book share a number, neither kept on
   // No: the books are the runs of years going on from each other. Two
-  // saved while a year between them started again were of two books then.
+  // saved while a year between them started again were of two books then;
+  // one saved without looking at the other's year was not checked against
+  // it.
   std::string Repeated() const {
     for (LONG account : kAccounts) {
       std::vector<std::pair<int, const ModelCheck*>> booked;
       int book = 0;
       for (int y = 2008; y <= latest; ++y) {
-        if (y > 2008 && RunOf(y, account) == kAgain) ++book;
+        if (y > 2008 && Seen(y, account) == kAgain) ++book;
         for (const ModelCheck* c : Of(y, account)) booked.emplace_back(book, c);
       }
       for (size_t i = 0; i < booked.size(); ++i)
         for (size_t j = i + 1; j < booked.size(); ++j) {
           const ModelCheck &a = *booked[i].second, &b = *booked[j].second;
           if (booked[i].first != booked[j].first || a.number != b.number || a.keptOnNo || b.keptOnNo) continue;
+          if (Unchecked(a, b) || Unchecked(b, a)) continue;
           const bool apart = std::any_of(joins.begin(), joins.end(), [&](const Join& join) {
             return join.account == account && a.year < join.year && join.year <= b.year &&
                    std::max(a.saved, b.saved) <= join.after;
@@ -256,9 +371,11 @@ class CheckbookPropertyTest : public ScreenTest {
   // One run of `steps` steps from `seed`.
   void Run(unsigned seed, int steps) {
     rng_.seed(seed);
-    auto fy = std::make_unique<fixture::FiscalYear>();
+    fy_ = std::make_unique<fixture::FiscalYear>();
+    fixture::FiscalYear* fy = fy_.get();
     MakeYearCurrent(*fy);
     model_ = Model{};
+    aside_.clear();
     // The fixture's checks of 2008 were posted through the store: its
     // first decided that 2008 goes on (from no book at all).
     model_.runs[{2008, 101}] = Model::kOn;
@@ -281,24 +398,34 @@ class CheckbookPropertyTest : public ScreenTest {
     log_.clear();
 
     for (int step = 0; step < steps && !HasFailure(); ++step) {
-      const int roll = Pick(24);
+      model_.ReadWaiting();
+      const int roll = Pick(26);
       if (roll == 0 && model_.latest < 2007 + years) {
         // The year-end: the latest year rolled over.
+        LetGo();
         if (loaded_ != model_.latest) Open(model_.latest);
         AnswerEveryBox();
         const int next = model_.latest + 1;
         ASSERT_EQ(DoRollover((fy->home() + "/fy" + std::to_string(next)).c_str(), "Jan", next, next, 1, 0, 2), 1);
         automation::ClearResponder();
-        loaded_ = model_.latest = next;
+        loaded_ = model_.latest = model_.loaded = next;
         setter_ = -1;
         Note("rolled over into " + std::to_string(next));
+        if (Pick(2) == 0) HoldAnother();
         continue;
       }
       if (roll == 1 && model_.latest > 2008) {
         int year;
         do year = 2008 + Pick(model_.latest - 2007);
         while (year == loaded_);
+        LetGo();
         Open(year);
+        if (Pick(2) == 0) HoldAnother();
+        continue;
+      }
+      if (roll == 6) {
+        if (!aside_.empty()) LetGo();
+        else HoldAnother();
         continue;
       }
       const LONG account = kAccounts[Pick(2)];
@@ -312,14 +439,22 @@ class CheckbookPropertyTest : public ScreenTest {
       if (roll <= 3 && !own.empty()) {
         const ModelCheck* gone = some(roll == 2);
         Note("check " + std::to_string(gone->number) + " of " + std::to_string(account) + " deleted");
-        AnswerEveryBox();
-        ASSERT_EQ(DeleteTransaction(static_cast<int>(gone->id), 0), 1);
-        automation::ClearResponder();
+        const bool refused = model_.Refused(loaded_, account, gone->id);
+        const std::vector<std::string> told = AnswersTold([&] {
+          EXPECT_EQ(DeleteTransaction(static_cast<int>(gone->id), 0), refused ? 0 : 1) << Books(account);
+        });
+        if (refused) {
+          Note("refused");
+          ExpectRefusal(told, gone->number, "deleted", account);
+          ExpectProposal(account, "after the refused deletion");
+          continue;
+        }
         const LONG id = gone->id;
         const int year = loaded_;
+        const Model::Run was = model_.Seen(year, account);
         std::erase_if(model_.checks, [id, year](const ModelCheck& c) { return c.year == year && c.id == id; });
         if (model_.Reopens(year, account, id)) Note("the decision of " + std::to_string(account) + " taken back");
-        model_.TakeBack(year, account, id);
+        model_.TakeBack(year, account, id, was);
         ExpectProposal(account, "after the deletion");
         continue;
       }
@@ -376,8 +511,11 @@ class CheckbookPropertyTest : public ScreenTest {
       if (Pick(3) == 0) Renumber(*written);
     }
 
-    // The book each year's first check chose is the program's, and no
-    // number is on two checks of one book but one kept on No.
+    // The book each year's first check chose is the program's (a choice
+    // still waiting on its first check, that check), and no number is on
+    // two checks of one book but one kept on No.
+    LetGo();
+    model_.ReadWaiting();
     for (LONG account : kAccounts)
       for (int y = 2009; y <= model_.latest; ++y) {
         const Model::Run run = model_.RunOf(y, account);
@@ -385,6 +523,11 @@ class CheckbookPropertyTest : public ScreenTest {
                                          : run == Model::kAgain ? CheckbookRun::kStartsAgain
                                                                 : CheckbookRun::kNotDecided)
             << y << " of " << account << Books(account);
+        const auto decider = model_.deciders.find({y, account});
+        const ModelCheck* first = run == Model::kWait && decider != model_.deciders.end()
+                                      ? model_.Find(y, decider->second)
+                                      : nullptr;
+        EXPECT_EQ(WaitedOn(y, account), first ? first->number : -1) << y << " of " << account << Books(account);
       }
     EXPECT_EQ(model_.Repeated(), "") << Books(101) << Books(1);
     AnswerEveryBox();
@@ -392,6 +535,7 @@ class CheckbookPropertyTest : public ScreenTest {
     automation::ClearResponder();
     FreeYearList();
     ForgetPreviousYearChecks();
+    fy_.reset();
   }
 
  private:
@@ -400,17 +544,72 @@ class CheckbookPropertyTest : public ScreenTest {
   std::string Books(LONG account) const {
     std::string books;
     for (const ModelCheck& c : model_.checks)
-      if (c.account == account) books += " " + std::to_string(c.number) + "@" + c.date + (c.keptOnNo ? "(No)" : "");
+      if (c.account == account)
+        books += " " + std::to_string(c.number) + "@" + c.date + (c.keptOnNo ? "(No)" : "") +
+                 (c.blind ? "(not against " + std::to_string(c.blind) + ")" : "");
     for (int y = 2008; y <= model_.latest; ++y)
-      books += " " + std::to_string(y) + ":" + "-oa"[model_.RunOf(y, account)];
+      books += " " + std::to_string(y) + ":" + "-oaw"[model_.RunOf(y, account)];
+    if (model_.unread) books += " unread:" + std::to_string(model_.unread);
     return ", the books:" + books + log_;
+  }
+
+  // The folder of the year `year`.
+  std::string FolderOf(int year) const {
+    return year == 2008 ? fy_->folder() : fy_->home() + "/fy" + std::to_string(year);
+  }
+
+  // One of the other listed years cannot be read: its transaction file is
+  // set aside (a drive pulled, a copy under way), and what was read of the
+  // other years is read again, as at an open. (A year another program
+  // holds is the same to the rule, but each ask waits a moment for it.)
+  void HoldAnother() {
+    if (model_.latest == 2008 || !aside_.empty()) return;
+    int year;
+    do year = 2008 + Pick(model_.latest - 2007);
+    while (year == loaded_);
+    const std::string yy = std::to_string(year).substr(2);
+    aside_ = FolderOf(year) + "/" + YearFileName(*YearFileOfPath(TransPath), yy.c_str());
+    ASSERT_EQ(std::rename(aside_.c_str(), (aside_ + ".aside").c_str()), 0) << aside_;
+    model_.unread = year;
+    ForgetPreviousYearChecks();
+    Note("the checks of " + std::to_string(year) + " cannot be read");
+  }
+
+  // The year's transaction file back: it is read at the next ask.
+  void LetGo() {
+    if (aside_.empty()) return;
+    ASSERT_EQ(std::rename((aside_ + ".aside").c_str(), aside_.c_str()), 0) << aside_;
+    aside_.clear();
+    Note("the checks of " + std::to_string(model_.unread) + " can be read again");
+    model_.unread = 0;
+  }
+
+  // The texts of the boxes `op` shows, each answered as AnswerEveryBox
+  // answers it.
+  std::vector<std::string> AnswersTold(const std::function<void()>& op) {
+    const std::vector<std::string>& texts = AnswerEveryBox();
+    op();
+    std::vector<std::string> told = texts;
+    automation::ClearResponder();
+    return told;
+  }
+
+  // A change of check `number` of `account` refused while the books before
+  // cannot be read, in words naming the check, the year and the change.
+  void ExpectRefusal(const std::vector<std::string>& told, long number, const char* change, LONG account) {
+    const std::string check = "check " + std::to_string(number);
+    const std::string unread = "the checks of FY" + std::to_string(model_.unread) + " cannot be read now";
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const std::string& t) {
+      return t.find("rests on " + check + ", and " + unread) != std::string::npos &&
+             t.find(check + " is not " + change) != std::string::npos;
+    })) << testing::PrintToString(told) << Books(account);
   }
 
   void Open(int year) {
     AnswerEveryBox();
     ASSERT_EQ(SwitchFiscalYear(FindYearNode(std::to_string(year).c_str(), 0, &YearList)), 1);
     automation::ClearResponder();
-    loaded_ = year;
+    loaded_ = model_.loaded = year;
     // Another year's books: no check of theirs set the proposal.
     setter_ = -1;
     Note("opened");
@@ -460,6 +659,18 @@ class CheckbookPropertyTest : public ScreenTest {
     ForgetPreviousYearChecks();
     return ChecksOfYear(*FindYearNode(std::to_string(year).c_str(), 0, &YearList)).RunOf(account);
   }
+  // The number of the first check the year's choice for `account` waits
+  // on, as its record keeps it; -1 when it waits on none.
+  long WaitedOn(int year, LONG account) {
+    if (year == loaded_) {
+      const LONG first = LoadedCheckbookRunWaitsOn(account);
+      return first < 0 ? -1 : OwnCheckNumber(account, first).value_or(-2);
+    }
+    ForgetPreviousYearChecks();
+    return ChecksOfYear(*FindYearNode(std::to_string(year).c_str(), 0, &YearList))
+        .FirstWaitedOn(account)
+        .value_or(-1);
+  }
 
   std::string NewDate() {
     std::string date;
@@ -473,8 +684,15 @@ class CheckbookPropertyTest : public ScreenTest {
 
   // The year's first check of `account`: the treasurer goes on with the
   // book or starts again, saying which by the number and the answer.
+  // While the books before cannot be read, the treasurer writes the check
+  // on the paper all the same: the numbers are those of the books as they
+  // are, and the choice waits for them.
   void FirstCheck(LONG account, long proposed) {
-    const std::set<long> before = model_.Before(loaded_, account);
+    const bool known = model_.Before(loaded_, account).has_value();
+    Model whole = model_;
+    whole.unread = 0;
+    const std::set<long> before = *whole.Before(loaded_, account);
+    if (proposed == 0) proposed = before.empty() ? 1 : *before.rbegin() + 1;
     const std::vector<long> used(before.begin(), before.end());
     std::vector<long> usedButOne;
     for (long n : used)
@@ -506,9 +724,10 @@ class CheckbookPropertyTest : public ScreenTest {
       }
     }
     if (!written || HasFailure()) return;
-    model_.runs[{loaded_, account}] = before.empty() || !again ? Model::kOn : Model::kAgain;
+    model_.runs[{loaded_, account}] = !known ? Model::kWait : before.empty() || !again ? Model::kOn : Model::kAgain;
     model_.deciders[{loaded_, account}] = written->id;
-    Note(std::string("the first check of ") + std::to_string(account) + (again ? " starts again" : " goes on"));
+    Note(std::string("the first check of ") + std::to_string(account) +
+         (!known ? " waits for the books before" : again ? " starts again" : " goes on"));
     ExpectProposal(account, "after the year's first check");
     // Now and then typed wrong: the treasurer corrects its number, or moves
     // it to the account it was written on, before any other check.
@@ -526,7 +745,8 @@ class CheckbookPropertyTest : public ScreenTest {
                                   std::optional<bool> yes = std::nullopt) {
     const std::string date = NewDate();
     const std::string typed = std::to_string(number);
-    const std::string expected = model_.Asked(loaded_, account, number, -1);
+    int blind = 0;
+    const std::string expected = model_.Asked(loaded_, account, number, -1, &blind);
     auto w = std::make_unique<TransactionDetail>();
     auto none = std::make_unique<TransactionDetail>();
     TransactionRecord& t = fixture::StartTransaction(*w, NextTransId, (date[4] - '0') * 10 + date[5] - '1',
@@ -548,8 +768,10 @@ class CheckbookPropertyTest : public ScreenTest {
     automation::ClearResponder();
     EXPECT_EQ(added, 1) << what;
     if (added != 1) return std::nullopt;
-    ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept, ++model_.saves};
+    ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept, ++model_.saves, blind};
     model_.checks.push_back(check);
+    // A choice waiting on the year's first check is kept as the save finds it.
+    model_.Keep(account);
     setter_ = t.id;
     return check;
   }
@@ -565,7 +787,9 @@ class CheckbookPropertyTest : public ScreenTest {
   // The check `check` of the loaded year typed anew: another number of the
   // kinds a check is written with.
   void Renumber(const ModelCheck& check) {
-    const std::set<long> before = model_.Before(loaded_, check.account);
+    Model whole = model_;
+    whole.unread = 0;
+    const std::set<long> before = *whole.Before(loaded_, check.account);
     long number = 0;
     switch (Pick(5)) {
       case 0: number = 1; break;
@@ -588,7 +812,8 @@ class CheckbookPropertyTest : public ScreenTest {
   // saves an edit; the model follows, a decision the check made made
   // again.
   void SaveAs(const ModelCheck& check, LONG account, long number, const std::string& what) {
-    const std::string expected = model_.Asked(loaded_, account, number, check.id);
+    int blind = 0;
+    const std::string expected = model_.Asked(loaded_, account, number, check.id, &blind);
     const bool answer = Pick(2) == 0;
     Note(what + (expected.empty() ? "" : answer ? ", Yes" : ", No"));
     auto stored = std::make_unique<TransactionDetail>();
@@ -600,29 +825,45 @@ class CheckbookPropertyTest : public ScreenTest {
     std::snprintf(work->transaction.number, sizeof work->transaction.number, "%ld", number);
     bool kept = false;
     if (!Checked(*work, *stored, static_cast<int>(account), false, expected, answer, what, &kept, check.id)) return;
-    AnswerEveryBox();
-    const int saved = Xfer(1, account, row, *work);
-    automation::ClearResponder();
-    ASSERT_EQ(saved, 1) << what;
     const LONG id = check.id, left = check.account;
-    const bool reopens = model_.Reopens(loaded_, left, id);
+    const long now = std::atol(work->transaction.number);
+    // Saved as it was (Yes found its own number again), it takes nothing
+    // back.
+    const bool reopens = (account != left || now != check.number) && model_.Reopens(loaded_, left, id);
+    const bool refused = reopens && model_.Refused(loaded_, left, id);
+    const std::vector<std::string> told = AnswersTold([&] {
+      EXPECT_EQ(Xfer(1, account, row, *work), refused ? 0 : 1) << what << Books(left);
+    });
+    if (refused) {
+      Note("refused");
+      ExpectRefusal(told, check.number, account != left ? "moved to another account" : "renumbered", left);
+      ExpectProposal(account, "after " + what + ", refused");
+      return;
+    }
+    const Model::Run was = model_.Seen(loaded_, left);
     // A transaction is known by its id within its year.
     for (ModelCheck& c : model_.checks)
       if (c.year == loaded_ && c.id == id) {
         c.account = account;
-        c.number = std::atol(work->transaction.number);
+        c.number = now;
         c.keptOnNo = kept;
         c.saved = ++model_.saves;
+        c.blind = blind;
       }
     if (reopens) {
-      model_.TakeBack(loaded_, left, id);
+      model_.TakeBack(loaded_, left, id, was);
       Note("the decision of " + std::to_string(left) + " taken back");
     }
     if (model_.RunOf(loaded_, account) == Model::kOpen) {
-      model_.runs[{loaded_, account}] = model_.FirstRun(loaded_, account, std::atol(work->transaction.number));
+      // The year's first check of the account, as it is saved now.
+      const std::optional<std::set<long>> before = model_.Before(loaded_, account);
+      model_.runs[{loaded_, account}] = before ? Model::FirstRun(*before, now) : Model::kWait;
       model_.deciders[{loaded_, account}] = id;
+      const Model::Run run = model_.RunOf(loaded_, account);
       Note("the first check of " + std::to_string(account) +
-           (model_.RunOf(loaded_, account) == Model::kOn ? " goes on" : " starts again"));
+           (run == Model::kWait ? " waits for the books before" : run == Model::kOn ? " goes on" : " starts again"));
+    } else {
+      model_.Keep(account);
     }
     ExpectProposal(account, "after " + what);
   }
@@ -632,8 +873,11 @@ class CheckbookPropertyTest : public ScreenTest {
   // `yes`; false when the posting is refused (a duplicate kept on No).
   bool Checked(TransactionDetail& work, const TransactionDetail& loaded, int account, bool isNew,
                const std::string& expected, bool yes, const std::string& what, bool* kept, LONG except = -1) {
+    // A year that cannot be read is told of in a warning, which is no
+    // question.
     std::vector<std::string> asked;
     automation::SetResponder([&asked, yes](const automation::ModalInfo& info) {
+      if (info.caption != "Question") return IDOK;
       asked.push_back(info.text);
       return static_cast<int>(yes ? ANSWER_YES : ANSWER_NO);
     });
@@ -666,7 +910,11 @@ class CheckbookPropertyTest : public ScreenTest {
   }
 
   std::mt19937 rng_;
+  std::unique_ptr<fixture::FiscalYear> fy_;
   Model model_;
+  // The transaction file of the year that cannot be read, set aside as
+  // "<it>.aside" (empty: none).
+  std::string aside_;
   int loaded_ = 2008;
   std::set<std::string> dates_;
   std::string log_;

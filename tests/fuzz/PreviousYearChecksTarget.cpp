@@ -5,9 +5,11 @@
 //
 // Properties: every answer is a number of one to eight digits that a live
 // record of the account carries; every decision is one a live account
-// record keeps for that very year; the proposal reads the files through
-// the same rules, and only files of whole records, no more than the year's
-// tables hold; the files are left as they were.
+// record keeps for that very year, and every check a decision waits on one
+// it keeps without an answer, found only as a live check of the account;
+// the proposal reads the files through the same rules, and only files of
+// whole records, no more than the year's tables hold; the files are left
+// as they were.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +51,17 @@ bool KeptByALiveAccount(const std::uint8_t* data, std::size_t size, LONG account
   return false;
 }
 
+bool WaitedOnByALiveAccount(const std::uint8_t* data, std::size_t size, LONG account, LONG first) {
+  AccountRecord r;
+  for (std::size_t at = 0; at + kAccountRecordSize <= size; at += kAccountRecordSize) {
+    Unpack(data + at, r);
+    if (r.number == account && r.status != kStatusDeleted && r.checkbookYear == 2007 && r.checkbookRun > 0 &&
+        (r.checkbookRun & 3) == 0 && (r.checkbookRun >> 2) - 1 == first)
+      return true;
+  }
+  return false;
+}
+
 bool UsedByALiveCheck(const std::uint8_t* data, std::size_t size, LONG account, long value) {
   TransactionRecord r;
   for (std::size_t at = 0; at + kTransactionRecordSize <= size; at += kTransactionRecordSize) {
@@ -84,6 +97,14 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   for (const auto& [account, run] : runs)
     FuzzCheck(run != CheckbookRun::kNotDecided && KeptByALiveAccount(data, size, account, 2007, run),
               "a decision is one a live account record keeps for its year");
+  const std::map<LONG, LONG> waits = CheckbookWaitsInAccountBytes(data, size, 2007);
+  for (const auto& [account, first] : waits)
+    FuzzCheck(first >= 0 && first <= kMaxTransId && WaitedOnByALiveAccount(data, size, account, first),
+              "a decision waits on a check a live account record keeps without an answer");
+  const std::map<LONG, long> firsts = FirstChecksWaitedOn(data, size, waits);
+  for (const auto& [account, value] : firsts)
+    FuzzCheck(waits.count(account) == 1 && UsedByALiveCheck(data, size, account, value),
+              "the first check waited on is a live check of its account");
 
   // The same file as the year before's, asked through the proposal's look.
   const std::string folder = WorkFolder() + "/previous";
@@ -114,6 +135,8 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   FuzzCheck(ChecksOfYear(previous).read == whole, "only whole files are read");
   FuzzCheck(ChecksOfYear(previous).runs == (whole ? runs : std::map<LONG, CheckbookRun>{}),
             "the decisions are read from whole accounts files by the same rule");
+  FuzzCheck(ChecksOfYear(previous).waiting == (whole ? firsts : std::map<LONG, long>{}),
+            "the first checks waited on are read from whole files by the same rule");
   for (const auto& [account, found] : checks) {
     const AccountChecks* read = YearBesideChecks(YearBeside::kBefore, account);
     FuzzCheck((read != nullptr) == whole && (!whole || (read->last == found.last && read->used == found.used)),

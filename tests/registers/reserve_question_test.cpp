@@ -30,6 +30,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberReserves.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 
 namespace {
 
@@ -254,6 +255,123 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero
       int row = -1;
       EXPECT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1) << "saved";
     }
+  }
+}
+
+// A split opened from a row asks of the row as typed: a row inserted on one
+// day (06/15/08, today in the fixture) with 04/01/08 typed in its date is
+// asked about on 04/01/08 by the split's line, where Anna's 30.00 and a gift
+// of 20.00 on 05/01 do not hold up a share of 40.00, and its save asks
+// nothing more: the answer was given for the figures it saves. In each
+// screen the split is opened by the support account "Split" and by its own
+// button, the date typed last with its keys still in the field.
+TEST_F(ReserveQuestionTest, ASplitOpenedFromARowAsksOfTheDateTypedInIt) {
+  const std::string question =
+      "Passbook split:  Smith, Anna's share takes $40.00 from reserve account 710 (Camp Reserve), which holds $30.00 "
+      "for Smith, Anna on 04/01/08: the reserve would stand below zero, at ($10.00) from 04/01/08 until 05/01/08.";
+  // The support lines typed in the split: 40.00 drawn on Anna's reserve,
+  // asked about and answered Yes, and 10.00 more.
+  const auto gridLines = [&question](HWND s) {
+    auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+    ASSERT_NE(lines, nullptr);
+    for (const char* amount : {"40.00", "10.00"}) {
+      ClickOn(s, IDC_SGR_INSERT);
+      ROWCOL r = 0, c = 0;
+      lines->GetCurrentCell(r, c);
+      TypeIntoCell(lines, r, kSuppColSupport, "620");
+      TypeIntoCell(lines, r, kSuppColAmount, amount);
+      const bool drawn = std::string(amount) == "40.00";
+      if (drawn) {
+        TypeIntoCell(lines, r, kSuppColReserve, "710");
+        SplitTyped("40", [lines, r] { ClickCell(lines, r, kSuppColPassbookButton); });
+        automation::ExpectMessageBox("Question", question, ANSWER_YES);
+      }
+      TypeIntoCell(lines, r, kSuppColNotes, "");
+      ClickOn(s, IDC_SGR_SAVE);
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{}) << "asked at the line's save";
+    }
+    ClickOn(s, IDCANCEL);
+  };
+  const auto formLines = [&question](HWND s) {
+    for (const char* amount : {"40.00", "10.00"}) {
+      Choose(s, IDC_TRN_SUPPORT, "620 /");
+      TypeIntoField(s, IDC_TRN_AMOUNT, amount);
+      ClickOn(s, IDC_TRN_REMARKS);
+      if (std::string(amount) == "40.00") {
+        Choose(s, IDC_TRN_RESERVE, "710 /");
+        SplitTyped("40", [s] { ClickOn(s, IDC_TRN_PBSPLIT); });
+        automation::ExpectMessageBox("Question", question, ANSWER_YES);
+      }
+      ClickOn(s, IDC_TRN_POST);
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{}) << "asked at the line's post";
+    }
+    ClickOn(s, IDCANCEL);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> enter;
+  } screens[] = {
+      {"the register grid, Split typed",
+       [&] {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           ClickOn(h, IDC_TRG_INSERT);
+           const ROWCOL row = CurrentRowOf(grid);
+           EXPECT_EQ(std::string(grid->GetCellText(row, kColDate)), "06/15/08") << "inserted";
+           TypeIntoCell(grid, row, kColWithdrawal, "50.00");
+           TypeIntoCell(grid, row, kColDate, "04/01/08");
+           automation::OnDialog("Support Account", gridLines, IDABORT);
+           TypeIntoCell(grid, row, kColSupport, "Split");
+           TypeIntoCell(grid, row, kColNotes, "");
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the register grid, its Split button",
+       [&] {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           ClickOn(h, IDC_TRG_INSERT);
+           const ROWCOL row = CurrentRowOf(grid);
+           TypeIntoCell(grid, row, kColWithdrawal, "50.00");
+           TypeIntoCell(grid, row, kColDate, "04/01/08");
+           automation::OnDialog("Support Account", gridLines, IDABORT);
+           automation::PressKey('L', false, false, true);
+           automation::PumpUntilIdle();
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the form, Split chosen",
+       [&] {
+         RunFormOn(101, [&](HWND h) {
+           Choose(h, IDC_TRN_TYPE, "Withdrawal");
+           TypeIntoField(h, IDC_TRN_AMOUNT, "50.00");
+           TypeIntoField(h, IDC_TRN_DATE, "04/01/08");
+           automation::OnDialog("Support Account Split", formLines, IDABORT);
+           Choose(h, IDC_TRN_SUPPORT, "Split");
+           ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+      {"the form, its Split button",
+       [&] {
+         RunFormOn(101, [&](HWND h) {
+           Choose(h, IDC_TRN_TYPE, "Withdrawal");
+           TypeIntoField(h, IDC_TRN_AMOUNT, "50.00");
+           TypeIntoField(h, IDC_TRN_DATE, "04/01/08");
+           automation::OnDialog("Support Account Split", formLines, IDABORT);
+           ClickOn(h, IDC_TRN_SPLIT);
+           ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    fixture::FiscalYear year;
+    ResetXferDefaults();
+    StoreDeposit("20080501", "Camp gift", {{fixture::kAnna, 2000}});
+    screen.enter();
+    automation::ClearResponder();
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+    EXPECT_EQ(AnnasReserve(), 1000) << "saved, asked once";
   }
 }
 

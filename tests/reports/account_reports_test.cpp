@@ -101,6 +101,19 @@ TEST_F(AccountReportsTest, AccountSummaryWithReserveShares) {
   EXPECT_EQ(body, expected);
 }
 
+// A member whose reserve was given and spent within the range had activity
+// there: the member's line stands, its net 0.00.
+TEST_F(AccountReportsTest, AReserveGivenAndSpentInTheRangeHasItsMembersLine) {
+  fixture::ReserveGivenAndSpent(fixture::kCarl, 5000);
+  Choose({710});
+  std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080301");
+  std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+  RptOptionE = 'Y';
+  const auto body = Build(30, BuildAccountSummaryReport);
+  const std::string carl = "{3} {27}*Brown, Carl" + Figures(0, 0) + "{1} ";
+  EXPECT_NE(std::find(body.begin(), body.end(), carl), body.end()) << testing::PrintToString(body);
+}
+
 // Printed, the reserve's member and unit share lines put their three
 // amounts under the reserve account's own.
 TEST_F(AccountReportsTest, ReserveSharesPrintUnderTheAccountsColumns) {

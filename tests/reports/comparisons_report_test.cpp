@@ -52,6 +52,16 @@ TEST_F(ComparisonsReportTest, ColumnsTotalsActualsAndTheReserveMark) {
   }
 }
 
+// Carl's reserve given and spent within the range nets to 0.00, but moved:
+// he is listed though passbooks without activity are not asked for.
+TEST_F(ComparisonsReportTest, PostingsThatNetToNothingAreActivity) {
+  fixture::ReserveGivenAndSpent(fixture::kCarl, 5000);
+  RptContext* c = Compare({710}, 2, 'N', 'N');
+  ASSERT_EQ(BuildIncExpComparisonsReport(c), 1);
+  EXPECT_EQ(RecordsWith("{28}Brown, Carl {2} {8r}     0.00 ").size(), 1u);
+  EXPECT_TRUE(RecordsWith("No activity was found").empty());
+}
+
 TEST_F(ComparisonsReportTest, OneAccountNoNetColumnAndTypesWithoutActivity) {
   RptContext* c = Compare({520}, 1 | 4, 'N', 'N');
   ASSERT_EQ(BuildIncExpComparisonsReport(c), 1);

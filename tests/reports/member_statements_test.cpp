@@ -173,6 +173,16 @@ TEST_F(MemberStatementsTest, ReserveTotalsMarkANegativeReserve) {
   }
 }
 
+// A reserve given and spent in the year had activity, though it nets to
+// 0.00: its line stands, never "No activity".
+TEST_F(MemberStatementsTest, AReserveGivenAndSpentHadActivity) {
+  fixture::ReserveGivenAndSpent(fixture::kCarl, 5000);
+  RptContext* c = Statement(29, {fixture::kCarl}, {}, 3);
+  ASSERT_EQ(BuildMemberStatements(c), 1);
+  EXPECT_EQ(RecordsWith("{4}710{26}Camp Reserve{3} {8r}     0.00 {3} {8r}     0.00 {3} {8r}     0.00 {1} ").size(), 1u);
+  EXPECT_TRUE(RecordsWith("No activity was found").empty());
+}
+
 TEST_F(MemberStatementsTest, PaymentDetailsPerScheduleWithTheirPayments) {
   RptContext* c = Statement(20, {fixture::kAnna, fixture::kBen, evan_}, {599});
   ASSERT_EQ(BuildMemberStatements(c), 1);

@@ -317,6 +317,34 @@ void SpendAnnaReserve(int annaSpent, LONG* idOut) {
   if (idOut) *idOut = t.id;
 }
 
+void ReserveGivenAndSpent(int member, int amount) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& gift = StartTransaction(*d, NextTransId++, 5, "20080601", 1, amount, "DEP9", "Camp gift");
+  SupportLineRecord& in = d->lines[0];
+  in.account = 520;
+  in.amount = amount;
+  in.factor = static_cast<LONG>(SignedAmountByType('A', 1, 520));
+  in.reserveAccount = 710;
+  in.reserveAmount = amount;
+  in.reserveFactor = 1;
+  in.split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][member].cash = amount;
+  ASSERT_EQ(AddTransaction(&gift, d->lines, d->splits, d->shares), 1);
+  TransactionRecord& spent = StartTransaction(*d, NextTransId++, 8, "20080901", -1, amount, nullptr, "Camp fee");
+  SupportLineRecord& out = d->lines[0];
+  out.account = 620;
+  out.amount = amount;
+  out.factor = 1;
+  out.reserveAccount = 710;
+  out.reserveAmount = amount;
+  out.reserveFactor = -1;
+  out.split = 1;
+  d->splits[0].factor = -1;
+  d->shares[0][member].accountAmount = amount;
+  ASSERT_EQ(AddTransaction(&spent, d->lines, d->splits, d->shares), 1);
+}
+
 int AddLettingReservesGo(TransactionDetail& d) {
   std::vector<ReserveTaken> answered;
   EXPECT_EQ(ReservesTakenBelowZero(&d, -1, &answered), 1);

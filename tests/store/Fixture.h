@@ -74,6 +74,11 @@ void SplitCampLine(TransactionDetail& d, int line);
 // out of reserve 710, beyond what she holds too (AddLettingReservesGo);
 // `idOut` (may be null) gets the transaction's id.
 void SpendAnnaReserve(int annaSpent, LONG* idOut = nullptr);
+// Adds a deposit of `amount` on 06/01 whose line on fundraising (520) gives
+// all of it to the camp reserve (710) as `member`'s share, then a check of
+// 09/01 on camping (620) that spends it from there: the member's reserve
+// moves by as much each way and ends the year where it stood.
+void ReserveGivenAndSpent(int member, int amount);
 // Adds `d` as a new transaction, a treasurer having answered Yes to each
 // question about a member's reserve it takes below zero: for books a test
 // sets up so on purpose, without a box. 1, or 0 after a failure.

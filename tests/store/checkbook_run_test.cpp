@@ -138,4 +138,29 @@ TEST(CheckbookRun, AnAccountsRecordKeepsTheDecisionForItsOwnYearOnly) {
   EXPECT_TRUE(CheckbookRunsInAccountBytes(bytes, sizeof bytes, 2010).empty());
 }
 
+// A decision waiting on the year's first check keeps that check without an
+// answer: no decision for any reader, earlier versions' too, and only for
+// its own year; a decided record waits on nothing.
+TEST(CheckbookRun, ADecisionWaitingOnItsFirstCheckKeepsTheCheckWithoutAnAnswer) {
+  AccountRecord waiting;
+  waiting.number = 101;
+  KeepCheckbookRunWaiting(&waiting, 2009, 64);
+  BYTE bytes[2 * kAccountRecordSize] = {};
+  Pack(waiting, bytes);
+  EXPECT_EQ(std::memcmp(bytes + 64, "\xd9\x07\x00\x00\x04\x01\x00\x00", 8), 0);
+  EXPECT_EQ(CheckbookRunWaitsOn(waiting, 2009), 64);
+  EXPECT_EQ(KeptCheckbookRun(waiting, 2009), CheckbookRun::kNotDecided);
+  EXPECT_EQ(CheckbookRunDecidedBy(waiting, 2009), -1);
+  EXPECT_EQ(CheckbookRunWaitsOn(waiting, 2010), -1) << "a rollover's copy";
+  AccountRecord decided = waiting;
+  decided.number = 1;
+  KeepCheckbookRun(&decided, 2009, CheckbookRun::kStartsAgain, 64);
+  EXPECT_EQ(CheckbookRunWaitsOn(decided, 2009), -1);
+  EXPECT_EQ(CheckbookRunWaitsOn(AccountRecord{}, 0), -1) << "a record written before";
+  Pack(decided, bytes + kAccountRecordSize);
+  EXPECT_EQ(CheckbookWaitsInAccountBytes(bytes, sizeof bytes, 2009), (std::map<LONG, LONG>{{101, 64}}));
+  EXPECT_EQ(CheckbookRunsInAccountBytes(bytes, sizeof bytes, 2009),
+            (std::map<LONG, CheckbookRun>{{1, CheckbookRun::kStartsAgain}}));
+}
+
 }  // namespace

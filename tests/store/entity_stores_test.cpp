@@ -223,6 +223,39 @@ TEST(Splits, PassbookSums) {
   EXPECT_EQ(SumPassbookSplit(620, &split, shares), 800);
 }
 
+// The postings of a range are the shares dated in it that move what is
+// summed, counted one by one: Carl's reserve given 50.00 in June and spent
+// in September had two there, though it ends the year where it began.
+TEST(Splits, ThePostingsOfARangeAreCountedNotNetted) {
+  FiscalYear fy;
+  fixture::ReserveGivenAndSpent(fixture::kCarl, 5000);
+  ASSERT_EQ(OpenReserveFile(), 1);
+  const struct {
+    const char* what;
+    int member, account;
+    const char* from;
+    const char* to;
+    int opening, closing, postings;
+  } cases[] = {
+      {"given and spent in the year", fixture::kCarl, 710, "20080101", "20081231", 0, 0, 2},
+      {"spent in the range, given before it", fixture::kCarl, 710, "20080701", "20081231", 5000, 0, 1},
+      {"given in the range, spent after it", fixture::kCarl, 710, "20080101", "20080630", 0, 5000, 1},
+      {"neither in the range", fixture::kCarl, 710, "20080101", "20080531", 0, 0, 0},
+      {"a reserve held from the opening, never moved", kBen, 710, "20080101", "20081231", 5000, 5000, 0},
+      {"a cash share on the income account", kAnna, 520, "20080101", "20081231", 0, 4000, 1},
+      {"the reserve's shares are not another member's", kAnna, 710, "20080601", "20081231", 3000, 3000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int opening = -1, closing = -1, postings = -1;
+    ASSERT_EQ(SumPassbook(c.member, c.account, c.from, c.to, &opening, &closing, nullptr, &postings), 1);
+    EXPECT_EQ(opening, c.opening);
+    EXPECT_EQ(closing, c.closing);
+    EXPECT_EQ(postings, c.postings);
+  }
+  CloseReserveFile();
+}
+
 TEST(Splits, EmptySplitAndSlotReuse) {
   FiscalYear fy;
   SplitRecord split;

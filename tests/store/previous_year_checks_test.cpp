@@ -490,6 +490,101 @@ TEST_F(PreviousYearChecksTest, TheCheckbookRunsOnThroughEveryYearOfItsChain) {
   EXPECT_EQ(next, "6") << "past the year's own checks";
 }
 
+// A year's first check saved while the year before cannot be read decides
+// as it would have with it, once it can be read: the decision waits on that
+// check, whatever is entered beside it meanwhile (a book begun again at 1
+// goes on with 2 and 1004 as its own, where its checks alone would read as
+// running on). 2007 holds 1001 to 1003; petty cash's checks are posted
+// while another program holds it, then it lets go: whether 1001 is asked
+// about, what is proposed, and the decision the next check saved keeps.
+TEST_F(PreviousYearChecksTest, AFirstCheckSavedWhileTheYearBeforeCannotBeReadDecidesAsItWouldWithIt) {
+  const std::vector<Check> before = {{1, "1001", "20071001"}, {1, "1002", "20071101"}, {1, "1003", "20071201"}};
+  const struct {
+    const char* name;
+    std::vector<const char*> own;  // in date order
+    bool runsOn;
+    const char* next;
+  } cases[] = {
+      {"1, then 2", {"1", "2"}, false, "3"},
+      {"1, then a number past the year before's", {"1", "1004"}, false, "1005"},
+      {"past the year before's", {"1004", "1005"}, true, "1006"},
+      {"below every check of the year before", {"500"}, false, "501"},
+      {"a number the year before used", {"1002"}, false, "1003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books(before, {}, {});
+    {
+      const HeldElsewhere other(previous);
+      ASSERT_TRUE(other.Held());
+      ForgetPreviousYearChecks();
+      for (std::size_t i = 0; i < c.own.size(); ++i)
+        posted.push_back(PostOwnCheck(c.own[i], ("2008010" + std::to_string(i + 1)).c_str()));
+      EXPECT_EQ(LoadedCheckbookRun(1), CheckbookRun::kNotDecided);
+      EXPECT_EQ(LoadedCheckbookRunWaitsOn(1), posted.front()) << "the year's first check";
+    }
+    const CheckNumberUse use = CheckNumberInUse(1, "1001", -1);
+    EXPECT_EQ(use.used, c.runsOn);
+    EXPECT_EQ(use.year, c.runsOn ? "2007" : "");
+    EXPECT_EQ(Next(1), c.next);
+    posted.push_back(PostOwnCheck(c.next, "20081201"));
+    EXPECT_EQ(LoadedCheckbookRun(1), c.runsOn ? CheckbookRun::kRunsOn : CheckbookRun::kStartsAgain);
+    EXPECT_EQ(LoadedCheckbookRunDecidedBy(1), posted.front());
+  }
+}
+
+// While the year before cannot be read, the check a year's decision rests
+// on (or waits on) is deleted only where the decision needs nothing of
+// those books: the year ran on, or no other check is left to decide from.
+// Otherwise the deletion is refused, told, and the books stay as they were.
+TEST_F(PreviousYearChecksTest, TheCheckADecisionRestsOnGoesOnlyWhereItsDecisionNeedsNotTheYearUnread) {
+  const struct {
+    const char* name;
+    bool decidedFirst;  // posted while 2007 could be read
+    std::vector<const char*> own;
+    bool deleted;
+    CheckbookRun after;
+  } cases[] = {
+      {"waiting on 1, with 2 beside", false, {"1", "2"}, false, CheckbookRun::kNotDecided},
+      {"started again at 1, with 2 beside", true, {"1", "2"}, false, CheckbookRun::kStartsAgain},
+      {"gone on at 1004, with 1005 beside", true, {"1004", "1005"}, true, CheckbookRun::kRunsOn},
+      {"waiting on 1 alone", false, {"1"}, true, CheckbookRun::kNotDecided},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books({{1, "1001", "20071001"}}, {}, {});
+    std::unique_ptr<HeldElsewhere> other;
+    const auto hold = [&] {
+      other = std::make_unique<HeldElsewhere>(previous);
+      ASSERT_TRUE(other->Held());
+      ForgetPreviousYearChecks();
+    };
+    if (!c.decidedFirst) hold();
+    for (std::size_t i = 0; i < c.own.size(); ++i)
+      posted.push_back(PostOwnCheck(c.own[i], ("2008010" + std::to_string(i + 1)).c_str()));
+    if (c.decidedFirst) hold();
+    const LONG waits = LoadedCheckbookRunWaitsOn(1);
+    int deleted = -1;
+    const std::string told = ShownWhile([&] { deleted = DeleteTransaction(static_cast<int>(posted.front()), 0); });
+    EXPECT_EQ(deleted, c.deleted ? 1 : 0) << told;
+    EXPECT_EQ(LiveTransactionRow(posted.front()) < 0, c.deleted);
+    EXPECT_EQ(LoadedCheckbookRun(1), c.after);
+    if (c.deleted) {
+      posted.erase(posted.begin());
+      EXPECT_EQ(LoadedCheckbookRunWaitsOn(1), -1);
+    } else {
+      EXPECT_NE(told.find("rests on check 1, and the checks of FY2007 cannot be read now: another program is using "
+                          "that year"),
+                std::string::npos)
+          << told;
+      EXPECT_NE(told.find("check 1 is not deleted"), std::string::npos) << told;
+      EXPECT_EQ(LoadedCheckbookRunWaitsOn(1), waits);
+    }
+    other.reset();
+    ForgetPreviousYearChecks();
+  }
+}
+
 // The year beside is read under its folder's lock, taken for the read and
 // let go after, so that no other program's change or year operation there
 // begins while it is read. A program that has just begun to take that year

@@ -1,0 +1,461 @@
+// F1 in every dialog of the program asks for help as the dialog's other way
+// to it does: its Help button where it shows one (a sheet's, or its page's),
+// else the help topic of its template; never nothing. Each dialog is opened
+// as the program opens it (its menu command, the button of the dialog it
+// lies behind, the entry the program calls), F1 is pressed in it and its
+// Help button clicked, and the topic asked for is read from what the
+// desktop's opener is handed: the manual's address at the topic's anchor.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "YearTestUtil.h"
+#include "app/AboutDlg.h"
+#include "app/FaqDlg.h"
+#include "app/FiscalYearDlg.h"
+#include "app/ReportMenu.h"
+#include "app/Password.h"
+#include "app/ShellDialogs.h"
+#include "app/Startup.h"
+#include "app/TipDlg.h"
+#include "app/TornelApp.h"
+#include "common/AmountEdit.h"
+#include "common/CalendarDlg.h"
+#include "common/CommandIds.h"
+#include "common/CommandRegistry.h"
+#include "common/DialogHelp.h"
+#include "common/FolderDialog.h"
+#include "common/OptWarnDlg.h"
+#include "common/Question.h"
+#include "common/QuestionDlg.h"
+#include "grid/cells/GXControlFactory.h"
+#include "grid/core/GXAppData.h"
+#include "common/TempFolder.h"
+#include "common/TextViewDlg.h"
+#include "platform/base/HelpDefs.h"
+#include "platform/dialogs/DlgTemplate.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/menus/Menu.h"
+#include "platform/propsheet/PropSheet.h"
+#include "platform/testing/Automation.h"
+#include "records/RecordsTestUtil.h"
+#include "registers/ItemSoldDlg.h"
+#include "registers/SplitDlg.h"
+#include "registers/SuppGridDlg.h"
+#include "registers/SuppSplitDlg.h"
+#include "registers/TransDlg.h"
+#include "registers/TransGDlg.h"
+#include "reports/FirstLabelDlg.h"
+#include "reports/MailLabel.h"
+#include "reports/PrevDlg.h"
+#include "reports/RptAddress.h"
+#include "reports/RptDriver.h"
+#include "reports/RptSelection.h"
+#include "reports/Worksheet.h"
+#include "res/resource.h"
+#include "store/Fixture.h"
+#include "store/OpenYear.h"
+#include "store/SplitStore.h"
+#include "store/TransStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the test does in a dialog once it shows.
+using InDialog = std::function<void(HWND)>;
+// Opens a dialog as the program does, handing it to `in` once it shows.
+using Opener = std::function<void(const InDialog& in)>;
+
+// A dialog the menu command `id` opens, captioned `caption`.
+Opener ByCommand(UINT id, const char* caption) {
+  return [=](const InDialog& in) {
+    automation::OnDialog(caption, in, IDCANCEL);
+    const CommandHandler command = FindCommand(id);
+    ASSERT_NE(command, nullptr) << id;
+    command();
+  };
+}
+
+// A dialog that the entry `open` of the program shows, captioned `caption`.
+Opener ByEntry(const char* caption, const std::function<void()>& open) {
+  return [=](const InDialog& in) {
+    automation::OnDialog(caption, in, IDCANCEL);
+    open();
+  };
+}
+
+// A dialog that `act` (a button pressed, say) opens in the dialog `parent`
+// opens, captioned `caption`.
+Opener Behind(const Opener& parent, const char* caption, const std::function<void(HWND)>& act) {
+  return [=](const InDialog& in) {
+    parent([=](HWND p) {
+      automation::OnDialog(caption, in, IDCANCEL);
+      act(p);
+    });
+  };
+}
+
+// The button `id` pressed, as its access key or a click presses it.
+std::function<void(HWND)> Pressing(int id) {
+  return [id](HWND p) { Press(p, id); };
+}
+
+// The row of the list view `id` of `dialog` whose text begins with `start`
+// chosen, then the button `button` pressed.
+std::function<void(HWND)> OnRow(int id, const std::string& start, int button) {
+  return [=](HWND p) {
+    HWND list = GetDlgItem(p, id);
+    const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+      if (ListCell(list, row, 0).rfind(start, 0) == 0) {
+        ClickListViewRow(list, row);
+        Press(p, button);
+        return;
+      }
+    ADD_FAILURE() << "no row " << start;
+  };
+}
+
+// The shown, enabled control `id` anywhere in `root`; null when none is.
+HWND Shown(HWND root, int id) {
+  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    if (GetDlgCtrlID(c) == id && IsWindowEnabled(c)) return c;
+    if (HWND inner = Shown(c, id)) return inner;
+  }
+  return nullptr;
+}
+
+// The help context of the template a dialog window was made from (named,
+// or "#" and its number); 0 when it was made from none.
+unsigned TemplateContext(HWND dialog) {
+  const char* name = static_cast<const char*>(GetProp(dialog, "DialogTemplate"));
+  int id = 0;
+  if (name == nullptr) return 0;
+  if (name[0] == '#') id = std::atoi(name + 1);
+  else if (!LookupResourceSymbol(name, &id)) return 0;
+  return id > 0 ? HID_BASE_RESOURCE + static_cast<unsigned>(id) : 0;
+}
+
+class DialogHelpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    automation::ResetWindows();
+    MakeYearCurrent(fy_);
+    WireProgram();
+    GXInitLibrary(new CGXControlFactory);
+    // Reports show in their preview window, as the program shows them.
+    SetRptPreviewer(ShowRptPreview);
+    // The manual is a page of the desktop's: the opener is handed its
+    // address at the topic's anchor. The opener lies outside the program
+    // folder, where nobody else may put a program.
+    manual_ = tools_ + "/manual.html";
+    std::ofstream(manual_) << "<html></html>";
+    fs::create_directories(tools_ + "/bin");
+    ::chmod(tools_.c_str(), 0700);
+    ::chmod((tools_ + "/bin").c_str(), 0700);
+    const std::string opener = tools_ + "/bin/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << tools_ << "/opened'\n";
+    ::chmod(opener.c_str(), 0700);
+    const char* path = std::getenv("PATH");
+    path_ = path ? path : "";
+    ::setenv("PATH", (tools_ + "/bin").c_str(), 1);
+    app_.m_pszHelpFilePath = manual_.c_str();
+    // The worksheets the worksheet report offers, the labels file and the
+    // reports' temporary files in the program folder; the program's names
+    // of them are given back after, for the tests run after this one.
+    kept_ = {WorksheetFileName, MailLabelFileName, MailLabelStore.GetFileName(), TempFolder};
+    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", fy_.home().c_str());
+    WriteBytes(WorksheetFileName, "worksheets");
+    std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", fy_.home().c_str());
+    MailLabelStore.SetFileName(MailLabelFileName);
+    std::snprintf(TempFolder, sizeof TempFolder, "%s", fy_.home().c_str());
+  }
+  void TearDown() override {
+    ::setenv("PATH", path_.c_str(), 1);
+    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s", kept_.worksheets.c_str());
+    std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s", kept_.labels.c_str());
+    MailLabelStore.SetFileName(kept_.labelStore.c_str());
+    std::snprintf(TempFolder, sizeof TempFolder, "%s", kept_.temp.c_str());
+    automation::ClearResponder();
+    // The program's wiring undone where it reaches past the dialogs: a year
+    // opened by a later test reads no report dates from this test's unit.
+    ClearCommands();
+    TheShellDialogs() = ShellDialogs{};
+    SetFiscalYearOpenedHook(nullptr);
+    SetAmountCalculatorOpener(nullptr);
+    SetRptPreviewer(nullptr);
+    automation::ResetWindows();
+    std::error_code ec;
+    fs::remove_all(tools_, ec);
+  }
+
+  // The topic the opener was handed by what `act` does: the number after
+  // the manual's "#context-"; empty when nothing was asked for in a while.
+  std::string TopicAsked(const std::function<void()>& act) {
+    const std::size_t before = Opened().size();
+    act();
+    for (int i = 0; i < 200; ++i) {
+      const std::vector<std::string> opened = Opened();
+      if (opened.size() > before) {
+        const std::string& address = opened.back();
+        const std::size_t at = address.find("#context-");
+        return at == std::string::npos ? address : address.substr(at + 9);
+      }
+      ::usleep(10000);
+    }
+    return "";
+  }
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(tools_ + "/opened");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // F1 in `dialog`, and what its other way to help asks.
+  struct Asked {
+    bool shown = false;
+    std::string f1, other;
+  };
+  Asked Ask(HWND dialog) {
+    Asked asked;
+    asked.shown = true;
+    automation::PumpUntilIdle();
+    asked.f1 = TopicAsked([] {
+      automation::PressKey(VK_F1);
+      automation::PumpUntilIdle();
+    });
+    HWND button = Shown(dialog, IDC_SHELL_HELP);
+    if (button == nullptr) button = Shown(dialog, IDHELP);
+    if (button != nullptr) {
+      asked.other = TopicAsked([button] {
+        SendMessage(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(button));
+        automation::PumpUntilIdle();
+      });
+      return asked;
+    }
+    // A sheet without a Help button of its own has its page's topic.
+    HWND holder = dialog;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog)); sheet && sheet->GetActivePage())
+      holder = sheet->GetActivePage()->m_hWnd;
+    asked.other = std::to_string(TemplateContext(holder));
+    return asked;
+  }
+
+  fixture::FiscalYear fy_;
+  CWinApp app_{"Kestrova"};
+  std::string tools_ = [] {
+    std::string pattern = (fs::temp_directory_path() / "kestrova-help-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }();
+  std::string manual_, path_;
+  struct {
+    std::string worksheets, labels, labelStore, temp;
+  } kept_;
+};
+
+TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
+  const AccountRecord checking = fixture::FiscalYear::Account(101);
+  const Opener accounts = ByCommand(ID_EDIT_ACCOUNTS, "Account Management");
+  const Opener accountInfo = Behind(accounts, "Account Information", Pressing(IDC_REC_ADD));
+  const Opener grid = ByEntry("Account Register", [checking] { RunRegisterGrid(checking); });
+  const Opener form = ByEntry("/ Checking", [checking] { RunTransactionForm(checking); });
+  const Opener schedules = ByCommand(ID_EDIT_SCHEDULES, "Schedule Management");
+  const Opener scouts = ByCommand(ID_EDIT_SCOUTS, "Scout");
+  const Opener adults = ByCommand(ID_EDIT_ADULTS, "Adult Management");
+  const Opener patrols = ByCommand(ID_EDIT_SUBUNITS, "Patrol Management");
+  const Opener equipment = ByCommand(ID_EDIT_EQUIPMENT, "Equipment Management");
+  const Opener friends = ByCommand(ID_EDIT_FRIENDS, "Friend Management");
+  const Opener centers = ByCommand(ID_EDIT_PROFIT_CENTERS, "Profit Center Management");
+  const Opener preferences = ByCommand(ID_OPTIONS_PREFERENCES, "Preferences");
+  // The program folder's readme, a report without a dialog of its own.
+  WriteBytes(fy_.home() + "/readme.txt", "Read me.\n");
+  const Opener preview = ByEntry("Preview", [] { FindCommand(ID_HELP_README)(); });
+  const struct {
+    const char* name;
+    Opener open;
+  } dialogs[] = {
+      {"Account Management", accounts},
+      {"Account Information", accountInfo},
+      {"Account Types", Behind(accountInfo, "Account Types", Pressing(IDC_ACCT_BROWSE))},
+      {"Account Balancing", Behind(accounts, "/ Checking", OnRow(IDC_REC_LIST, "101", IDC_ACCT_BALANCE))},
+      {"Account Budget", Behind(accounts, "Account Budget", OnRow(IDC_REC_LIST, "620", IDC_ACCT_BUDGET))},
+      {"Reserve Clearance", Behind(accounts, "Reserve Clearance", OnRow(IDC_REC_LIST, "710", IDC_ACCT_AUTOCLEAR))},
+      {"Initial Passbook Reserves",
+       Behind(Behind(accounts, "Account Information", OnRow(IDC_REC_LIST, "710", IDC_REC_EDIT)),
+              "Initial Passbook Reserves", Pressing(IDC_ACCT_SPLIT))},
+      {"the register grid", grid},
+      {"the register grid's support accounts", Behind(grid, "Support Account Splits", [](HWND p) {
+         Press(p, IDC_TRG_INSERT);
+         Press(p, IDC_TRG_SPLIT);
+       })},
+      {"the transaction form", form},
+      {"the transaction form's support split", Behind(form, "Support Account Split", Pressing(IDC_TRN_SPLIT))},
+      {"a passbook split", ByEntry("PassBook Split", [] {
+         LONG amount = 1000;
+         SplitRecord split;
+         auto detail = std::make_unique<TransactionDetail>();
+         ResetSplitBuffers(&split, detail->shares[0]);
+         CSplitDlg dlg;
+         dlg.m_nFactor = 1;
+         dlg.m_nTransAccount = 101;
+         dlg.m_nSupportAccount = 520;
+         dlg.m_pAmount = &amount;
+         dlg.m_pSplit = &split;
+         dlg.m_pShares = detail->shares[0];
+         dlg.DoModal();
+       })},
+      {"Equipment Sold", ByEntry("Equipment Sold", [] {
+         LONG chosen = 0;
+         AskItemSoldInList("Which item was sold?", {{"Tent", 1}}, 0, &chosen);
+       })},
+      {"Schedule Management", schedules},
+      {"a schedule's sheet", Behind(schedules, "Schedule", Pressing(IDC_REC_ADD))},
+      {"Scout Management", scouts},
+      {"Scout Information", Behind(scouts, "Scout Information", Pressing(IDC_REC_ADD))},
+      {"Adult Management", adults},
+      {"Adult Information", Behind(adults, "Adult Information", Pressing(IDC_REC_ADD))},
+      {"Patrol Management", patrols},
+      {"Patrol Information", Behind(patrols, "Patrol Information", Pressing(IDC_REC_ADD))},
+      {"Equipment Management", equipment},
+      {"Equipment Information", Behind(equipment, "Equipment Information", Pressing(IDC_REC_ADD))},
+      {"Friend Management", friends},
+      {"Friend-of-Scouting Information", Behind(friends, "Friend-of-Scouting Information", Pressing(IDC_REC_ADD))},
+      {"Profit Center Management", centers},
+      {"Profit Center Information", Behind(centers, "Profit Center Information", Pressing(IDC_REC_ADD))},
+      {"Backup", ByCommand(ID_FILE_BACKUP, "Backup")},
+      {"Restore", ByCommand(ID_FILE_RESTORE, "Restore")},
+      {"Import", ByCommand(ID_FILE_IMPORT, "Import Parameters")},
+      {"Export", ByCommand(ID_FILE_EXPORT, "Export Parameters")},
+      {"Transfer", ByCommand(ID_FILE_TRANSFER, "Transfer Parameters")},
+      {"Fiscal Year Rollover", ByCommand(ID_FILE_ROLLOVER, "Fiscal Year Rollover")},
+      {"Fiscal Year Selection", ByEntry("Fiscal Year Selection", [] {
+         CFiscalYearDlg dlg;
+         dlg.DoModal();
+       })},
+      {"Preferences", preferences},
+      {"About", ByEntry("About", [] { TheShellDialogs().about(); })},
+      {"Tip of the Day", ByEntry("Tip of the Day", [] { TheShellDialogs().tipOfTheDay(false); })},
+      {"Unit Information", ByEntry("Information", [] { TheShellDialogs().unitInformation(); })},
+      {"FAQs", ByEntry("Frequently Asked Questions", [] {
+         CFaqDlg dlg;
+         dlg.DoModal();
+       })},
+      {"Enter Password", ByEntry("Enter Password", [] {
+         CPasswordDlg dlg;
+         dlg.m_strHash = "a password's hash";
+         dlg.m_strCaption = "Enter Password";
+         dlg.DoModal();
+       })},
+      {"New Password", ByEntry("New Password", [] {
+         CNewPasswordDlg dlg;
+         dlg.DoModal();
+       })},
+      {"Calendar", ByEntry("Calendar", [] {
+         CCalendarDlg dlg(-1, -1, -1, nullptr);
+         dlg.DoModal();
+       })},
+      {"a text shown", ByEntry("Shown", [this] {
+         const std::string text = tools_ + "/shown.txt";
+         std::ofstream(text) << "A line shown.\n";
+         CTextViewDlg dlg;
+         dlg.m_strFile = text.c_str();
+         dlg.m_strCaption = "Shown";
+         dlg.DoModal();
+       })},
+      {"a caution", ByEntry("One Moment", [] {
+         COptWarnDlg dlg(nullptr, 'Z', "Mind the step.", DialogHelpContext(IDD_OPTWARN));
+         dlg.DoModal();
+       })},
+      {"a report's return addresses", ByEntry("Addresses", [] { EditLabelAddresses(); })},
+      {"a report's preview", preview},
+      {"its page setup", Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP))},
+      {"the page setup's font", Behind(Behind(preview, "Page Setup", Pressing(IDC_PRV_SETUP)), "Font",
+                                       Pressing(IDC_PSU_CHOOSE_FONT))},
+      {"its file dialog", Behind(preview, "Save", Pressing(IDC_PRV_EXPORT))},
+      {"its print dialog", Behind(preview, "Print", Pressing(IDC_PRV_PRINT))},
+      {"First Label", ByEntry("First Label", [] {
+         CMailLabel label;
+         label.SetName("Avery 5160 - Address");
+         MailLabelDef sheet = label.Definition();
+         sheet.across = 3;
+         sheet.down = 10;
+         sheet.labelWidth = 2.625f;
+         sheet.labelHeight = 1.0f;
+         sheet.leftMargin = sheet.rightMargin = 0.1875f;
+         sheet.topMargin = sheet.bottomMargin = 0.5f;
+         sheet.hPitch = 2.75f;
+         sheet.vPitch = 1.0f;
+         label.SetDefinition(&sheet);
+         CFirstLabelDlg dlg;
+         dlg.SetLabel(&label);
+         dlg.SetFirstLabel(1);
+         dlg.DoModal();
+       })},
+      {"a folder picker", Behind(ByCommand(ID_FILE_BACKUP, "Backup"), "Select Folder", Pressing(IDC_BACKUP_BROWSE))},
+      {"a question", ByEntry("Question", [] {
+         CQuestionDlg dlg(MakeQuestionLayout("Is it a question", ANSWER_YES, 0));
+         dlg.DoModal();
+       })},
+  };
+  std::vector<std::string> none;
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    Asked asked;
+    d.open([&](HWND h) { asked = Ask(h); });
+    automation::ClearDialogRules();
+    EXPECT_TRUE(asked.shown) << "not shown";
+    if (!asked.shown) continue;
+    if (asked.f1.empty()) none.push_back(d.name);
+    EXPECT_EQ(asked.f1, asked.other) << "F1 and its Help";
+    EXPECT_NE(asked.other, "");
+  }
+  EXPECT_EQ(none, std::vector<std::string>{}) << "dialogs whose F1 shows nothing";
+}
+
+// Every report's parameter dialog, opened from its menu command, and the
+// preview a report shows.
+TEST_F(DialogHelpTest, FOneInEveryReportsDialogAsksForItsHelpAsItsHelpButtonDoes) {
+  HMENU bar = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMainResourceId));
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> none;
+  int reports = 0;
+  for (int top = 0; top < ::GetMenuItemCount(bar); ++top) {
+    HMENU menu = ::GetSubMenu(bar, top);
+    std::vector<HMENU> menus{menu};
+    for (std::size_t m = 0; m < menus.size(); ++m)
+      for (int i = 0; i < ::GetMenuItemCount(menus[m]); ++i) {
+        if (HMENU popup = ::GetSubMenu(menus[m], i)) {
+          menus.push_back(popup);
+          continue;
+        }
+        const UINT id = ::GetMenuItemID(menus[m], i);
+        if (ReportOfCommand(id) == 0) continue;
+        SCOPED_TRACE(ReportOfCommand(id));
+        ++reports;
+        Asked asked;
+        ByCommand(id, "")([&](HWND h) { asked = Ask(h); });
+        automation::ClearDialogRules();
+        EXPECT_TRUE(asked.shown) << "not shown";
+        if (asked.shown && asked.f1.empty()) none.push_back(std::to_string(ReportOfCommand(id)));
+        EXPECT_EQ(asked.f1, asked.other) << "F1 and its Help";
+      }
+  }
+  ::DestroyMenu(bar);
+  EXPECT_GT(reports, 25);
+  EXPECT_EQ(none, std::vector<std::string>{}) << "reports whose dialog's F1 shows nothing";
+}
+
+}  // namespace
