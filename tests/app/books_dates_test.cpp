@@ -175,8 +175,8 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
     oldinst::OldInstall inst(version);
     inst.WriteConfig({"08"});
     inst.WriteStandardYear("08", true);
-    ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 1, "20070305"));
-    ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 2, "20090105"));
+    ASSERT_TRUE(inst.RedateTransaction("08", 1, "20070305"));
+    ASSERT_TRUE(inst.RedateTransaction("08", 2, "20090105"));
     {
       CConversion job;
       ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));

@@ -317,16 +317,17 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
   }
 }
 
-void OldInstall::RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd) {
+bool OldInstall::RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd) {
   const std::string path = OldPath("trans", yy);
   std::vector<BYTE> bytes = ReadFile(path);
   const std::size_t size = version_ == 3 ? 78 : 76, width = version_ == 3 ? 9 : 7;
   const std::size_t at = size * static_cast<std::size_t>(index) + 8;
-  ASSERT_LE(at + width, bytes.size()) << path;
+  if (at + width > bytes.size()) return false;
   const std::string date = D(version_, yyyymmdd);
   for (std::size_t i = 0; i < width; ++i) bytes[at + i] = i < date.size() ? static_cast<BYTE>(date[i]) : 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
 }
 
 std::vector<BYTE> ReadFile(const std::string& path) {

@@ -60,8 +60,11 @@ class OldInstall {
   // current values less that sale, ($60.00).
   void WriteStandardYear(const std::string& yy, bool tentSold = false);
   // Dates the transaction at `index` (0 for the first) of the year's old
-  // transactions file `yyyymmdd`, in the version's layout.
-  void RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
+  // transactions file `yyyymmdd`, in the version's layout; false when the
+  // file holds no such transaction or could not be written. (No test
+  // assertion here: the fault drivers build this file without the test
+  // library.)
+  [[nodiscard]] bool RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
 
  private:
   int version_;

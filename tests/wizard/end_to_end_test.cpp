@@ -167,8 +167,8 @@ TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
   OldInstall inst(GetParam());
   inst.WriteConfig({"08"});
   inst.WriteStandardYear("08", true);
-  ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 1, "20070305"));
-  ASSERT_NO_FATAL_FAILURE(inst.RedateTransaction("08", 2, "20090105"));
+  ASSERT_TRUE(inst.RedateTransaction("08", 1, "20070305"));
+  ASSERT_TRUE(inst.RedateTransaction("08", 2, "20090105"));
   CConversion job;
   PrepareJob(job, inst);
   ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
