@@ -1,10 +1,13 @@
 #include "common/DriveModes.h"
 
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <utility>
+
+#include "platform/shell/MountedFolder.h"
 
 namespace {
 
@@ -12,6 +15,13 @@ std::function<long long()>& TypeForTest() {
   static std::function<long long()> type;
   return type;
 }
+
+std::string& MountedAsForTest() {
+  static std::string mountedAs;
+  return mountedAs;
+}
+
+constexpr std::uint32_t kFuse = 0x65735546u;
 
 // The file systems whose files' owner and modes come from the mount.
 constexpr struct {
@@ -29,24 +39,35 @@ constexpr struct {
 
 }  // namespace
 
-std::string MountSetsModesOf(long long fileSystemType) {
+std::string MountSetsModesOf(long long fileSystemType, const std::string& mountedAs) {
   for (const auto& f : kModesByMount)
     if (static_cast<std::uint32_t>(fileSystemType) == f.type) return f.words;
+  // statfs tells every drive through FUSE alike; the mount's own kind tells
+  // a block device's (an exFAT stick through exfat-fuse, NTFS through
+  // ntfs-3g), whose modes its mount sets, from a remote folder's or an
+  // archive's, which keep their own.
+  if (static_cast<std::uint32_t>(fileSystemType) == kFuse && mountedAs == "fuseblk")
+    return "a drive mounted through FUSE (as exFAT and NTFS drives are)";
   return std::string();
 }
 
-std::string DriveWhoseMountSetsModes(int fd) {
-  if (TypeForTest()) return MountSetsModesOf(TypeForTest()());
-  struct statfs fs {};
-  if (fd < 0 || ::fstatfs(fd, &fs) != 0) return std::string();
-  return MountSetsModesOf(static_cast<long long>(fs.f_type));
+namespace {
+
+std::string DriveOf(long long type, const struct stat* st) {
+  if (TypeForTest()) return MountSetsModesOf(TypeForTest()(), MountedAsForTest());
+  return MountSetsModesOf(type, static_cast<std::uint32_t>(type) == kFuse && st != nullptr
+                                    ? shell::MountedFileSystemOf(*st)
+                                    : std::string());
 }
 
-std::string DriveWhoseMountSetsModesAt(const std::string& path) {
-  if (TypeForTest()) return MountSetsModesOf(TypeForTest()());
+}  // namespace
+
+std::string DriveWhoseMountSetsModes(int fd) {
+  if (TypeForTest()) return DriveOf(0, nullptr);
   struct statfs fs {};
-  if (path.empty() || ::statfs(path.c_str(), &fs) != 0) return std::string();
-  return MountSetsModesOf(static_cast<long long>(fs.f_type));
+  struct stat st {};
+  if (fd < 0 || ::fstatfs(fd, &fs) != 0) return std::string();
+  return DriveOf(static_cast<long long>(fs.f_type), ::fstat(fd, &st) == 0 ? &st : nullptr);
 }
 
 std::string MountModesAdvice(const std::string& drive, const std::string& what) {
@@ -61,5 +82,8 @@ std::string MountModesAdvice(const std::string& drive, const std::string& what) 
 }
 
 namespace drive_modes_test {
-void SetFileSystemType(std::function<long long()> type) { TypeForTest() = std::move(type); }
+void SetFileSystemType(std::function<long long()> type, const std::string& mountedAs) {
+  TypeForTest() = std::move(type);
+  MountedAsForTest() = mountedAs;
+}
 }  // namespace drive_modes_test

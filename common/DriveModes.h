@@ -15,10 +15,9 @@
 // FAT drive", "an NTFS drive", "a network share"); empty when it keeps
 // modes of its own, or cannot be told.
 std::string DriveWhoseMountSetsModes(int fd);
-// The same for the file or folder at `path` (looked at where it stands).
-std::string DriveWhoseMountSetsModesAt(const std::string& path);
-// The same by statfs's f_type.
-std::string MountSetsModesOf(long long fileSystemType);
+// The same by statfs's f_type and, for a drive through FUSE (which statfs
+// tells only as FUSE), the kind its mount names (`mountedAs`, "fuseblk").
+std::string MountSetsModesOf(long long fileSystemType, const std::string& mountedAs = std::string());
 
 // In place of a chmod, for something on `drive` (DriveWhoseMountSetsModes):
 // a sentence saying that its modes are set by the drive's mount, and how
@@ -27,7 +26,7 @@ std::string MountSetsModesOf(long long fileSystemType);
 std::string MountModesAdvice(const std::string& drive, const std::string& what);
 
 namespace drive_modes_test {
-// Answers statfs's f_type for every file system asked about in place of
-// the system (null: the system again).
-void SetFileSystemType(std::function<long long()> type);
+// Answers statfs's f_type (and the mount's kind) for every file system
+// asked about in place of the system (null: the system again).
+void SetFileSystemType(std::function<long long()> type, const std::string& mountedAs = std::string());
 }  // namespace drive_modes_test

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,7 +157,22 @@ bool ReadMountLine(const std::string& line, MountLine* mount) {
   if (!Unescaped(root, &mount->root) || !Unescaped(point, &mount->mountPoint)) return false;
   mount->id = std::strtoll(id.c_str(), nullptr, 10);
   mount->device = device;
+  // Optional fields, then a lone "-", then the file system's kind.
+  mount->fileSystem.clear();
+  std::string field;
+  while (NextField(line, &at, &field))
+    if (field == "-") {
+      if (NextField(line, &at, &field)) mount->fileSystem = field;
+      break;
+    }
   return true;
+}
+
+std::string MountedFileSystemOf(const struct stat& st) {
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  for (const MountLine& mount : MountTable())
+    if (mount.device == device) return mount.fileSystem;
+  return std::string();
 }
 
 const BooksFolder* BooksFolderAboveMount(int fd, const struct stat& st, const std::vector<BooksFolder>& books) {

@@ -20,12 +20,15 @@ namespace shell {
 
 // One line of the system's table of mounts (/proc/self/mountinfo): the
 // mount's number, its file system's device ("8:1"), the folder of that
-// file system the mount shows, and where it shows it.
+// file system the mount shows, where it shows it, and the kind of file
+// system as the mount names it ("ext4", "fuseblk"; empty when the line
+// names none).
 struct MountLine {
   long long id = 0;
   std::string device;
   std::string root;
   std::string mountPoint;
+  std::string fileSystem;
 };
 
 // The line `line` read as the system writes it (its fields apart by
@@ -39,6 +42,11 @@ bool ReadMountLine(const std::string& line, MountLine* mount);
 // folder of that file system below one of them; null when none does, when
 // no mount begins at it, or when the system does not say (no table of
 // mounts to read, or no other mount showing the folders above).
+// The kind of file system the file `st` lies on, as its mount names it
+// ("fuseblk" for a drive through FUSE, where statfs says only "FUSE");
+// empty when the table of mounts does not say.
+std::string MountedFileSystemOf(const struct stat& st);
+
 const BooksFolder* BooksFolderAboveMount(int fd, const struct stat& st, const std::vector<BooksFolder>& books);
 
 }  // namespace shell

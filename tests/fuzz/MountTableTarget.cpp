@@ -45,7 +45,7 @@ void MountTableText(const std::uint8_t* data, std::size_t size) {
     const std::string written = std::to_string(mount.id) + " 1 " + mount.device + " " + Escaped(mount.root) + " " +
                                 Escaped(mount.mountPoint) + " rw - ext4 /dev/x rw";
     FuzzCheck(shell::ReadMountLine(written, &again) && again.id == mount.id && again.device == mount.device &&
-                  again.root == mount.root && again.mountPoint == mount.mountPoint,
+                  again.root == mount.root && again.mountPoint == mount.mountPoint && again.fileSystem == "ext4",
               "a line written again reads back the same");
   }
 }
