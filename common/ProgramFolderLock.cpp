@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DriveModes.h"
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
 #include "platform/base/ExclusiveLock.h"
@@ -192,7 +193,11 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
         HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
         return Result::kHeld;
       }
-    if (!openToOthers.empty()) {
+    // On a drive whose mount sets the modes (exFAT, FAT, NTFS, a share)
+    // every file is as open to others as the mount makes it, a new one
+    // too: no private file can take its place, so the one found is locked
+    // where it stands (the start's warning says the folder is others' too).
+    if (!openToOthers.empty() && DriveWhoseMountSetsModes(folder.Descriptor()).empty()) {
       // The file found is never locked, nor written: only replaced.
       ::close(fd);
       fd = -1;

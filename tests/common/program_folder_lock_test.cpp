@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/CommonTestUtil.h"
+#include "common/DriveModes.h"
 #include "common/OwnedFolder.h"
 #include "common/ProgramFolderLock.h"
 
@@ -138,6 +139,26 @@ TEST_F(ProgramFolderLockTest, AStrangersDescriptorOfALockFileOpenToOthersNeverHo
       }
     }
   }
+}
+
+// On a drive whose mount sets the modes every file is open to others, a
+// new one too: the lock file found is locked where it stands, never
+// replaced by one that would come out as open (a start that tried found
+// its own new file "open to others" at every try and ended, unable to
+// lock).
+TEST_F(ProgramFolderLockTest, OnADriveWhoseMountSetsTheModesTheLockFileIsLockedWhereItStands) {
+  LayOpenLockFile();
+  const struct stat found = StatOf(lock);
+  drive_modes_test::SetFileSystemType([] { return 0x65735546LL; }, "fuseblk");
+  ProgramFolderHold hold;
+  const ProgramFolderHold::Result result = Start(hold);
+  ProgramFolderHold second;
+  const ProgramFolderHold::Result secondResult = Start(second);
+  drive_modes_test::SetFileSystemType(nullptr);
+  EXPECT_EQ(result, ProgramFolderHold::Result::kHeld) << hold.Why();
+  EXPECT_EQ(StatOf(lock).st_ino, found.st_ino);
+  EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
+  EXPECT_EQ(secondResult, ProgramFolderHold::Result::kHeldElsewhere);
 }
 
 // Starts of the treasurer's own that find a lock file open to others at
