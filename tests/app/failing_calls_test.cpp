@@ -38,6 +38,7 @@
 #include "platform/print/PrinterDc.h"
 #include "platform/testing/Automation.h"
 #include "reports/MailLabel.h"
+#include "store/OpenYear.h"
 #include "Purchase.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
@@ -247,6 +248,10 @@ TEST_F(FailingCallsTest, ARestoreIsToldOrWhole) {
 }
 
 TEST_F(FailingCallsTest, ARolloverIsToldOrWhole) {
+  // The rollover alone: no hook an earlier test wired into the year's open
+  // (the report dates' reset, whose own file is the preferences') counts
+  // its calls or its files.
+  SetFiscalYearOpenedHook(nullptr);
   const std::string next = home + "/fy2009";
   Loop({"a rollover", [&] { return DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, Failures(4)});
 }
@@ -277,9 +282,12 @@ TEST_F(FailingCallsTest, SavingThePreferencesIsToldOrWhole) {
 
 TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
   MailLabelStore.SetFileName((home + "/labels4.dat").c_str());
+  // A definition of the user's own, whatever label an earlier start made
+  // current (a predefined one is never saved over).
   CMailLabel label = CurrentMailLabel;
+  label.SetDefaults();
   label.SetName("*Troop");
-  ASSERT_TRUE(MailLabelStore.Store(label));
+  ASSERT_TRUE(MailLabelStore.Store(label)) << static_cast<const char*>(MailLabelStore.GetErrorText());
   label.SetName("*Crew");
   Loop({"saving a label definition", [&] { return MailLabelStore.Store(label) ? 1 : 0; }, Failures(1), nullptr, true});
 }
