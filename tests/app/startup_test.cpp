@@ -2719,11 +2719,14 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   const std::string calc = installed / "calc";
   std::ofstream(calc) << "#!/bin/sh\necho calc > '" << ran << "'\n";
   std::filesystem::permissions(calc, std::filesystem::perms::owner_all);
+  // The word the started program wrote: its shell makes the file before
+  // it writes into it, so an empty file is waited on as none.
   const auto started = [&] {
-    for (int i = 0; i < 300 && !std::filesystem::exists(ran); ++i) ::usleep(10000);
-    std::ifstream in(ran);
     std::string word;
-    in >> word;
+    for (int i = 0; i < 1000 && word.empty(); ++i) {
+      std::ifstream in(ran);
+      if (!(in >> word)) ::usleep(10000);
+    }
     std::filesystem::remove(ran);
     return word;
   };
