@@ -2,9 +2,9 @@
 // keys still in a cell, a support account retyped over a line with a
 // reserve and a passbook split (in the grid, its support grid and the
 // form), the form's reserve list after "New" was cancelled, a reserve
-// proposed only from the support account's own memory, and an amount past
-// its field's limits held to them however the form or a support split is
-// posted.
+// proposed only from the support account's own memory, a payee stored as
+// typed whatever it completes to, and an amount past its field's limits
+// held to them however the form or a support split is posted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include "app/AppTestUtil.h"
 #include "common/Question.h"
+#include "grid/cells/GXControl.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Window.h"
 #include "registers/EntryTyping.h"
@@ -352,6 +353,57 @@ TEST_F(StoredAsShownTest, AReserveIsProposedOnlyFromTheSupportAccountsOwnMemory)
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->lines[0].account, 520);
   EXPECT_EQ(stored->lines[0].reserveAccount, 0);
+}
+
+// A payee is kept as typed, case and all: only the rest of an earlier
+// payee it begins (case aside) is offered after it, for the next key to
+// replace. "Dues D" over "Dues deposit" reads "Dues Deposit", and "Dues
+// Dan" typed on is what the grid and the form store.
+TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
+  AddCheckOfLines("Dues deposit", {{620, 1000}});
+  for (const bool form : {false, true}) {
+    SCOPED_TRACE(form ? "the form" : "the grid");
+    const LONG id = NextTransId;
+    std::string offered, typed;
+    if (form) {
+      typing::RunFormOn(101, [&](HWND h) {
+        TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+        TypeIntoField(h, IDC_TRN_DESCR, "Dues D");
+        offered = FieldText(h, IDC_TRN_DESCR);
+        automation::TypeText("an");
+        automation::PumpUntilIdle();
+        typed = FieldText(h, IDC_TRN_DESCR);
+        Choose(h, IDC_TRN_TYPE, "Withdrawal");
+        TypeIntoField(h, IDC_TRN_AMOUNT, "4.00");
+        Choose(h, IDC_TRN_SUPPORT, "620 /");
+        ClickOn(h, IDC_TRN_POST);
+      });
+    } else {
+      typing::RunGridOn(101, [&](HWND h) {
+        CTransGrid* grid = GridOf(h);
+        ClickOn(h, IDC_TRG_INSERT);
+        const ROWCOL row = typing::CurrentRowOf(grid);
+        auto shown = [&] {
+          CString text;
+          if (CGXControl* control = grid->GetCurrentCellControl()) control->GetValue(text);
+          return std::string(text);
+        };
+        TypeIntoCell(grid, row, kColDescription, "Dues D");
+        offered = shown();
+        automation::TypeText("an");
+        automation::PumpUntilIdle();
+        typed = shown();
+        TypeIntoCell(grid, row, kColWithdrawal, "4.00");
+        TypeIntoCell(grid, row, kColSupport, "620");
+        ClickOn(h, IDC_TRG_SAVE);
+      });
+    }
+    EXPECT_EQ(offered, "Dues Deposit");
+    EXPECT_EQ(typed, "Dues Dan");
+    const auto stored = rows::Stored(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->transaction.payee, "Dues Dan");
+  }
 }
 
 // An amount typed past its field's limits is held to them, and in the form
