@@ -275,7 +275,7 @@ void CSuppGridDlg::OnDeleteRow() {
 }
 
 void CSuppGridDlg::OnSaveRow() {
-  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
+  if (m_grid.TakeCurrentCellForSave() && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     SetCell(CurrentRow(), kSuppColSlot, Number(m_line.line));
     m_reserveProposed = false;
     m_grid.SaveRowCopy(CurrentRow());
@@ -366,7 +366,8 @@ void CSuppGridDlg::SupportChosen() {
   // A reserve is proposed only from the one last saved with this very
   // support account.
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, own, AccountLetter(), t.factor,
-                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
+                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineCells(row);
     return;
   }

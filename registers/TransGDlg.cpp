@@ -433,7 +433,7 @@ void CTransGDlg::OnSave() {
   // once, when they are done.
   const CGXGridCore::DeferredUpdates defer(m_grid);
   const bool newRow = CurrentRow() > 1 && m_grid.GetCellValue(CurrentRow(), kColId).IsEmpty();
-  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) == FALSE) {
+  if (!m_grid.TakeCurrentCellForSave()) {
     KeysBackToRefusedCell();
     m_grid.SetValidityFlag(2);
     return;
@@ -509,6 +509,7 @@ void CTransGDlg::KeysBackToRefusedCell() {
 }
 
 void CTransGDlg::OnCancel() {
+  // The cell is left for the question, which shows the row it would save.
   if (!m_grid.TransferCurrentCell(TRUE, 2, TRUE)) {
     KeysBackToRefusedCell();
     return;

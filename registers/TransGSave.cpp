@@ -109,7 +109,8 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
   // A reserve is proposed only from the one last saved with this very
   // support account.
   if (!TakeSupportAccount(l0, W.splits[0], W.shares[0], account, m_account.number, m_cClass, t.factor,
-                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
+                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineCells(row);
     return;
   }

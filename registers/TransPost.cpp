@@ -210,6 +210,7 @@ int CTransDlg::PostTrans() {
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
   const RefusedActWords act("The transaction was not saved");
+  const PostRunning running(*this);
   if (!Validate()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

@@ -409,6 +409,13 @@ int CZanthGrid::AskSaveRow() {
   return AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
 }
 
+BOOL CZanthGrid::TakeCurrentCellForSave() {
+  m_bTakingForSave = TRUE;
+  const BOOL taken = TransferCurrentCell(TRUE, 2, TRUE);
+  m_bTakingForSave = FALSE;
+  return taken;
+}
+
 BOOL CZanthGrid::RequestRowSave() {
   m_nValidity = 1;
   ROWCOL row = 0, col = 0;

@@ -54,6 +54,12 @@ class CZanthGrid : public CGXGridWnd {
   BOOL CommitRow();
   BOOL DiscardRowEdits();
   BOOL RequestRowSave();
+  // Stores the current cell's keys as a save takes them (Save, Enter):
+  // while it does,
+  // TakingForSave() tells the dialog that what the cell brings fills no
+  // default the row did not show. False when the cell refused its text.
+  BOOL TakeCurrentCellForSave();
+  BOOL TakingForSave() const { return m_bTakingForSave; }
   void SetValidityFlag(int value) { m_nValidity = value; }
   void SetEditState(int bits);
   void AddEditState(int bits);
@@ -128,6 +134,7 @@ class CZanthGrid : public CGXGridWnd {
   BOOL m_bRepaintNewRow = TRUE;
   int m_nValidity = 0;
   BOOL m_bNotifyingCell = FALSE;  // a cell notification is being handled
+  BOOL m_bTakingForSave = FALSE;  // the current cell is stored for a save
   BOOL m_bClickedSinceMove = FALSE;  // the current cell was clicked since it became current
   BOOL m_bPressing = FALSE;          // the left button's press is being handled
   BOOL m_bEditorPressed = FALSE;     // the current cell's editor has the left button's press
