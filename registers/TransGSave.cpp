@@ -410,7 +410,7 @@ void CTransGDlg::OnFocusCell() {
 bool CTransGDlg::SaveRow() {
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
-  const RefusedActWords act("The transaction was not saved");
+  const RefusedActWords act("The transaction was not saved", "The transaction was saved");
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
   const ROWCOL row = CurrentRow();

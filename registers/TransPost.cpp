@@ -209,7 +209,7 @@ int CTransDlg::PostTrans() {
   if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
-  const RefusedActWords act("The transaction was not saved");
+  const RefusedActWords act("The transaction was not saved", "The transaction was saved");
   const PostRunning running(*this);
   if (!Validate()) return 0;
   m_bChanged = 0;

@@ -33,7 +33,17 @@ YearChange::~YearChange() {
     errno = 0;
     DispMessage(refusal_.Text().c_str(), MSG_ERROR);
   }
+  // A change made stays made; where its folder left the name the year is
+  // listed by before the commit, the treasurer learns where it lies.
+  if (made_ && refusal_) {
+    if (const Outcome listed = BooksFolderStillListedAfterChange(); !listed) {
+      errno = 0;
+      DispMessage(listed.Text().c_str(), MSG_WARNING);
+    }
+  }
 }
+
+void YearChange::Made() { outer_->made_ = true; }
 
 YearChange* YearChange::Open() { return outermost; }
 

@@ -501,14 +501,66 @@ Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
 const OwnedFolder& BooksFolderHeld() { return books->Files(); }
 
 namespace {
-// The lead of the act the treasurer asked for (RefusedActWords); empty:
-// none.
-std::string refusedAct;
+// The lead of the act the treasurer asked for (RefusedActWords), and of
+// the same act made; empty: none.
+std::string refusedAct, madeAct;
 }  // namespace
 
-RefusedActWords::RefusedActWords(std::string lead) : before_(std::move(refusedAct)) { refusedAct = std::move(lead); }
+RefusedActWords::RefusedActWords(std::string lead, std::string made)
+    : before_(std::move(refusedAct)), madeBefore_(std::move(madeAct)) {
+  refusedAct = std::move(lead);
+  madeAct = std::move(made);
+}
 
-RefusedActWords::~RefusedActWords() { refusedAct = std::move(before_); }
+RefusedActWords::~RefusedActWords() {
+  refusedAct = std::move(before_);
+  madeAct = std::move(madeBefore_);
+}
+
+Outcome BooksFolderStillListedAfterChange() {
+  // Books not listed yet (checked before a listing) are the operation's
+  // own to tell of: no list names them.
+  if (!books->lock.folder.IsOpen() || notListedYet) return Outcome();
+  struct stat st {};
+  const int error = LookAtHeldPath(books->path, &st);
+  if (error == 0 && st.st_dev == books->dev && st.st_ino == books->ino) return Outcome();
+  // A look that failed tells nothing of the folder: the next act looks
+  // again and says what it finds.
+  if (error != 0 && error != ENOENT && error != ENOTDIR && error != ELOOP) return Outcome();
+  const std::string& path = books->path;
+  const std::string year = YearOf(books->yy);
+  const std::string listed = year.empty() ? path : path + ", where fiscal year " + year + " is listed,";
+  const std::string lead = madeAct.empty() ? "The change was saved" : madeAct;
+  // Where the folder written lies now, when the system can tell.
+  const int fd = books->Files().Descriptor();
+  struct stat held {};
+  const bool removed = ::fstat(fd, &held) == 0 && held.st_nlink == 0;
+  std::string now = removed ? std::string() : PathOfDescriptor(fd);
+  struct stat there {};
+  if (now == path || now.empty() || LookAtHeldPath(now, &there) != 0 || there.st_dev != books->dev ||
+      there.st_ino != books->ino)
+    now.clear();
+  const std::string other = error == 0        ? " is another folder now, whose books may lack it"
+                            : error == ENOENT ? " is not there now"
+                                              : " is a link or no folder now, which the program never works through";
+  std::string text;
+  if (removed) {
+    text = lead + " in the folder the year was opened from, but that folder has been taken off the disk since " +
+           "(moved to another drive, or deleted), and where it went cannot be told from here: a copy made before " +
+           "the save lacks it. " + listed + other + ". Give the folder the books went to, if any, to File > Restore, " +
+           "which lists the year there, and look in its register whether it is there; enter it again where it is not";
+  } else if (!now.empty()) {
+    text = lead + " in the folder the year was opened from, which lies in " + now + " now: " + listed + other +
+           " (the folder was moved or replaced, by a copy perhaps). To go on with the books that hold it, give " +
+           now + " to File > Restore, which lists the year there instead of " + path;
+  } else {
+    text = lead + " in the folder the year was opened from, but where that folder lies now cannot be told: " +
+           listed + other + " (the folder was moved or replaced, by a copy perhaps). To go on with the books that "
+           "hold it, give the folder that holds them to File > Restore, which lists the year there instead of " +
+           path;
+  }
+  return Outcome::Failed(text, error != 0 ? error : ESTALE);
+}
 
 Outcome BooksFolderStillThere(HeldUse use) {
   const std::string lead = !refusedAct.empty()     ? refusedAct

@@ -275,16 +275,31 @@ Outcome BooksFolderStillThere(HeldUse use = HeldUse::kChange);
 // out (a file opened to read the members' reserves, say) is no act of the
 // treasurer's, and its words ("Fiscal year 2026 cannot be opened") would
 // name something the treasurer never asked for. The innermost one leads.
+// `made` leads the words of the same act once made
+// (BooksFolderStillListedAfterChange: "The transaction was saved").
 class RefusedActWords {
  public:
-  explicit RefusedActWords(std::string lead);
+  explicit RefusedActWords(std::string lead, std::string made = std::string());
   ~RefusedActWords();
   RefusedActWords(const RefusedActWords&) = delete;
   RefusedActWords& operator=(const RefusedActWords&) = delete;
 
  private:
-  std::string before_;
+  std::string before_, madeBefore_;
 };
+// After a change was made at its commit in the books' folder held: done
+// when the path the books were opened from still leads to that folder (or
+// the look cannot tell: the disk's failure is told by the next act, which
+// looks). Failed, with the words for the treasurer, when the path leads
+// elsewhere or nowhere: the folder was moved or replaced (by a copy, say)
+// between the change's last look and its commit, and the change stays
+// made where it lies. The words say where that is (when the system can
+// tell, or that the folder is no longer on the disk), that the folder
+// listed is another one now whose books may lack the change, and how to
+// list the folder that holds it (File > Restore given that folder); they
+// are led by the act's own (RefusedActWords' `made`), else "The change was
+// saved". Never a "done" alone.
+Outcome BooksFolderStillListedAfterChange();
 // While alive, the year of two-digit `yy` whose folder `folder` holds open
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of
