@@ -410,7 +410,9 @@ void CTransGDlg::OnFocusCell() {
 bool CTransGDlg::SaveRow() {
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
-  const RefusedActWords act("The transaction was not saved", "The transaction was saved");
+  // The register offers to open the year again itself where its folder
+  // changed (OnSave): File > Open cannot be reached from it.
+  const RefusedActWords act("The transaction was not saved", "The transaction was saved", ReopenBy::kFromTheScreen);
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
   const ROWCOL row = CurrentRow();

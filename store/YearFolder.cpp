@@ -504,17 +504,21 @@ namespace {
 // The lead of the act the treasurer asked for (RefusedActWords), and of
 // the same act made; empty: none.
 std::string refusedAct, madeAct;
+// How the act's screen opens the year again (RefusedActWords).
+ReopenBy refusedReopen = ReopenBy::kFileOpen;
 }  // namespace
 
-RefusedActWords::RefusedActWords(std::string lead, std::string made)
-    : before_(std::move(refusedAct)), madeBefore_(std::move(madeAct)) {
+RefusedActWords::RefusedActWords(std::string lead, std::string made, ReopenBy reopen)
+    : before_(std::move(refusedAct)), madeBefore_(std::move(madeAct)), reopenBefore_(refusedReopen) {
   refusedAct = std::move(lead);
   madeAct = std::move(made);
+  refusedReopen = reopen;
 }
 
 RefusedActWords::~RefusedActWords() {
   refusedAct = std::move(before_);
   madeAct = std::move(madeBefore_);
+  refusedReopen = reopenBefore_;
 }
 
 Outcome BooksFolderStillListedAfterChange() {
@@ -573,7 +577,8 @@ Outcome BooksFolderStillThere(HeldUse use) {
         lead.empty() ? "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year) : lead;
     return Outcome::Failed(YearFolderReachText(led, books->path, YearFolderReach::kNotThere, Look{}), ENOENT);
   }
-  return StillThere(books->path, books->dev, books->ino, books->yy, books->Files(), lead);
+  return StillThere(books->path, books->dev, books->ino, books->yy, books->Files(), lead,
+                    refusedAct.empty() ? ReopenBy::kFileOpen : refusedReopen);
 }
 
 struct AnotherYearsBooks::Held {
@@ -608,25 +613,38 @@ namespace {
 // follows them: the way back to the books the year was opened from, and
 // what opening the year again opens (none for a folder not listed yet).
 struct ReopenWays {
-  const char* putBack;   // after "Put it back under its name, then "
-  const char* restore;   // what lists a folder where it lies
-  const char* reopened;  // how the year is opened again, before ", the year opens ..."
+  const char* putBack;     // after "Put it back under its name, then "
+  const char* restore;     // what lists a folder where it lies
+  const char* reopened;    // how the year is opened again, before ", the year opens ..."
+  const char* lookFailed;  // the way on after a look that failed
 };
+// A disk taken out and mounted again is another folder to the system (its
+// device number changes), never the one the year was opened from: once it
+// answers, only the year opened again reaches it.
 ReopenWays WaysOf(ReopenBy reopen) {
   switch (reopen) {
     case ReopenBy::kTheListThatFollows:
-      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows"};
+      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows",
+              "Once the disk answers (mend it, or mount it again), choose the year in the list that follows"};
     case ReopenBy::kTheRestoreThatFollows:
       return {"open the year again (File > Open), or give the folder where it lies now to the restore that follows, "
               "which lists the year there",
-              "the restore that follows", "Opened again (File > Open)"};
+              "the restore that follows", "Opened again (File > Open)",
+              "Once the disk answers (mend it, or mount it again), open the year again (File > Open)"};
     case ReopenBy::kNextStart:
-      return {"start the program again", "File > Restore once the program starts again",
-              "Started again"};
+      return {"start the program again", "File > Restore once the program starts again", "Started again",
+              "The next start opens the year once the disk answers (mend it, or mount it again first)"};
+    case ReopenBy::kFromTheScreen:
+      return {"save again", "File > Restore",
+              "Opened again from the question that follows (or File > Open)",
+              "Once the disk answers (mend it, or mount it again), save again: a disk mounted again is opened again "
+              "from the question the screen then asks, what was typed kept"};
     case ReopenBy::kFileOpen:
     case ReopenBy::kNotListedYet: break;
   }
-  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)"};
+  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)",
+          "Try again once the disk answers (mend it); a disk mounted again is reached only once the year is opened "
+          "again (File > Open)"};
 }
 
 }  // namespace
@@ -662,8 +680,8 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       if (!look.where.empty() && look.where != folder) return lead + ". " + LookText(folder, look) + "; " + LookMend(look);
       return lead + ". " + YearFolderUnreadableText(folder, look.error);
     case YearFolderReach::kLookFailed:
-      return itsFolder + " could not be looked at: " + std::strerror(look.error) +
-             ". " + nothing + ". Try again once the disk answers (mend it, or mount it again)";
+      return itsFolder + " could not be looked at: " + std::strerror(look.error) + ". " + nothing + ". " +
+             ways.lookFailed;
     case YearFolderReach::kNotTheOneOpened: break;
   }
   // Another folder under the name, as the system tells folders apart: no

@@ -184,7 +184,17 @@ enum class YearFolderReach {
 // dialog follows; kNextStart: the program ends (Exit), and opens the year
 // at its next start. kNotListedYet: the books are a folder's being checked
 // before it is listed, whose own words say what follows; none is named.
-enum class ReopenBy { kFileOpen, kTheListThatFollows, kTheRestoreThatFollows, kNextStart, kNotListedYet };
+// kFromTheScreen: the screen whose act was refused (a register's save)
+// offers to open the year again itself, keeping what was typed, once its
+// folder answers again.
+enum class ReopenBy {
+  kFileOpen,
+  kTheListThatFollows,
+  kTheRestoreThatFollows,
+  kNextStart,
+  kNotListedYet,
+  kFromTheScreen
+};
 // The words for a folder that, looked at through its name `folder`, is not
 // the one `opened` says ("the year was opened from"): "its folder ... is
 // not the one the year was opened from: the system finds another folder
@@ -276,16 +286,19 @@ Outcome BooksFolderStillThere(HeldUse use = HeldUse::kChange);
 // treasurer's, and its words ("Fiscal year 2026 cannot be opened") would
 // name something the treasurer never asked for. The innermost one leads.
 // `made` leads the words of the same act once made
-// (BooksFolderStillListedAfterChange: "The transaction was saved").
+// (BooksFolderStillListedAfterChange: "The transaction was saved");
+// `reopen` says how the words send the treasurer to open the year again
+// (kFromTheScreen: the act's own screen offers it).
 class RefusedActWords {
  public:
-  explicit RefusedActWords(std::string lead, std::string made = std::string());
+  explicit RefusedActWords(std::string lead, std::string made = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
   ~RefusedActWords();
   RefusedActWords(const RefusedActWords&) = delete;
   RefusedActWords& operator=(const RefusedActWords&) = delete;
 
  private:
   std::string before_, madeBefore_;
+  ReopenBy reopenBefore_;
 };
 // After a change was made at its commit in the books' folder held: done
 // when the path the books were opened from still leads to that folder (or
