@@ -103,6 +103,7 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_SGR_GRID, this);
   FillAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
+  m_grid.SetSaveButton(IDC_SGR_SAVE);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size, m_cx, m_cy);

@@ -90,6 +90,7 @@ BOOL CTransGDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_TRG_GRID, this);
   LoadAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
+  m_grid.SetSaveButton(IDC_TRG_SAVE);
   m_grid.SetAccountKind(m_cClass == 'A' ? 0 : m_cClass == 'L' ? 1 : m_cClass == 'S' ? 2 : 0);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
