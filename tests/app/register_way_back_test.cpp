@@ -6,6 +6,8 @@
 // register then showing those books.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,9 @@ ROWCOL CurrentRow(CTransGrid* grid) {
 // The live transaction paid to `payee` on 101; -1 for none.
 int TransactionOf(const char* payee) { return LatestTransactionWithPayee(101, payee); }
 
-TEST(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpenedAgain) {
+class RegisterWayBack : public ScreenTest {};
+
+TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpenedAgain) {
   loop_drive::Drive drive(loop_drive::Kind::kExt4);
   LOOP_DRIVE_READY(drive);
   {
@@ -49,7 +53,7 @@ TEST(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpene
     const std::string folder = fy.folder();
     std::vector<std::string> boxes;
     int noFirst = 1;  // the first offer is answered No
-    automation::SetResponder([&](const automation::ModalInfo& info) {
+    automation::SetResponder([&](const automation::ModalInfo& info) -> int {
       boxes.push_back(info.text);
       if (info.text.find("again from " + folder) == std::string::npos) return IDOK;
       return noFirst-- > 0 ? ANSWER_NO : ANSWER_YES;
@@ -63,7 +67,10 @@ TEST(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpene
       TypeIntoCell(grid, row, kColWithdrawal, "12.00");
       TypeIntoCell(grid, row, kColSupport, "620");
       ClickCell(grid, row, kColNotes);
-      // The drive is pulled: the save is refused, the row kept.
+      // The drive is pulled: the save is refused, the row kept. What the
+      // fixture wrote without a flush of its own reaches the drive first, as
+      // a drive left in for a while has it.
+      ::sync();
       ASSERT_TRUE(drive.Pull()) << drive.Why();
       ClickOn(h, IDC_TRG_SAVE);
       keptWhileOut = !grid->IsRowClean() && CurrentRow(grid) == row;

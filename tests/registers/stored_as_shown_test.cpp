@@ -521,19 +521,31 @@ TEST_F(StoredAsShownTest, ADescriptionsRememberedEntryFillsTheFormOnlyAsItIsLeft
 // A payee is kept as typed, case and all: only the rest of an earlier
 // payee it begins (case aside) is offered after it, for the next key to
 // replace. "Dues D" over "Dues deposit" reads "Dues Deposit", and "Dues
-// Dan" typed on is what the grid and the form store.
+// Dan" typed on is what the grid stores; so in the form, whose list then
+// holds "Dues Dan" too.
 TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
   AddCheckOfLines("Dues deposit", {{620, 1000}});
-  for (const bool form : {false, true}) {
+  const struct {
+    bool form;
+    const char* typed;    // keys before the look
+    const char* offered;  // what the field shows then
+    const char* more;     // keys typed on
+    const char* payee;    // shown and stored
+  } kCases[] = {
+      {false, "Dues D", "Dues Deposit", "an", "Dues Dan"},
+      {true, "Dues De", "Dues Deposit", "e", "Dues Dee"},
+  };
+  for (const auto& c : kCases) {
+    const bool form = c.form;
     SCOPED_TRACE(form ? "the form" : "the grid");
     const LONG id = NextTransId;
     std::string offered, typed;
     if (form) {
       typing::RunFormOn(101, [&](HWND h) {
         TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
-        TypeIntoField(h, IDC_TRN_DESCR, "Dues D");
+        TypeIntoField(h, IDC_TRN_DESCR, c.typed);
         offered = FieldText(h, IDC_TRN_DESCR);
-        automation::TypeText("an");
+        automation::TypeText(c.more);
         automation::PumpUntilIdle();
         typed = FieldText(h, IDC_TRN_DESCR);
         Choose(h, IDC_TRN_TYPE, "Withdrawal");
@@ -551,9 +563,9 @@ TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
           if (CGXControl* control = grid->GetCurrentCellControl()) control->GetValue(text);
           return std::string(text);
         };
-        TypeIntoCell(grid, row, kColDescription, "Dues D");
+        TypeIntoCell(grid, row, kColDescription, c.typed);
         offered = shown();
-        automation::TypeText("an");
+        automation::TypeText(c.more);
         automation::PumpUntilIdle();
         typed = shown();
         TypeIntoCell(grid, row, kColWithdrawal, "4.00");
@@ -561,11 +573,11 @@ TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
         ClickOn(h, IDC_TRG_SAVE);
       });
     }
-    EXPECT_EQ(offered, "Dues Deposit");
-    EXPECT_EQ(typed, "Dues Dan");
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(typed, c.payee);
     const auto stored = rows::Stored(id);
     ASSERT_NE(stored, nullptr);
-    EXPECT_STREQ(stored->transaction.payee, "Dues Dan");
+    EXPECT_STREQ(stored->transaction.payee, c.payee);
   }
 }
 
