@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/StopPoint.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/AcctClass.h"
 #include "store/DataFiles.h"
