@@ -7,8 +7,10 @@
 #include "app/ReportCommands.h"
 #include "app/RolloverDlg.h"
 #include "app/ShellDialogs.h"
+#include "app/YearLoad.h"
 #include "common/DateEdit.h"
 #include "common/DialogPresenters.h"
+#include "common/LoadedYear.h"
 #include "common/Trace.h"
 #include "records/AccountCommands.h"
 #include "records/MemberCommands.h"
@@ -33,4 +35,7 @@ void WireProgram() {
   InstallGridPreview();
   InstallDateEditParse();
   InstallReportDatesReset();
+  // A modal register whose save found the year's folder changed opens the
+  // year again from there, keeping what was typed.
+  SetYearReopener(OpenLoadedYearAgain);
 }

@@ -105,6 +105,19 @@ bool LoadedYearStillThere(LoadedYearAsks asks) {
   return false;
 }
 
+bool OpenLoadedYearAgain() {
+  if (CurrentYearNode == nullptr || !YearLoaded()) return false;
+  if (const std::string why = YearFolderUnreachableText(CurrentYearNode->year, CurrentYearNode->folder);
+      !why.empty()) {
+    errno = 0;
+    DispMessage(why.c_str(), MSG_ERROR);
+    return false;
+  }
+  CloseLoadedYearFiles();
+  SetYearLoaded(false);
+  return LoadListedYear(CurrentYearNode, false);
+}
+
 void CloseLoadedYearFiles() {
   CloseDataFiles();
   CloseScheduleFiles();

@@ -62,3 +62,10 @@ bool LoadedYearStillThere(LoadedYearAsks asks = LoadedYearAsks::kUse);
 // Closes every file of the loaded year the program keeps open: its tables,
 // its schedules and its reserves.
 void CloseLoadedYearFiles();
+
+// The loaded year opened again from the folder it is listed with, as that
+// folder is now (common/LoadedYear.h, ReopenLoadedYear): a folder that does
+// not answer with the year's books is told and the year held stays as it
+// is; else the year held is let go and the listed one opened, told when it
+// does not open (the program then runs without a year).
+bool OpenLoadedYearAgain();

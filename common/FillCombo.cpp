@@ -1,5 +1,8 @@
 #include "common/FillCombo.h"
 
+#include <vector>
+
+#include "common/TypeAhead.h"
 #include "platform/window/Messages.h"
 
 int CFillCombo::SubclassDlgItem(UINT id, CWnd* parent) {
@@ -39,14 +42,16 @@ void CFillEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   GetWindowText(typed);
   // A key that shortened or merely changed the earlier text completes nothing.
   if (m_strTyped.Find(typed) < 0) {
-    const int found = static_cast<int>(m_pCombo->SendMessage(
-        CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(typed))));
-    if (found != CB_ERR) {
+    std::vector<CString> entries;
+    for (int i = 0; i < m_pCombo->GetCount(); ++i) {
       CString entry;
-      m_pCombo->GetLBText(found, entry);
-      m_pCombo->SetWindowText(entry);
+      m_pCombo->GetLBText(i, entry);
+      entries.push_back(entry);
+    }
+    const CString completed = CompleteTyped(typed, caret, entries);
+    if (completed != typed) {
+      m_pCombo->SetWindowText(completed);
       m_pCombo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(caret, 0xFFFF));
-      typed = entry.Left(caret);
     }
   }
   m_strTyped = typed;

@@ -9,3 +9,15 @@
 // none sets it false, the open of a year from there true again.
 bool YearLoaded();
 void SetYearLoaded(bool loaded);
+
+// Opens the loaded year again from the folder it is listed with, as that
+// folder is now: a disk taken out and mounted again is another folder to
+// the system, which the books held can no longer reach. The screens that
+// hold what the treasurer typed while the program is theirs (the modal
+// registers, where File > Open cannot be reached) ask it. The program's
+// opener (app/, installed by the wiring) says why when the year does not
+// open. False then, and without an opener.
+using YearReopener = bool (*)();
+void SetYearReopener(YearReopener reopen);
+YearReopener GetYearReopener();
+bool ReopenLoadedYear();

@@ -15,6 +15,7 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/TypeAhead.h"
 #include "grid/cells/GXGridCombo.h"
 #include "grid/controls/GXPopupCalculator.h"
 #include "grid/core/GXDrawing.h"
@@ -125,21 +126,24 @@ void CGridCombo::AutoComplete(UINT ch) {
   if (ch < 32 || ch > 126 || m_hWnd == nullptr || !IsActive()) return;
   int caret = 0, end = 0;
   GetSel(caret, end);
-  CString text;
-  GetWindowText(text);
+  CString typed;
+  GetWindowText(typed);
   ROWCOL row = 0, col = 0;
   if (!m_pGrid->GetCurrentCell(row, col)) return;
   // The choices are the column's: its base style holds them.
   CGXStyle own;
   m_pGrid->GetParam()->GetData()->GetStyleRowCol(0, col, own, 0, CGXGridCore::kStoreBase);
-  const CString choices = own.GetIncludeChoiceList() ? own.GetChoiceList() : CString();
-  CString line;
-  const BOOL match = !choices.IsEmpty() && FindStringInChoiceList(line, text, choices, FALSE) >= 0;
-  if (match) text = line;
+  std::vector<CString> entries;
+  CString rest = own.GetIncludeChoiceList() ? own.GetChoiceList() : CString(), line;
+  while (!rest.IsEmpty()) {
+    GXExtractLine(rest, line);
+    entries.push_back(line);
+  }
+  const CString text = CompleteTyped(typed, caret, entries);
   // The active control shows what is typed; storing it marks the cell
   // itself, and nothing else in the row looks different for it.
   SetControlText(row, col, text, 0, nullptr);
-  if (match) {
+  if (text != typed) {
     SetWindowText(text);
     SetSel(caret, -1);
   } else {

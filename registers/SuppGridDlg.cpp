@@ -103,6 +103,7 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_SGR_GRID, this);
   FillAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
+  m_grid.SetSaveButton(IDC_SGR_SAVE);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size, m_cx, m_cy);
@@ -275,7 +276,7 @@ void CSuppGridDlg::OnDeleteRow() {
 }
 
 void CSuppGridDlg::OnSaveRow() {
-  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
+  if (m_grid.TakeCurrentCellForSave() && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     SetCell(CurrentRow(), kSuppColSlot, Number(m_line.line));
     m_reserveProposed = false;
     m_grid.SaveRowCopy(CurrentRow());
@@ -366,7 +367,8 @@ void CSuppGridDlg::SupportChosen() {
   // A reserve is proposed only from the one last saved with this very
   // support account.
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, own, AccountLetter(), t.factor,
-                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
+                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineCells(row);
     return;
   }

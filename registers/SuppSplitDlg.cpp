@@ -199,7 +199,8 @@ void CSuppSplitDlg::OnSupportAccount() {
   // support account.
   const int remembered = RememberedReserve(m_pSection, 'A', account);
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, m_pAccount->number, AccountLetter(),
-                          m_detail.transaction.factor, remembered, &m_reserveProposed)) {
+                          m_detail.transaction.factor, remembered, &m_reserveProposed,
+                          TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineChoices();
     return;
   }
@@ -387,6 +388,7 @@ int CSuppSplitDlg::PostLine() {
   // typed past its limits is told and held to them however the line is
   // posted.
   if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
+  const PostRunning running(*this);
   if (!SaveLine()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

@@ -472,7 +472,11 @@ void CTransDlg::OnDescriptionKillFocus() {
   ::GetWindowText(Item(IDC_TRN_DESCR), descr, sizeof descr);
   CString amount;
   m_amount.GetText(amount);
-  if (m_strPrevDescription == descr || !ComboText(Item(IDC_TRN_SUPPORT)).IsEmpty() || ParseDollars(amount) != 0)
+  // The remembered type and support fill the form as the treasurer moves
+  // on from the description, never as a post takes it: what is posted is
+  // what the form showed.
+  if (m_strPrevDescription == descr || !ComboText(Item(IDC_TRN_SUPPORT)).IsEmpty() || ParseDollars(amount) != 0 ||
+      TakenForPost())
     return;
   m_strPrevDescription = descr;
   char type[32] = "", support[40] = "";
@@ -550,7 +554,7 @@ void CTransDlg::OnSupportAccount() {
   l.line = 0;
   l.amount = W.transaction.amount;
   if (!TakeSupportAccount(l, W.splits[0], W.shares[0], account, m_account.number, m_cClass, Factor(), remembered,
-                          &m_reserveProposed)) {
+                          &m_reserveProposed, TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineChoices();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/window/CommCtrlDefs.h"
 #include "platform/window/Messages.h"
+#include "platform/window/Window.h"
 #include "registers/AccountChoices.h"
 #include "res/resource.h"
 
@@ -34,6 +35,10 @@ bool CTransEntryForm::RunSharedButton(int id) {
     case IDC_TRN_ADDRESERVE: OnAddReserveAccount(); return true;
     default: return false;
   }
+}
+
+bool CTransEntryForm::TakenForPost() const {
+  return m_posting || (m_hWnd != nullptr && ::GetFocus() == ::GetDlgItem(m_hWnd, IDC_TRN_POST));
 }
 
 void CTransEntryForm::AddAccount(bool forSupport) {

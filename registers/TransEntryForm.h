@@ -39,4 +39,25 @@ class CTransEntryForm : public CDialog {
   virtual void RestoreChoice(bool forSupport) = 0;
   // Refills the support (flag 1) and reserve (flag 2) lists.
   virtual void FillAccountCombos(int flags) = 0;
+
+  // Whether the entry's fields are taken for a post now: while a post runs
+  // (a PostRunning lives: Post, Enter, Alt+P, Yes to the save question), or
+  // as the focus goes to Post (the press of a click on it, whose release
+  // posts). A field taken so brings in no default the screen did not show:
+  // the post takes the entry as it stands.
+  bool TakenForPost() const;
+  class PostRunning {
+   public:
+    explicit PostRunning(CTransEntryForm& form) : form_(form), before_(form.m_posting) { form.m_posting = true; }
+    ~PostRunning() { form_.m_posting = before_; }
+    PostRunning(const PostRunning&) = delete;
+    PostRunning& operator=(const PostRunning&) = delete;
+
+   private:
+    CTransEntryForm& form_;
+    bool before_;
+  };
+
+ private:
+  bool m_posting = false;
 };

@@ -10,6 +10,7 @@
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/PrefValues.h"
@@ -21,6 +22,7 @@
 #include "registers/AccountChoices.h"
 #include "registers/GridCellTypes.h"
 #include "registers/TransRules.h"
+#include "registers/YearOpenedAgain.h"
 #include "reports/RegisterReport.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
@@ -88,6 +90,7 @@ BOOL CTransGDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_TRG_GRID, this);
   LoadAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
+  m_grid.SetSaveButton(IDC_TRG_SAVE);
   m_grid.SetAccountKind(m_cClass == 'A' ? 0 : m_cClass == 'L' ? 1 : m_cClass == 'S' ? 2 : 0);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
@@ -433,12 +436,27 @@ void CTransGDlg::OnSave() {
   // once, when they are done.
   const CGXGridCore::DeferredUpdates defer(m_grid);
   const bool newRow = CurrentRow() > 1 && m_grid.GetCellValue(CurrentRow(), kColId).IsEmpty();
-  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) == FALSE) {
+  if (!m_grid.TakeCurrentCellForSave()) {
     KeysBackToRefusedCell();
     m_grid.SetValidityFlag(2);
     return;
   }
-  if (SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
+  bool saved = SaveRow();
+  // The year's folder changed under the register (a disk mounted again):
+  // opened again from there where the treasurer says so, the row is saved
+  // in those books as typed, and the register then shows them.
+  if (!saved && OfferYearOpenedAgain("the transaction")) {
+    m_reloadRows = true;
+    // The members' reserves are asked about again, on the books now open.
+    m_edit->reservesAllowed.clear();
+    saved = SaveRow();
+  }
+  // A year that did not open again leaves no books to show or save into.
+  if (!YearLoaded()) {
+    EndDialog(m_bChanged ? IDOK : IDCANCEL);
+    return;
+  }
+  if (saved && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_reserveProposed = false;
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
@@ -465,6 +483,7 @@ void CTransGDlg::OnSave() {
 
 void CTransGDlg::AfterSave() {
   if (!m_grid.IsRowClean() || m_savedId == 0) return;
+  if (m_reloadRows) ShowBooksOpenedAgain();
   const ROWCOL current = CurrentRow();
   // A save made on leaving the row for another one leaves the treasurer on
   // the row chosen: no new row takes them away from it.
@@ -478,6 +497,21 @@ void CTransGDlg::AfterSave() {
     if (!m_grid.IsRowClean()) return;
   }
   OnInsert();
+}
+
+void CTransGDlg::ShowBooksOpenedAgain() {
+  m_reloadRows = false;
+  // Every row read from the books opened again, the saved one current.
+  LoadAccountLists(3);
+  LoadRegister(false);
+  for (ROWCOL r = 2; r <= m_grid.GetRowCount(); ++r) {
+    const CString id = m_grid.GetCellValue(r, kColId);
+    if (!id.IsEmpty() && std::atol(id) == m_savedId) {
+      m_grid.SetCurrentCell(r, kColNumber);
+      break;
+    }
+  }
+  OnLoadTrans();
 }
 
 void CTransGDlg::PlaceSavedRow(LONG id) {
@@ -509,6 +543,7 @@ void CTransGDlg::KeysBackToRefusedCell() {
 }
 
 void CTransGDlg::OnCancel() {
+  // The cell is left for the question, which shows the row it would save.
   if (!m_grid.TransferCurrentCell(TRUE, 2, TRUE)) {
     KeysBackToRefusedCell();
     return;

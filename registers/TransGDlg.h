@@ -150,6 +150,10 @@ class CTransGDlg : public CDialog {
   bool m_focusPosted = false;
   // Moves the row of transaction `id` to its place in date order.
   void PlaceSavedRow(LONG id);
+  // The year was opened again for a save (OfferYearOpenedAgain): once the
+  // row is saved, every row is read again from the books now open.
+  bool m_reloadRows = false;
+  void ShowBooksOpenedAgain();
 };
 
 // Runs the register grid on an account (the Register button's opener).

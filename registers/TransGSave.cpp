@@ -109,7 +109,8 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
   // A reserve is proposed only from the one last saved with this very
   // support account.
   if (!TakeSupportAccount(l0, W.splits[0], W.shares[0], account, m_account.number, m_cClass, t.factor,
-                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
+                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
     ShowLineCells(row);
     return;
   }
@@ -409,7 +410,9 @@ void CTransGDlg::OnFocusCell() {
 bool CTransGDlg::SaveRow() {
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
-  const RefusedActWords act("The transaction was not saved");
+  // The register offers to open the year again itself where its folder
+  // changed (OnSave): File > Open cannot be reached from it.
+  const RefusedActWords act("The transaction was not saved", "The transaction was saved", ReopenBy::kFromTheScreen);
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
   const ROWCOL row = CurrentRow();

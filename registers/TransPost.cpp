@@ -6,6 +6,7 @@
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
+#include "common/LoadedYear.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/Money.h"
@@ -17,6 +18,7 @@
 #include "registers/SplitDlg.h"
 #include "registers/TransDlg.h"
 #include "registers/TransRules.h"
+#include "registers/YearOpenedAgain.h"
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
@@ -209,8 +211,22 @@ int CTransDlg::PostTrans() {
   if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
-  const RefusedActWords act("The transaction was not saved");
-  if (!Validate()) return 0;
+  // The form offers to open the year again itself where its folder
+  // changed: File > Open cannot be reached from it.
+  const RefusedActWords act("The transaction was not saved", "The transaction was saved", ReopenBy::kFromTheScreen);
+  const PostRunning running(*this);
+  if (!Validate()) {
+    // The year's folder changed under the form (a disk mounted again):
+    // opened again from there where the treasurer says so, the entry is
+    // posted in those books as typed, and the list then shows them.
+    if (!OfferYearOpenedAgain("the transaction")) {
+      if (!YearLoaded()) EndDialog(m_bPosted ? IDOK : IDCANCEL);
+      return 0;
+    }
+    m_work->reservesAllowed.clear();
+    if (!Validate()) return 0;
+    FillList(false);
+  }
   m_bChanged = 0;
   m_bPosted = 1;
   const TransactionDetail& W = *m_work;

@@ -357,7 +357,12 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 }
 
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
-                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed) {
+                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
+                        SupportTakenAs as) {
+  if (as == SupportTakenAs::kSaved) {
+    *proposed = false;
+    remembered = 0;
+  }
   SupportLineRecord next = line;
   if (*proposed) next.reserveAccount = next.reserveFactor = next.reserveAmount = 0;
   if (!KeepOrDiscardForAccount(next, split, shares, account, registerAccount)) return false;

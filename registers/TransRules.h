@@ -120,8 +120,16 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 // line's reserve is a proposal. False, and nothing changed, when the
 // treasurer keeps what the account does not allow: the screen shows the
 // line's account again.
+//
+// A proposal fills the reserve as the treasurer moves on from the support
+// account's cell or field, where it shows before anything saves it. A save
+// takes the screen as it stands (`as` kSaved: the keys still in the cell or
+// field, or the field left for the button that saves): the reserve shown
+// stands as the treasurer's, and none is proposed that nobody has seen.
+enum class SupportTakenAs { kLeaving, kSaved };
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
-                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed);
+                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
+                        SupportTakenAs as);
 // A reserve chosen for line 0: it moves by the transaction's amount with
 // the sign of the register's side; no reserve (0) moves nothing.
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount);

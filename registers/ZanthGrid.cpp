@@ -409,6 +409,24 @@ int CZanthGrid::AskSaveRow() {
   return AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
 }
 
+BOOL CZanthGrid::OnGridKillFocus(CWnd* next) {
+  CWnd* parent = GetParent();
+  const bool toSave = m_nSaveButton != 0 && next != nullptr && parent != nullptr &&
+                      next->GetSafeHwnd() == ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(m_nSaveButton));
+  const BOOL before = m_bTakingForSave;
+  if (toSave) m_bTakingForSave = TRUE;
+  const BOOL result = CGXGridWnd::OnGridKillFocus(next);
+  m_bTakingForSave = before;
+  return result;
+}
+
+BOOL CZanthGrid::TakeCurrentCellForSave() {
+  m_bTakingForSave = TRUE;
+  const BOOL taken = TransferCurrentCell(TRUE, 2, TRUE);
+  m_bTakingForSave = FALSE;
+  return taken;
+}
+
 BOOL CZanthGrid::RequestRowSave() {
   m_nValidity = 1;
   ROWCOL row = 0, col = 0;

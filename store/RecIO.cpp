@@ -326,7 +326,7 @@ Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, i
   // at the year's folder with the note and again after any wait before the
   // bytes go.
   const bool hold = change.HoldsWrites();
-  const YearChange look;
+  YearChange look;
   const Outcome kept = change.Before(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
   // What the write replaces could not be kept: it does not happen.
@@ -345,7 +345,9 @@ Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, i
   const bool written = positioned ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
                                   : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
   if (!written) return FailedOnFile("cannot write ", fileno(file));
-  return Commit(file);
+  Outcome committed = Commit(file);
+  if (committed) look.Made();
+  return committed;
 }
 
 // The file's copy in memory follows a write of `row`.

@@ -382,6 +382,7 @@ struct RunningOperation {
       return journal;
     }
     committed = true;
+    change.Made();
     unwritten = WriteCommitted();
     if (!unwritten) {
       // The year's reads see the journal's bytes from now on, and what

@@ -253,6 +253,7 @@ ErrorTextIndex WriteWholeIn(YearChange& change, const std::string& name, const s
   bool made = false;
   if (!folder->WriteWhole(name, text.data(), text.size(), &made, [&] { return static_cast<bool>(change.Look()); }))
     return made ? ERR_WRITE : ERR_OPEN;
+  change.Made();
   return ERR_UNKNOWN;
 }
 

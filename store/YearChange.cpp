@@ -33,7 +33,19 @@ YearChange::~YearChange() {
     errno = 0;
     DispMessage(refusal_.Text().c_str(), MSG_ERROR);
   }
+  // A change made stays made; where its folder left the name the year is
+  // listed by before the commit, the treasurer learns where it lies. Only a
+  // change that looked wrote into the books held (a record of a year being
+  // made is written into its own folder, with no look).
+  if (made_ && looked_ && refusal_) {
+    if (const Outcome listed = BooksFolderStillListedAfterChange(); !listed) {
+      errno = 0;
+      DispMessage(listed.Text().c_str(), MSG_WARNING);
+    }
+  }
 }
+
+void YearChange::Made() { outer_->made_ = true; }
 
 YearChange* YearChange::Open() { return outermost; }
 
@@ -41,7 +53,10 @@ Outcome YearChange::Look() {
   YearChange& change = *outer_;
   if (!change.refusal_) return change.refusal_;
   Outcome there = BooksFolderStillThere(change.use_);
-  if (there) return there;
+  if (there) {
+    change.looked_ = true;
+    return there;
+  }
   // Refused whole from now on, told once: every later ask gets the same
   // refusal, marked told.
   change.refusal_ = there;

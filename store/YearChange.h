@@ -65,6 +65,15 @@ class YearChange {
   // the refusal), since "nothing was written" would not be true.
   void LeaveRefusalToWriter();
 
+  // The writer made its change in the folder it was handed: the commit of
+  // its journal, or the write of its file, is on the disk. The outermost
+  // change, when it looked at the books held, looks once more as it ends:
+  // where the folder listed is no longer the one written (moved or
+  // replaced between the last look and the commit), the change stays made
+  // where it lies and the treasurer is told where that is and how to list
+  // it (BooksFolderStillListedAfterChange).
+  void Made();
+
   // The outermost change open, or null.
   static YearChange* Open();
 
@@ -83,6 +92,8 @@ class YearChange {
   HeldUse use_;
   Outcome refusal_;
   bool owesBox_ = false;  // a refusal to be shown when the outermost ends
+  bool made_ = false;     // a writer made its change (the outermost's)
+  bool looked_ = false;   // a look at the books held passed (the outermost's)
   std::string wroteIn_;   // the folder handed to write into (the outermost's), once one was
 };
 

@@ -501,14 +501,70 @@ Outcome HeldYearFolderStillThere(const std::string& lead, ReopenBy reopen) {
 const OwnedFolder& BooksFolderHeld() { return books->Files(); }
 
 namespace {
-// The lead of the act the treasurer asked for (RefusedActWords); empty:
-// none.
-std::string refusedAct;
+// The lead of the act the treasurer asked for (RefusedActWords), and of
+// the same act made; empty: none.
+std::string refusedAct, madeAct;
+// How the act's screen opens the year again (RefusedActWords).
+ReopenBy refusedReopen = ReopenBy::kFileOpen;
 }  // namespace
 
-RefusedActWords::RefusedActWords(std::string lead) : before_(std::move(refusedAct)) { refusedAct = std::move(lead); }
+RefusedActWords::RefusedActWords(std::string lead, std::string made, ReopenBy reopen)
+    : before_(std::move(refusedAct)), madeBefore_(std::move(madeAct)), reopenBefore_(refusedReopen) {
+  refusedAct = std::move(lead);
+  madeAct = std::move(made);
+  refusedReopen = reopen;
+}
 
-RefusedActWords::~RefusedActWords() { refusedAct = std::move(before_); }
+RefusedActWords::~RefusedActWords() {
+  refusedAct = std::move(before_);
+  madeAct = std::move(madeBefore_);
+  refusedReopen = reopenBefore_;
+}
+
+Outcome BooksFolderStillListedAfterChange() {
+  // Books not listed yet (checked before a listing) are the operation's
+  // own to tell of: no list names them.
+  if (!books->lock.folder.IsOpen() || notListedYet) return Outcome();
+  struct stat st {};
+  const int error = LookAtHeldPath(books->path, &st);
+  if (error == 0 && st.st_dev == books->dev && st.st_ino == books->ino) return Outcome();
+  // A look that failed tells nothing of the folder: the next act looks
+  // again and says what it finds.
+  if (error != 0 && error != ENOENT && error != ENOTDIR && error != ELOOP) return Outcome();
+  const std::string& path = books->path;
+  const std::string year = YearOf(books->yy);
+  const std::string listed = year.empty() ? path : path + ", where fiscal year " + year + " is listed,";
+  const std::string lead = madeAct.empty() ? "The change was saved" : madeAct;
+  // Where the folder written lies now, when the system can tell.
+  const int fd = books->Files().Descriptor();
+  struct stat held {};
+  const bool removed = ::fstat(fd, &held) == 0 && held.st_nlink == 0;
+  std::string now = removed ? std::string() : PathOfDescriptor(fd);
+  struct stat there {};
+  if (now == path || now.empty() || LookAtHeldPath(now, &there) != 0 || there.st_dev != books->dev ||
+      there.st_ino != books->ino)
+    now.clear();
+  const std::string other = error == 0        ? " is another folder now, whose books may lack it"
+                            : error == ENOENT ? " is not there now"
+                                              : " is a link or no folder now, which the program never works through";
+  std::string text;
+  if (removed) {
+    text = lead + " in the folder the year was opened from, but that folder has been taken off the disk since " +
+           "(moved to another drive, or deleted), and where it went cannot be told from here: a copy made before " +
+           "the save lacks it. " + listed + other + ". Give the folder the books went to, if any, to File > Restore, " +
+           "which lists the year there, and look in its register whether it is there; enter it again where it is not";
+  } else if (!now.empty()) {
+    text = lead + " in the folder the year was opened from, which lies in " + now + " now: " + listed + other +
+           " (the folder was moved or replaced, by a copy perhaps). To go on with the books that hold it, give " +
+           now + " to File > Restore, which lists the year there instead of " + path;
+  } else {
+    text = lead + " in the folder the year was opened from, but where that folder lies now cannot be told: " +
+           listed + other + " (the folder was moved or replaced, by a copy perhaps). To go on with the books that "
+           "hold it, give the folder that holds them to File > Restore, which lists the year there instead of " +
+           path;
+  }
+  return Outcome::Failed(text, error != 0 ? error : ESTALE);
+}
 
 Outcome BooksFolderStillThere(HeldUse use) {
   const std::string lead = !refusedAct.empty()     ? refusedAct
@@ -521,7 +577,8 @@ Outcome BooksFolderStillThere(HeldUse use) {
         lead.empty() ? "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year) : lead;
     return Outcome::Failed(YearFolderReachText(led, books->path, YearFolderReach::kNotThere, Look{}), ENOENT);
   }
-  return StillThere(books->path, books->dev, books->ino, books->yy, books->Files(), lead);
+  return StillThere(books->path, books->dev, books->ino, books->yy, books->Files(), lead,
+                    refusedAct.empty() ? ReopenBy::kFileOpen : refusedReopen);
 }
 
 struct AnotherYearsBooks::Held {
@@ -556,25 +613,38 @@ namespace {
 // follows them: the way back to the books the year was opened from, and
 // what opening the year again opens (none for a folder not listed yet).
 struct ReopenWays {
-  const char* putBack;   // after "Put it back under its name, then "
-  const char* restore;   // what lists a folder where it lies
-  const char* reopened;  // how the year is opened again, before ", the year opens ..."
+  const char* putBack;     // after "Put it back under its name, then "
+  const char* restore;     // what lists a folder where it lies
+  const char* reopened;    // how the year is opened again, before ", the year opens ..."
+  const char* lookFailed;  // the way on after a look that failed
 };
+// A disk taken out and mounted again is another folder to the system (its
+// device number changes), never the one the year was opened from: once it
+// answers, only the year opened again reaches it.
 ReopenWays WaysOf(ReopenBy reopen) {
   switch (reopen) {
     case ReopenBy::kTheListThatFollows:
-      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows"};
+      return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows",
+              "Once the disk answers (mend it, or mount it again), choose the year in the list that follows"};
     case ReopenBy::kTheRestoreThatFollows:
       return {"open the year again (File > Open), or give the folder where it lies now to the restore that follows, "
               "which lists the year there",
-              "the restore that follows", "Opened again (File > Open)"};
+              "the restore that follows", "Opened again (File > Open)",
+              "Once the disk answers (mend it, or mount it again), open the year again (File > Open)"};
     case ReopenBy::kNextStart:
-      return {"start the program again", "File > Restore once the program starts again",
-              "Started again"};
+      return {"start the program again", "File > Restore once the program starts again", "Started again",
+              "The next start opens the year once the disk answers (mend it, or mount it again first)"};
+    case ReopenBy::kFromTheScreen:
+      return {"save again", "File > Restore",
+              "Opened again from the question that follows (or File > Open)",
+              "Once the disk answers (mend it, or mount it again), save again: a disk mounted again is opened again "
+              "from the question the screen then asks, what was typed kept"};
     case ReopenBy::kFileOpen:
     case ReopenBy::kNotListedYet: break;
   }
-  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)"};
+  return {"open the year again (File > Open)", "File > Restore", "Opened again (File > Open)",
+          "Try again once the disk answers (mend it); a disk mounted again is reached only once the year is opened "
+          "again (File > Open)"};
 }
 
 }  // namespace
@@ -610,8 +680,8 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       if (!look.where.empty() && look.where != folder) return lead + ". " + LookText(folder, look) + "; " + LookMend(look);
       return lead + ". " + YearFolderUnreadableText(folder, look.error);
     case YearFolderReach::kLookFailed:
-      return itsFolder + " could not be looked at: " + std::strerror(look.error) +
-             ". " + nothing + ". Try again once the disk answers (mend it, or mount it again)";
+      return itsFolder + " could not be looked at: " + std::strerror(look.error) + ". " + nothing + ". " +
+             ways.lookFailed;
     case YearFolderReach::kNotTheOneOpened: break;
   }
   // Another folder under the name, as the system tells folders apart: no

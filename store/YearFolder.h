@@ -184,7 +184,17 @@ enum class YearFolderReach {
 // dialog follows; kNextStart: the program ends (Exit), and opens the year
 // at its next start. kNotListedYet: the books are a folder's being checked
 // before it is listed, whose own words say what follows; none is named.
-enum class ReopenBy { kFileOpen, kTheListThatFollows, kTheRestoreThatFollows, kNextStart, kNotListedYet };
+// kFromTheScreen: the screen whose act was refused (a register's save)
+// offers to open the year again itself, keeping what was typed, once its
+// folder answers again.
+enum class ReopenBy {
+  kFileOpen,
+  kTheListThatFollows,
+  kTheRestoreThatFollows,
+  kNextStart,
+  kNotListedYet,
+  kFromTheScreen
+};
 // The words for a folder that, looked at through its name `folder`, is not
 // the one `opened` says ("the year was opened from"): "its folder ... is
 // not the one the year was opened from: the system finds another folder
@@ -275,16 +285,34 @@ Outcome BooksFolderStillThere(HeldUse use = HeldUse::kChange);
 // out (a file opened to read the members' reserves, say) is no act of the
 // treasurer's, and its words ("Fiscal year 2026 cannot be opened") would
 // name something the treasurer never asked for. The innermost one leads.
+// `made` leads the words of the same act once made
+// (BooksFolderStillListedAfterChange: "The transaction was saved");
+// `reopen` says how the words send the treasurer to open the year again
+// (kFromTheScreen: the act's own screen offers it).
 class RefusedActWords {
  public:
-  explicit RefusedActWords(std::string lead);
+  explicit RefusedActWords(std::string lead, std::string made = std::string(), ReopenBy reopen = ReopenBy::kFileOpen);
   ~RefusedActWords();
   RefusedActWords(const RefusedActWords&) = delete;
   RefusedActWords& operator=(const RefusedActWords&) = delete;
 
  private:
-  std::string before_;
+  std::string before_, madeBefore_;
+  ReopenBy reopenBefore_;
 };
+// After a change was made at its commit in the books' folder held: done
+// when the path the books were opened from still leads to that folder (or
+// the look cannot tell: the disk's failure is told by the next act, which
+// looks). Failed, with the words for the treasurer, when the path leads
+// elsewhere or nowhere: the folder was moved or replaced (by a copy, say)
+// between the change's last look and its commit, and the change stays
+// made where it lies. The words say where that is (when the system can
+// tell, or that the folder is no longer on the disk), that the folder
+// listed is another one now whose books may lack the change, and how to
+// list the folder that holds it (File > Restore given that folder); they
+// are led by the act's own (RefusedActWords' `made`), else "The change was
+// saved". Never a "done" alone.
+Outcome BooksFolderStillListedAfterChange();
 // While alive, the year of two-digit `yy` whose folder `folder` holds open
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of

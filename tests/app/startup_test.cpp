@@ -2127,7 +2127,10 @@ TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {
   // program lacks though its test passes.
   SetDateNormaliser(nullptr);
   SetFiscalYearOpenedHook(nullptr);
+  SetYearReopener(nullptr);
   WireProgram();
+  // A modal register whose year's folder changed opens the year again.
+  EXPECT_NE(GetYearReopener(), nullptr);
   // The date edits offer "today" through their own parse; opening a year
   // brings back the report dates' defaults.
   EXPECT_NE(GetDateNormaliser(), nullptr);

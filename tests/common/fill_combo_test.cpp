@@ -55,17 +55,18 @@ class FillCombo : public ::testing::Test {
 
 }  // namespace
 
+// What was typed stays as typed: only the rest of the entry is added.
 TEST_F(FillCombo, TypeAheadCompletesAndBackspaceDoesNot) {
   Type("t");
-  EXPECT_EQ(Text(), "Tarp");
+  EXPECT_EQ(Text(), "tarp");
   EXPECT_EQ(Selection(), std::make_pair(1, 4));
-  Type("e");
-  EXPECT_EQ(Text(), "Tent");
+  Type("E");
+  EXPECT_EQ(Text(), "tEnt");
   EXPECT_EQ(Selection(), std::make_pair(2, 4));
   Type("\b");
-  EXPECT_EQ(Text(), "Te");
+  EXPECT_EQ(Text(), "tE");
   Type("x");
-  EXPECT_EQ(Text(), "Tex");
+  EXPECT_EQ(Text(), "tEx");
 }
 
 TEST_F(FillCombo, AddCurrentTextAddsOnlyWhatNoEntryBeginsWith) {

@@ -520,8 +520,9 @@ TEST_F(YearFolderGoneTest, EveryChangeHeldBetweenItsLookAndItsWritesIsRefusedThe
 // file's records, between its files' records) while its year's folder goes,
 // in every way: it is made, its records written into the folder where its
 // journal lies, wherever that is now, as they would have been had nothing
-// moved; nothing is written under the name or anywhere else, and no
-// refusal is told (the folder's going is told to the next change).
+// moved; nothing is written under the name or anywhere else. It is never
+// reported done alone: once made it is told where it lies and how to list
+// the folder that holds it, in one box, and nothing is refused.
 TEST_F(YearFolderGoneTest, EveryStoreOperationHeldAfterItsCommitIsMadeWhereItsJournalLies) {
   const struct {
     const char* what;
@@ -580,7 +581,14 @@ TEST_F(YearFolderGoneTest, EveryStoreOperationHeldAfterItsCommitIsMadeWhereItsJo
         automation::ClearResponder();
         ASSERT_TRUE(reached) << "the change never came there";
         EXPECT_TRUE(done) << testing::PrintToString(shown);
-        for (const std::string& text : shown) EXPECT_EQ(text.find(folder), std::string::npos) << text;
+        std::vector<std::string> told;
+        for (const std::string& text : shown)
+          if (text.find(folder) != std::string::npos) told.push_back(text);
+        ASSERT_EQ(told.size(), 1u) << testing::PrintToString(shown);
+        EXPECT_NE(told[0].find(" was saved in the folder the year was opened from"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(folder + ", where fiscal year 2008 is listed,"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("File > Restore"), std::string::npos) << told[0];
+        EXPECT_EQ(told[0].find("not saved"), std::string::npos) << told[0];
         EXPECT_TRUE(Outside(file_tree::TreeOf(base), base, books) == Outside(everywhere, base, books))
             << testing::PrintToString(file_tree::Differing(Outside(file_tree::TreeOf(base), base, books),
                                                            Outside(everywhere, base, books)));

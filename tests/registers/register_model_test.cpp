@@ -542,15 +542,16 @@ class ModelRun {
   }
   // An account typed or chosen over the lines of several of `m`: the
   // question about them, answered Yes (`yes`) or No; on Yes one line of
-  // that account, offered the reserve `memory` holds for it.
-  void DiscardSeveral(MTrans& m, int account, bool yes, std::map<int, int>& memory) {
+  // that account, offered the reserve `memory` holds for it unless a save
+  // takes the keys (`taken`): a save takes the row as it shows.
+  void DiscardSeveral(MTrans& m, int account, bool yes, std::map<int, int>& memory, bool taken) {
     Say(yes ? " over Split, Yes" : " over Split, No");
     Expect("Do you really want to discard the multiple-account entries", yes ? ANSWER_YES : ANSWER_NO);
     if (!yes) return;
     m.multi = false;
     m.lines = {};
     m.lines[0].account = account;
-    if (AllowsReserve(account)) m.lines[0].reserve = memory[account];
+    if (AllowsReserve(account) && !taken) m.lines[0].reserve = memory[account];
   }
   std::string NewNumber() { return std::to_string(5001 + numbers_++); }
   std::string NewPayee() {
@@ -576,6 +577,16 @@ class ModelRun {
   // keys are there); false when a discarding way was drawn instead.
   // `*saved` tells whether a save ran (a row nobody changed is not saved).
   bool GridFinish(HWND h, unsigned how, bool inNotes, bool* saved);
+  // Whether GridFinish's way `how` saves the row with the keys still in its
+  // current cell (Save clicked, Enter), not leaving the cell first.
+  static bool GridSavesWithTheKeys(CTransGrid* grid, unsigned how) {
+    if (how % 10 <= 4) return true;
+    if (how % 10 > 7) return false;
+    // Leaving for another row where there is one, else Save.
+    const ROWCOL row = typing::CurrentRowOf(grid);
+    const ROWCOL other = row > 2 ? row - 1 : row + 1;
+    return other > grid->GetRowCount();
+  }
   // GridFinish, and the model takes transaction `id` as `m` unless the
   // row was thrown away.
   void GridKeep(HWND h, unsigned how, bool inNotes, LONG id, const MTrans& m) {
@@ -1258,7 +1269,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
       if (m.multi) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Suppt " + std::to_string(account));
-        DiscardSeveral(m, account, s.r[3] % 2 == 0, gridMemory_);
+        DiscardSeveral(m, account, s.r[3] % 2 == 0, gridMemory_, GridSavesWithTheKeys(grid, s.r[9]));
         Type(grid, row, kColSupport, std::to_string(account));
         break;
       }
@@ -1269,9 +1280,11 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Suppt " + std::to_string(account));
         // The line keeps its reserve and split; without a reserve it is
-        // offered the one last saved with the account.
+        // offered the one last saved with the account, as the cell is left
+        // (never by a save that takes the keys still in it).
         if (l0.account == kSavings) l0.shares.clear();
-        if (l0.reserve == 0 && gridMemory_[account]) l0.reserve = gridMemory_[account];
+        if (l0.reserve == 0 && gridMemory_[account] && !GridSavesWithTheKeys(grid, s.r[9]))
+          l0.reserve = gridMemory_[account];
         l0.account = account;
         Type(grid, row, kColSupport, std::to_string(account));
       } else if (how < 8) {
@@ -1600,12 +1613,13 @@ void ModelRun::FormStep(HWND h, const Step& s) {
 // a way drawn, the keys as many as name it (completion does the rest) or
 // none taken away by Delete or BackSpace. Typed keys are left by Tab,
 // unless `keysMayStay`, when the next click or the save may take them.
-void PickChoice(HWND dlg, int list, const std::string& key, bool keysMayStay = false) {
+// True when the keys stayed in the field.
+bool PickChoice(HWND dlg, int list, const std::string& key, bool keysMayStay = false) {
   const unsigned how = DrawEntry();
   if (how % 4 == 0) {
     if (entryLog) *entryLog += "v";
     Choose(dlg, list, key.empty() ? std::string(" ") : key == "Split" || key == "New" ? key : key + " /");
-    return;
+    return false;
   }
   EnterField(dlg, list);
   if (key.empty()) {
@@ -1619,16 +1633,18 @@ void PickChoice(HWND dlg, int list, const std::string& key, bool keysMayStay = f
   automation::PumpUntilIdle();
   if (keysMayStay && (how >> 4) % 2 != 0) {
     if (entryLog) *entryLog += "~";
-    return;
+    return true;
   }
   automation::PressKey(VK_TAB);
   automation::PumpUntilIdle();
+  return false;
 }
 
 // A support or reserve account taken in one of the lists: the account, 0
 // for none.
-void ChooseAccount(HWND dlg, int list, int account, bool keysMayStay = false) {
-  PickChoice(dlg, list, account == 0 ? std::string() : std::to_string(account), keysMayStay);
+// True when the keys stayed in the field, for the post to take.
+bool ChooseAccount(HWND dlg, int list, int account, bool keysMayStay = false) {
+  return PickChoice(dlg, list, account == 0 ? std::string() : std::to_string(account), keysMayStay);
 }
 
 // Types the lines of several into the form's support splits, one after
@@ -1791,14 +1807,19 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       if (m.multi) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Support " + std::to_string(account));
-        DiscardSeveral(m, account, s.r[3] % 2 == 0, formMemory_);
-        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
+        const bool yes = s.r[3] % 2 == 0;
+        DiscardSeveral(m, account, yes, formMemory_, false);
+        // Keys left in the field are taken by the post, which proposes
+        // nothing the form did not show.
+        if (ChooseAccount(h, IDC_TRN_SUPPORT, account, true) && yes) m.lines[0].reserve = 0;
       } else if (how < 5 && l0.account != kSavings) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Support " + std::to_string(account));
-        if (l0.reserve == 0 && formMemory_[account]) l0.reserve = formMemory_[account];
+        const bool proposable = l0.reserve == 0 && formMemory_[account];
         l0.account = account;
-        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
+        // Proposed as the field is left; keys left in it are taken by the
+        // post, which proposes nothing the form did not show.
+        if (!ChooseAccount(h, IDC_TRN_SUPPORT, account, true) && proposable) l0.reserve = formMemory_[account];
       } else if (how < 8 && l0.account != kSavings) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Support 201") + (yes ? ", Yes" : ", No"));

@@ -391,22 +391,28 @@ TEST_F(ScreenRulesTest, ANewSupportAccountKeepsWhatItAllowsAndAsksBeforeTheRest)
 // account it was proposed for, one chosen or stored stays where the new
 // account allows it, and a line left without one is proposed the reserve
 // remembered for the new account; the line's sign follows the account.
+// Taken by a save, the line keeps the reserve the screen showed, proposal
+// or not, and is proposed none that nobody saw.
 TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve) {
+  constexpr SupportTakenAs kLeaving = SupportTakenAs::kLeaving, kSaved = SupportTakenAs::kSaved;
   const struct Case {
     const char* name;
     int reserve;      // the line's before
     bool proposed;    // that reserve only proposed
     int account, remembered, registerAccount;
+    SupportTakenAs as;
     int reserveAfter;
     bool proposedAfter;
     int factor;
   } kCases[] = {
-      {"chosen, kept", 710, false, 520, 0, 101, 710, false, -1},
-      {"proposed, gone", 710, true, 520, 0, 101, 0, false, -1},
-      {"proposed, the new account's own", 710, true, 520, 715, 101, 715, true, -1},
-      {"none, the new account's own", 0, false, 620, 715, 101, 715, true, 1},
-      {"none remembered for a transfer", 0, false, 201, 715, 101, 0, false, 1},
-      {"the allocation register's own", 0, false, 710, 715, 900, 710, false, -1},
+      {"chosen, kept", 710, false, 520, 0, 101, kLeaving, 710, false, -1},
+      {"proposed, gone", 710, true, 520, 0, 101, kLeaving, 0, false, -1},
+      {"proposed, the new account's own", 710, true, 520, 715, 101, kLeaving, 715, true, -1},
+      {"none, the new account's own", 0, false, 620, 715, 101, kLeaving, 715, true, 1},
+      {"none remembered for a transfer", 0, false, 201, 715, 101, kLeaving, 0, false, 1},
+      {"the allocation register's own", 0, false, 710, 715, 900, kLeaving, 710, false, -1},
+      {"saved: none shown, none proposed", 0, false, 620, 715, 101, kSaved, 0, false, 1},
+      {"saved: a proposal shown stands", 710, true, 520, 715, 101, kSaved, 710, false, -1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -414,7 +420,7 @@ TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve)
     if (c.reserve) ChooseReserve(d->lines[0], c.reserve, 'A', -1, 1500);
     bool proposed = c.proposed;
     EXPECT_TRUE(TakeSupportAccount(d->lines[0], d->splits[0], d->shares[0], c.account, c.registerAccount,
-                                   c.registerAccount == 900 ? 'S' : 'A', -1, c.remembered, &proposed));
+                                   c.registerAccount == 900 ? 'S' : 'A', -1, c.remembered, &proposed, c.as));
     EXPECT_EQ(d->lines[0].account, c.account);
     EXPECT_EQ(d->lines[0].reserveAccount, c.reserveAfter);
     EXPECT_EQ(proposed, c.proposedAfter);

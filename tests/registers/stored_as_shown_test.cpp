@@ -2,8 +2,10 @@
 // keys still in a cell, a support account retyped over a line with a
 // reserve and a passbook split (in the grid, its support grid and the
 // form), the form's reserve list after "New" was cancelled, a reserve
-// proposed only from the support account's own memory, and an amount past
-// its field's limits held to them however the form or a support split is
+// proposed only from the support account's own memory and saved only once
+// it showed, a description's remembered entry filled only as it is left, a
+// payee stored as typed whatever it completes to, and an amount past its
+// field's limits held to them however the form or a support split is
 // posted.
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 #include "app/AppTestUtil.h"
 #include "common/Question.h"
+#include "common/Settings.h"
+#include "grid/cells/GXControl.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Window.h"
 #include "registers/EntryTyping.h"
@@ -352,6 +356,229 @@ TEST_F(StoredAsShownTest, AReserveIsProposedOnlyFromTheSupportAccountsOwnMemory)
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->lines[0].account, 520);
   EXPECT_EQ(stored->lines[0].reserveAccount, 0);
+}
+
+// The reserve remembered for a support account comes in as the support's
+// cell or field is left, where the treasurer sees it before any save; a
+// save made with the keys still in it (Save or Post clicked, Enter) takes
+// the screen as it shows then: no reserve. So in every screen that
+// proposes one.
+TEST_F(StoredAsShownTest, AReserveRememberedIsSavedOnlyOnceItShowed) {
+  enum class Screen { kGrid, kSupportGrid, kForm, kSupportSplit };
+  enum class Save { kClicked, kEnter, kAfterTab };
+  const struct Case {
+    const char* name;
+    Screen screen;
+    Save save;
+    int reserve;  // shown and saved
+  } kCases[] = {
+      {"grid, Save clicked in Suppt", Screen::kGrid, Save::kClicked, 0},
+      {"grid, Enter in Suppt", Screen::kGrid, Save::kEnter, 0},
+      {"grid, Tab, then Save", Screen::kGrid, Save::kAfterTab, 710},
+      {"support grid, Save clicked in Suppt", Screen::kSupportGrid, Save::kClicked, 0},
+      {"form, Post clicked from Support", Screen::kForm, Save::kClicked, 0},
+      {"form, Enter in Support", Screen::kForm, Save::kEnter, 0},
+      {"form, Tab, then Post", Screen::kForm, Save::kAfterTab, 710},
+      {"support split, Post clicked from Support", Screen::kSupportSplit, Save::kClicked, 0},
+  };
+  int entry = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // A payee of its own: nothing is filled from an earlier entry.
+    const std::string payee = "Camp gas " + std::to_string(++entry);
+    // 620 was last saved with the camp reserve 710, in every screen.
+    for (const char* section : {"TRANS", "MULTIACT"}) {
+      SettingsSection* memory = OpenSettingsSection(SettingsFileName, section);
+      PutSettingString(memory, 'R', "620", "710");
+      PutSettingString(memory, 'A', "620", "710");
+      CloseSettingsSection(memory);
+    }
+    const int camp = fixture::FiscalYear::Balance(710);
+    const LONG id = NextTransId;
+    auto press = [&](HWND dlg, int button) {
+      if (c.save == Save::kEnter) {
+        automation::PressKey(VK_RETURN);
+        automation::PumpUntilIdle();
+        return;
+      }
+      if (c.save == Save::kAfterTab) {
+        automation::PressKey(VK_TAB);
+        automation::PumpUntilIdle();
+      }
+      ClickOn(dlg, button);
+    };
+    int saved = -1;  // the reserve saved
+    std::string shown;  // the reserve the screen showed after the save
+    switch (c.screen) {
+      case Screen::kGrid:
+        typing::RunGridOn(101, [&](HWND h) {
+          CTransGrid* grid = GridOf(h);
+          ClickOn(h, IDC_TRG_INSERT);
+          const ROWCOL row = typing::CurrentRowOf(grid);
+          TypeIntoCell(grid, row, kColDescription, payee);
+          TypeIntoCell(grid, row, kColWithdrawal, "15.00");
+          TypeIntoCell(grid, row, kColSupport, "620");
+          press(h, IDC_TRG_SAVE);
+          EXPECT_TRUE(grid->IsRowClean() || typing::CurrentRowOf(grid) != row) << "saved";
+          shown = std::string(grid->GetCellText(RowOf(grid, id), kColReserve));
+          rows::ExpectRowIsStored(grid, id, "the save");
+        });
+        break;
+      case Screen::kForm:
+        typing::RunFormOn(101, [&](HWND h) {
+          TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+          TypeIntoField(h, IDC_TRN_DESCR, payee);
+          Choose(h, IDC_TRN_TYPE, "Withdrawal");
+          TypeIntoField(h, IDC_TRN_AMOUNT, "15.00");
+          TypeIntoField(h, IDC_TRN_SUPPORT, "620");
+          if (c.save == Save::kAfterTab) {
+            automation::PressKey(VK_TAB);
+            automation::PumpUntilIdle();
+            shown = ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3);
+            ClickOn(h, IDC_TRN_POST);
+          } else {
+            press(h, IDC_TRN_POST);
+          }
+          EditFormRow(h, payee.c_str());
+          if (c.save != Save::kAfterTab) shown = ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3);
+        });
+        break;
+      case Screen::kSupportGrid: {
+        auto d = NewSupportTransaction(1500);
+        RunSupportGrid(*d, 101, [&](HWND s) {
+          auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+          ASSERT_NE(lines, nullptr);
+          ClickOn(s, IDC_SGR_INSERT);
+          ROWCOL row = 0, col = 0;
+          lines->GetCurrentCell(row, col);
+          TypeIntoCell(lines, row, kSuppColAmount, "15.00");
+          TypeIntoCell(lines, row, kSuppColSupport, "620");
+          press(s, IDC_SGR_SAVE);
+          EXPECT_TRUE(lines->IsRowClean()) << "saved";
+          shown = std::string(lines->GetCellText(row, kSuppColReserve));
+          ClickOn(s, IDCANCEL);
+        });
+        saved = d->lines[0].reserveAccount;
+        break;
+      }
+      case Screen::kSupportSplit: {
+        auto d = NewSupportTransaction(1500);
+        automation::OnDialog("Support Account Split", [&](HWND s) {
+          TypeIntoField(s, IDC_TRN_AMOUNT, "15.00");
+          TypeIntoField(s, IDC_TRN_SUPPORT, "620");
+          press(s, IDC_TRN_POST);
+          ClickListRow(GetDlgItem(s, IDC_TRN_LIST), 0);
+          ClickOn(s, IDC_TRN_EDIT);
+          shown = ComboSelection(s, IDC_TRN_RESERVE).substr(0, 3);
+          ClickOn(s, IDCANCEL);
+        }, IDABORT);
+        RunSupportSplits(*d);
+        saved = d->lines[0].reserveAccount;
+        break;
+      }
+    }
+    if (c.screen == Screen::kGrid || c.screen == Screen::kForm) {
+      const auto stored = rows::Stored(id);
+      ASSERT_NE(stored, nullptr);
+      saved = stored->lines[0].reserveAccount;
+      EXPECT_EQ(fixture::FiscalYear::Balance(710) - camp, c.reserve ? -1500 : 0) << "the camp reserve";
+    }
+    EXPECT_EQ(saved, c.reserve);
+    EXPECT_EQ(shown, c.reserve ? std::to_string(c.reserve) : "") << "what the screen shows is what it saved";
+  }
+}
+
+// The type and support account remembered for a description fill the form
+// as the description is left for another field; Post clicked with the keys
+// still in the description posts the form as it shows: without a support
+// account, refused, nothing posted. Leaving it then fills them, to be seen.
+TEST_F(StoredAsShownTest, ADescriptionsRememberedEntryFillsTheFormOnlyAsItIsLeft) {
+  SettingsSection* memory = OpenSettingsSection(SettingsFileName, "TRANS");
+  PutSettingString(memory, 'B', "Camp fuel", "Withdrawal");
+  PutSettingString(memory, 'C', "Camp fuel", "620 /");
+  PutSettingString(memory, 'A', "620", "710");
+  CloseSettingsSection(memory);
+  const LONG id = NextTransId;
+  typing::RunFormOn(101, [&](HWND h) {
+    TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+    TypeIntoField(h, IDC_TRN_DESCR, "Camp fuel");
+    automation::ExpectMessageBox("Warning", "Support:  A value must be supplied", IDOK);
+    ClickOn(h, IDC_TRN_POST);
+    EXPECT_TRUE(automation::PendingExpectations().empty()) << "refused";
+    EXPECT_EQ(rows::Stored(id), nullptr) << "nothing posted";
+    ClickOn(h, IDC_TRN_DESCR);
+    TypeIntoField(h, IDC_TRN_AMOUNT, "15.00");
+    EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT).substr(0, 3), "620") << "filled as the description was left";
+    EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3), "710");
+    ClickOn(h, IDC_TRN_POST);
+  });
+  const auto stored = rows::Stored(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].account, 620);
+  EXPECT_EQ(stored->lines[0].reserveAccount, 710);
+}
+
+// A payee is kept as typed, case and all: only the rest of an earlier
+// payee it begins (case aside) is offered after it, for the next key to
+// replace. "Dues D" over "Dues deposit" reads "Dues Deposit", and "Dues
+// Dan" typed on is what the grid stores; so in the form, whose list then
+// holds "Dues Dan" too.
+TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
+  AddCheckOfLines("Dues deposit", {{620, 1000}});
+  const struct {
+    bool form;
+    const char* typed;    // keys before the look
+    const char* offered;  // what the field shows then
+    const char* more;     // keys typed on
+    const char* payee;    // shown and stored
+  } kCases[] = {
+      {false, "Dues D", "Dues Deposit", "an", "Dues Dan"},
+      {true, "Dues De", "Dues Deposit", "e", "Dues Dee"},
+  };
+  for (const auto& c : kCases) {
+    const bool form = c.form;
+    SCOPED_TRACE(form ? "the form" : "the grid");
+    const LONG id = NextTransId;
+    std::string offered, typed;
+    if (form) {
+      typing::RunFormOn(101, [&](HWND h) {
+        TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+        TypeIntoField(h, IDC_TRN_DESCR, c.typed);
+        offered = FieldText(h, IDC_TRN_DESCR);
+        automation::TypeText(c.more);
+        automation::PumpUntilIdle();
+        typed = FieldText(h, IDC_TRN_DESCR);
+        Choose(h, IDC_TRN_TYPE, "Withdrawal");
+        TypeIntoField(h, IDC_TRN_AMOUNT, "4.00");
+        Choose(h, IDC_TRN_SUPPORT, "620 /");
+        ClickOn(h, IDC_TRN_POST);
+      });
+    } else {
+      typing::RunGridOn(101, [&](HWND h) {
+        CTransGrid* grid = GridOf(h);
+        ClickOn(h, IDC_TRG_INSERT);
+        const ROWCOL row = typing::CurrentRowOf(grid);
+        auto shown = [&] {
+          CString text;
+          if (CGXControl* control = grid->GetCurrentCellControl()) control->GetValue(text);
+          return std::string(text);
+        };
+        TypeIntoCell(grid, row, kColDescription, c.typed);
+        offered = shown();
+        automation::TypeText(c.more);
+        automation::PumpUntilIdle();
+        typed = shown();
+        TypeIntoCell(grid, row, kColWithdrawal, "4.00");
+        TypeIntoCell(grid, row, kColSupport, "620");
+        ClickOn(h, IDC_TRG_SAVE);
+      });
+    }
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(typed, c.payee);
+    const auto stored = rows::Stored(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->transaction.payee, c.payee);
+  }
 }
 
 // An amount typed past its field's limits is held to them, and in the form

@@ -168,7 +168,8 @@ TEST(AcctGroups, UpdateThatCannotAddKeepsTheOldGroup) {
 // may, or a drive pulled) after each flush of a record file the change
 // makes: the group files of the folder the program opened are as before
 // the change, which is told refused in one box and not done; or as after
-// it, done and nothing told. Never some of its records without the rest.
+// it, done and told in one box where it lies. Never some of its records
+// without the rest.
 TEST(AcctGroups, AChangeWhoseFolderGoesAfterAnyFlushIsWholeAndToldTruly) {
   fixture::FiscalYear fy(true);
   CAcctGroupDBase& db = TheAcctGroupDBase();
@@ -239,7 +240,11 @@ TEST(AcctGroups, AChangeWhoseFolderGoesAfterAnyFlushIsWholeAndToldTruly) {
       } else {
         EXPECT_TRUE(now == after) << "after flush " << k << " the group files are neither as before nor as after";
         EXPECT_EQ(done, 1) << k;
-        EXPECT_EQ(shown, "") << k;
+        // Made where it lies, and said so: never done alone.
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << k << ": " << shown;
+        EXPECT_NE(shown.find(" was saved in the folder the year was opened from, which lies in " + moved + " now"),
+                  std::string::npos)
+            << k << ": " << shown;
       }
     }
     EXPECT_GT(tried, 0);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -428,3 +429,34 @@ TEST_F(YearFolderTest, ARefusedOpenLeavesTheLockOnTheYearHeldBefore) {
 }
 
 }  // namespace
+
+// A look at the year's folder that failed names the way on that works from
+// where it was asked: a disk taken out and mounted again is another folder
+// to the system, reached only once the year is opened again, so "try
+// again" alone never leads back; the exit says what the next start does,
+// and a register, whose modal screen keeps File > Open out of reach, its
+// own question.
+TEST(YearFolderWords, ALookThatFailedNamesTheWayOnThatWorksFromWhereItWasAsked) {
+  Look look;
+  look.error = EIO;
+  const struct {
+    ReopenBy reopen;
+    const char* says;
+    bool tryAgain;  // whether "Try again" may stand in the words
+  } kCases[] = {
+      {ReopenBy::kFileOpen, "a disk mounted again is reached only once the year is opened again (File > Open)", true},
+      {ReopenBy::kNextStart, "The exit wrote nothing. The next start opens the year once the disk answers", false},
+      {ReopenBy::kFromTheScreen,
+       "save again: a disk mounted again is opened again from the question the screen then asks, what was typed "
+       "kept",
+       false},
+      {ReopenBy::kTheListThatFollows, "choose the year in the list that follows", false},
+  };
+  for (const auto& c : kCases) {
+    const std::string text =
+        YearFolderReachText("Lead", "/media/stick/fy2026", YearFolderReach::kLookFailed, look, "", c.reopen);
+    EXPECT_NE(text.find("could not be looked at: " + std::string(std::strerror(EIO))), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    if (!c.tryAgain) EXPECT_EQ(text.find("Try again"), std::string::npos) << text;
+  }
+}

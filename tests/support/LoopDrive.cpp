@@ -307,4 +307,22 @@ bool Drive::Replug() {
   return true;
 }
 
+bool Drive::Pull() {
+  if (!mounted_) return Fail("not mounted");
+  pulledFrom_ = Device();
+  if (::umount2(mountPoint_.c_str(), MNT_DETACH) != 0)
+    return Fail("cannot take " + mountPoint_ + " off: " + std::strerror(errno));
+  mounted_ = false;
+  // The old device is the old mount's until it ends (it clears itself).
+  device_ = -1;
+  return true;
+}
+
+bool Drive::PlugBack() {
+  if (mounted_) return Fail("not pulled");
+  if (!Attach(-1, image_, &device_, &held_) || !Mount()) return false;
+  if (Device() == pulledFrom_) return Fail("the drive came back under the same device number");
+  return true;
+}
+
 }  // namespace loop_drive

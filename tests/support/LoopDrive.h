@@ -63,6 +63,14 @@ class Drive {
   // attached in the place it had, the image attached again and mounted at
   // the same path. False, with Why(), when a step failed.
   bool Replug();
+  // Pulled while a program still holds files of it (the year's folder it
+  // opened): taken off its mount point at once, as a drive pulled goes,
+  // while what holds it keeps the old mount until it lets go. PlugBack
+  // then attaches the image to another loop device and mounts it at the
+  // same path: another device number. False, with Why(), when a step
+  // failed.
+  bool Pull();
+  bool PlugBack();
 
  private:
   bool Make();
@@ -79,6 +87,7 @@ class Drive {
   int device_ = -1;         // its loop device's number, while attached
   int held_ = -1;           // a descriptor of that device until it is mounted
   bool mounted_ = false;
+  dev_t pulledFrom_ = 0;    // the device number it had when pulled
   std::string why_;
 };
 

@@ -1,0 +1,11 @@
+#include "common/TypeAhead.h"
+
+CString CompleteTyped(const CString& typed, int caret, const std::vector<CString>& entries) {
+  if (typed.IsEmpty() || caret != typed.GetLength()) return typed;
+  const CString* found = nullptr;
+  for (const CString& entry : entries) {
+    if (entry.CompareNoCase(typed) == 0) return typed;
+    if (found == nullptr && entry.GetLength() > typed.GetLength() && BeginsWithNoCase(entry, typed)) found = &entry;
+  }
+  return found != nullptr ? typed + found->Mid(typed.GetLength()) : typed;
+}

@@ -1,0 +1,116 @@
+// The way back of a register whose year lies on a drive pulled and plugged
+// back in (another device number) while a row is typed in it: the register
+// is modal, so File > Open cannot be reached. The save is refused in words
+// that say what works, the row kept; a save once the drive is back asks to
+// open the year again from it, and Yes saves the row there as typed, the
+// register then showing those books.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "YearTestUtil.h"
+#include "app/AppTestUtil.h"
+#include "app/YearLoad.h"
+#include "common/LoadedYear.h"
+#include "common/Question.h"
+#include "registers/RegistersTestUtil.h"
+#include "registers/TransGDlg.h"
+#include "registers/TransGrid.h"
+#include "res/resource.h"
+#include "store/KeyTable.h"
+#include "store/TransQueries.h"
+#include "store/TransStore.h"
+#include "support/LoopDrive.h"
+
+namespace {
+
+CTransGrid* GridOf(HWND dlg) {
+  return dynamic_cast<CTransGrid*>(CWnd::FromHandlePermanent(GetDlgItem(dlg, IDC_TRG_GRID)));
+}
+
+ROWCOL CurrentRow(CTransGrid* grid) {
+  ROWCOL row = 0, col = 0;
+  return grid->GetCurrentCell(row, col) ? row : 0;
+}
+
+// The live transaction paid to `payee` on 101; -1 for none.
+int TransactionOf(const char* payee) { return LatestTransactionWithPayee(101, payee); }
+
+class RegisterWayBack : public ScreenTest {};
+
+TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpenedAgain) {
+  loop_drive::Drive drive(loop_drive::Kind::kExt4);
+  LOOP_DRIVE_READY(drive);
+  {
+    fixture::FiscalYear fy(true, drive.Path().c_str());
+    MakeYearCurrent(fy);
+    CurrentYearNode = FindYearNode("2008", 0, &YearList);
+    SetYearLoaded(true);
+    SetYearReopener(OpenLoadedYearAgain);
+    const std::string folder = fy.folder();
+    std::vector<std::string> boxes;
+    int noFirst = 1;  // the first offer is answered No
+    automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+      boxes.push_back(info.text);
+      if (info.text.find("again from " + folder) == std::string::npos) return IDOK;
+      return noFirst-- > 0 ? ANSWER_NO : ANSWER_YES;
+    });
+    bool keptWhileOut = false, keptAfterNo = false, savedAfterYes = false;
+    automation::OnDialog("Account Register", [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      ClickOn(h, IDC_TRG_INSERT);
+      const ROWCOL row = CurrentRow(grid);
+      TypeIntoCell(grid, row, kColDescription, "Out and back");
+      TypeIntoCell(grid, row, kColWithdrawal, "12.00");
+      TypeIntoCell(grid, row, kColSupport, "620");
+      ClickCell(grid, row, kColNotes);
+      // The drive is pulled: the save is refused, the row kept. What the
+      // fixture wrote without a flush of its own reaches the drive first, as
+      // a drive left in for a while has it.
+      ::sync();
+      ASSERT_TRUE(drive.Pull()) << drive.Why();
+      ClickOn(h, IDC_TRG_SAVE);
+      keptWhileOut = !grid->IsRowClean() && CurrentRow(grid) == row;
+      // Plugged back: the save is refused again, and the register offers to
+      // open the year again from the drive. No keeps the row; Yes saves it.
+      ASSERT_TRUE(drive.PlugBack()) << drive.Why();
+      ClickOn(h, IDC_TRG_SAVE);
+      keptAfterNo = !grid->IsRowClean() && TransactionOf("Out and back") < 0;
+      ClickOn(h, IDC_TRG_SAVE);
+      savedAfterYes = TransactionOf("Out and back") >= 0;
+      ClickOn(h, IDCANCEL);
+    }, IDABORT);
+    CTransGDlg dlg;
+    dlg.m_account = fixture::FiscalYear::Account(101);
+    dlg.DoModal();
+    automation::ClearResponder();
+    SetYearReopener(nullptr);
+    EXPECT_TRUE(keptWhileOut);
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_TRUE(savedAfterYes);
+    std::string all;
+    for (const std::string& b : boxes) all += b + "\n--\n";
+    // While out: what works once the drive is back.
+    EXPECT_NE(all.find("The transaction was not saved: its folder " + folder + " is not there"), std::string::npos)
+        << all;
+    // Back under another device number: the way on is the register's own.
+    EXPECT_NE(all.find("is not the one the year was opened from"), std::string::npos) << all;
+    EXPECT_NE(all.find("Opened again from the question that follows"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Try again"), std::string::npos) << all;
+    // Saved in the books on the drive, as the year opened again holds them.
+    ASSERT_EQ(fy.Reopen(), 1);
+    const int row = TransactionOf("Out and back");
+    ASSERT_GE(row, 0);
+    TransactionDetail d;
+    char error[256] = "";
+    ASSERT_EQ(LoadTransaction(row, &d.transaction, d.lines, nullptr, nullptr, error), 1) << error;
+    EXPECT_EQ(d.transaction.amount, 1200);
+    EXPECT_EQ(d.lines[0].account, 620);
+    CloseDataFiles();
+  }
+}
+
+}  // namespace
