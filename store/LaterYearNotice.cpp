@@ -63,9 +63,9 @@ void TellLaterYearOfChange() {
   const std::string text =
       later + " opens with " + changed + "'s closing figures as they stood when " + later +
       " was made from them (by a rollover, or for a year converted from the previous version's books, by that "
-      "version's rollover before the conversion). This change moves those figures: " + later +
-      "'s openings (the balances, passbooks, equipment and other records carried over) do not include it, nor "
-      "any later such change made in " + changed + ".\n\nTo bring them in line, correct " + later +
+      "version's rollover before the conversion). This change moves those figures, and " + later +
+      "'s openings (the balances, passbooks, equipment and other records carried over) do not include this "
+      "change, nor any later such change made in " + changed + ".\n\nTo bring them in line, correct " + later +
       "'s openings by hand to match " + changed + "'s closing figures. Rolling " + changed + " over into " + later +
       " again would bring them in too, but it replaces " + later + "'s books whole: every transaction entered in " +
       later + ", and every change made there to its accounts, members, equipment and other records, would be "

@@ -76,11 +76,11 @@ class LaterYearNoticeTest : public testing::Test {
         "Information",
         "FY09 opens with FY08's closing figures as they stood when FY09 was made from them (by a rollover, or for a "
         "year converted from the previous version's books, by that version's rollover before the conversion). This "
-        "change moves those figures: FY09's openings (the balances, passbooks, equipment and other records carried "
-        "over) do not include it, nor any later such change made in FY08.\n\nTo bring them in line, correct FY09's "
-        "openings by hand to match FY08's closing figures. Rolling FY08 over into FY09 again would bring them in "
-        "too, but it replaces FY09's books whole: every transaction entered in FY09, and every change made there to "
-        "its accounts, members, equipment and other records, would be gone.",
+        "change moves those figures, and FY09's openings (the balances, passbooks, equipment and other records "
+        "carried over) do not include this change, nor any later such change made in FY08.\n\nTo bring them in "
+        "line, correct FY09's openings by hand to match FY08's closing figures. Rolling FY08 over into FY09 again "
+        "would bring them in too, but it replaces FY09's books whole: every transaction entered in FY09, and every "
+        "change made there to its accounts, members, equipment and other records, would be gone.",
         IDOK);
   }
   static void ExpectAllTold() { EXPECT_TRUE(automation::PendingExpectations().empty()); }
