@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,12 +48,16 @@ class Key {
 };
 
 // Who is at each row of a roster, as the books hold them: a person by
-// type and names, a subunit by its name. A row whose record reads as no
-// member (its layout none the program writes) is kept as that row, never
-// taken for someone.
+// type, names and subunit, a subunit by its name. A row whose record reads
+// as no member (its layout none the program writes) is kept as that row,
+// never taken for someone.
 struct Member {
-  std::string key, name;
-  bool live = false;
+  LONG type = 0;
+  std::string first, last, subunit;
+  bool readable = false, live = false;
+  // What tells them from anyone else (`who`, and their row where another
+  // of the same roster is alike in all of it), and their name in words.
+  std::string who, key, name;
 };
 
 std::vector<Member> Roster(const std::string& bytes) {
@@ -61,21 +66,74 @@ std::vector<Member> Roster(const std::string& bytes) {
     const MemberKey k = KeyOfRecord(r);
     Member m;
     if (RecordTypeWord(r) != k.type) {
-      m.key = Key().Add("row").Add(static_cast<long>(roster.size())).Text();
+      m.who = Key().Add("row").Add(static_cast<long>(roster.size())).Text();
       m.name = "the member at row " + std::to_string(roster.size() + 1) + " (a record that reads as no member)";
-    } else if (k.type == 2) {
-      m.key = Key().Add(k.type).Add(Field(k.subunit, sizeof k.subunit)).Text();
-      m.name = Field(k.subunit, sizeof k.subunit);
-      m.live = k.status != kStatusDeleted;
     } else {
-      const std::string first = Field(k.firstName, sizeof k.firstName), last = Field(k.lastName, sizeof k.lastName);
-      m.key = Key().Add(k.type).Add(last).Add(first).Text();
-      m.name = first.empty() ? last : last.empty() ? first : first + " " + last;
+      m.readable = true;
       m.live = k.status != kStatusDeleted;
+      m.type = k.type;
+      m.subunit = Field(k.subunit, sizeof k.subunit);
+      if (k.type == 2) {
+        m.who = Key().Add(k.type).Add(m.subunit).Text();
+        m.name = m.subunit;
+      } else {
+        m.first = Field(k.firstName, sizeof k.firstName);
+        m.last = Field(k.lastName, sizeof k.lastName);
+        m.who = Key().Add(k.type).Add(m.last).Add(m.first).Add(m.subunit).Text();
+        m.name = m.first.empty() ? m.last : m.last.empty() ? m.first : m.first + " " + m.last;
+      }
     }
+    m.key = m.who;
     roster.push_back(std::move(m));
   });
   return roster;
+}
+
+// Two copies' rosters told alike. Members alike in type, names and subunit
+// are told apart by their row: those are all the books hold of who they
+// are. It is done wherever either roster holds two such, so that a share
+// of one of them never passes for a share of the other, while a member
+// the copies keep at other rows, alike in none, stays the same person.
+// The names then say what tells apart those they would show alike: the
+// type, the subunit, the row ("Sam Cole (Hawks)", "Sam Cole (adult)",
+// "Sam Cole (Hawks, roster row 4)").
+void TellApart(std::vector<Member>& first, std::vector<Member>& second) {
+  std::set<std::string> twice;
+  for (const std::vector<Member>* roster : {&first, &second}) {
+    std::set<std::string> seen;
+    for (const Member& m : *roster)
+      if (m.readable && !seen.insert(m.who).second) twice.insert(m.who);
+  }
+  // Those shown by the same words, by what they are: a person or a subunit.
+  struct Alike {
+    std::set<LONG> types;
+    std::set<std::string> subunits;
+  };
+  std::map<std::pair<bool, std::string>, Alike> shown;
+  for (const std::vector<Member>* roster : {&first, &second})
+    for (const Member& m : *roster)
+      if (m.readable) {
+        Alike& alike = shown[{m.type == 2, m.name}];
+        alike.types.insert(m.type);
+        alike.subunits.insert(m.subunit);
+      }
+  for (std::vector<Member>* roster : {&first, &second})
+    for (std::size_t row = 0; row < roster->size(); ++row) {
+      Member& m = (*roster)[row];
+      if (!m.readable) continue;
+      const bool byRow = twice.count(m.who) != 0;
+      const Alike& alike = shown.at({m.type == 2, m.name});
+      std::vector<std::string> told;
+      if (alike.types.size() > 1)
+        told.push_back(m.type == 0 ? "scout" : m.type == 1 ? "adult" : "type " + std::to_string(m.type));
+      if (m.type != 2 && alike.subunits.size() > 1) told.push_back(m.subunit.empty() ? "no subunit" : m.subunit);
+      if (byRow) {
+        m.key = Key().Add(m.who).Add(static_cast<long>(row)).Text();
+        told.push_back("roster row " + std::to_string(row + 1));
+      }
+      for (std::size_t i = 0; i < told.size(); ++i) m.name += (i == 0 ? " (" : ", ") + told[i];
+      if (!told.empty()) m.name += ")";
+    }
 }
 
 // The member a share names by its row, from that copy's own roster.
@@ -132,11 +190,11 @@ struct Posting {
   std::vector<std::string> parts;
 };
 
-// Every live posting of `files`. The number the store gives a transaction
-// and the reconciliation marks are no part of what was posted; a member
-// and an item are who they are, not the row their file keeps them at.
-std::vector<Posting> LivePostings(const PostingFiles& files) {
-  const std::vector<Member> roster = Roster(files.members);
+// Every live posting of `files`, whose members `roster` tells. The number
+// the store gives a transaction and the reconciliation marks are no part of
+// what was posted; a member and an item are who they are, not the row
+// their file keeps them at.
+std::vector<Posting> LivePostings(const PostingFiles& files, const std::vector<Member>& roster) {
   std::vector<EquipmentRecord> items;
   EachWholeRecord<EquipmentRecord>(files.items, [&](const EquipmentRecord& e) { items.push_back(e); });
   std::multimap<LONG, SupportLineRecord> lines;
@@ -341,10 +399,11 @@ bool ReadPostingFiles(const OwnedFolder& folder, const std::string& yy, PostingF
 }
 
 PostingsApart PostingsHeldApart(const PostingFiles& first, const PostingFiles& second) {
-  const std::vector<Posting> a = LivePostings(first), b = LivePostings(second);
+  std::vector<Member> rosterA = Roster(first.members), rosterB = Roster(second.members);
+  TellApart(rosterA, rosterB);
+  const std::vector<Posting> a = LivePostings(first, rosterA), b = LivePostings(second, rosterB);
   PostingsApart apart;
   Told(Lacking(a, b), Lacking(b, a), &apart.onlyFirst, &apart.onlySecond);
-  const std::vector<Member> rosterA = Roster(first.members), rosterB = Roster(second.members);
   apart.membersOnlyFirst = MembersLacking(rosterA, rosterB);
   apart.membersOnlySecond = MembersLacking(rosterB, rosterA);
   return apart;

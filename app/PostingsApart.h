@@ -34,11 +34,13 @@ bool ReadPostingFiles(const OwnedFolder& folder, const std::string& yy, PostingF
 // A share names its member, and a sale its item, by the row each copy's
 // own roster or equipment keeps them at; two copies that parted each add
 // someone at the same row. So a member is told by who they are, as the
-// books hold them (a person by type and names, a subunit by its name), and
-// an item by its inventory ID, description and purchase date, never by the
-// row. A posting each copy holds in its own way, shown alike, is told with
-// what differs ("... in account 101 (with Alice Smith's share: cash
-// 25.00)").
+// books hold them (a person by type, names and subunit, a subunit by its
+// name; by the row as well only where a roster holds two alike in all of
+// that), and an item by its inventory ID, description and purchase date,
+// never by the row. A posting each copy holds in its own way, shown alike,
+// is told with what differs ("... in account 101 (with Alice Smith's
+// share: cash 25.00)"); members whose names are alike are named with what
+// tells them apart ("Sam Cole (Hawks)").
 //
 // The rosters apart as well: the live members one holds that the other
 // lacks, by who they are, named ("Alice Smith"), each roster in its row

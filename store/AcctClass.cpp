@@ -172,13 +172,32 @@ std::string FiscalMonthEnd(int month) {
   return text;
 }
 
+// Account 399's book as its figures by month read it: each sale on the day
+// it counts on by month (DayCountedInMonth), in the month its transaction
+// was posted to, where the sale's other account counts it.
+int ReadEquipmentBookByMonth(EquipmentBook* book) {
+  if (!ReadEquipmentBook(book)) return 0;
+  // The month of each live transaction by id (a damaged year may repeat
+  // an id: its first live copy's).
+  std::unordered_map<LONG, LONG> months;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted) months.emplace(k.id, k.month);
+  }
+  for (EquipmentBook::Sale& sale : book->sales)
+    if (const auto month = months.find(static_cast<LONG>(sale.id)); month != months.end())
+      sale.date = DayCountedInMonth(sale.date.c_str(), month->second);
+  return 1;
+}
+
 // Account 399's activity by its rule (store/EquipmentAccount.h): through
 // `date`, or through month `month` with that month's own part.
 int SumEquipmentActivity(const char* date, int month, int* monthTotal, int* total) {
+  const bool byDate = date != nullptr && date[0] != 0;
   EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return 0;
+  if (!(byDate ? ReadEquipmentBook(&book) : ReadEquipmentBookByMonth(&book))) return 0;
   AmountSum sum, sumMonth;
-  if (date != nullptr && date[0] != 0) {
+  if (byDate) {
     sum += book.BalanceThrough(date) - book.openingBalance;
   } else {
     const long long through = book.BalanceThrough(FiscalMonthEnd(month));
@@ -297,7 +316,7 @@ int SumActivityByMonth(std::map<int, std::array<int, 12>>* months) {
   }
   // Account 399 month by month, by its rule.
   EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return 0;
+  if (!ReadEquipmentBookByMonth(&book)) return 0;
   long long before = book.openingBalance;
   for (int i = 0; i < 12; ++i) {
     const int month = (FiscalFirstMonth + i) % 12;

@@ -6,11 +6,15 @@
 //
 // A transaction is posted to its account's balance whatever its date, and
 // counted by month in the month it was posted to (its own month, which the
-// treasurer chose or its date gave). So that every figure counts it once
-// in its year, by date as by month and as in the account's balance, a
-// transaction dated within the year counts on its date, one dated before
-// the year's first day counts on that first day, and one dated after the
-// year's last day, or with no date at all, on that last day.
+// treasurer chose or its date gave), on every account alike. So that every
+// figure counts it once in its year, by date as by month and as in the
+// account's balance, a transaction dated within the year counts on its
+// date, one dated before the year's first day counts on that first day,
+// and one dated after the year's last day, or with no date at all, on that
+// last day. Account 399's figures are worked out day by day from its items
+// and sales (store/EquipmentBook.h): by month, a sale counts there on a day
+// of the month it was posted to (DayCountedInMonth), so that it counts in
+// the same month on 399 as on the sale's other account.
 //
 // The register, the transaction form and the reserve clearance take only a
 // date within the year: a transaction dated outside it comes only from
@@ -19,7 +23,8 @@
 // fault, named where it comes in (the conversion wizard, the data integrity
 // check: DatedOutsideYear below) and never given another date by the
 // program, which cannot know the day it was made; nor does it make the
-// books another year's (app/BooksDates.h).
+// books another year's (app/BooksDates.h). The treasurer gives it the day
+// of the year it should count on in its account's register, as any date.
 #pragma once
 
 #include <string>
@@ -36,6 +41,11 @@
 const char* DayCounted(const char* date, const char* first, const char* last);
 // The same in the loaded year (FiscalStartDate to FiscalEndDate).
 const char* DayCounted(const char* date);
+// The day a transaction of the loaded year dated `date` and posted to
+// calendar month `month` (0 for January) counts on by month: the day it
+// counts on (above) when that lies in the month, else the month's nearest
+// day. A month that is none of the twelve leaves the day it counts on.
+std::string DayCountedInMonth(const char* date, int month);
 
 // The transactions of a year's books dated outside it (counted on another
 // day than their own by DayCounted), as the conversion wizard and the

@@ -150,7 +150,10 @@ namespace {
 
 // The transactions dated outside the year (a year converted from the
 // previous version may hold them) are the books' own fault: named, never
-// given a day the check cannot know, nor left out of a figure.
+// given a day the check cannot know, nor left out of a figure. The day
+// they were made lies outside the year, where no screen takes a date: the
+// way on is the day of the year each should count on, given in its
+// account's register as any date is.
 void NameTransactionsDatedOutside() {
   DatedOutsideYear outside(FiscalStartDate, FiscalEndDate);
   for (int r = 0; r < TransTable.rowCount; ++r) outside.Note(TransTable.keys[static_cast<size_t>(r)]);
@@ -158,13 +161,16 @@ void NameTransactionsDatedOutside() {
   // A check whose change was refused (told once) says nothing more.
   if (const YearChange* change = YearChange::Open(); change && change->Refused()) return;
   const bool one = outside.Count() == 1;
-  const std::string first = FormatDateShort(FiscalStartDate, DF_YYYYMMDD);
+  const std::string year = std::string(FormatDateShort(FiscalStartDate, DF_YYYYMMDD)) + " to " +
+                           FormatDateShort(FiscalEndDate, DF_YYYYMMDD);
   const std::string text =
       std::to_string(outside.Count()) + (one ? " transaction is" : " transactions are") +
-      " dated outside this fiscal year (" + first + " to " + FormatDateShort(FiscalEndDate, DF_YYYYMMDD) + "): " +
-      outside.Named() + ". Every figure counts one dated before the year on its first day and one dated after it, "
-      "or with no date, on its last day, each in the month it was posted to. The check gives no transaction "
-      "another date: give " + (one ? "it" : "each") + " the day it was made in its account's register.";
+      " dated outside this fiscal year (" + year + "): " + outside.Named() +
+      ". Every figure counts one dated before the year on its first day and one dated after it, or with no date, "
+      "on its last day, each in the month it was posted to. The check gives no transaction another date, and no "
+      "screen takes a date outside the year: to have " + (one ? "it" : "one") +
+      " count on another day, open its account's register and give it there the day from " + year +
+      " it should count on.";
   DispMessage(text.c_str(), MSG_WARNING);
 }
 

@@ -120,7 +120,7 @@ struct Entry {
   std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
   int table;                       // -1: a file without a key table
-  bool carried = true;             // the rollover carries the file into the next year
+  const YearFileKind* kind = nullptr;  // the year's file written, or null for one the table does not name
   int row;
   std::vector<unsigned char> held;  // the bytes to write at the end
   bool holds = false;               // `held` is yet to be written
@@ -197,15 +197,15 @@ struct RunningOperation {
     for (int i = 0; i < 9; ++i) nextNumbers[i] = AcctClassTable[i].nextFree;
   }
 
-  // Whether the operation changed a record the rollover carries into the
-  // next year: anything but the files a new year starts without (the
-  // table's emptied ones: the transactions and their lines, splits and
-  // shares). A cleared mark or a payee changes none; a posting changes its
-  // accounts' balances.
+  // Whether the operation moved what the rollover carries into the next
+  // year (store/LaterYearNotice.h): nothing in the files a new year starts
+  // without (the table's emptied ones: the transactions and their lines,
+  // splits and shares). A cleared mark or a payee moves none; a posting
+  // moves its accounts' balances.
   bool ChangedCarriedRecords() const {
     if (carriedFigures) return true;
     for (const Entry& e : entries)
-      if (e.journaled && e.carried && e.old != e.held) return true;
+      if (e.journaled && MovesWhatIsCarried(e.kind, e.offset, e.old, e.held)) return true;
     return false;
   }
 
@@ -640,8 +640,7 @@ Outcome BeforeWrite(FILE* file, long long offset, int size) {
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;
-  const YearFileKind* kind = YearFileOfStream(file);
-  e.carried = !kind || kind->rollover == RolloverUse::kCarried;
+  e.kind = YearFileOfStream(file);
   e.row = static_cast<int>(offset / size);
   // A record the operation wrote before: nothing reaches the disk before
   // the operation is kept, so that write's old bytes are the disk's still.

@@ -94,6 +94,22 @@ inline void MakeProgramFiles(const std::string& home) {
   WriteBytes(WorksheetFileName, "worksheets");
 }
 
+// The installation in the program folder `home` opened as the start opens
+// it, its year `year` loaded.
+inline void OpenInstallation(const std::string& home, const std::string& year) {
+  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
+  std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", home.c_str());
+  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
+  std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
+  std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year.c_str());
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year.c_str() + 2);
+  SortYearList();
+  ASSERT_EQ(OpenDatabase((home + "/fy" + year).c_str(), year.c_str() + 2, 0), 1);
+}
+
 // What the next start does before it opens a year: the configuration read,
 // then the recovery of a stopped year operation.
 inline void NextStart() {

@@ -127,22 +127,6 @@ TEST(BooksDates, RandomBooksAreTheirOwnYearsToTheRestoreAndTheRelisting) {
   }
 }
 
-// The installation in the program folder `home` opened as the start opens
-// it, its year `year` loaded.
-void OpenInstallation(const std::string& home, const std::string& year) {
-  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
-  std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", home.c_str());
-  std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home.c_str());
-  std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
-  std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
-  FreeYearList();
-  ASSERT_EQ(ReadWriteConfig(0), 1);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year.c_str());
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year.c_str() + 2);
-  SortYearList();
-  ASSERT_EQ(OpenDatabase((home + "/fy" + year).c_str(), year.c_str() + 2, 0), 1);
-}
-
 // The sample installation the program is tried on, opened as the start
 // opens it, its camp paid off in the next January.
 TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {

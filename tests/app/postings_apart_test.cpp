@@ -20,13 +20,13 @@
 namespace {
 
 // A member's record as the roster keeps it: a scout (`type` 0) or an adult
-// (1) by names, a subunit (2) by `last`.
-MemberRecord Member(int type, const char* first, const char* last) {
+// (1) by names and subunit, a subunit (2) by `last`.
+MemberRecord Member(int type, const char* first, const char* last, const char* subunit = "Eagles") {
   MemberRow form{};
   form.type = type;
   SetText(form.firstName, first);
   SetText(form.lastName, last);
-  SetText(form.subunit, type == 2 ? last : "Eagles");
+  SetText(form.subunit, type == 2 ? last : subunit);
   MemberRecord record;
   ConvertMemberRecord(&form, type, 0, &record, 0);
   return record;
@@ -199,6 +199,81 @@ TEST(PostingsApart, OnlyWhatWasPostedTellsTheCopiesApart) {
     EXPECT_EQ(back.onlySecond, r.onlyFirst);
     EXPECT_EQ(back.membersOnlyFirst, r.membersOnlySecond);
     EXPECT_EQ(back.membersOnlySecond, r.membersOnlyFirst);
+  }
+}
+
+// A share belongs to whoever the books hold at its row: two members alike
+// in all but one of type, first name, last name and subunit are two
+// people, and two alike in all of them are told by their row. Each row
+// below is two copies whose rosters agree but in the second's `change`,
+// the second copy's Outfitters check sharing 50.00 as given (row 1, Sam
+// Cole of the Hawks, in the first copy).
+TEST(PostingsApart, WhoAShareBelongsToTellsTheCopiesApart) {
+  const std::string kSam = kOutfitters + " (with Sam Cole's share: account 50.00)";
+  const std::string kSamHawks = kOutfitters + " (with Sam Cole (Hawks)'s share: account 50.00)";
+  const struct {
+    const char* what;
+    std::function<void(Books&)> both, change;
+    std::vector<std::string> onlyFirst, onlySecond;
+    std::vector<std::string> membersOnlyFirst = {}, membersOnlySecond = {};
+  } rows[] = {
+      {"two scouts of one name in other subunits, each copy posting one's dues",
+       [](Books& b) { b.members.push_back(Member(0, "Sam", "Cole", "Eagles")); },
+       [](Books& b) { b.shares[1].memberRow = 3; },
+       {kSamHawks},
+       {kOutfitters + " (with Sam Cole (Eagles)'s share: account 50.00)"}},
+      {"the scout moved to another subunit in one copy", [](Books&) {},
+       [](Books& b) { b.members[1] = Member(0, "Sam", "Cole", "Eagles"); },
+       {kSamHawks},
+       {kOutfitters + " (with Sam Cole (Eagles)'s share: account 50.00)"},
+       {"Sam Cole (Hawks)"},
+       {"Sam Cole (Eagles)"}},
+      {"another first name at the share's row", [](Books&) {},
+       [](Books& b) { b.members[1] = Member(0, "Sue", "Cole", "Hawks"); },
+       {kSam},
+       {kOutfitters + " (with Sue Cole's share: account 50.00)"},
+       {"Sam Cole"},
+       {"Sue Cole"}},
+      {"another last name at the share's row", [](Books&) {},
+       [](Books& b) { b.members[1] = Member(0, "Sam", "Cook", "Hawks"); },
+       {kSam},
+       {kOutfitters + " (with Sam Cook's share: account 50.00)"},
+       {"Sam Cole"},
+       {"Sam Cook"}},
+      // An adult's record keeps the subunit of the adults.
+      {"an adult of the same names at the share's row", [](Books&) {},
+       [](Books& b) { b.members[1] = Member(1, "Sam", "Cole", "Hawks"); },
+       {kOutfitters + " (with Sam Cole (scout, Hawks)'s share: account 50.00)"},
+       {kOutfitters + " (with Sam Cole (adult, Adults)'s share: account 50.00)"},
+       {"Sam Cole (scout, Hawks)"},
+       {"Sam Cole (adult, Adults)"}},
+      {"two alike in all of it, each copy posting one's dues",
+       [](Books& b) { b.members.push_back(Member(0, "Sam", "Cole", "Hawks")); },
+       [](Books& b) { b.shares[1].memberRow = 3; },
+       {kOutfitters + " (with Sam Cole (roster row 2)'s share: account 50.00)"},
+       {kOutfitters + " (with Sam Cole (roster row 4)'s share: account 50.00)"}},
+      // One copy adds a second alike: the share of the one both hold is the
+      // same share.
+      {"a second alike added in one copy", [](Books&) {},
+       [](Books& b) { b.members.push_back(Member(0, "Sam", "Cole", "Hawks")); },
+       {},
+       {},
+       {},
+       {"Sam Cole (roster row 4)"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Books first, second;
+    for (Books* b : {&first, &second}) {
+      b->members[1] = Member(0, "Sam", "Cole", "Hawks");
+      r.both(*b);
+    }
+    r.change(second);
+    const PostingsApart apart = PostingsHeldApart(first.Files(), second.Files());
+    EXPECT_EQ(apart.onlyFirst, r.onlyFirst);
+    EXPECT_EQ(apart.onlySecond, r.onlySecond);
+    EXPECT_EQ(apart.membersOnlyFirst, r.membersOnlyFirst);
+    EXPECT_EQ(apart.membersOnlySecond, r.membersOnlySecond);
   }
 }
 

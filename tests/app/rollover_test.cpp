@@ -517,8 +517,8 @@ TEST_F(RolloverTest, APostingInTheOldYearAfterTheRolloverIsToldOnce) {
   }
   EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
                           [](const std::string& b) {
-                            return b.find("FY09 was made from FY08 at the rollover") != std::string::npos &&
-                                   b.find("roll FY08 over into FY09 again") != std::string::npos;
+                            return b.find("FY09 opens with FY08's closing figures") != std::string::npos &&
+                                   b.find("Rolling FY08 over into FY09 again") != std::string::npos;
                           }),
             1)
       << testing::PrintToString(boxes);

@@ -186,7 +186,7 @@ TEST_F(EquipDlgTest, APurchaseDateMovedInAYearRolledOverIsTold) {
     Click(h, IDC_EQ_PURCHASE);
     automation::TypeText("02/01/2007");
     automation::PumpUntilIdle();
-    automation::ExpectMessageBox("Information", "FY09 was made from FY08 at the rollover", IDOK);
+    automation::ExpectMessageBox("Information", "FY09 opens with FY08's closing figures", IDOK);
     Click(h, IDOK);
   });
   EXPECT_EQ(result, IDOK);

@@ -4,6 +4,7 @@
 // by month and in the records, agreeing for such a transaction.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,45 @@ TEST(DayCounted, EachDateCountsOnItsOwnDayWithinTheYearAndOnItsNearestEndOutside
   EXPECT_STREQ(DayCounted("20080831", "20080901", "20090831"), "20080901");
   EXPECT_STREQ(DayCounted("20090901", "20080901", "20090831"), "20090831");
   EXPECT_STREQ(DayCounted("20070305", "", ""), "20070305");
+}
+
+// By month, a transaction counts on a day of the month it was posted to:
+// the day it counts on when that lies in the month, else the month's
+// nearest day, in the year the month lies in.
+TEST(DayCounted, ByMonthATransactionCountsOnADayOfTheMonthItWasPostedTo) {
+  const struct {
+    const char* start;  // the loaded year's first day; it ends a year later
+    int firstMonth;
+    const char* date;
+    int month;
+    const char* counted;
+  } rows[] = {
+      {"20080101", 0, "20080305", 2, "20080305"},   // within its month
+      {"20080101", 0, "20080305", 1, "20080229"},   // posted to February: its last day, of a leap year
+      {"20080101", 0, "20080305", 5, "20080601"},   // posted to June: its first
+      {"20080101", 0, "20070305", 2, "20080301"},   // dated a year early
+      {"20080101", 0, "20090106", 11, "20081231"},  // dated after the year, posted to its last month
+      {"20080101", 0, "20090106", 1, "20080229"},
+      {"20080101", 0, "", 0, "20080131"},           // no date
+      {"20080101", 0, "20080305", 12, "20080305"},  // a month of none of the twelve
+      {"20080101", 0, "20080305", -1, "20080305"},
+      {"20080901", 8, "20080915", 1, "20090201"},   // from September: February of the next year
+      {"20080901", 8, "20090815", 8, "20080930"},   // posted to its first month: that month's last day
+  };
+  char start[9], end[9];
+  std::snprintf(start, sizeof start, "%s", FiscalStartDate);
+  std::snprintf(end, sizeof end, "%s", FiscalEndDate);
+  const int firstMonth = FiscalFirstMonth;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.date) + " in month " + std::to_string(r.month + 1));
+    std::snprintf(FiscalStartDate, sizeof FiscalStartDate, "%s", r.start);
+    AddToDate(r.start, 1, 0, -1, FiscalEndDate);
+    FiscalFirstMonth = r.firstMonth;
+    EXPECT_EQ(DayCountedInMonth(r.date, r.month), r.counted);
+  }
+  std::snprintf(FiscalStartDate, sizeof FiscalStartDate, "%s", start);
+  std::snprintf(FiscalEndDate, sizeof FiscalEndDate, "%s", end);
+  FiscalFirstMonth = firstMonth;
 }
 
 // The transactions dated outside a year the integrity check and the

@@ -640,8 +640,9 @@ TEST_F(IntegrityTest, TransactionsDatedOutsideTheYearAreNamedAndLeftAsTheyAre) {
       "2 transactions are dated outside this fiscal year (01/01/08 to 12/31/08): transaction \"1010\" (Camp fee), "
       "account 101, 03/05/07; \"Car wash\", account 101, 01/05/09. Every figure counts one dated "
       "before the year on its first day and one dated after it, or with no date, on its last day, each in the month "
-      "it was posted to. The check gives no transaction another date: give each the day it was made in its "
-      "account's register.";
+      "it was posted to. The check gives no transaction another date, and no screen takes a date outside the year: "
+      "to have one count on another day, open its account's register and give it there the day from 01/01/08 to "
+      "12/31/08 it should count on.";
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Boxes("Warning"), (std::vector<std::string>{named, named}));

@@ -74,8 +74,13 @@ class LaterYearNoticeTest : public testing::Test {
   static void ExpectTold() {
     automation::ExpectMessageBox(
         "Information",
-        "FY09 was made from FY08 at the rollover: its openings (the balances, passbooks, equipment and other records "
-        "carried over) do not include this change",
+        "FY09 opens with FY08's closing figures as they stood when FY09 was made from them (by a rollover, or for a "
+        "year converted from the previous version's books, by that version's rollover before the conversion). This "
+        "change moves those figures, and FY09's openings (the balances, passbooks, equipment and other records "
+        "carried over) do not include this change, nor any later such change made in FY08.\n\nTo bring them in "
+        "line, correct FY09's openings by hand to match FY08's closing figures. Rolling FY08 over into FY09 again "
+        "would bring them in too, but it replaces FY09's books whole: every transaction entered in FY09, and every "
+        "change made there to its accounts, members, equipment and other records, would be gone.",
         IDOK);
   }
   static void ExpectAllTold() { EXPECT_TRUE(automation::PendingExpectations().empty()); }
@@ -148,6 +153,48 @@ TEST_F(LaterYearNoticeTest, WhatIsToldFollowsWhatTheRolloverCarries) {
   CloseReserveFile();
   EXPECT_EQ(carried, 8);
   EXPECT_EQ(emptied, 4);
+}
+
+// An account's record written with one part changed: told where the
+// rollover carries that part into the next year, not for what every
+// rollover makes anew (its count of postings, its year's checkbook
+// decision, which a check re-dated or renumbered may write).
+TEST_F(LaterYearNoticeTest, AnAccountsRecordTellsOnlyWhatTheRolloverCarriesOfIt) {
+  List("2009", fy_.home() + "/fy2009");
+  const struct {
+    const char* what;
+    void (*change)(AccountRecord&);
+    bool told;
+  } rows[] = {
+      {"its checkbook decision",
+       [](AccountRecord& a) {
+         a.checkbookYear = 2008;
+         a.checkbookRun = 0x25;
+       },
+       false},
+      {"its count of postings", [](AccountRecord& a) { a.usageCount += 3; }, false},
+      {"its balance", [](AccountRecord& a) { a.currentBalance += 100; }, true},
+      {"its name", [](AccountRecord& a) { SetText(a.name, "Old checking"); }, true},
+      {"its budget", [](AccountRecord& a) { a.budgetRow = 4; }, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    later_year_test::Reset();
+    int row = -1;
+    for (int i = 0; i < AcctTable.rowCount; ++i)
+      if (AcctTable.keys[static_cast<size_t>(i)].number == 101) row = i;
+    ASSERT_GE(row, 0);
+    AccountRecord a;
+    ASSERT_EQ(ReadRecord(AcctFile, a, row), 1);
+    r.change(a);
+    if (r.told) ExpectTold();
+    {
+      StoreUndo undo;
+      ASSERT_TRUE(WriteRecord(undo, AcctFile, a, row));
+      ASSERT_EQ(undo.Keep(1), 1);
+    }
+    ExpectAllTold();
+  }
 }
 
 // The equipment row of the item of that description.

@@ -3,8 +3,10 @@
 // to repair, and every balance as the old data held it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +208,22 @@ TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
     EXPECT_EQ(months, a.moved) << "by month";
     const AccountRecord record = AccountByNumber(a.number);
     EXPECT_EQ(static_cast<long long>(record.currentBalance) - record.openingBalance, a.moved) << "in its record";
+  }
+  // By month, the tent's sale counts on 399 in the month it was posted to
+  // (February, as every old transaction here), as it does on checking; 399
+  // moves there and in July, by the tent's removal, alike in each month's
+  // figure (the budget status report's) and in the year's at once (the
+  // budgets a rollover makes).
+  std::map<int, std::array<int, 12>> buckets;
+  ASSERT_EQ(SumActivityByMonth(&buckets), 1);
+  for (int m = 0; m < 12; ++m) {
+    SCOPED_TRACE("month " + std::to_string(m + 1));
+    int equipment = 0, checking = 0, through = 0;
+    ASSERT_EQ(SumAcctActivity(399, 'A', m, "", &equipment, &through), 1);
+    ASSERT_EQ(SumAcctActivity(101, 'A', m, "", &checking, &through), 1);
+    EXPECT_EQ(equipment, m == 1 ? -6000 : m == 6 ? -13000 : 0);
+    EXPECT_EQ(checking, m == 1 ? 8000 : 0);
+    EXPECT_EQ(buckets[399][static_cast<size_t>(m)], equipment);
   }
   CloseDataFiles();
   CloseReserveFile();
