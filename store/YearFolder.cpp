@@ -551,7 +551,8 @@ Outcome BooksFolderStillListedAfterChange() {
   if (removed) {
     text = lead + " in the folder the year was opened from, but that folder has been taken off the disk since " +
            "(moved to another drive, or deleted), and where it went cannot be told from here: a copy made before " +
-           "the save lacks it. " + listed + other + ". Give the folder the books went to, if any, to File > Restore, " +
+           "the save may lack it. " + listed + other +
+           ". Give the folder the books went to, if any, to File > Restore, " +
            "which lists the year there, and look in its register whether it is there; enter it again where it is not";
   } else if (!now.empty()) {
     text = lead + " in the folder the year was opened from, which lies in " + now + " now: " + listed + other +

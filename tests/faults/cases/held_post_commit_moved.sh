@@ -6,7 +6,7 @@
 # Whole: a posting reported done (POST result=1) is never told done alone: its box says where it lies (fy2026.old
 # for the copy; for the move, that the folder it was made in was taken off the disk), that the folder listed is
 # another now, and how to list the folder that holds it (File > Restore); fy2026.old holds the posting; the copy
-# under the name opens clean.
+# under the name opens clean, or, where it was taken with the committed journal, finishes the posting and says so.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
 HOLD=$W/synchold.so
@@ -42,7 +42,17 @@ for way in copy drive; do
     [ "$n" -gt "$nst0" ] || verdicts="$verdicts [$way: the posting reported done is not in $lies]"
     run "$DRV" verify >"$W/$way/verify.out" 2>&1
     echo "  the copy under the name: $(yearline "$W/$way/verify.out" 2026)"
-    clean_year "$W/$way/verify.out" 2026 || verdicts="$verdicts [$way: the copy not clean: $(yearline "$W/$way/verify.out" 2026)]"
+    # The copy was taken after the journal was written, before its flush: it may hold the committed journal,
+    # and then its open finishes the posting from it and says so. Either way the copy opens whole.
+    m=$(grep -ao 'Stop test' "$D"/fy2026/trans426.dat | wc -l)
+    if clean_year "$W/$way/verify.out" 2026; then :
+    elif [ "$(yearline "$W/$way/verify.out" 2026 | cut -d' ' -f3-)" = "open=1 openboxes=1 integrity=1 integrityboxes=0" ] &&
+      grep -aq '^BOX Information | A change of the books .* has been finished from its journal, and the books hold it whole: .*"Stop test"' \
+        "$W/$way/verify.out" && [ "$m" -gt "$nst0" ]; then
+      echo "  the copy held the committed journal: its open finished the posting (now $m)"
+    else
+      verdicts="$verdicts [$way: the copy not whole: $(yearline "$W/$way/verify.out" 2026)]"
+    fi
   else
     echo "$box" | grep -aqF 'taken off the disk' || verdicts="$verdicts [$way: the folder taken off the disk not told]"
   fi
