@@ -118,6 +118,14 @@ EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t
   return book;
 }
 
+long long OpeningCounted(const EquipmentRecord& item) {
+  EquipmentBook book;
+  book.start = FiscalStartDate;
+  return book.OpeningOf({Field(item.purchaseDate, sizeof item.purchaseDate),
+                         Field(item.dateRemoved, sizeof item.dateRemoved), item.openingValue, item.price,
+                         item.currentValue});
+}
+
 int EquipmentBalanceThrough(const char* date, long long* balanceOut) {
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return 0;
