@@ -208,8 +208,9 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
 // lower that day: NoItemTakenBelowZero), as 399 would go down by
 // it for an item no longer there (one left so by an earlier run is the
 // integrity check's). Asked again, it is named again when an item becomes
-// listable for it (the purchase entered again on or before it). False
-// after a failure (shown).
+// listable for it (the purchase entered again on or before it). The sales
+// of the transaction the operation saves were asked at its save and are
+// left as answered. False after a failure (shown).
 bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
                         const EquipmentBook& before);
 
@@ -805,9 +806,14 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
   for (const NoItemAnswer& sale : now) {
     const auto was = std::find_if(answers.begin(), answers.end(),
                                   [&sale](const NoItemAnswer& b) { return SamePosting(b.sale, sale.sale); });
-    // An answer given by this very operation was given on what it offered;
-    // one the operation named already is told once, for what it said.
-    if (was == answers.end()) continue;
+    // An answer given by this very operation was given on what it offered.
+    // So were those of the transaction the operation saves: asked about at
+    // its save (AnswerStands), for what it could bring in and what 399
+    // holds as it saves it, they are the treasurer's whatever they held
+    // before it (re-dated before an item's purchase, the "No item" given
+    // then keeps that the item was dated after it).
+    if (was == answers.end() || sale.sale.id == savedByOperation) continue;
+    // One the operation named already is told once, for what it said.
     if (std::any_of(untiedSales.begin(), untiedSales.end(),
                     [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
       continue;
@@ -829,9 +835,7 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
     // Any "No item" sale, standing or asked again since, that the change
     // takes 399 below zero by on a day it was not, or lower below zero than
     // it stood that day, is named (for one that stood, exactly when its
-    // answer no longer stands). The transaction the operation saves was
-    // asked about at its save, for what 399 holds as it saves it.
-    if (sale.sale.id == savedByOperation) continue;
+    // answer no longer stands).
     if (const std::optional<Lowering> lowered = TakenBelowZeroBy(after, sale.sale, judgedBefore))
       reask.push_back({sale.sale, lowered->fromAtOrAbove ? Why::kNoItemBelowZero : Why::kNoItemLowerBelowZero});
   }

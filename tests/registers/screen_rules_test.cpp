@@ -29,6 +29,7 @@
 #include "store/EquipmentAccount.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
+#include "store/Integrity.h"
 #include "store/OtherStores.h"
 #include "store/TransStore.h"
 #include "store/KeyTable.h"
@@ -1011,6 +1012,69 @@ TEST_F(ScreenRulesTest, ANoItemSaleThatLeaves399BelowZeroIsAskedAgainAtItsNextSa
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &raised->transaction, raised->lines, raised->splits, raised->shares), 1);
   EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale of 20.00 on 06/01 answered "No item" while every item was
+// offered, saved again for 130.00 while the canoe (04/12) is dated after
+// it: re-dated 03/01, before the canoe's purchase, or left on 06/01 after
+// the canoe's check was dated 07/15. The tent alone holds less: its save
+// asks, and "No item" is kept as given then, while the canoe was dated
+// after it and 399 below zero by it. No notice of the save calls an item
+// listable since, and the check names nothing.
+TEST_F(ScreenTest, ANoItemAnswerGivenAtItsOwnSaveIsKeptAsGiven) {
+  const struct {
+    const char* what;
+    const char* canoeDated;  // the canoe's check dated so first; null: left
+    const char* date;        // the sale's date at its second save
+  } cases[] = {
+      {"re-dated before the canoe's purchase", nullptr, "20080301"},
+      {"its amount raised, the canoe's check dated after it", "20080715", "20080601"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    auto sale = EntryOn399(-1, kItemNotNamedYet, 2000);
+    SetText(sale->transaction.number, "DEP9");
+    AnswerItemSold(kNoItemLine);
+    ASSERT_TRUE(NameItemsSold(*sale, 101));
+    ASSERT_EQ(sale->lines[0].itemSold, kSaleOfNoItem);
+    ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+    const LONG id = sale->transaction.id;
+    if (c.canoeDated) {
+      ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck(c.canoeDated));
+    }
+    ASSERT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+
+    int row = -1;
+    ASSERT_EQ(FindTransactionRow(id, &row), 1);
+    auto saved = Opened(id);
+    SetText(saved->transaction.date, c.date);
+    saved->transaction.month = (c.date[4] - '0') * 10 + c.date[5] - '1';
+    saved->transaction.amount = saved->lines[0].amount = 13000;
+    ItemSoldAsked asked;
+    AnswerItemSold(kNoItemLine, &asked);
+    ASSERT_TRUE(NameItemsSold(*saved, 101));
+    EXPECT_NE(asked.question, "") << "asked at its save";
+    EXPECT_EQ(saved->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    std::vector<std::string> shown;
+    // The boxes, each answered OK, the check's questions No; its progress
+    // runs on.
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      if (m.caption == "Question") return static_cast<int>(ANSWER_NO);
+      if (m.kind != "messagebox") return 0;
+      shown.push_back(m.text);
+      return IDOK;
+    });
+    EXPECT_EQ(XferTransaction(1, 101, row, 0, &saved->transaction, saved->lines, saved->splits, saved->shares), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{}) << "the save";
+    EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    automation::ClearResponder();
+    std::erase_if(shown, [](const std::string& text) { return text.find("DEP9") == std::string::npos; });
+    EXPECT_EQ(shown, std::vector<std::string>{}) << "the check names the sale";
+    EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  }
 }
 
 // A sale of 150.00 on 06/01 answered "No item" while it left 399 below
