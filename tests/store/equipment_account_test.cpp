@@ -1641,6 +1641,62 @@ TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
   }
 }
 
+// A sale answered "No item" while an item it could bring in was dated
+// after it, as the screens keep that answer, named by a change for what it
+// could bring in: the canoe's check (04/12) deleted after a sale of 03/01,
+// so that no item is dated after it any more; the stove entered on 09/01,
+// moved to 05/01 at 10.00 after a sale of 06/01, so that an item can be
+// chosen now. Where the change takes 399 below zero by the sale on days it
+// stood at or above zero, or lower than it stood below zero, the one
+// notice naming the sale tells that too: the sale of 20.00 stays above
+// zero; of 130.00 the tent alone leaves it at (10.00) until the canoe's
+// purchase, at 70.00 after; of 250.00, at (130.00), then (50.00), and on
+// 06/01 at (50.00) until the stove's 50.00, then (40.00) all along.
+TEST(EquipmentAccount, ANoItemSaleNamedForWhatItCouldBringInIsToldWhen399GoesBelowZeroByItToo) {
+  const char* const kNoneAfter = "no such item is dated after them now";
+  const char* const kBelow = "Also, since this change 399 stands below zero by them on days it did not";
+  const char* const kLower = "Also, 399 stood below zero by them already, and this change took it lower still";
+  const auto deleteTheCanoe = [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); };
+  const auto moveTheStove = [] {
+    EditItem("Stove", [](EquipmentRecord& e) {
+      SetText(e.purchaseDate, "20080501");
+      e.currentValue = 1000;
+    });
+  };
+  const struct {
+    const char* what;
+    bool stove;  // entered on 09/01 before the sale
+    const char* date;
+    LONG amount;
+    std::function<void()> change;
+    const char* why;
+    const char* also;  // null: nothing more
+  } cases[] = {
+      {"the canoe deleted, 20.00", false, "20080301", 2000, deleteTheCanoe, kNoneAfter, nullptr},
+      {"the canoe deleted, 130.00", false, "20080301", 13000, deleteTheCanoe, kNoneAfter, kBelow},
+      {"the canoe deleted, 250.00", false, "20080301", 25000, deleteTheCanoe, kNoneAfter, kLower},
+      {"the stove moved before it at less, 250.00", true, "20080601", 25000, moveTheStove, kChangedSince, kBelow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    if (c.stove) EnterAStove("20080901");
+    const LONG kept = fixture::KeptAnswer(*SaleOn399(NextTransId, c.date, kItemNotNamedYet, c.amount), 0, kSaleOfNoItem);
+    ASSERT_EQ(kept, c.amount == 2000 ? kNoItemWhileOneDatedAfter : kNoItemWhileOneDatedAfterBelowZero);
+    const LONG sale = SellTheCanoe(c.date, kept, c.amount, "DEP10", "Sale");
+    const std::vector<std::string> told = Shown(c.change);
+    const std::vector<std::string> naming = With(told, "transaction \"DEP10\"");
+    ASSERT_EQ(naming.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(naming[0].find(c.why), std::string::npos) << naming[0];
+    if (c.also) {
+      EXPECT_NE(naming[0].find(c.also), std::string::npos) << naming[0];
+    } else {
+      EXPECT_EQ(naming[0].find("Also,"), std::string::npos) << naming[0];
+    }
+    EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
+  }
+}
+
 }  // namespace
 
 namespace {
