@@ -1,8 +1,11 @@
 #include "store/OtherStores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -162,8 +165,36 @@ int RenameMembersSubunit(const char* oldName, const char* newName) {
 
 // ---- equipment ----
 
+namespace {
+
+// The highest inventory number Equipment Information takes.
+constexpr long kLastInventoryNumber = 999999;
+
+}  // namespace
+
+std::string NextInventoryNumber() {
+  // The numbers the items hold, read as the inventory's order and its
+  // search read them; a removed item keeps its number.
+  std::vector<long> held;
+  for (int r = 0; r < EquipTable.rowCount; ++r) {
+    const EquipKey& k = EquipTable.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusDeleted) continue;
+    const long number = std::atol(k.inventoryId);
+    if (number >= 1 && number <= kLastInventoryNumber) held.push_back(number);
+  }
+  std::sort(held.begin(), held.end());
+  if (held.empty() || held.back() < kLastInventoryNumber) return std::to_string(held.empty() ? 1 : held.back() + 1);
+  long number = 1;
+  for (long h : held) {
+    if (h > number) break;
+    number = h + 1;
+  }
+  return number <= kLastInventoryNumber ? std::to_string(number) : std::string();
+}
+
 EquipmentRecord EquipItemFromPosting(const char* remarks, const char* date, int amount, int lineKey) {
   EquipmentRecord item;
+  SetText(item.inventoryId, NextInventoryNumber().c_str());
   char desc[21];
   CopyText(desc, sizeof desc, remarks);
   SetText(item.description, desc);

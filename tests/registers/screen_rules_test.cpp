@@ -49,6 +49,15 @@ const char* const kHowToNameIt =
 
 using namespace typing;
 
+// The refusal of a purchase on 399 saved without the words that name its
+// item, at the field that takes them.
+const char* const kNameTheItemRemarks =
+    "Remarks:  Name the equipment item this purchase brings in. A purchase on account 399 makes an item of the "
+    "equipment, named by its Remarks (their first 20 characters), which Edit > Equipment lists.";
+const char* const kNameTheItemNotes =
+    "Notes:  Name the equipment item this purchase brings in. A purchase on account 399 makes an item of the "
+    "equipment, named by its Notes (their first 20 characters), which Edit > Equipment lists.";
+
 class ScreenRulesTest : public ScreenTest {
  protected:
   fixture::FiscalYear fy;
@@ -121,10 +130,10 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
        0, "", PostingField::kNone, ""},
       {"a purchase without remarks", 101, true,
        [](TransactionDetail& w, TransactionDetail&) { w.lines[0].factor = 1, w.lines[0].account = 399; }, 0,
-       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+       kNameTheItemRemarks, PostingField::kRemarks, ""},
       {"a purchase in the equipment register", 399, false,
        [](TransactionDetail& w, TransactionDetail&) { w.transaction.factor = 1; }, 0,
-       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+       kNameTheItemRemarks, PostingField::kRemarks, ""},
       // A sale leaves an item; it brings none.
       {"a sale in the equipment register", 399, true,
        [](TransactionDetail& w, TransactionDetail&) {
@@ -137,7 +146,7 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
          w.lines[0].factor = 1, w.lines[0].account = 399;
          std::strcpy(w.transaction.number, "1001");
        },
-       0, "Remarks:  A value must be supplied", PostingField::kRemarks, "1001"},
+       0, kNameTheItemRemarks, PostingField::kRemarks, "1001"},
       {"a number in use kept", 101, true,
        [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "1001"); }, ANSWER_NO,
        "Num:  Duplicate transaction number", PostingField::kNumber, "1001"},
@@ -231,7 +240,7 @@ TEST_F(ScreenRulesTest, ChecksBeforeSavingASupportLine) {
     const char* message;
   } cases[] = {
       {"a line passes", 520, -1, "", true, 0, 5, 5, ""},
-      {"a purchase line without remarks", 399, 1, "", true, 0, 5, 5, "Notes:  A value must be supplied"},
+      {"a purchase line without remarks", 399, 1, "", true, 0, 5, 5, kNameTheItemNotes},
       {"a sale line needs none", 399, -1, "", true, 0, 5, 5, ""},
       {"no room for the lines", 520, -1, "", true, 0, 1, 5, "Maximum number of support accounts exceeded by 1"},
       {"the loaded lines take no new room", 520, -1, "", true, 1, 1, 5, ""},
@@ -542,7 +551,7 @@ TEST_F(ScreenRulesTest, BothScreensRefuseWhatTheRulesRefuse) {
       {"number in use", {"Number", 101, "Deposit", "5.00", "520"}, "1001", [] {}, ANSWER_NO,
        "Num:  Duplicate transaction number", "Num:  Duplicate transaction number"},
       {"notes on a purchase", {"Purchase", 101, "Withdrawal", "75.00", "399"}, "", [] {}, 0,
-       "Remarks:  A value must be supplied", "Notes:  A value must be supplied"},
+       kNameTheItemRemarks, kNameTheItemNotes},
       {"room for the equipment item", {"Purchase", 101, "Withdrawal", "75.00", "399", nullptr, {}, "Fly"}, "",
        [] { EquipTable.freeCount = 0; }, 0, "maximum number of equipment items",
        "maximum number of equipment items"},
@@ -717,7 +726,7 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
 // Each case builds on the books the one before left.
 TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
   const std::string tent = "Tent\t12\t05/10/07\t$150.00\theld at $120.00";
-  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\theld at $80.00";
+  const std::string canoe = "Canoe\t13\t04/12/08\t$80.00\theld at $80.00";
   using Lines = std::vector<std::string>;
   const struct {
     const char* what;
@@ -740,7 +749,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
       {"... and after it, at what is left",
        [] {},
        "20080902",
-       {tent, "Canoe\t\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
+       {tent, "Canoe\t13\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
       {"the canoe removed",
        [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
        "20080601",
@@ -775,7 +784,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
 }
 
 // Two tents of one description bought on one check are told apart by
-// their prices, and by the inventory number one was given.
+// their prices, and by the inventory numbers each was given in turn.
 TEST_F(ScreenRulesTest, TwoItemsOfOneDescriptionOnOneCheckAreToldApart) {
   auto check = NewEntry(-1, 25000, kEquipmentAccount);
   SetText(check->transaction.date, "20080501");
@@ -792,9 +801,9 @@ TEST_F(ScreenRulesTest, TwoItemsOfOneDescriptionOnOneCheckAreToldApart) {
   AnswerItemSold(kNoItemLine, &asked);
   ASSERT_TRUE(NameItemsSold(*d, 101));
   EXPECT_EQ(asked.lines, (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00",
-                                                   "Canoe\t\t04/12/08\t$80.00\theld at $80.00",
-                                                   "Tent\t\t05/01/08\t$100.00\theld at $100.00",
-                                                   "Tent\t\t05/01/08\t$150.00\theld at $150.00", kNoItemLine,
+                                                   "Canoe\t13\t04/12/08\t$80.00\theld at $80.00",
+                                                   "Tent\t14\t05/01/08\t$100.00\theld at $100.00",
+                                                   "Tent\t15\t05/01/08\t$150.00\theld at $150.00", kNoItemLine,
                                                    kItemGoneLine}));
 }
 
@@ -813,7 +822,7 @@ TEST_F(ScreenRulesTest, ARemovedItemIsOfferedToOneSaleOfASave) {
   ASSERT_TRUE(NameItemsSold(*d, 101));
   EXPECT_EQ(d->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(d->lines[1].itemSold, kSaleOfNoItem);
-  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\tremoved 05/01/08";
+  const std::string canoe = "Canoe\t13\t04/12/08\t$80.00\tremoved 05/01/08";
   EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), canoe), first.lines.end());
   EXPECT_EQ(std::find(second.lines.begin(), second.lines.end(), canoe), second.lines.end());
   EXPECT_EQ(second.lines.size(), first.lines.size() - 1);
