@@ -421,11 +421,16 @@ bool Refuse(PostingProblem* problem, const char* message, PostingField field) {
   return false;
 }
 
-// Remarks a purchase needs: the equipment item is described by them.
+// Remarks a purchase needs: the equipment item is described by them, which
+// the refusal says where it asks for them.
 bool RemarksGiven(const char* remarks, const char* remarksName, PostingProblem* problem) {
-  char text[64], msg[256] = "";
+  char text[64], msg[512] = "";
   std::snprintf(text, sizeof text, "%s", remarks);
   if (ValidateField(remarksName, text, 1, FIELD_TEXT, 0, nullptr, nullptr, msg)) return true;
+  std::snprintf(msg, sizeof msg,
+                "%s:  Name the equipment item this purchase brings in. A purchase on account 399 makes an item of "
+                "the equipment, named by its %s (their first 20 characters), which Edit > Equipment lists.",
+                remarksName, remarksName);
   return Refuse(problem, msg, PostingField::kRemarks);
 }
 

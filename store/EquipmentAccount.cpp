@@ -118,6 +118,14 @@ EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t
   return book;
 }
 
+long long OpeningCounted(const EquipmentRecord& item) {
+  EquipmentBook book;
+  book.start = FiscalStartDate;
+  return book.OpeningOf({Field(item.purchaseDate, sizeof item.purchaseDate),
+                         Field(item.dateRemoved, sizeof item.dateRemoved), item.openingValue, item.price,
+                         item.currentValue});
+}
+
 int EquipmentBalanceThrough(const char* date, long long* balanceOut) {
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return 0;
@@ -155,10 +163,15 @@ enum class Why {
   kNoItemBelowZero,
   kNoItemLowerBelowZero
 };
-// A sale the armed settle's operation untied from an item, and why.
+// A sale the armed settle's operation untied from an item, and why; for
+// one named for what it could bring in, also whether the operation took
+// 399 below zero by it on days it did not stand so (kNoItemBelowZero) or
+// lower than it stood below zero (kNoItemLowerBelowZero), so that both
+// reasons are told.
 struct Untied {
   EquipmentSettle::Posting sale;
   Why why = Why::kDeleted;
+  std::optional<Why> alsoLowered;
 };
 std::vector<Untied> untiedSales;
 
@@ -200,8 +213,11 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
 // lower that day: NoItemTakenBelowZero), as 399 would go down by
 // it for an item no longer there (one left so by an earlier run is the
 // integrity check's). Asked again, it is named again when an item becomes
-// listable for it (the purchase entered again on or before it). False
-// after a failure (shown).
+// listable for it (the purchase entered again on or before it). A sale
+// named for what it could bring in that the operation also took 399 below
+// zero by is told for both. The sales of the transaction the operation
+// saves were asked at its save and are left as answered. False after a
+// failure (shown).
 bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
                         const EquipmentBook& before);
 
@@ -254,8 +270,20 @@ std::vector<EquipmentSettle::Posting> StillUntied(const std::vector<EquipmentSet
   return still;
 }
 
-// Tells which of `sales` still stand naming no item, and why.
-void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
+// What a change that named sales for what they could bring in also did by
+// them to 399: the second reason they are to be answered again.
+std::string AlsoLoweredText(Why lowered) {
+  return lowered == Why::kNoItemBelowZero
+             ? "Also, since this change 399 stands below zero by them on days it did not (what held it up deleted, "
+               "moved, dated otherwise or turned into an expense, or another sale of no item before them)."
+             : "Also, 399 stood below zero by them already, and this change took it lower still (what held it up "
+               "deleted, moved, dated otherwise or turned into an expense, or another sale of no item before them).";
+}
+
+// Tells which of `sales` still stand naming no item, and why: `why`, and
+// `alsoLowered` when the change took 399 below zero by them too.
+void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why,
+                std::optional<Why> alsoLowered = std::nullopt) {
   const std::vector<EquipmentSettle::Posting> still = StillUntied(sales);
   if (still.empty()) return;
   const std::string head =
@@ -288,7 +316,9 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "books\":\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
-  const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
+  std::string text = head + ListOfSales(still) + "\n\n";
+  if (alsoLowered) text += AlsoLoweredText(*alsoLowered) + "\n\n";
+  text += kHowToNameASale;
   DispMessage(text.c_str(), MSG_WARNING);
 }
 
@@ -298,14 +328,17 @@ void TellUntied(const std::vector<Untied>& untied) {
   for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter,
                   Why::kAskedAgainItemListable, Why::kNoItemNoneDatedAfter, Why::kNoItemBelowZero,
                   Why::kNoItemLowerBelowZero}) {
-    std::vector<EquipmentSettle::Posting> sales;
-    for (size_t i = 0; i < untied.size(); ++i) {
-      bool later = false;
-      for (size_t j = i + 1; j < untied.size(); ++j)
-        later = later || (untied[j].sale.id == untied[i].sale.id && untied[j].sale.line == untied[i].sale.line);
-      if (!later && untied[i].why == why) sales.push_back(untied[i].sale);
+    for (std::optional<Why> also : {std::optional<Why>(), std::optional<Why>(Why::kNoItemBelowZero),
+                                    std::optional<Why>(Why::kNoItemLowerBelowZero)}) {
+      std::vector<EquipmentSettle::Posting> sales;
+      for (size_t i = 0; i < untied.size(); ++i) {
+        bool later = false;
+        for (size_t j = i + 1; j < untied.size(); ++j)
+          later = later || (untied[j].sale.id == untied[i].sale.id && untied[j].sale.line == untied[i].sale.line);
+        if (!later && untied[i].why == why && untied[i].alsoLowered == also) sales.push_back(untied[i].sale);
+      }
+      TellUntied(sales, why, also);
     }
-    TellUntied(sales, why);
   }
 }
 
@@ -706,7 +739,7 @@ int RelinkAndTell(BooksChange& change, Relink relink, Why why) {
   std::vector<EquipmentSettle::Posting> touched;
   if (!RelinkWhere(&change, relink, &touched)) return 0;
   if (settling)
-    for (const EquipmentSettle::Posting& sale : touched) untiedSales.push_back({sale, why});
+    for (const EquipmentSettle::Posting& sale : touched) untiedSales.push_back({sale, why, std::nullopt});
   else
     TellUntied(touched, why);
   return 1;
@@ -797,35 +830,45 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
   for (const NoItemAnswer& sale : now) {
     const auto was = std::find_if(answers.begin(), answers.end(),
                                   [&sale](const NoItemAnswer& b) { return SamePosting(b.sale, sale.sale); });
-    // An answer given by this very operation was given on what it offered;
-    // one the operation named already is told once, for what it said.
-    if (was == answers.end()) continue;
+    // An answer given by this very operation was given on what it offered.
+    // So were those of the transaction the operation saves: asked about at
+    // its save (AnswerStands), for what it could bring in and what 399
+    // holds as it saves it, they are the treasurer's whatever they held
+    // before it (re-dated before an item's purchase, the "No item" given
+    // then keeps that the item was dated after it).
+    if (was == answers.end() || sale.sale.id == savedByOperation) continue;
+    // Any "No item" sale, standing or asked again since, that the change
+    // takes 399 below zero by on a day it was not, or lower below zero than
+    // it stood that day, is named for that (for one that stood, exactly when
+    // its answer no longer stands), whatever else names it too.
+    std::optional<Why> lowered;
+    if (const std::optional<Lowering> low = TakenBelowZeroBy(after, sale.sale, judgedBefore))
+      lowered = low->fromAtOrAbove ? Why::kNoItemBelowZero : Why::kNoItemLowerBelowZero;
+    // One the operation named already is told once, for what it said, and
+    // for this.
     if (std::any_of(untiedSales.begin(), untiedSales.end(),
-                    [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
+                    [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); })) {
+      for (Untied& u : untiedSales)
+        if (SamePosting(u.sale, sale.sale)) u.alsoLowered = lowered;
       continue;
+    }
     if (NoItemWhileOneUnlisted(sale.code) &&
         !std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end())) {
       // Asked again since, the sale may have been answered while that item
       // was listable: the words are those of the ask again.
-      reask.push_back({sale.sale, sale.code == kNoItemAskedAgain ? Why::kAskedAgainItemListable
-                                                                 : Why::kAnsweredNoItemOtherDatedAfter});
+      reask.push_back({sale.sale,
+                       sale.code == kNoItemAskedAgain ? Why::kAskedAgainItemListable
+                                                      : Why::kAnsweredNoItemOtherDatedAfter,
+                       lowered});
       continue;
     }
     // The same answer (its row forgotten with its item or not): an answer
     // the operation gave itself is the treasurer's.
     if (sale.code != was->code && sale.code != Forgotten(was->code)) continue;
-    if (was->stands && !ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id)) {
-      reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter});
-      continue;
-    }
-    // Any "No item" sale, standing or asked again since, that the change
-    // takes 399 below zero by on a day it was not, or lower below zero than
-    // it stood that day, is named (for one that stood, exactly when its
-    // answer no longer stands). The transaction the operation saves was
-    // asked about at its save, for what 399 holds as it saves it.
-    if (sale.sale.id == savedByOperation) continue;
-    if (const std::optional<Lowering> lowered = TakenBelowZeroBy(after, sale.sale, judgedBefore))
-      reask.push_back({sale.sale, lowered->fromAtOrAbove ? Why::kNoItemBelowZero : Why::kNoItemLowerBelowZero});
+    if (was->stands && !ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id))
+      reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter, lowered});
+    else if (lowered)
+      reask.push_back({sale.sale, *lowered, std::nullopt});
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;

@@ -25,6 +25,11 @@ EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t
 // 399 as the rule has it through `date` (yyyymmdd, inclusive); 0 after a
 // failure (shown).
 int EquipmentBalanceThrough(const char* date, long long* balanceOut);
+// What the item `item` counts for in the loaded year's opening balance of
+// 399 (EquipmentBook::OpeningOf): what entering, changing or deleting it
+// moves that balance by, so that the balance stays its items' opening
+// values less the sales carried from earlier years.
+long long OpeningCounted(const EquipmentRecord& item);
 
 // Keeps account 399 on the rule through a store operation that may touch
 // it. Armed at the start of the outermost such operation, it remembers the

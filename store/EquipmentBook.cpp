@@ -16,10 +16,13 @@ bool Reached(const std::string& d, const std::string& date, bool inclusive) {
 
 }  // namespace
 
+long long EquipmentBook::OpeningOf(const Item& item) const {
+  return item.purchased < start && !RemovedBefore(item) ? std::max(0LL, item.opening) : 0;
+}
+
 long long EquipmentBook::OpeningValues() const {
   long long opening = 0;
-  for (const Item& item : items)
-    if (item.purchased < start) opening += std::max(0LL, item.opening);
+  for (const Item& item : items) opening += OpeningOf(item);
   return opening;
 }
 
@@ -38,10 +41,12 @@ long long EquipmentBook::CarriedSales() const { return OpeningValues() - opening
 
 long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive,
                                 const std::vector<const Sale*>* tied) const {
+  // Gone before the year began: nothing on any day of it, its eve too.
+  if (RemovedBefore(item)) return 0;
   const bool before = item.purchased < start;
   // No day of the year yet: the value the year opened with.
   if (inclusive ? date < start : date <= start)
-    return before && Reached(item.purchased, date, inclusive) ? std::max(0LL, item.opening) : 0;
+    return before && Reached(item.purchased, date, inclusive) ? OpeningOf(item) : 0;
   if (!before && !Reached(item.purchased, date, inclusive)) return 0;
   if (Reached(item.removed, date, inclusive)) return 0;
   const long long value =
@@ -87,7 +92,7 @@ long long EquipmentBook::ItemSales(int row, const std::string& date) const {
 long long EquipmentBook::Purchases(const std::string& from, const std::string& to) const {
   long long sum = 0;
   for (const Item& item : items)
-    if (InRange(item.purchased, from, to)) sum += item.price;
+    if (!RemovedBefore(item) && InRange(item.purchased, from, to)) sum += item.price;
   return sum;
 }
 

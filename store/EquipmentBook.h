@@ -3,6 +3,9 @@
 // the previous version's books and every report share. Each sale posted on
 // 399 (a posting with factor -1) names the item it brings in, or none:
 //
+// - An item removed before the year began counts in no figure of the year:
+//   not in its opening balance, on no day of it, in no purchase, value
+//   change or write-off of it (the year before wrote it off).
 // - An item counts from its purchase until the day before its removal, at
 //   its value less the sales tied to it dated on or before the day, and
 //   never below zero: what its sales brought beyond its value is a gain. Its
@@ -104,9 +107,16 @@ struct EquipmentBook {
   bool OfNoItem(const Sale& sale) const;
   // The sales of no item carried from earlier years.
   long long CarriedSales() const;
-  // The opening values of the items bought before the year: 399's opening
-  // balance when the year carries no sales.
+  // The opening values of the items bought before the year and not
+  // removed before it: 399's opening balance when the year carries no
+  // sales.
   long long OpeningValues() const;
+  // What `item` counts for in 399's opening balance: its opening value
+  // (never below zero) when bought before the year and not removed before
+  // it, else nothing.
+  long long OpeningOf(const Item& item) const;
+  // Whether `item` was removed before the year began.
+  bool RemovedBefore(const Item& item) const { return !item.removed.empty() && item.removed < start; }
   // What sale `k` (an index of `sales`), counted as a sale of no item,
   // leaves 399 at (above).
   Low LeftBy(size_t k) const;

@@ -1,8 +1,11 @@
 #include "store/OtherStores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -162,8 +165,36 @@ int RenameMembersSubunit(const char* oldName, const char* newName) {
 
 // ---- equipment ----
 
+namespace {
+
+// The highest inventory number Equipment Information takes.
+constexpr long kLastInventoryNumber = 999999;
+
+}  // namespace
+
+std::string NextInventoryNumber() {
+  // The numbers the items hold, read as the inventory's order and its
+  // search read them; a removed item keeps its number.
+  std::vector<long> held;
+  for (int r = 0; r < EquipTable.rowCount; ++r) {
+    const EquipKey& k = EquipTable.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusDeleted) continue;
+    const long number = std::atol(k.inventoryId);
+    if (number >= 1 && number <= kLastInventoryNumber) held.push_back(number);
+  }
+  std::sort(held.begin(), held.end());
+  if (held.empty() || held.back() < kLastInventoryNumber) return std::to_string(held.empty() ? 1 : held.back() + 1);
+  long number = 1;
+  for (long h : held) {
+    if (h > number) break;
+    number = h + 1;
+  }
+  return number <= kLastInventoryNumber ? std::to_string(number) : std::string();
+}
+
 EquipmentRecord EquipItemFromPosting(const char* remarks, const char* date, int amount, int lineKey) {
   EquipmentRecord item;
+  SetText(item.inventoryId, NextInventoryNumber().c_str());
   char desc[21];
   CopyText(desc, sizeof desc, remarks);
   SetText(item.description, desc);
@@ -197,7 +228,7 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
     AccountRecord acct;
     int acctRow;
     if (!ReadEquipAccount(&acct, &acctRow, "new equipment account")) return 0;
-    if (!MoveEquipAccount(&acct, item->openingValue, item->currentValue, 1, "new equipment account") ||
+    if (!MoveEquipAccount(&acct, OpeningCounted(*item), item->currentValue, 1, "new equipment account") ||
         !WriteEquipAccount(undo, acct, acctRow, "new equipment account"))
       return 0;
   }
@@ -211,23 +242,22 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
   AccountRecord acct;
   int acctRow;
   int ok = 0;
-  if (ReadEquipAccount(&acct, &acctRow, "account")) {
+  EquipmentRecord stored;
+  if (ReadRecord(EquipFile, stored, row) != 1) {
+    ShowStoreError(ERR_READ, "equipment item", MSG_FAILURE);
+  } else if (ReadEquipAccount(&acct, &acctRow, "account")) {
     const long long current = static_cast<long long>(item->currentValue) - oldCurrentValue;
-    long long opening = 0;
     bool enteredThisYear = item->fiscalYear == std::atoi(FiscalYearYY);
     bool wasBefore = BeforeFiscalStart(oldPurchaseDate);
     bool isBefore = BeforeFiscalStart(item->purchaseDate);
-    if (oldPrice != item->price && enteredThisYear && wasBefore) {
-      item->openingValue = item->price;
-      opening += static_cast<long long>(item->price) - oldPrice;
-    }
-    if (wasBefore && !isBefore) {
-      opening -= item->openingValue;
-      item->openingValue = 0;
-    } else if (!wasBefore && isBefore) {
-      item->openingValue = item->price;
-      opening += item->openingValue;
-    }
+    if (oldPrice != item->price && enteredThisYear && wasBefore) item->openingValue = item->price;
+    if (wasBefore && !isBefore) item->openingValue = 0;
+    else if (!wasBefore && isBefore) item->openingValue = item->price;
+    // 399 opens with what the item counts for in it, as stored and as
+    // changed: its purchase moved across the year's first day, its price
+    // changed, a removal dated before that day (it counts in no figure of
+    // the year then).
+    const long long opening = OpeningCounted(*item) - OpeningCounted(stored);
     if (MoveEquipAccount(&acct, opening, current, 0, "account") && WriteEquipAccount(undo, acct, acctRow, "account")) {
       if (!WriteRecord(undo, EquipFile, *item, row)) {
         ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
@@ -314,7 +344,7 @@ int DeleteEquipItemAt(int row) {
   AccountRecord acct;
   int acctRow;
   if (!ReadEquipAccount(&acct, &acctRow, "Equipment account deletion")) return 0;
-  if (!MoveEquipAccount(&acct, -static_cast<long long>(item.openingValue), -static_cast<long long>(item.currentValue),
+  if (!MoveEquipAccount(&acct, -OpeningCounted(item), -static_cast<long long>(item.currentValue),
                         -1, "Equipment account delete") ||
       !WriteEquipAccount(undo, acct, acctRow, "Equipment account delete"))
     return 0;

@@ -5,6 +5,8 @@
 // up, never goes on past it.
 #pragma once
 
+#include <string>
+
 #include "store/MemberStore.h"
 #include "store/Records.h"
 
@@ -37,8 +39,14 @@
 // 0 after a failure shown, so that the posting's save can stop there.
 [[nodiscard]] int UpdateEquipFromTrans(EquipmentRecord* fromLine);
 int FindEquipItem(int prefixMode, const char* text, int useDescription, int* posOut);
-// The item a purchase posting to 399 brings along.
+// The item a purchase posting to 399 brings along, named by the posting's
+// remarks (their first 20 characters) and given the next inventory number.
 EquipmentRecord EquipItemFromPosting(const char* remarks, const char* date, int amount, int lineKey);
+// The inventory number an item the program makes is given: one past the
+// highest number an item of the year holds, removed or not, so that the
+// numbers follow the order the items came in; past 999999, the lowest no
+// item holds. Empty when every number is held.
+std::string NextInventoryNumber();
 
 [[nodiscard]] int AddFriend(FriendRecord* rec, int* rowOut);
 [[nodiscard]] int ModifyFriend(FriendRecord* rec, int row);

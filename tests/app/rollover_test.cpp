@@ -439,6 +439,35 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 2000);
 }
 
+// A lantern bought 05/15/06 and removed 06/10/07, before the year began,
+// left in the year as a converted year holds one, 399 opening without it:
+// it counts in no figure of the year, so 399 closes at what the tent and
+// the canoe hold, 200.00; the new year opens there without the lantern,
+// keeps net worth and asks nothing.
+TEST_F(RolloverTest, AnItemRemovedBeforeTheYearGoesIntoNoFigureOfTheNext) {
+  EquipmentRecord lantern;
+  SetText(lantern.description, "Lantern");
+  SetText(lantern.purchaseDate, "20060515");
+  SetText(lantern.dateRemoved, "20070610");
+  lantern.quantity = 1;
+  lantern.price = 4000;
+  lantern.status = kStatusMarked;
+  ASSERT_EQ(AddEquipItem(&lantern, 1, nullptr), 1);
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 15000);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 20000);
+  EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
+  const long long worth = NetWorth(false);
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 20000);
+  EXPECT_EQ(NetWorth(true), worth);
+  for (const EquipmentRecord& e : ReadAll<EquipmentRecord>(EquipFile))
+    EXPECT_FALSE(e.status != kStatusDeleted && std::strcmp(e.description, "Lantern") == 0) << "carried";
+  EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 20000);
+}
+
 // The canoe's purchase deleted after its sale (the treasurer told), the
 // canoe entered again by hand and removed in August, the sale not opened
 // again: the rollover names the sale, untied since, before it carries 399,

@@ -275,7 +275,7 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     TypeInto(grid, row, kColDescription, "Outfitters again");
     TypeInto(grid, row, kColWithdrawal, "75.00");
     TypeInto(grid, row, kColSupport, "399");
-    automation::ExpectMessageBox("Warning", "Notes:  A value must be supplied", IDOK);
+    automation::ExpectMessageBox("Warning", "Notes:  Name the equipment item this purchase brings in.", IDOK);
     ClickOn(h, IDC_TRG_SAVE);
     EXPECT_TRUE(grid->CanSaveRow());
     TypeInto(grid, row, kColNotes, "Tent");
@@ -298,6 +298,48 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   EXPECT_EQ(TransTable.liveCount, live + 1);
 }
 
+// A purchase on 399 typed into a row as a treasurer types one. Saved
+// without notes, it is refused at the Notes cell in words that say what
+// they are for; saved with them, the item it makes in the equipment is
+// named by their first 20 characters and given the next inventory number:
+// the tent holds 12, the canoe the fixture bought 13.
+TEST_F(RegisterGridTest, APurchaseOn399NamesItsItemByItsNotesAndSaysSo) {
+  const int items = EquipTable.liveCount;
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ClickOn(h, IDC_TRG_INSERT);
+    ROWCOL row = 0, col = 0;
+    grid->GetCurrentCell(row, col);
+    TypeInto(grid, row, kColDescription, "Outfitters");
+    TypeInto(grid, row, kColWithdrawal, "75.00");
+    TypeInto(grid, row, kColSupport, "399");
+    automation::ExpectMessageBox("Warning",
+                                 "Notes:  Name the equipment item this purchase brings in. A purchase on account 399 "
+                                 "makes an item of the equipment, named by its Notes (their first 20 characters), "
+                                 "which Edit > Equipment lists.",
+                                 IDOK);
+    ClickOn(h, IDC_TRG_SAVE);
+    EXPECT_TRUE(grid->CanSaveRow()) << "the row stays in edit";
+    ROWCOL at = 0, atCol = 0;
+    grid->GetCurrentCell(at, atCol);
+    EXPECT_EQ(atCol, static_cast<ROWCOL>(kColNotes)) << "the keys are in Notes";
+    EXPECT_EQ(EquipTable.liveCount, items);
+    TypeInto(grid, row, kColNotes, "Dutch oven, 12 inch, cast iron");
+    ClickOn(h, IDC_TRG_SAVE);
+    EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "saved";
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  ASSERT_EQ(EquipTable.liveCount, items + 1);
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, "Dutch oven, 12 inch,", 1, &pos), 1);
+  EquipmentRecord item;
+  ASSERT_EQ(ReadRecord(EquipFile, item, EquipTable.byDescription[static_cast<size_t>(pos)]), 1);
+  EXPECT_STREQ(item.description, "Dutch oven, 12 inch,");
+  EXPECT_STREQ(item.inventoryId, "14");
+  EXPECT_EQ(item.price, 7500);
+}
+
 // A box about a cell leaves the keys in that cell, whether the row was saved
 // by Save, by leaving it or by closing: the letters typed next are the
 // cell's, never a button's mnemonic (C would press Close, n answer No).
@@ -318,12 +360,12 @@ TEST_F(RegisterGridTest, KeysTypedAfterABoxAboutACellLandInThatCell) {
   };
   const Case cases[] = {
       {"purchase without notes, saved", "", "75.00", "399", "", nullptr, Way::kSave,
-       {{"Notes:  A value must be supplied", IDOK}}, kColNotes, "Canoe 16ft"},
+       {{"Notes:  Name the equipment item this purchase brings in.", IDOK}}, kColNotes, "Canoe 16ft"},
       {"purchase without notes, row left", "", "75.00", "399", "", nullptr, Way::kLeave,
-       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  A value must be supplied", IDOK}}, kColNotes,
+       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  Name the equipment item this purchase brings in.", IDOK}}, kColNotes,
        "Canoe 16ft"},
       {"purchase without notes, closed", "", "75.00", "399", "", nullptr, Way::kClose,
-       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  A value must be supplied", IDOK}}, kColNotes,
+       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  Name the equipment item this purchase brings in.", IDOK}}, kColNotes,
        "Canoe 16ft"},
       // A row with no amount stands on the side a new row proposes.
       {"no amount", "", "", "620", "x", nullptr, Way::kSave, {{"Amount:  A value must be supplied", IDOK}},
@@ -379,7 +421,7 @@ TEST_F(RegisterGridTest, KeysTypedAfterABoxAboutACellLandInThatCell) {
     TypeIntoField(h, IDC_TRN_AMOUNT, "75.00");
     ClickOn(h, IDC_TRN_REMARKS);
     Choose(h, IDC_TRN_SUPPORT, "399 /");
-    automation::ExpectMessageBox("", "Remarks:  A value must be supplied", IDOK);
+    automation::ExpectMessageBox("", "Remarks:  Name the equipment item this purchase brings in.", IDOK);
     ClickOn(h, IDC_TRN_POST);
     automation::TypeText("Canoe 16ft");
     automation::PumpUntilIdle();

@@ -29,6 +29,7 @@
 #include "store/EquipmentAccount.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
+#include "store/Integrity.h"
 #include "store/OtherStores.h"
 #include "store/TransStore.h"
 #include "store/KeyTable.h"
@@ -47,6 +48,15 @@ const char* const kHowToNameIt =
     "account cell in the register grid (a right click).";
 
 using namespace typing;
+
+// The refusal of a purchase on 399 saved without the words that name its
+// item, at the field that takes them.
+const char* const kNameTheItemRemarks =
+    "Remarks:  Name the equipment item this purchase brings in. A purchase on account 399 makes an item of the "
+    "equipment, named by its Remarks (their first 20 characters), which Edit > Equipment lists.";
+const char* const kNameTheItemNotes =
+    "Notes:  Name the equipment item this purchase brings in. A purchase on account 399 makes an item of the "
+    "equipment, named by its Notes (their first 20 characters), which Edit > Equipment lists.";
 
 class ScreenRulesTest : public ScreenTest {
  protected:
@@ -120,10 +130,10 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
        0, "", PostingField::kNone, ""},
       {"a purchase without remarks", 101, true,
        [](TransactionDetail& w, TransactionDetail&) { w.lines[0].factor = 1, w.lines[0].account = 399; }, 0,
-       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+       kNameTheItemRemarks, PostingField::kRemarks, ""},
       {"a purchase in the equipment register", 399, false,
        [](TransactionDetail& w, TransactionDetail&) { w.transaction.factor = 1; }, 0,
-       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+       kNameTheItemRemarks, PostingField::kRemarks, ""},
       // A sale leaves an item; it brings none.
       {"a sale in the equipment register", 399, true,
        [](TransactionDetail& w, TransactionDetail&) {
@@ -136,7 +146,7 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
          w.lines[0].factor = 1, w.lines[0].account = 399;
          std::strcpy(w.transaction.number, "1001");
        },
-       0, "Remarks:  A value must be supplied", PostingField::kRemarks, "1001"},
+       0, kNameTheItemRemarks, PostingField::kRemarks, "1001"},
       {"a number in use kept", 101, true,
        [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "1001"); }, ANSWER_NO,
        "Num:  Duplicate transaction number", PostingField::kNumber, "1001"},
@@ -230,7 +240,7 @@ TEST_F(ScreenRulesTest, ChecksBeforeSavingASupportLine) {
     const char* message;
   } cases[] = {
       {"a line passes", 520, -1, "", true, 0, 5, 5, ""},
-      {"a purchase line without remarks", 399, 1, "", true, 0, 5, 5, "Notes:  A value must be supplied"},
+      {"a purchase line without remarks", 399, 1, "", true, 0, 5, 5, kNameTheItemNotes},
       {"a sale line needs none", 399, -1, "", true, 0, 5, 5, ""},
       {"no room for the lines", 520, -1, "", true, 0, 1, 5, "Maximum number of support accounts exceeded by 1"},
       {"the loaded lines take no new room", 520, -1, "", true, 1, 1, 5, ""},
@@ -547,7 +557,7 @@ TEST_F(ScreenRulesTest, BothScreensRefuseWhatTheRulesRefuse) {
       {"number in use", {"Number", 101, "Deposit", "5.00", "520"}, "1001", [] {}, ANSWER_NO,
        "Num:  Duplicate transaction number", "Num:  Duplicate transaction number"},
       {"notes on a purchase", {"Purchase", 101, "Withdrawal", "75.00", "399"}, "", [] {}, 0,
-       "Remarks:  A value must be supplied", "Notes:  A value must be supplied"},
+       kNameTheItemRemarks, kNameTheItemNotes},
       {"room for the equipment item", {"Purchase", 101, "Withdrawal", "75.00", "399", nullptr, {}, "Fly"}, "",
        [] { EquipTable.freeCount = 0; }, 0, "maximum number of equipment items",
        "maximum number of equipment items"},
@@ -722,7 +732,7 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
 // Each case builds on the books the one before left.
 TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
   const std::string tent = "Tent\t12\t05/10/07\t$150.00\theld at $120.00";
-  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\theld at $80.00";
+  const std::string canoe = "Canoe\t13\t04/12/08\t$80.00\theld at $80.00";
   using Lines = std::vector<std::string>;
   const struct {
     const char* what;
@@ -745,7 +755,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
       {"... and after it, at what is left",
        [] {},
        "20080902",
-       {tent, "Canoe\t\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
+       {tent, "Canoe\t13\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
       {"the canoe removed",
        [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
        "20080601",
@@ -780,7 +790,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
 }
 
 // Two tents of one description bought on one check are told apart by
-// their prices, and by the inventory number one was given.
+// their prices, and by the inventory numbers each was given in turn.
 TEST_F(ScreenRulesTest, TwoItemsOfOneDescriptionOnOneCheckAreToldApart) {
   auto check = NewEntry(-1, 25000, kEquipmentAccount);
   SetText(check->transaction.date, "20080501");
@@ -797,9 +807,9 @@ TEST_F(ScreenRulesTest, TwoItemsOfOneDescriptionOnOneCheckAreToldApart) {
   AnswerItemSold(kNoItemLine, &asked);
   ASSERT_TRUE(NameItemsSold(*d, 101));
   EXPECT_EQ(asked.lines, (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00",
-                                                   "Canoe\t\t04/12/08\t$80.00\theld at $80.00",
-                                                   "Tent\t\t05/01/08\t$100.00\theld at $100.00",
-                                                   "Tent\t\t05/01/08\t$150.00\theld at $150.00", kNoItemLine,
+                                                   "Canoe\t13\t04/12/08\t$80.00\theld at $80.00",
+                                                   "Tent\t14\t05/01/08\t$100.00\theld at $100.00",
+                                                   "Tent\t15\t05/01/08\t$150.00\theld at $150.00", kNoItemLine,
                                                    kItemGoneLine}));
 }
 
@@ -818,7 +828,7 @@ TEST_F(ScreenRulesTest, ARemovedItemIsOfferedToOneSaleOfASave) {
   ASSERT_TRUE(NameItemsSold(*d, 101));
   EXPECT_EQ(d->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(d->lines[1].itemSold, kSaleOfNoItem);
-  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\tremoved 05/01/08";
+  const std::string canoe = "Canoe\t13\t04/12/08\t$80.00\tremoved 05/01/08";
   EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), canoe), first.lines.end());
   EXPECT_EQ(std::find(second.lines.begin(), second.lines.end(), canoe), second.lines.end());
   EXPECT_EQ(second.lines.size(), first.lines.size() - 1);
@@ -1017,6 +1027,69 @@ TEST_F(ScreenRulesTest, ANoItemSaleThatLeaves399BelowZeroIsAskedAgainAtItsNextSa
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &raised->transaction, raised->lines, raised->splits, raised->shares), 1);
   EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale of 20.00 on 06/01 answered "No item" while every item was
+// offered, saved again for 130.00 while the canoe (04/12) is dated after
+// it: re-dated 03/01, before the canoe's purchase, or left on 06/01 after
+// the canoe's check was dated 07/15. The tent alone holds less: its save
+// asks, and "No item" is kept as given then, while the canoe was dated
+// after it and 399 below zero by it. No notice of the save calls an item
+// listable since, and the check names nothing.
+TEST_F(ScreenTest, ANoItemAnswerGivenAtItsOwnSaveIsKeptAsGiven) {
+  const struct {
+    const char* what;
+    const char* canoeDated;  // the canoe's check dated so first; null: left
+    const char* date;        // the sale's date at its second save
+  } cases[] = {
+      {"re-dated before the canoe's purchase", nullptr, "20080301"},
+      {"its amount raised, the canoe's check dated after it", "20080715", "20080601"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    auto sale = EntryOn399(-1, kItemNotNamedYet, 2000);
+    SetText(sale->transaction.number, "DEP9");
+    AnswerItemSold(kNoItemLine);
+    ASSERT_TRUE(NameItemsSold(*sale, 101));
+    ASSERT_EQ(sale->lines[0].itemSold, kSaleOfNoItem);
+    ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+    const LONG id = sale->transaction.id;
+    if (c.canoeDated) {
+      ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck(c.canoeDated));
+    }
+    ASSERT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+
+    int row = -1;
+    ASSERT_EQ(FindTransactionRow(id, &row), 1);
+    auto saved = Opened(id);
+    SetText(saved->transaction.date, c.date);
+    saved->transaction.month = (c.date[4] - '0') * 10 + c.date[5] - '1';
+    saved->transaction.amount = saved->lines[0].amount = 13000;
+    ItemSoldAsked asked;
+    AnswerItemSold(kNoItemLine, &asked);
+    ASSERT_TRUE(NameItemsSold(*saved, 101));
+    EXPECT_NE(asked.question, "") << "asked at its save";
+    EXPECT_EQ(saved->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    std::vector<std::string> shown;
+    // The boxes, each answered OK, the check's questions No; its progress
+    // runs on.
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      if (m.caption == "Question") return static_cast<int>(ANSWER_NO);
+      if (m.kind != "messagebox") return 0;
+      shown.push_back(m.text);
+      return IDOK;
+    });
+    EXPECT_EQ(XferTransaction(1, 101, row, 0, &saved->transaction, saved->lines, saved->splits, saved->shares), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{}) << "the save";
+    EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    automation::ClearResponder();
+    std::erase_if(shown, [](const std::string& text) { return text.find("DEP9") == std::string::npos; });
+    EXPECT_EQ(shown, std::vector<std::string>{}) << "the check names the sale";
+    EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  }
 }
 
 // A sale of 150.00 on 06/01 answered "No item" while it left 399 below

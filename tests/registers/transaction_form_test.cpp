@@ -136,7 +136,7 @@ TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
       {{"Deposit", "5.00", nullptr}, "Support:  A value must be supplied", "$ 5.00"},
       {{"Deposit", "", nullptr, nullptr, "", "", "03/15/09"}, "Date:  ", ""},
       {{"Deposit", "", nullptr}, "Amount:  A value must be supplied", ""},
-      {{"Withdrawal", "75.00", "399 /", nullptr, "", "1001"}, "Remarks:  A value must be supplied", "$ 75.00"},
+      {{"Withdrawal", "75.00", "399 /", nullptr, "", "1001"}, "Remarks:  Name the equipment item this purchase brings in.", "$ 75.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -111,6 +111,32 @@ TEST_F(EquipmentReportsTest, FiltersAndExtendedInformation) {
   EXPECT_TRUE(RecordsWith("Total:").empty());
 }
 
+// A lantern bought 05/15/06 and removed 06/10/07, before the year began,
+// left in the year's equipment as a converted year holds one, 399 opening
+// without it: listed among the removed items, it counts for nothing in
+// the year, and the inventory ends at the items' total with no sales of
+// earlier years to make up a difference.
+TEST_F(EquipmentReportsTest, AnItemRemovedBeforeTheYearIsListedAtNothing) {
+  EquipmentRecord lantern;
+  SetText(lantern.inventoryId, "21");
+  SetText(lantern.description, "Lantern");
+  SetText(lantern.purchaseDate, "20060515");
+  SetText(lantern.dateRemoved, "20070610");
+  lantern.quantity = 1;
+  lantern.price = 4000;
+  lantern.condition = 'G';
+  lantern.status = kStatusMarked;
+  ASSERT_EQ(AddEquipItem(&lantern, 1, nullptr), 1);
+  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'Y', 'N')), 1);
+  EXPECT_EQ(RecordsWith("{7}21    {1} {8}05/15/06{1}*{20}Lantern             {1} {4r}1{1} {4}G{1} {9r}$40.00{1} "
+                        "{9r}$0.00{1} {9r}$0.00")
+                .size(),
+            1u);
+  EXPECT_EQ(RecordsWith("{35} {12}Total:{1} {9r}$300.00{1} {9r}$200.00{1} {9r}$80.00").size(), 1u);
+  EXPECT_EQ(RecordsWith("Sales of no item").size(), 0u);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 20000);
+}
+
 // A deposit of 10 June whose line on 399 sells the canoe for `amount`;
 // whether it was posted.
 bool SellCanoe(LONG amount) {

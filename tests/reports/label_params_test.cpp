@@ -138,7 +138,7 @@ TEST_F(LabelParamsTest, ALabelNameWithoutDefinitionKeepsTheDefaultLabel) {
 
   // Equipment labels: a typed name must name a definition too.
   EXPECT_EQ(Run(25, "Equipment Labels", [&](HWND h) {
-    EXPECT_EQ(Entries(h, IDC_EQL_LIST), (std::vector<std::string>{"Canoe", "Tent\\12"}));
+    EXPECT_EQ(Entries(h, IDC_EQL_LIST), (std::vector<std::string>{"Canoe\\13", "Tent\\12"}));
     automation::ExpectMessageBox("Warning", "Equipment:  No items were selected", IDOK);
     Click(h, IDOK);
     Click(h, IDC_EQL_BUTTON);  // all

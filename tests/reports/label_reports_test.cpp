@@ -162,8 +162,11 @@ TEST_F(LabelReportsTest, EquipmentLabelsOnePerUnit) {
   ASSERT_EQ(ReadRecord(EquipFile, tent, 0), 1);
   tent.quantity = 3;
   ASSERT_TRUE(WriteRecord(Apart(), EquipFile, tent, 0));
+  // The canoe as an item kept without an inventory number.
   EquipmentRecord canoe;
   ASSERT_EQ(ReadRecord(EquipFile, canoe, 1), 1);
+  SetText(canoe.inventoryId, "");
+  ASSERT_TRUE(WriteRecord(Apart(), EquipFile, canoe, 1));
   RptContext* c = Labels(25, 1);
   EquipList = {0, 1};
   EquipCount = 2;

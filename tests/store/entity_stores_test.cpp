@@ -719,7 +719,7 @@ TEST(Queries, ListsOfValues) {
     int firstId;
   } cases[] = {{"IE-ACCT", 3, "520 / Fundraising", 520}, {"R-ACCT", 1, "710 / Camp Reserve", 710},
                {"ACCTTYPE", 8, "  1- 94 Cash", 0},          {"SCOUT", 2, "Jones, Ben", kBen},
-               {"PASSBOOK", 4, " Jones, Ben", kBen},        {"EQUIP", 2, "Canoe", 1},
+               {"PASSBOOK", 4, " Jones, Ben", kBen},        {"EQUIP", 2, "Canoe\\13", 1},
                {"FRIEND", 2, "Adams, Eve", 1},              {"SCH-ACCT", 1, "599/Dues", 599},
                {"ECOND", 4, "Excellent", 0}};
   for (auto& c : cases) {
@@ -740,7 +740,7 @@ TEST(Queries, ListsOfValues) {
   EXPECT_EQ(ids, std::vector<int>{7});
   ASSERT_EQ(GetListOfValues("R-ACCT", 1, nullptr, &ids), 1);
   EXPECT_EQ(ids[0], 710);
-  EXPECT_STREQ(texts[0].data(), "Canoe");
+  EXPECT_STREQ(texts[0].data(), "Canoe\\13");
   automation::ExpectMessageBox("Error", "Unknown LOV type: NONE", IDOK);
   EXPECT_EQ(GetListOfValues("NONE", 1, &texts, &ids), 0);
   EXPECT_TRUE(texts.empty());

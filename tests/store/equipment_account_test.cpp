@@ -133,6 +133,40 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
   for (const auto& c : cases) EXPECT_EQ(c.book.BalanceThrough(c.date), c.balance) << c.what;
 }
 
+// A lantern bought 05/15/06 and removed 06/10/07, before the year began,
+// as a converted year may still hold it, beside the canoe: it counts in no
+// figure of the year (its opening, any day, the year's value change), so
+// the book reads as the canoe's alone. One removed on the year's first day
+// opens the year and is written off on that day.
+TEST(EquipmentAccountRule, AnItemRemovedBeforeTheYearCountsInNoFigureOfIt) {
+  const EquipmentBook alone = Book(10000, {kCanoeOldGone}, {});
+  const struct {
+    const char* what;
+    const char* removed;
+    long long opening;    // what the lantern adds to the opening
+    long long firstDay;   // 399 at the end of the first day
+    long long lostValue;  // over the year
+  } cases[] = {
+      {"removed before the year", "20070610", 0, 10000, 10000},
+      {"removed the day before it began", "20071231", 0, 10000, 10000},
+      {"removed on its first day", "20080101", 4000, 10000, 14000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Item lantern{"20060515", c.removed, 4000, 5000, 0, 1};
+    const EquipmentBook book = Book(10000 + c.opening, {kCanoeOldGone, lantern}, {});
+    EXPECT_EQ(book.OpeningValues(), 10000 + c.opening);
+    EXPECT_EQ(book.CarriedSales(), 0);
+    EXPECT_EQ(book.BalanceBefore("20080101"), 10000 + c.opening) << "the year's eve";
+    EXPECT_EQ(book.BalanceThrough("20080101"), c.firstDay);
+    for (const char* date : {"20070601", "20080630", "20080701", "20081231"})
+      EXPECT_EQ(book.BalanceThrough(date), alone.BalanceThrough(date) + (date < std::string("20080101") ? c.opening : 0))
+          << date;
+    EXPECT_EQ(book.ValueChange("20080101", "20081231"), c.lostValue);
+    EXPECT_EQ(book.ItemThrough(1, "20071231"), c.opening);
+  }
+}
+
 // A range's first day opens before what happens on it, and its last day
 // closes after: a purchase or a sale on either end falls inside it.
 TEST(EquipmentAccountRule, WhatARangeHoldsOnItsEnds) {
@@ -481,6 +515,57 @@ TEST(EquipmentAccount, ADeletedItemLeavesNoSaleTiedToItsRow) {
   ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
   EXPECT_EQ(line.itemSold, kItemUntied);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);  // the canoe, less a sale of no item
+}
+
+// A lantern entered in Equipment Information bought and removed before
+// the year (then deleted), and the tent (opening 150.00, valued at 120.00)
+// given a removal date before the year or on its first day: 399 opens with
+// what the items count for in the year, an item removed before it nothing,
+// and the check finds nothing to ask. The year's value change is the
+// register's depreciation row.
+TEST(EquipmentAccount, AnItemRemovedBeforeTheYearMoves399sOpeningByWhatItCountedFor) {
+  const auto enterLantern = [] {
+    int pos = -1;
+    EquipmentRecord lantern;
+    ASSERT_EQ(XferEquipment(0, 1, &pos, nullptr, nullptr, &lantern), 1);
+    SetText(lantern.description, "Lantern");
+    SetText(lantern.purchaseDate, "20060515");
+    SetText(lantern.dateRemoved, "20070610");
+    lantern.price = lantern.replacementCost = 4000;
+    ASSERT_EQ(XferEquipment(1, 1, &pos, nullptr, nullptr, &lantern), 1);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    long long opening, current, lostValue;
+  } cases[] = {
+      {"nothing", [] {}, 15000, 20000, 3000},
+      {"a lantern bought and removed before the year", enterLantern, 15000, 20000, 3000},
+      {"the same, deleted",
+       [&enterLantern] {
+         enterLantern();
+         automation::SetResponder([](const automation::ModalInfo&) { return static_cast<int>(ANSWER_YES); });
+         ASSERT_EQ(DeleteEquipItemAt(ItemRow("Lantern")), 1);
+         automation::ClearResponder();
+       },
+       15000, 20000, 3000},
+      {"the tent removed before the year", [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20071215")); }, 0,
+       8000, 0},
+      {"the tent removed on its first day", [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080101")); },
+       15000, 8000, 15000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    c.change();
+    EXPECT_EQ(FiscalYear::Account(kEquipmentAccount).openingBalance, c.opening);
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), c.current);
+    int lost = 0;
+    ASSERT_EQ(GetEquipValueChange(FiscalStartDate, FiscalEndDate, &lost), 1);
+    EXPECT_EQ(lost, c.lostValue);
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_NO)), std::vector<std::string>{});
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), c.current);
+  }
 }
 
 // A sale entered on account 399 itself (factor -1) and a line whose
@@ -1553,6 +1638,62 @@ TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
     EXPECT_NE(named[0].find("dated 06/01/08, $20.00"), std::string::npos) << named[0];
     EXPECT_NE(named[0].find(kHowToNameIt), std::string::npos) << named[0];
     EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 18000);
+  }
+}
+
+// A sale answered "No item" while an item it could bring in was dated
+// after it, as the screens keep that answer, named by a change for what it
+// could bring in: the canoe's check (04/12) deleted after a sale of 03/01,
+// so that no item is dated after it any more; the stove entered on 09/01,
+// moved to 05/01 at 10.00 after a sale of 06/01, so that an item can be
+// chosen now. Where the change takes 399 below zero by the sale on days it
+// stood at or above zero, or lower than it stood below zero, the one
+// notice naming the sale tells that too: the sale of 20.00 stays above
+// zero; of 130.00 the tent alone leaves it at (10.00) until the canoe's
+// purchase, at 70.00 after; of 250.00, at (130.00), then (50.00), and on
+// 06/01 at (50.00) until the stove's 50.00, then (40.00) all along.
+TEST(EquipmentAccount, ANoItemSaleNamedForWhatItCouldBringInIsToldWhen399GoesBelowZeroByItToo) {
+  const char* const kNoneAfter = "no such item is dated after them now";
+  const char* const kBelow = "Also, since this change 399 stands below zero by them on days it did not";
+  const char* const kLower = "Also, 399 stood below zero by them already, and this change took it lower still";
+  const auto deleteTheCanoe = [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); };
+  const auto moveTheStove = [] {
+    EditItem("Stove", [](EquipmentRecord& e) {
+      SetText(e.purchaseDate, "20080501");
+      e.currentValue = 1000;
+    });
+  };
+  const struct {
+    const char* what;
+    bool stove;  // entered on 09/01 before the sale
+    const char* date;
+    LONG amount;
+    std::function<void()> change;
+    const char* why;
+    const char* also;  // null: nothing more
+  } cases[] = {
+      {"the canoe deleted, 20.00", false, "20080301", 2000, deleteTheCanoe, kNoneAfter, nullptr},
+      {"the canoe deleted, 130.00", false, "20080301", 13000, deleteTheCanoe, kNoneAfter, kBelow},
+      {"the canoe deleted, 250.00", false, "20080301", 25000, deleteTheCanoe, kNoneAfter, kLower},
+      {"the stove moved before it at less, 250.00", true, "20080601", 25000, moveTheStove, kChangedSince, kBelow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    if (c.stove) EnterAStove("20080901");
+    const LONG kept = fixture::KeptAnswer(*SaleOn399(NextTransId, c.date, kItemNotNamedYet, c.amount), 0, kSaleOfNoItem);
+    ASSERT_EQ(kept, c.amount == 2000 ? kNoItemWhileOneDatedAfter : kNoItemWhileOneDatedAfterBelowZero);
+    const LONG sale = SellTheCanoe(c.date, kept, c.amount, "DEP10", "Sale");
+    const std::vector<std::string> told = Shown(c.change);
+    const std::vector<std::string> naming = With(told, "transaction \"DEP10\"");
+    ASSERT_EQ(naming.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(naming[0].find(c.why), std::string::npos) << naming[0];
+    if (c.also) {
+      EXPECT_NE(naming[0].find(c.also), std::string::npos) << naming[0];
+    } else {
+      EXPECT_EQ(naming[0].find("Also,"), std::string::npos) << naming[0];
+    }
+    EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
   }
 }
 

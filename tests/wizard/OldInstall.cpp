@@ -100,7 +100,7 @@ std::string D(int version, const std::string& yyyymmdd) {
 
 }  // namespace
 
-void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
+void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const std::vector<OldItem>& moreItems) {
   const int v = version_;
   auto money = [v](OldRec& r, int off, long cents) -> OldRec& {
     return v == 1 ? r.F32(off, static_cast<float>(cents) / 100.0f) : r.I32(off, cents);
@@ -114,7 +114,8 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
     int usage, budget, reserves;
   };
   std::vector<A> accounts = {{101, "Checking", 100000, tentSold ? 108000 : 102000, tentSold ? 3 : 2, -1, 0},
-                             {399, "Equipment", 0, tentSold ? -6000 : 12000, tentSold ? 2 : 1, -1, 0},
+                             {399, "Equipment", 0, tentSold ? -6000 : 12000,
+                              (tentSold ? 2 : 1) + static_cast<int>(moreItems.size()), -1, 0},
                              {520, "Fundraising", 0, 5000, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
                              {620, "Camping", 0, 3000, 1, 0, 0}};
   if (v != 1) {
@@ -139,30 +140,12 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
   for (int m = 0; m < 12; ++m) money(budget, 4 + 4 * m, 1000 + m);
   WriteRecords("budge", yy, {budget});
 
-  // Equipment: a tent bought before the year, entered by hand.
-  OldRec tent(v == 1 ? 96 : v == 2 ? 270 : 276);
-  const long tentValue = tentSold ? 0 : 12000;
-  if (v == 1) {
-    tent.Text(0, 21, "Tent").Text(21, 7, "070510").Byte(28, tentSold ? 1 : 0);
-    if (tentSold) tent.Text(30, 7, "080701");
-    money(tent, 38, 13000);
-    money(tent, 42, 15000);
-    tent.Text(46, 42, "Four person").I16(88, -1);
-    money(tent, 90, tentValue);
-    tent.I16(94, 7);
-  } else {
-    const bool v3 = v == 3;
-    tent.Text(0, 7, "T-1").Text(7, 21, "Tent").Text(28, v3 ? 9 : 7, D(v, "20070510"));
-    tent.Byte(v3 ? 37 : 35, tentSold ? 1 : 0).Byte(v3 ? 38 : 36, 'G');
-    if (tentSold) tent.Text(v3 ? 39 : 37, v3 ? 9 : 7, D(v, "20080701"));
-    tent.I32(v3 ? 48 : 44, 13000).I32(v3 ? 52 : 48, 15000).I16(v3 ? 56 : 52, 1);
-    tent.Text(v3 ? 58 : 54, 51, "Four ").Text((v3 ? 58 : 54) + 51, 51, "person");
-    tent.I32(v3 ? 262 : 258, 16000);
-    if (v3) tent.I32(266, -1);
-    else tent.I16(262, -1);
-    tent.I32(v3 ? 270 : 264, tentValue).I16(v3 ? 274 : 268, 7);
-  }
-  WriteRecords("equip", yy, {tent});
+  // Equipment: a tent bought before the year, entered by hand; with
+  // `tentSold` taken out of service on 1 July at no value.
+  std::vector<OldItem> items = {{"T-1", "Tent", "20070510", tentSold ? "20080701" : "", 13000, 15000,
+                                 tentSold ? 0 : 12000}};
+  items.insert(items.end(), moreItems.begin(), moreItems.end());
+  WriteEquipment(yy, items);
 
   OldRec fos(v == 3 ? 226 : 220);
   fos.Text(0, 12, "Dana").Text(12, 16, "Miller").Byte(32, 0).Text(34, 27, "12 Oak St");
@@ -315,6 +298,36 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
     std::ofstream out(OldPath("worksht", ""), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(sheet.Bytes().data()), 122);
   }
+}
+
+void OldInstall::WriteEquipment(const std::string& yy, const std::vector<OldItem>& items) {
+  const int v = version_;
+  std::vector<OldRec> recs;
+  for (const OldItem& item : items) {
+    OldRec r(v == 1 ? 96 : v == 2 ? 270 : 276);
+    const int removed = item.removed.empty() ? 0 : 1;
+    if (v == 1) {
+      // Version 1 keeps no inventory number.
+      r.Text(0, 21, item.description).Text(21, 7, D(v, item.purchased)).Byte(28, removed);
+      if (removed) r.Text(30, 7, D(v, item.removed));
+      r.F32(38, static_cast<float>(item.opening) / 100.0f).F32(42, static_cast<float>(item.price) / 100.0f);
+      r.Text(46, 42, "Four person").I16(88, -1);
+      r.F32(90, static_cast<float>(item.current) / 100.0f).I16(94, 7);
+    } else {
+      const bool v3 = v == 3;
+      r.Text(0, 7, item.inventory).Text(7, 21, item.description).Text(28, v3 ? 9 : 7, D(v, item.purchased));
+      r.Byte(v3 ? 37 : 35, removed).Byte(v3 ? 38 : 36, 'G');
+      if (removed) r.Text(v3 ? 39 : 37, v3 ? 9 : 7, D(v, item.removed));
+      r.I32(v3 ? 48 : 44, item.opening).I32(v3 ? 52 : 48, item.price).I16(v3 ? 56 : 52, 1);
+      r.Text(v3 ? 58 : 54, 51, "Four ").Text((v3 ? 58 : 54) + 51, 51, "person");
+      r.I32(v3 ? 262 : 258, 16000);
+      if (v3) r.I32(266, -1);
+      else r.I16(262, -1);
+      r.I32(v3 ? 270 : 264, item.current).I16(v3 ? 274 : 268, 7);
+    }
+    recs.push_back(r);
+  }
+  WriteRecords("equip", yy, recs);
 }
 
 bool OldInstall::RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd) {

@@ -25,6 +25,14 @@ class OldRec {
   std::vector<BYTE> bytes_;
 };
 
+// An equipment item of an old year, entered by hand, in good condition
+// (version 1 keeps no inventory number).
+struct OldItem {
+  std::string inventory, description;
+  std::string purchased, removed;  // yyyymmdd; removed empty while held
+  long opening = 0, price = 0, current = 0;
+};
+
 class OldInstall {
  public:
   explicit OldInstall(int version);
@@ -57,8 +65,9 @@ class OldInstall {
   // version 3 a worksheet. With `tentSold` the tent is sold for 60.00 on
   // 1 June by a deposit whose line is account 399, and taken out of service
   // on 1 July at no value: the old program then held 399 at the items'
-  // current values less that sale, ($60.00).
-  void WriteStandardYear(const std::string& yy, bool tentSold = false);
+  // current values less that sale, ($60.00). `moreItems` follow the tent in
+  // the equipment file, each a use of 399.
+  void WriteStandardYear(const std::string& yy, bool tentSold = false, const std::vector<OldItem>& moreItems = {});
   // Dates the transaction at `index` (0 for the first) of the year's old
   // transactions file `yyyymmdd`, in the version's layout; false when the
   // file holds no such transaction or could not be written. (No test
@@ -67,6 +76,9 @@ class OldInstall {
   [[nodiscard]] bool RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
 
  private:
+  // The year's old equipment file holding `items`, in file order.
+  void WriteEquipment(const std::string& yy, const std::vector<OldItem>& items);
+
   int version_;
   std::string base_, old_, new_;
 };

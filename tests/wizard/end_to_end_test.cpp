@@ -25,6 +25,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
@@ -152,6 +153,48 @@ TEST_P(EndToEnd, AConvertedSaleNamesNoItemUntilTheTreasurerSaysWhich) {
   EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
   ASSERT_EQ(EquipmentBalanceThrough("20080630", &june), 1);
   EXPECT_EQ(june, 7000);
+  CloseDataFiles();
+  CloseReserveFile();
+  CloseScheduleFiles();
+}
+
+// The previous version kept an item removed in an earlier year in the
+// next year's equipment file: here a lantern bought 05/15/06 and removed
+// 06/10/07 (opening 40.00, no value left) beside the tent. It counts in no
+// figure of 2008: 399 opens at the tent's 130.00 as the old books did, the
+// year's value change is the tent's 10.00 in the register's depreciation
+// row and month by month, and the check finds nothing to ask.
+TEST_P(EndToEnd, AnItemRemovedBeforeTheYearCountsInNoFigureOfIt) {
+  OldInstall inst(GetParam());
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08", false, {{"L-2", "Lantern", "20060515", "20070610", 4000, 4000, 0}});
+  CConversion job;
+  PrepareJob(job, inst);
+  ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  ASSERT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusSuccessful});
+
+  std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  std::snprintf(TodayDate, sizeof TodayDate, "20081215");
+  SetCapacities();
+  ASSERT_EQ(OpenDatabase((inst.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
+  const AccountRecord equipment = AccountByNumber(399);
+  EXPECT_EQ(equipment.openingBalance, 13000);
+  EXPECT_EQ(equipment.currentBalance, 12000);
+  int lost = 0;
+  ASSERT_EQ(GetEquipValueChange(FiscalStartDate, FiscalEndDate, &lost), 1);
+  EXPECT_EQ(lost, 1000);
+  long long months = 0;
+  for (int m = 0; m < 12; ++m) {
+    int month = 0, through = 0;
+    ASSERT_EQ(SumAcctActivity(399, 'A', m, "", &month, &through), 1);
+    months += month;
+  }
+  EXPECT_EQ(months, -1000);
+  EXPECT_EQ(CheckDataIntegrity(0), 1);
+  for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+  EXPECT_EQ(AccountByNumber(399).currentBalance, 12000);
   CloseDataFiles();
   CloseReserveFile();
   CloseScheduleFiles();
