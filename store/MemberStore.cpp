@@ -88,16 +88,65 @@ bool FreeParticipations(BooksChange& change, int row) {
   return participants.Ok() && DeleteParticipants(change, -1, row) == 1;
 }
 
+// Notes in `named` the member row each record names; false when a record
+// could not be read.
+template <class Rec>
+bool NoteNamedRows(FILE* file, std::vector<bool>* named) {
+  std::vector<Rec> records;
+  if (ReadAllRecords(file, records) < 0) return false;
+  for (const Rec& rec : records)
+    if (const LONG row = MemberRowNamedBy(rec); row >= 0 && static_cast<size_t>(row) < named->size())
+      (*named)[static_cast<size_t>(row)] = true;
+  return true;
+}
+
+// The row an addition takes: the first deleted row that no record of the
+// year names, else the row after the last. -1 after a failure (shown).
+int RowForNewMember() {
+  const MemberKeyTable& t = MemberTable;
+  const int first = FirstFreeRow(t);
+  if (first >= t.rowCount) return first;
+  std::vector<bool> named;
+  if (!MemberRowsNamed(&named)) return -1;
+  for (int r = first; r < t.rowCount; ++r)
+    if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted && !named[static_cast<size_t>(r)]) return r;
+  return t.rowCount;
+}
+
 }  // namespace
+
+int MemberRowsNamed(std::vector<bool>* named) {
+  named->assign(static_cast<size_t>(MemberTable.rowCount > 0 ? MemberTable.rowCount : 0), false);
+  if (!OpenReserveFile()) return 0;
+  const bool reserves = NoteNamedRows<ReserveRecord>(ReserveFile, named);
+  CloseReserveFile();
+  if (!reserves) {
+    ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
+    return 0;
+  }
+  if (!NoteNamedRows<SubAccountRecord>(SubAcctFile, named)) {
+    ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
+    return 0;
+  }
+  ParticipantFileUse participants;
+  if (!participants.Ok()) return 0;
+  if (!NoteNamedRows<ParticipantRecord>(ParticipantFile, named)) {
+    ShowStoreError(ERR_READ, "participant", MSG_FAILURE);
+    return 0;
+  }
+  return 1;
+}
 
 int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
   StoreUndo undo;
   MemberKeyTable& t = MemberTable;
-  int row = FirstFreeRow(t);
+  // A deleted member's row still named by a record of the year (the
+  // previous version's books keep a deleted member's reserves, shares and
+  // participations) is the deleted member's: a newcomer in it would take
+  // them over, his reserve counted as the newcomer's.
+  const int row = RowForNewMember();
+  if (row < 0) return 0;
   if (RefuseWhenFull(t, row, "member")) return 0;
-  // A deleted member's row may still be named by participations (a year
-  // damaged before deletes freed them whole): the newcomer owes none of them.
-  if (row < t.rowCount && !FreeParticipations(undo, row)) return 0;
   if (!WriteMemberRecord(undo, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;

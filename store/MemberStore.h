@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/base/types.h"
 #include "store/RecordWrites.h"
@@ -74,10 +75,20 @@ int GetPassbookMemberTotal();
 [[nodiscard]] int ModifyMember(MemberRow* form, int row);
 [[nodiscard]] int DeleteScout(const char* lastName, const char* firstName);
 
+// The member row a record of the year names, -1 when it names none (a
+// free record). These are every table keyed by a member's row: the
+// member's reserves, its passbook shares and its schedule participations.
+inline LONG MemberRowNamedBy(const ReserveRecord& r) { return r.account != -1 ? r.memberRow : -1; }
+inline LONG MemberRowNamedBy(const SubAccountRecord& s) { return s.lineKey != -1 ? s.memberRow : -1; }
+inline LONG MemberRowNamedBy(const ParticipantRecord& p) { return p.scheduleRow != -1 ? p.memberRow : -1; }
+// Whether a record of the year names each member row (MemberRowNamedBy),
+// one entry per row of the member table. 1, or 0 after a failure (shown).
+[[nodiscard]] int MemberRowsNamed(std::vector<bool>* named);
+
 // Shared by the member stores: adds a member of any type at the first
-// deleted row (or the end), keeping table, counters and indexes in step
-// with the disk; a reused row's participations are freed first. All or
-// nothing. `word` names the kind in a failed write.
+// deleted row that no record of the year names (or the end), keeping
+// table, counters and indexes in step with the disk. All or nothing.
+// `word` names the kind in a failed write.
 [[nodiscard]] int AddMemberRecord(MemberRow* form, int* rowOut, const char* word);
 // Adds a scout and joins it to the dues schedule, all or nothing (AddMember
 // with its own word for a failed write).
