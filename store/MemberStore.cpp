@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "store/AcctClass.h"
+#include "store/MemberLeaving.h"
 #include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -197,10 +199,9 @@ int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LO
 
 int ModifyMember(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, "scout", true); }
 
-// The checks and the delete shared by scouts and adults. `refusals` holds
-// the three refusal texts (balance, transactions, reserves).
+// The checks and the delete shared by scouts and adults.
 int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                       const char* const refusals[3]) {
+                       const char* leaving) {
   char label[64];
   std::snprintf(label, sizeof label, "%s %s", firstName ? firstName : "", lastName ? lastName : "");
   int pos = -1;
@@ -215,26 +216,21 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
     ShowStoreError(ERR_READ, word, MSG_FAILURE);
     return 0;
   }
-  if (!MayDeleteMember(form, row, refusals)) return 0;
+  if (!MayDeleteMember(form, row, leaving)) return 0;
   return MarkMemberDeleted(&form, row, word, TypeCounter(form.type));
 }
 
-int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]) {
-  if (form.currentBalance != 0) {
-    DispMessage(refusals[0], MSG_WARNING);
-    return 0;
-  }
-  if (form.transCount != 0) {
-    DispMessage(refusals[1], MSG_WARNING);
-    return 0;
-  }
-  bool reserved = false;
-  if (!MemberHoldsReserves(row, &reserved)) return 0;
-  if (reserved) {
-    DispMessage(refusals[2], MSG_WARNING);
-    return 0;
-  }
-  return 1;
+int MayDeleteMember(const MemberRow& form, int row, const char* leaving) {
+  // Reserves of opposite signs on two accounts are still held for the
+  // member: each account stands on its own.
+  MemberHoldings held;
+  if (!MemberHoldingsOf(form, row, &held)) return 0;
+  const std::string name = form.type == 2 ? std::string(form.subunit)
+                                          : std::string(form.firstName) + " " + form.lastName;
+  const std::string refusal = DeletionRefusal(name, leaving, held);
+  if (refusal.empty()) return 1;
+  DispMessage(refusal.c_str(), MSG_WARNING);
+  return 0;
 }
 
 int MemberHoldsReserves(int row, bool* reserved) {
@@ -289,10 +285,7 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
 }
 
 int DeleteScout(const char* lastName, const char* firstName) {
-  static const char* const refusals[3] = {"Scout has an outstanding balance - cannot delete",
-                                          "Scout is involved in transactions - cannot delete",
-                                          "Scout has reserved funds - cannot delete"};
-  return DeletePersonMember(1, lastName, firstName, "scout", refusals);
+  return DeletePersonMember(1, lastName, firstName, "scout", "a Date Left in Scout Information");
 }
 
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row) {

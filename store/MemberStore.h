@@ -97,16 +97,19 @@ inline LONG MemberRowNamedBy(const ParticipantRecord& p) { return p.scheduleRow 
 // row up to date (the names only when `names`; the member type when
 // `keyType` is not -1).
 [[nodiscard]] int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType = -1);
+// `leaving` names the field that takes the member out of the books
+// instead, as MayDeleteMember says it.
 [[nodiscard]] int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                       const char* const refusals[3]);
-// Shared by the member deletes. MayDeleteMember refuses, with refusals[0],
-// [1] or [2], a member that still has a balance, transactions or reserved
-// funds on any one reserve account. MarkMemberDeleted marks the member at
-// `row` deleted on disk and in the table, takes it off `counter` (may be
-// null) and the live count, and frees its reserve and participant records:
-// the mark and the clean-up go together or not at all. `word` names the
-// kind in a failed write.
-[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
+                                     const char* leaving);
+// Shared by the member deletes. MayDeleteMember refuses, in one box naming
+// every ground (store/MemberLeaving.h, DeletionRefusal), a member that
+// still has a balance, passbook entries or anything held on any one
+// reserve account. MarkMemberDeleted marks the member at `row` deleted on
+// disk and in the table, takes it off `counter` (may be null) and the live
+// count, and frees its reserve and participant records: the mark and the
+// clean-up go together or not at all. `word` names the kind in a failed
+// write.
+[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* leaving);
 // Whether the member at `row` holds reserved funds on any one reserve
 // account, without a message; 0 when the reserve file cannot be read.
 [[nodiscard]] int MemberHoldsReserves(int row, bool* reserved);

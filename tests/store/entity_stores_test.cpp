@@ -321,8 +321,15 @@ TEST(Members, KeyRowHoldsWhatTheRecordReadsBack) {
 
 TEST(Members, DeleteRefusalsInOrder) {
   FiscalYear fy;
+  // Everything that keeps Anna in the books, in the one box.
   automation::ExpectMessageBox("Question", "Anna Smith", ANSWER_YES);
-  automation::ExpectMessageBox("Warning", "Scout has an outstanding balance - cannot delete", IDOK);
+  automation::ExpectMessageBox(
+      "Warning",
+      "Anna Smith cannot be deleted while the books hold these for the member:\n\nThe passbook holds $40.00.\n\n"
+      "1 passbook entry names the member.\n\nThe reserve in account 710 (Camp Reserve) holds $30.00 for the "
+      "member.\n\nA member the books hold money or entries for stays in them: enter a Date Left in Scout Information "
+      "instead, which says how to bring the passbook and each reserve to $0.00.",
+      IDOK);
   EXPECT_EQ(DeleteScout("Smith", "Anna"), 0);
   // Carl: no balance and no postings, but the subunit still has scouts.
   automation::ExpectMessageBox("Question", "Eagles", ANSWER_YES);
@@ -370,7 +377,11 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
     ASSERT_EQ(AddAcct(&reserve, &doraRow, 1, &share, nullptr), 1);
   }
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
-  automation::ExpectMessageBox("Warning", "Scout has reserved funds - cannot delete", IDOK);
+  automation::ExpectMessageBox("Warning",
+                               "Dora Gray cannot be deleted while the books hold these for the member:\n\nThe reserve "
+                               "in account 720 (Trip Reserve) holds $50.00 for the member.\n\nThe reserve in account "
+                               "730 (Trip Reserve) is below zero for the member: ($50.00).\n\n",
+                               IDOK);
   EXPECT_EQ(DeleteScout("Gray", "Dora"), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 
