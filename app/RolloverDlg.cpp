@@ -10,6 +10,7 @@
 #include "common/CommandRegistry.h"
 #include "common/DialogHelp.h"
 #include "app/BooksAsFound.h"
+#include "app/NewYearHolds.h"
 #include "app/Rollover.h"
 #include "app/YearRelisting.h"
 #include "common/UnitIcon.h"
@@ -104,6 +105,14 @@ void DefaultRolloverFolder(const char* folder, const char* newYear, char* out, s
   std::snprintf(out, size, "%s", FolderAsListed(path).c_str());
 }
 
+namespace {
+
+// The rollover's budget mode (0 keep, 1 from the actual figures, 2 none)
+// for the dialog's choice.
+int BudgetModeOf(const RolloverFields& f) { return f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2; }
+
+}  // namespace
+
 int XferRollover(int save, RolloverFields& f) {
   SettingsSection* s = OpenSettingsSection(SettingsFileName, "ROVER");
   if (!save) {
@@ -136,7 +145,7 @@ int XferRollover(int save, RolloverFields& f) {
   char abbr[4];
   std::snprintf(abbr, sizeof abbr, "%.3s", f.firstMonth);
   const int firstMonthYear = std::strlen(f.firstMonth) > 4 ? std::atoi(f.firstMonth + 4) : 0;
-  const int budgetMode = f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2;
+  const int budgetMode = BudgetModeOf(f);
   const int friendYears = f.keepAllFriends ? 0 : std::atoi(f.years);
   return DoRollover(f.folder, abbr, firstMonthYear, std::atoi(f.year), f.keepAllAccounts, budgetMode, friendYears,
                     &f.agreed);
@@ -466,7 +475,13 @@ namespace {
 void RunRollover() {
   CRolloverDlg dlg;
   XferRollover(0, dlg.m_fields);
-  if (dlg.DoModal() == IDOK) XferRollover(1, dlg.m_fields);
+  if (dlg.DoModal() != IDOK) return;
+  const std::string old = CurrentFiscalYear;
+  if (XferRollover(1, dlg.m_fields) != 1) return;
+  // The rollover ends saying what the new year holds, read from it as it
+  // opened.
+  const std::string holds = NewYearHoldsText(old.c_str(), BudgetModeOf(dlg.m_fields));
+  if (!holds.empty()) DispMessage(holds.c_str(), MSG_INFORMATION);
 }
 
 }  // namespace

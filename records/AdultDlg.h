@@ -27,7 +27,6 @@ class CAdultDlg : public CPersonDlg {
   void TakeOwnFields() override;
   void GiveOwnFields() override;
   bool ChecksReserves() const override { return m_nMode == 1; }
-  const char* ReservedText() const override { return "Adult still has reserved funds"; }
   const char* DuplicateText() const override {
     return "Name (Last,First):  An adult already exists with this name";
   }

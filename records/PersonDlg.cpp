@@ -14,61 +14,14 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "records/FieldChange.h"
-#include "records/MemberReserves.h"
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
+#include "store/MemberLeaving.h"
 #include "store/PassbookColumn.h"
 #include "store/TableQueries.h"
 
 namespace {
-
-// A Date Left refused for the money still in the passbook, with the steps
-// that bring it to nothing as the treasurer types them: the register, the
-// type and amount, the support account and the signed amounts of the
-// passbook split. The money goes to or comes from the member (a refund, a
-// payment), or moves between this passbook and the subunit's (when that
-// keeps one; a subunit is made without one) or the unit's share. A move
-// passes no money through a bank: a deposit of 0.00 whose split gives one
-// passbook what it takes from the other, the unit's share taking or giving
-// what no passbook does. A split moves a passbook by its amounts as typed
-// in a deposit (the Cash column) and by their opposite in a withdrawal
-// (the Account column); dues count a split their own way and a reserve's
-// split moves no balance, so the support account is any other income or
-// expense account. A move that leaves the unit's share taking or giving
-// the money meets the split's carry-back question when the treasurer has
-// it asked; its default, Yes, would make the passbooks' share the deposit's
-// amount and pass that money through the bank, so the steps say to answer
-// No.
-std::string LeavingWithMoneyText(long balance, bool toSubunit) {
-  const long cents = balance < 0 ? -balance : balance;
-  const std::string amount = static_cast<const char*>(FormatDollars(cents, 0));
-  const std::string typed = FormatCents(cents), negated = FormatCents(-cents);
-  const std::string support = " whose Support Account is an income or expense account other than dues (" +
-                              std::to_string(kDuesAccount) + "), with ";
-  const std::string onMember = " on this member's line of its Passbook Split";
-  const std::string subunitLine = std::string(" on the ") + SubunitWord + "'s line";
-  const std::string unitShare = std::string("the ") + UnitNoun + "'s Share";
-  const std::string others = (toSubunit ? std::string("the ") + SubunitWord + " or the " : std::string("the ")) + UnitWord;
-  const bool holds = balance > 0;
-  const std::string state = holds ? "The passbook holds " + amount : "The passbook is " + amount + " short";
-  const std::string ways = holds ? "refund it to the member, or move it to " + others
-                                 : "take a payment from the member, or move the money from " + others;
-  const std::string direct = holds ? "To refund it: in a bank account's register, a Withdrawal of " + typed
-                                   : "To take a payment: in a bank account's register, a Deposit of " + typed;
-  const std::string toShare = holds ? "goes to " + unitShare : "comes out of " + unitShare;
-  std::string move = "To move it: in any bank account's register, a Deposit of 0.00" + support +
-                     (holds ? negated : typed) + onMember;
-  if (toSubunit)
-    move += " and " + (holds ? typed : negated) + subunitLine + "; with nothing" + subunitLine + ", the " + typed +
-            " " + toShare;
-  else
-    move += ": the " + typed + " " + toShare;
-  move += std::string(".  If the Passbook Split asks at Close \"") + kCarryBackQuestion + "?\", answer No";
-  return "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n" + state + ".  To bring it to $0.00, " +
-         ways + ".\n\n" + direct + support + typed + onMember + ".\n\n" + move +
-         ".\n\nThen enter the Date Left again.";
-}
 
 // Whether two forms hold the same member record: each packed as the file
 // keeps it, so that only what is stored counts.
@@ -231,27 +184,23 @@ int CPersonDlg::Validate() {
                           focus(IDC_MEM_LEFT), message))
       return Warn(message, 0);
     const char* problem = nullptr;
-    std::string leaving;
-    if (m_form.currentBalance != 0) {
-      leaving = LeavingWithMoneyText(m_form.currentBalance, MemberType() == 0 && SubunitKeepsPassbook(m_form.subunit));
+    // Everything that keeps the member from leaving is said in one box: the
+    // passbook and each reserve, with the way to clear each.
+    const int row = m_pPos && ChecksReserves() ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+    MemberHoldings held;
+    if (!MemberHoldingsOf(m_form, row, &held)) return 0;
+    const std::string leaving =
+        LeavingRefusal("Date Left", MemberType() == 0 ? "Scout" : "Adult", row,
+                       MemberType() == 0 && SubunitKeepsPassbook(m_form.subunit), false, held);
+    if (!leaving.empty()) {
       problem = leaving.c_str();
-      m_strLeft.Empty();
-      SetDlgItemText(IDC_MEM_LEFT, "");
-      m_form.dateLeft[0] = '\0';
-      // With the date gone the record may be as loaded again: leaving it
-      // then asks nothing.
-      m_bChanged = SameRecord(m_form, m_stored) ? 0 : 1;
-    } else if (const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-               ChecksReserves() && row >= 0) {
-      // A reserve below zero is no reserved fund: the member was paid more
-      // than was held, and is told so with what to mend.
-      bool reserved = false;
-      const std::string below = MemberReserveBelowZero(MemberType() == 0 ? "Scout" : "Adult", row, &reserved);
-      if (!below.empty()) {
-        leaving = "Date Left:  " + below + "\n\nThen enter the Date Left again.";
-        problem = leaving.c_str();
-      } else if (reserved) {
-        problem = ReservedText();
+      if (m_form.currentBalance != 0) {
+        m_strLeft.Empty();
+        SetDlgItemText(IDC_MEM_LEFT, "");
+        m_form.dateLeft[0] = '\0';
+        // With the date gone the record may be as loaded again: leaving it
+        // then asks nothing.
+        m_bChanged = SameRecord(m_form, m_stored) ? 0 : 1;
       }
     }
     if (!problem) {

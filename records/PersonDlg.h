@@ -34,9 +34,7 @@ class CPersonDlg : public CRecordInfoDlg {
   virtual void GiveOwnFields() = 0;
   // Whether the reserve check of a Date Left applies (an existing record).
   virtual bool ChecksReserves() const = 0;
-  // "Scout still has reserved funds", "A scout already exists ..." and the
-  // like.
-  virtual const char* ReservedText() const = 0;
+  // "A scout already exists ..." and the like.
   virtual const char* DuplicateText() const = 0;
   // Saves the form through the kind's load/save function.
   virtual int Save() = 0;

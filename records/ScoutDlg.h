@@ -25,7 +25,6 @@ class CScoutDlg : public CPersonDlg {
   void TakeOwnFields() override;
   void GiveOwnFields() override;
   bool ChecksReserves() const override { return !m_bNew; }
-  const char* ReservedText() const override { return "Scout still has reserved funds"; }
   const char* DuplicateText() const override {
     return "Name (Last,First):  A scout already exists with this name";
   }

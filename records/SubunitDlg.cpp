@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
@@ -13,7 +14,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "records/FieldChange.h"
-#include "records/MemberReserves.h"
+#include "store/MemberLeaving.h"
 #include "res/resource.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -70,12 +71,6 @@ int CSubunitDlg::LoadFields() {
   m_strClosed = m_shownClosed = m_stored.dateLeft;
   m_strOpening = FormatCents(m_stored.openingBalance);
   m_strCurrent = FormatDollars(m_stored.currentBalance, 1);
-  m_bReserved = false;
-  const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-  if (row >= 0) {
-    bool reserved = false;
-    if (MemberHoldsReserves(row, &reserved)) m_bReserved = reserved;
-  }
   return 1;
 }
 
@@ -171,27 +166,20 @@ int CSubunitDlg::Validate() {
     std::snprintf(message, sizeof message, "Name:  A %s already exists with this name", SubunitWord);
     return Warn(message, IDC_SUB_NAME);
   }
+  const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
   if (m_stored.passbook && !m_bPassbook) {
-    const char* problem = m_stored.transCount != 0        ? "%s is already involved in transactions"
-                          : m_stored.currentBalance != 0 ? "%s has an outstanding balance"
-                                                         : nullptr;
-    std::string why;
-    if (!problem && m_bReserved) {
-      // A reserve below zero is no fund reserved: told so, with what to mend.
-      const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-      if (row >= 0) why = MemberReserveBelowZero(SubunitNoun, row);
-      if (why.empty()) problem = "%s has funds reserved in its name";
-    }
-    if (problem) {
-      char text[256];
-      std::snprintf(text, sizeof text, problem, SubunitNoun);
-      why = text;
-    }
-    if (!why.empty()) {
+    // Every ground at once: the passbook's money, its entries, its reserves.
+    MemberHoldings held;
+    if (!MemberHoldingsOf(m_stored, row, &held)) return 0;
+    const std::vector<std::string> grounds = HoldingsGrounds(held);
+    if (!grounds.empty()) {
+      std::string why = std::string("Uses Passbook:  ") + SubunitNoun + " keeps its passbook while the books hold "
+                        "money or entries for it:";
+      for (const std::string& g : grounds) why += "\n\n" + g;
       m_bPassbook = 1;
       CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
       UpdateEntityControls();
-      return Warn(("Uses Passbook:  " + why + "\nso you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
+      return Warn((why + "\n\nSo you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
     }
   }
   if (!m_bPassbook) {
@@ -213,20 +201,18 @@ int CSubunitDlg::Validate() {
                             closed ? closed->GetSafeHwnd() : nullptr, message))
         return Warn(message, 0);
       message[0] = '\0';
-      if (m_form.currentBalance != 0) {
-        std::snprintf(message, sizeof message, "Current Balance:  Must be $0.00 before %s may be closed",
-                      SubunitWord);
-        m_strClosed.Empty();
-        SetDlgItemText(IDC_SUB_CLOSED, "");
-        m_form.dateLeft[0] = '\0';
-      } else if (!m_bNew && m_bReserved) {
-        // A reserve below zero is no reserved fund: told so, with what to
-        // mend.
-        const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-        const std::string below = row >= 0 ? MemberReserveBelowZero(SubunitNoun, row) : std::string();
-        if (!below.empty())
-          return Warn(("Date Closed:  " + below + "\n\nThen enter the Date Closed again.").c_str(), IDC_SUB_CLOSED);
-        std::snprintf(message, sizeof message, "%s still has reserved funds and may not be closed", SubunitNoun);
+      // Everything that keeps the subunit from closing is said in one box:
+      // its passbook and each reserve, with the way to clear each.
+      MemberHoldings held;
+      if (!MemberHoldingsOf(m_form, row, &held)) return 0;
+      const std::string closing = LeavingRefusal("Date Closed", SubunitNoun, row, false, true, held);
+      if (!closing.empty()) {
+        if (m_form.currentBalance != 0) {
+          m_strClosed.Empty();
+          SetDlgItemText(IDC_SUB_CLOSED, "");
+          m_form.dateLeft[0] = '\0';
+        }
+        return Warn(closing.c_str(), IDC_SUB_CLOSED);
       }
       if (!message[0]) {
         if (CompareDates(m_form.dateLeft, TodayDate, DF_YYYYMMDD) > 0)

@@ -16,8 +16,6 @@ class CSubunitDlg : public CRecordInfoDlg {
   int m_bPassbook = 0;
   MemberRow m_form{};
   MemberRow m_stored{};
-  // Reserve balances of an existing subunit when it was loaded.
-  bool m_bReserved = false;
 
   int Validate() override;
 

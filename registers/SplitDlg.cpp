@@ -28,6 +28,7 @@
 #include "store/PassbookColumn.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/SplitStore.h"
 
 namespace {
 
@@ -225,9 +226,9 @@ void CSplitDlg::EnableRows() {
 }
 
 long CSplitDlg::PassbooksTotal() const {
-  long total = 0;
-  for (const Holder& h : m_holders) total += StandardValue(m_pShares[h.row]);
-  return total;
+  // Every share of the split counts, as every figure of a split counts it,
+  // a share of a member no longer listed too.
+  return static_cast<long>(SplitMembersPart(m_nTransAccount, m_nFactor, m_nSupportAccount, m_pShares, kMemberSlots));
 }
 
 void CSplitDlg::UpdateTotals() {
@@ -241,10 +242,11 @@ void CSplitDlg::UpdateTotals() {
     SetDlgItemText(kBalanceIds[i], FormatDollars(m_holders[static_cast<size_t>(m_nPos + i)].projected, 0));
   const long amount = m_pAmount ? *m_pAmount : 0;
   const long total = PassbooksTotal();
-  if (m_pSplit) m_pSplit->unitShare = amount - total;
+  const long unitShare = static_cast<long>(SplitUnitShare(amount, total));
+  if (m_pSplit) m_pSplit->unitShare = unitShare;
   SetDlgItemText(IDC_PBS_TRANS, FormatDollars(amount, 0));
   SetDlgItemText(IDC_PBS_TOTAL, FormatDollars(total, 0));
-  SetDlgItemText(IDC_PBS_UNIT, FormatDollars(amount - total, 0));
+  SetDlgItemText(IDC_PBS_UNIT, FormatDollars(unitShare, 0));
 }
 
 void CSplitDlg::RecomputeShares() {
@@ -371,7 +373,7 @@ void CSplitDlg::OnSetAll() {
 
 void CSplitDlg::CautionNegativeUnitShare() {
   const long amount = m_pAmount ? *m_pAmount : 0;
-  const long unitShare = amount - PassbooksTotal();
+  const long unitShare = static_cast<long>(SplitUnitShare(amount, PassbooksTotal()));
   if (unitShare >= 0) return;
   char text[256];
   std::snprintf(text, sizeof text,
@@ -458,7 +460,7 @@ void CSplitDlg::OnCancel() {
   ::SetFocus(::GetDlgItem(GetSafeHwnd(), IDCANCEL));
   UpdateTotals();
   const long total = PassbooksTotal();
-  long unitShare = (m_pAmount ? *m_pAmount : 0) - total;
+  long unitShare = static_cast<long>(SplitUnitShare(m_pAmount ? *m_pAmount : 0, total));
   if (unitShare != 0) {
     if (m_nSupportAccount == kDuesAccount) {
       char question[300];

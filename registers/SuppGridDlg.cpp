@@ -373,7 +373,7 @@ void CSuppGridDlg::SupportChosen() {
     return;
   }
   ShowLineCells(row);
-  if (m_line.account == kDuesAccount && m_line.split && m_split.unitShare != 0) {
+  if (m_line.account == kDuesAccount && m_line.split && LineUnitShare(m_line, own, t.factor, m_shares.get()) != 0) {
     DispMessage(CString("There may not be a ") + UnitNoun + " Share for dues", MSG_WARNING);
     OnPassbookSplit();
   }

@@ -28,6 +28,7 @@
 #include "store/MemberStore.h"
 #include "store/TransStore.h"
 #include "store/TableQueries.h"
+#include "store/SplitStore.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -205,7 +206,8 @@ void CSuppSplitDlg::OnSupportAccount() {
     return;
   }
   ShowLineChoices();
-  if (m_line.account == kDuesAccount && m_line.split && m_split.unitShare != 0) {
+  if (m_line.account == kDuesAccount && m_line.split &&
+      LineUnitShare(m_line, m_pAccount->number, m_detail.transaction.factor, m_shares.get()) != 0) {
     char msg[96];
     std::snprintf(msg, sizeof msg, "There may not be a %s Share for dues", UnitNoun);
     DispMessage(msg, MSG_WARNING);

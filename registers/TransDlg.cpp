@@ -31,6 +31,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/TransQueries.h"
+#include "store/SplitStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -564,7 +565,7 @@ void CTransDlg::OnSupportAccount() {
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
   ShowLineChoices();
-  if (l.account == kDuesAccount && l.split && W.splits[0].unitShare != 0) {
+  if (l.account == kDuesAccount && l.split && LineUnitShare(l, m_account.number, Factor(), W.shares[0]) != 0) {
     char msg[96];
     std::snprintf(msg, sizeof msg, "There may not be a %s Share for dues", UnitNoun);
     DispMessage(msg, MSG_WARNING);

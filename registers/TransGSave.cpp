@@ -120,7 +120,7 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
   ShowLineCells(row);
-  if (l0.account == kDuesAccount && l0.split && W.splits[0].unitShare != 0) {
+  if (l0.account == kDuesAccount && l0.split && LineUnitShare(l0, m_account.number, t.factor, W.shares[0]) != 0) {
     DispMessage(CString("There may not be a ") + UnitNoun + " Share for dues", MSG_WARNING);
     EditPassbookSplit();
   }

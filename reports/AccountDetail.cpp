@@ -25,6 +25,7 @@
 #include "store/DayCounted.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/SplitStore.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ void WriteSplit(DetailRun& run, const TransactionRecord& t, const SupportLineRec
   }
   const long long f = split.factor;
   std::unordered_map<LONG, std::pair<long long, long long>> shares;
+  std::vector<SubAccountRecord> records;
   const auto members = run.sharesByKey.find(key);
   if (members != run.sharesByKey.end())
     for (int row : members->second) {
@@ -139,6 +141,7 @@ void WriteSplit(DetailRun& run, const TransactionRecord& t, const SupportLineRec
         run.f.Set(ERR_READ, "R4 subact");
         return;
       }
+      records.push_back(share);
       std::pair<long long, long long> amounts;
       if (line.account == kDuesAccount)
         amounts = {f * share.cash, -f * share.accountAmount};
@@ -148,7 +151,10 @@ void WriteSplit(DetailRun& run, const TransactionRecord& t, const SupportLineRec
         amounts = {f * share.accountAmount, f * share.cash};
       shares[share.memberRow] = amounts;
     }
-  const long long unitShare = split.unitShare == 0 ? 0 : f * split.unitShare;
+  // The unit's own share as every figure of a split reads it.
+  const long long unitShare =
+      f * SplitUnitShare(line.amount,
+                         SplitMembersPart(t.account, t.factor, line.account, records.data(), records.size()));
   if (!WriteLines(run, {RptPrintf("{59} {18-}Passbook Split{33} {8}%s: {9r}%s", UnitNoun,
                                   FormatRptAmount(unitShare, 7).c_str())},
                   "R4 suppt trans"))

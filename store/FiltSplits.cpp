@@ -218,7 +218,12 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
       SetError(ERR_READ, "split");
       break;
     }
-    if (split.unitShare != 0) put(inRange, line.account, -1, AmountSum(Posted(split.factor, split.unitShare)));
+    TransactionRecord trans;
+    if (ReadRecord(TransFile, trans, transRow) != 1) {
+      SetError(ERR_READ, "transaction");
+      break;
+    }
+    std::vector<SubAccountRecord> shares;
     for (int s = 0; s < SubAcctTable.rowCount && errorText_.IsEmpty(); ++s) {
       if (SubAcctTable.keys[static_cast<size_t>(s)] != lineKey) continue;
       SubAccountRecord share;
@@ -226,6 +231,16 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
         SetError(ERR_READ, "sub-account");
         break;
       }
+      shares.push_back(share);
+    }
+    if (!errorText_.IsEmpty()) break;
+    // The unit's own row is what the line leaves the members, as every
+    // figure of a split reads it: the line's rows add up to its amount.
+    const long long unitShare =
+        SplitUnitShare(line.amount, SplitMembersPart(trans.account, trans.factor, line.account, shares.data(), shares.size()));
+    if (unitShare != 0) put(inRange, line.account, -1, AmountSum(split.factor * unitShare));
+    for (const SubAccountRecord& share : shares) {
+      if (!errorText_.IsEmpty()) break;
       LONG passbook = -1;
       if (share.memberRow >= 0 && share.memberRow < static_cast<LONG>(passbookPos.size()))
         passbook = passbookPos[static_cast<size_t>(share.memberRow)];

@@ -16,18 +16,14 @@ void PendingRepairs::Clear() {
   equipment_ = PendingEquipment{};
 }
 
-void PendingRepairs::NoteUnitShare(int splitRow, LONG unitShare, std::string notice) {
-  unitShares_[splitRow] = PendingUnitShare{unitShare, std::move(notice)};
-}
+void PendingRepairs::NoteUnitShare(int splitRow, PendingUnitShare share) { unitShares_[splitRow] = std::move(share); }
 
 const PendingUnitShare* PendingRepairs::UnitShare(int splitRow) const {
   auto found = unitShares_.find(splitRow);
   return found == unitShares_.end() ? nullptr : &found->second;
 }
 
-void PendingRepairs::NoteReserve(int lineRow, LONG reserveAmount, int splitRow) {
-  reserves_[lineRow] = PendingReserve{reserveAmount, splitRow};
-}
+void PendingRepairs::NoteReserve(int lineRow, PendingReserve reserve) { reserves_[lineRow] = std::move(reserve); }
 
 const PendingReserve* PendingRepairs::Reserve(int lineRow) const {
   auto found = reserves_.find(lineRow);

@@ -31,11 +31,20 @@ struct PendingWritten {
 struct PendingUnitShare {
   LONG unitShare = 0;
   std::string notice;  // shown once the share is written
+  // What the question about it names: the share the split holds, its
+  // line's amount and the members' part that leaves `unitShare`.
+  LONG was = 0;
+  LONG amount = 0;
+  long long members = 0;
 };
 
 struct PendingReserve {
   LONG reserveAmount = 0;
   int splitRow = -1;  // the split whose unit share changes with it, -1 none
+  LONG was = 0;       // the line's reserve amount as the books hold it
+  std::string line;   // the split's line, as the question names it
+  LONG unitShare = 0;  // the unit's share the split holds
+  LONG factor = 0;     // the line's reserve factor
 };
 
 // Account 399 as its rule makes it (store/EquipmentAccount.h): the
@@ -50,9 +59,9 @@ struct PendingEquipment {
 class PendingRepairs {
  public:
   void Clear();
-  void NoteUnitShare(int splitRow, LONG unitShare, std::string notice);
+  void NoteUnitShare(int splitRow, PendingUnitShare share);
   const PendingUnitShare* UnitShare(int splitRow) const;
-  void NoteReserve(int lineRow, LONG reserveAmount, int splitRow);
+  void NoteReserve(int lineRow, PendingReserve reserve);
   const PendingReserve* Reserve(int lineRow) const;
   void NoteEquipment(const PendingEquipment& equipment);
   // The figures noted for the account at that row, or none.

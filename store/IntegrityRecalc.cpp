@@ -13,6 +13,7 @@
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/Integrity.h"
@@ -265,6 +266,33 @@ bool WriteAccountRepair(BooksChange& repairs, const AccountRecord& acct, int a, 
   return true;
 }
 
+// What the pending repairs of the passbook splits of the reserve account
+// `account`'s lines (`lines`) would change, a paragraph each, each naming
+// the split, its share and the reserve's move as it stands and as the
+// split would make it; empty when none waits.
+std::string SplitRepairsWords(int account, const std::vector<int>& lines) {
+  std::string words;
+  const std::string unit = std::string(UnitNoun ? UnitNoun : "Unit") + "'s Share";
+  for (int r : lines) {
+    const PendingReserve* reserve = Pending().Reserve(r);
+    if (reserve == nullptr) continue;
+    const PendingUnitShare* share = reserve->splitRow >= 0 ? Pending().UnitShare(reserve->splitRow) : nullptr;
+    const std::string now = Dollars(static_cast<long>(Posted(reserve->factor, reserve->was)));
+    const std::string then = Dollars(static_cast<long>(Posted(reserve->factor, reserve->reserveAmount)));
+    const std::string reserveAccount = "reserve " + std::to_string(account);
+    if (!words.empty()) words += "\n\n";
+    if (share != nullptr)
+      words += reserve->line + ", keeps a " + unit + " of " + Dollars(share->was) + ", though its amount of " +
+               Dollars(share->amount) + " less the members' shares of " + Dollars(static_cast<long>(share->members)) +
+               " leaves " + Dollars(share->unitShare) + ": its line moves " + reserveAccount + " by " + now +
+               ", and with the " + unit + " set to " + Dollars(share->unitShare) + " would move it by " + then + ".";
+    else
+      words += reserve->line + ": its line moves " + reserveAccount + " by " + now + ", where its " + unit + " of " +
+               Dollars(reserve->unitShare) + " and its members' shares say " + then + ".";
+  }
+  return words;
+}
+
 // Puts the recalculated balance and count in the account record as the
 // user answers, with the pending reserve amounts of its lines and, for
 // account 399, the figures its rule makes. False when the
@@ -278,22 +306,38 @@ bool ResetAccount(BooksChange& repairs, AccountRecord& acct, int a, LONG newBala
   const std::vector<int>& lines = GetAcctClass(acct.number) == 'R' ? reserveRows : none;
   bool changed = false;
   std::vector<std::string> notices;
-  if (newBalance != acct.currentBalance) {
-    char question[160];
-    std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
-                  Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
-    // A reset of 399 changes net worth: only a Yes to its own question does
-    // it, whatever an earlier answer said for all.
-    int answer = items ? AskQuestion(question, ANSWER_NO, ANSWER_CANCEL) : answers.Ask(question);
+  // A split whose figures disagree is one the books hold so, as the
+  // previous version may have counted it: its reserve moves only on a Yes
+  // to a question that names the split, its share and both figures.
+  const std::string splits = SplitRepairsWords(acct.number, lines);
+  if (newBalance != acct.currentBalance || !splits.empty()) {
+    char reset[160];
+    if (newBalance != acct.currentBalance)
+      std::snprintf(reset, sizeof reset, "Reset account %d/%s from %s to %s", acct.number, acct.name,
+                    Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
+    else
+      std::snprintf(reset, sizeof reset, "Reset the split, account %d/%s staying at %s", acct.number, acct.name,
+                    Dollars(acct.currentBalance).c_str());
+    const std::string question =
+        splits.empty() ? std::string(reset)
+                       : splits + "\n\nYes sets the split and its line so, with the account; No keeps them as the "
+                                  "books count them now, and the check asks again when it next runs.\n\n" + reset;
+    // A reset of 399 changes net worth, and a split's reset moves a
+    // reserve: only a Yes to its own question does either, whatever an
+    // earlier answer said for all.
+    int answer = items || !splits.empty() ? AskQuestion(question.c_str(), ANSWER_NO, ANSWER_CANCEL)
+                                          : answers.Ask(question.c_str());
     if (answer == ANSWER_CANCEL) {
       failure.cancelled = true;
       return false;
     }
     // Declined, the lines' reserve amounts stay with the balance.
     if (!AnswerMemory::Applies(answer)) return true;
-    acct.currentBalance = newBalance;
-    acct.usageCount = static_cast<LONG>(count);
-    changed = true;
+    if (newBalance != acct.currentBalance || count != acct.usageCount) {
+      acct.currentBalance = newBalance;
+      acct.usageCount = static_cast<LONG>(count);
+      changed = true;
+    }
   } else if (count != acct.usageCount) {
     char text[160];
     std::snprintf(text, sizeof text, "Account %d/%s 'usage' flag reset from %d to %lld", acct.number, acct.name,

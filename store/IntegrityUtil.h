@@ -22,6 +22,11 @@ void Notice(const std::string& text);
 void ReadFailure(const char* item);
 void WriteFailure(const char* item);
 
+// "The passbook split of transaction "1001" (Popcorn sale) of account
+// 101, dated 04/10/26, support account 520": the split of `line` as a
+// question about it names it.
+std::string SplitLineWords(const TransactionRecord& t, const SupportLineRecord& line);
+
 // "You should verify account %d, transaction "%s", dated %s." with, when
 // `supportAccount` is not 0, ", support account %d" before the date.
 std::string VerifyText(const TransactionRecord& t, int supportAccount);

@@ -13,6 +13,7 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "common/ShownAsTyped.h"
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/DayCounted.h"
@@ -62,6 +63,17 @@ void Notice(const std::string& text) {
 }
 void ReadFailure(const char* item) { ShowStoreError(ERR_READ, item, MSG_FAILURE); }
 void WriteFailure(const char* item) { ShowStoreError(ERR_WRITE, item, MSG_FAILURE); }
+
+std::string SplitLineWords(const TransactionRecord& t, const SupportLineRecord& line) {
+  const std::string number(t.number, strnlen(t.number, sizeof t.number));
+  const std::string payee(t.payee, strnlen(t.payee, sizeof t.payee));
+  // By its description alone when it has no number, as its register shows it.
+  const std::string named = number.empty() ? ShownAsTyped(payee)
+                                           : "transaction " + ShownAsTyped(number) +
+                                                 (payee.empty() ? "" : " (" + payee + ")");
+  return "The passbook split of " + named + " of account " + std::to_string(t.account) + ", dated " +
+         FormatDateShort(t.date, DF_YYYYMMDD) + ", support account " + std::to_string(line.account);
+}
 
 std::string VerifyText(const TransactionRecord& t, int supportAccount) {
   char text[256];
@@ -448,10 +460,8 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
     SupportLineRecord line;
     TransactionRecord trans;
     if (!lookup.Line(key, &line) || !lookup.Transaction(line.id, &trans)) continue;
-    // The members' part is counted as the split dialog offers it and the
-    // posting moves it.
-    const bool cash = PassbookCashIsStandard(PassbookSplitFactor(trans.account, trans.factor), trans.account);
-    long long members = 0;
+    // The unit's share is read as every figure of a split reads it.
+    std::vector<SubAccountRecord> shares;
     bool complete = true;
     for (int r : sharesByKey->Rows(key)) {
       SubAccountRecord share;
@@ -460,10 +470,11 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
         complete = false;
         break;
       }
-      members += StandardShare(share, cash);
+      shares.push_back(share);
     }
     if (!complete) continue;
-    const long long wide = line.amount - members;
+    const long long members = SplitMembersPart(trans.account, trans.factor, line.account, shares.data(), shares.size());
+    const long long wide = SplitUnitShare(line.amount, members);
     if (split.unitShare == wide) continue;
     if (!FitsLong(wide)) {
       Notice("Split amounts beyond the amount range have been left as they are.\n\n" + VerifyText(trans, line.account));
@@ -475,9 +486,11 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
     std::snprintf(text, sizeof text, "Resetting '%s Share' from %s to %s.\n\n", UnitNoun ? UnitNoun : "",
                   static_cast<LPCTSTR>(FormatDollars(previous, 0)), static_cast<LPCTSTR>(FormatDollars(unitShare, 0)));
     // The share of a line drawn from a reserve makes the line's reserve
-    // amount: it waits for the reserve account's recalculation.
+    // amount: it waits for the reserve account's recalculation, which names
+    // it before it changes any.
     if (line.reserveAccount != 0) {
-      Pending().NoteUnitShare(k, unitShare, text + VerifyText(trans, line.account));
+      Pending().NoteUnitShare(k, PendingUnitShare{unitShare, text + VerifyText(trans, line.account), previous,
+                                                  line.amount, members});
       continue;
     }
     split.unitShare = unitShare;
@@ -569,7 +582,10 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
       Notice("Reserve shares beyond the amount range have been left as they are.");
       continue;
     }
-    Pending().NoteReserve(r, static_cast<LONG>(reserve), unitShare ? splitRow : -1);
+    TransactionRecord trans;
+    if (!ReadTransactionById(line.id, &trans)) continue;
+    Pending().NoteReserve(r, PendingReserve{static_cast<LONG>(reserve), unitShare ? splitRow : -1, line.reserveAmount,
+                                            SplitLineWords(trans, line), split.unitShare, line.reserveFactor});
   }
   Pending().WriteUnclaimedUnitShares(repairs);
 }

@@ -69,12 +69,6 @@ std::string DayOf(const TransactionRecord& t) {
   return DayCounted(std::string(t.date, strnlen(t.date, sizeof t.date)).c_str());
 }
 
-// The account's name, as the lists show it.
-std::string AccountName(int account) {
-  const AcctKey* k = AccountKeyOf(account);
-  return k != nullptr && k->status != kStatusDeleted ? std::string(k->name, strnlen(k->name, sizeof k->name)) : "";
-}
-
 std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
 
 // "transaction "103" of account 101, dated 10/05/08": a transaction as the
@@ -361,15 +355,21 @@ int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vec
   return ReservesLowered(stored, saved, out);
 }
 
+std::string ReserveAccountNamed(int account) {
+  std::string text = std::to_string(account);
+  if (const AcctKey* k = AccountKeyOf(account); k != nullptr && k->status != kStatusDeleted && k->name[0])
+    text += " (" + std::string(k->name, strnlen(k->name, sizeof k->name)) + ")";
+  return text;
+}
+
 std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {
   std::string text;
   for (const MemberReserve& r : reserves) {
     if (r.amount >= 0) continue;
     if (!text.empty()) text += "\n\n";
-    const std::string name = AccountName(r.account);
     const std::string account = std::to_string(r.account);
-    text += std::string(who) + "'s reserve in account " + account + (name.empty() ? "" : " (" + name + ")") +
-            " is below zero: " + Dollars(r.amount) + ": more was taken from it than was reserved";
+    text += std::string(who) + "'s reserve in account " + ReserveAccountNamed(r.account) + " is below zero: " +
+            Dollars(r.amount) + ": more was taken from it than was reserved";
     BelowZeroBy by;
     bool found = false;
     if (OpenReserveFile()) {

@@ -92,6 +92,10 @@ int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count,
 // one (FindReserveRecord's), the other members' left as they are.
 int OpeningReserveTakenBelowZero(int account, int memberRow, int share, std::vector<ReserveTaken>* out);
 
+// "710 (Camp Reserve)": a reserve account as the words about a member's
+// reserve name it (its number alone when it has no name).
+std::string ReserveAccountNamed(int account);
+
 // The words that tell that a reserve of the member at `row` (`who`:
 // "Scout", "Adult", the subunit's noun) stands below zero: the account, the
 // amount, and the passbook splits to mend (those that took it below zero);

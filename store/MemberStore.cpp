@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "store/AcctClass.h"
+#include "store/MemberLeaving.h"
 #include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -88,16 +90,65 @@ bool FreeParticipations(BooksChange& change, int row) {
   return participants.Ok() && DeleteParticipants(change, -1, row) == 1;
 }
 
+// Notes in `named` the member row each record names; false when a record
+// could not be read.
+template <class Rec>
+bool NoteNamedRows(FILE* file, std::vector<bool>* named) {
+  std::vector<Rec> records;
+  if (ReadAllRecords(file, records) < 0) return false;
+  for (const Rec& rec : records)
+    if (const LONG row = MemberRowNamedBy(rec); row >= 0 && static_cast<size_t>(row) < named->size())
+      (*named)[static_cast<size_t>(row)] = true;
+  return true;
+}
+
+// The row an addition takes: the first deleted row that no record of the
+// year names, else the row after the last. -1 after a failure (shown).
+int RowForNewMember() {
+  const MemberKeyTable& t = MemberTable;
+  const int first = FirstFreeRow(t);
+  if (first >= t.rowCount) return first;
+  std::vector<bool> named;
+  if (!MemberRowsNamed(&named)) return -1;
+  for (int r = first; r < t.rowCount; ++r)
+    if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted && !named[static_cast<size_t>(r)]) return r;
+  return t.rowCount;
+}
+
 }  // namespace
+
+int MemberRowsNamed(std::vector<bool>* named) {
+  named->assign(static_cast<size_t>(MemberTable.rowCount > 0 ? MemberTable.rowCount : 0), false);
+  if (!OpenReserveFile()) return 0;
+  const bool reserves = NoteNamedRows<ReserveRecord>(ReserveFile, named);
+  CloseReserveFile();
+  if (!reserves) {
+    ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
+    return 0;
+  }
+  if (!NoteNamedRows<SubAccountRecord>(SubAcctFile, named)) {
+    ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
+    return 0;
+  }
+  ParticipantFileUse participants;
+  if (!participants.Ok()) return 0;
+  if (!NoteNamedRows<ParticipantRecord>(ParticipantFile, named)) {
+    ShowStoreError(ERR_READ, "participant", MSG_FAILURE);
+    return 0;
+  }
+  return 1;
+}
 
 int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
   StoreUndo undo;
   MemberKeyTable& t = MemberTable;
-  int row = FirstFreeRow(t);
+  // A deleted member's row still named by a record of the year (the
+  // previous version's books keep a deleted member's reserves, shares and
+  // participations) is the deleted member's: a newcomer in it would take
+  // them over, his reserve counted as the newcomer's.
+  const int row = RowForNewMember();
+  if (row < 0) return 0;
   if (RefuseWhenFull(t, row, "member")) return 0;
-  // A deleted member's row may still be named by participations (a year
-  // damaged before deletes freed them whole): the newcomer owes none of them.
-  if (row < t.rowCount && !FreeParticipations(undo, row)) return 0;
   if (!WriteMemberRecord(undo, MemberFile, form, row)) {
     ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
@@ -148,10 +199,9 @@ int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LO
 
 int ModifyMember(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, "scout", true); }
 
-// The checks and the delete shared by scouts and adults. `refusals` holds
-// the three refusal texts (balance, transactions, reserves).
+// The checks and the delete shared by scouts and adults.
 int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                       const char* const refusals[3]) {
+                       const char* leaving) {
   char label[64];
   std::snprintf(label, sizeof label, "%s %s", firstName ? firstName : "", lastName ? lastName : "");
   int pos = -1;
@@ -166,26 +216,21 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
     ShowStoreError(ERR_READ, word, MSG_FAILURE);
     return 0;
   }
-  if (!MayDeleteMember(form, row, refusals)) return 0;
+  if (!MayDeleteMember(form, row, leaving)) return 0;
   return MarkMemberDeleted(&form, row, word, TypeCounter(form.type));
 }
 
-int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]) {
-  if (form.currentBalance != 0) {
-    DispMessage(refusals[0], MSG_WARNING);
-    return 0;
-  }
-  if (form.transCount != 0) {
-    DispMessage(refusals[1], MSG_WARNING);
-    return 0;
-  }
-  bool reserved = false;
-  if (!MemberHoldsReserves(row, &reserved)) return 0;
-  if (reserved) {
-    DispMessage(refusals[2], MSG_WARNING);
-    return 0;
-  }
-  return 1;
+int MayDeleteMember(const MemberRow& form, int row, const char* leaving) {
+  // Reserves of opposite signs on two accounts are still held for the
+  // member: each account stands on its own.
+  MemberHoldings held;
+  if (!MemberHoldingsOf(form, row, &held)) return 0;
+  const std::string name = form.type == 2 ? std::string(form.subunit)
+                                          : std::string(form.firstName) + " " + form.lastName;
+  const std::string refusal = DeletionRefusal(name, leaving, held);
+  if (refusal.empty()) return 1;
+  DispMessage(refusal.c_str(), MSG_WARNING);
+  return 0;
 }
 
 int MemberHoldsReserves(int row, bool* reserved) {
@@ -240,10 +285,7 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
 }
 
 int DeleteScout(const char* lastName, const char* firstName) {
-  static const char* const refusals[3] = {"Scout has an outstanding balance - cannot delete",
-                                          "Scout is involved in transactions - cannot delete",
-                                          "Scout has reserved funds - cannot delete"};
-  return DeletePersonMember(1, lastName, firstName, "scout", refusals);
+  return DeletePersonMember(1, lastName, firstName, "scout", "a Date Left in Scout Information");
 }
 
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row) {

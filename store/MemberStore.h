@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/base/types.h"
 #include "store/RecordWrites.h"
@@ -74,10 +75,20 @@ int GetPassbookMemberTotal();
 [[nodiscard]] int ModifyMember(MemberRow* form, int row);
 [[nodiscard]] int DeleteScout(const char* lastName, const char* firstName);
 
+// The member row a record of the year names, -1 when it names none (a
+// free record). These are every table keyed by a member's row: the
+// member's reserves, its passbook shares and its schedule participations.
+inline LONG MemberRowNamedBy(const ReserveRecord& r) { return r.account != -1 ? r.memberRow : -1; }
+inline LONG MemberRowNamedBy(const SubAccountRecord& s) { return s.lineKey != -1 ? s.memberRow : -1; }
+inline LONG MemberRowNamedBy(const ParticipantRecord& p) { return p.scheduleRow != -1 ? p.memberRow : -1; }
+// Whether a record of the year names each member row (MemberRowNamedBy),
+// one entry per row of the member table. 1, or 0 after a failure (shown).
+[[nodiscard]] int MemberRowsNamed(std::vector<bool>* named);
+
 // Shared by the member stores: adds a member of any type at the first
-// deleted row (or the end), keeping table, counters and indexes in step
-// with the disk; a reused row's participations are freed first. All or
-// nothing. `word` names the kind in a failed write.
+// deleted row that no record of the year names (or the end), keeping
+// table, counters and indexes in step with the disk. All or nothing.
+// `word` names the kind in a failed write.
 [[nodiscard]] int AddMemberRecord(MemberRow* form, int* rowOut, const char* word);
 // Adds a scout and joins it to the dues schedule, all or nothing (AddMember
 // with its own word for a failed write).
@@ -86,16 +97,19 @@ int GetPassbookMemberTotal();
 // row up to date (the names only when `names`; the member type when
 // `keyType` is not -1).
 [[nodiscard]] int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType = -1);
+// `leaving` names the field that takes the member out of the books
+// instead, as MayDeleteMember says it.
 [[nodiscard]] int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                       const char* const refusals[3]);
-// Shared by the member deletes. MayDeleteMember refuses, with refusals[0],
-// [1] or [2], a member that still has a balance, transactions or reserved
-// funds on any one reserve account. MarkMemberDeleted marks the member at
-// `row` deleted on disk and in the table, takes it off `counter` (may be
-// null) and the live count, and frees its reserve and participant records:
-// the mark and the clean-up go together or not at all. `word` names the
-// kind in a failed write.
-[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
+                                     const char* leaving);
+// Shared by the member deletes. MayDeleteMember refuses, in one box naming
+// every ground (store/MemberLeaving.h, DeletionRefusal), a member that
+// still has a balance, passbook entries or anything held on any one
+// reserve account. MarkMemberDeleted marks the member at `row` deleted on
+// disk and in the table, takes it off `counter` (may be null) and the live
+// count, and frees its reserve and participant records: the mark and the
+// clean-up go together or not at all. `word` names the kind in a failed
+// write.
+[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* leaving);
 // Whether the member at `row` holds reserved funds on any one reserve
 // account, without a message; 0 when the reserve file cannot be read.
 [[nodiscard]] int MemberHoldsReserves(int row, bool* reserved);

@@ -99,10 +99,7 @@ int ModifyAdult(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, 
 int ModifySubunit(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, "subunit", false); }
 
 int DeleteAdult(const char* lastName, const char* firstName) {
-  static const char* const refusals[3] = {"Adult has an outstanding balance - cannot delete",
-                                          "Adult is involved in transactions - cannot delete",
-                                          "Adult has reserved funds - cannot delete"};
-  return DeletePersonMember(2, lastName, firstName, "adult", refusals);
+  return DeletePersonMember(2, lastName, firstName, "adult", "a Date Left in Adult Information");
 }
 
 int DeleteSubunit(const char* name) {
@@ -128,13 +125,9 @@ int DeleteSubunit(const char* name) {
     ShowStoreError(ERR_READ, "subunit", MSG_FAILURE);
     return 0;
   }
-  const char* noun = SubunitNoun ? SubunitNoun : "Subunit";
-  char refusalText[3][256];
-  std::snprintf(refusalText[0], sizeof refusalText[0], "%s has an outstanding balance - cannot delete", noun);
-  std::snprintf(refusalText[1], sizeof refusalText[1], "%s is involved in transactions - cannot delete", noun);
-  std::snprintf(refusalText[2], sizeof refusalText[2], "%s has reserved funds - cannot delete", noun);
-  const char* const refusals[3] = {refusalText[0], refusalText[1], refusalText[2]};
-  if (!MayDeleteMember(form, row, refusals)) return 0;
+  const std::string noun = SubunitNoun ? SubunitNoun : "Subunit";
+  const std::string leaving = "a Date Closed in " + noun + " Information";
+  if (!MayDeleteMember(form, row, leaving.c_str())) return 0;
   StoreUndo undo;
   return undo.Keep(MarkMemberDeleted(&form, row, "subunit", &SubunitCount) && RenameMembersSubunit(name, ""));
 }

@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "store/AcctClass.h"
 #include "store/MemberStore.h"
+#include "store/PassbookColumn.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -248,6 +249,16 @@ long long SumPassbookSplit(int account, const SplitRecord* split, const SubAccou
   for (int i = 0; i < kMemberSlots; ++i)
     sum += SignedAmount(account, -1, split->factor, shares[i].cash, shares[i].accountAmount);
   return sum;
+}
+
+long long SplitMembersPart(int registerAccount, int transFactor, int lineAccount, const SubAccountRecord* shares,
+                           size_t count) {
+  const bool cash = PassbookCashIsStandard(PassbookSplitFactor(registerAccount, transFactor), registerAccount);
+  long long members = 0;
+  for (size_t i = 0; i < count; ++i)
+    members += lineAccount == kDuesAccount ? static_cast<long long>(shares[i].cash) + shares[i].accountAmount
+                                           : StandardShare(shares[i], cash);
+  return members;
 }
 
 int SumPassbook(int member, int account, const char* from, const char* to, int* openingOut, int* closingOut,

@@ -31,6 +31,27 @@ int FindSubAccountRow(int lineKey, int memberRow);
 long long PassbookShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& share);
 // In 64 bits: the shares of a damaged record may sum beyond the 32-bit range.
 long long SumPassbookSplit(int account, const SplitRecord* split, const SubAccountRecord* shares);
+
+// The members' part of the passbook split of a line on `lineAccount`: each
+// of its `count` shares in its standard column, as the split dialog offers
+// it and the posting moves it (store/PassbookColumn.h), for a transaction
+// on `registerAccount` of factor `transFactor`; on dues, each share whole,
+// cash and passbook alike, since every share is dues received.
+long long SplitMembersPart(int registerAccount, int transFactor, int lineAccount, const SubAccountRecord* shares,
+                           size_t count);
+// The unit's share of a line's passbook split: the line's amount less the
+// members' part. Every figure of a split reads it so (the split dialog,
+// the profit centres, the account detail, the integrity check, the
+// conversion), whatever the split's record holds: a record the previous
+// version left holding another is named where it is met, and its line's
+// reserve stays as the books count it until the treasurer says otherwise.
+inline long long SplitUnitShare(long long lineAmount, long long membersPart) { return lineAmount - membersPart; }
+// The same for the split of `line` whose shares (kMemberSlots of them) are
+// `shares`.
+inline long long LineUnitShare(const SupportLineRecord& line, int registerAccount, int transFactor,
+                               const SubAccountRecord* shares) {
+  return SplitUnitShare(line.amount, SplitMembersPart(registerAccount, transFactor, line.account, shares, kMemberSlots));
+}
 // What member row `member` (-1: every passbook holder) holds by the shares
 // of the year's live lines on `account` (-1: every account: the passbook
 // and the reserves), from the year's opening through the day before `from`

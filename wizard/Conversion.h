@@ -207,6 +207,12 @@ class CConversion {
   // Account 399 of the converted year on its rule, from the year's items
   // and the sales posted on 399 (after the transactions and support lines).
   int SettleEquipmentAccount(int yearIndex);
+  // A passbook split whose stored unit's share is not what its line leaves
+  // the members, carried as the old books counted it (the line's account,
+  // its reserve and every member where they stood), and a deleted member's
+  // records the year still holds: each named on the status page.
+  int CarrySplitsAsCounted(int yearIndex);
+  int NameDeletedMembersRecords(int yearIndex);
   // Kind of an old member (0 scout, 1 adult, 2 sub-unit) and a sub-unit's
   // name.
   int FindSubunitFor(int youth, const std::string& last, const std::string& first, std::string& name);
@@ -232,6 +238,10 @@ class CConversion {
   // the step's failure, when it was not read for what stands under its
   // name or a call that failed (a file that is not there is read as such).
   bool ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file);
+  // The records of the file of `fileType` the run wrote for year `y`, read
+  // back whole; false after recording the failure.
+  template <class Rec>
+  bool ReadWrittenRecords(int y, int fileType, std::vector<Rec>* records);
   // Creates (or empties) a new file, synced; "Failed create" on failure.
   bool CreateEmpty(const std::string& name);
   // The two account-group files of year `y`.
@@ -404,6 +414,11 @@ class CConversion {
   // How many of the year's transactions are dated outside it (named on the
   // status page, and said on the year's own line).
   int yearDatedOutside_ = 0;
+  // How many of the year's splits were carried as the old books counted
+  // them, and how many deleted members' records stay (both named above the
+  // year's line).
+  int yearSplitsCarried_ = 0;
+  int yearDeletedNamed_ = 0;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

@@ -113,7 +113,7 @@ int CConversion::ConvertAll() {
 
 int CConversion::ConvertYear(int y) {
   last_ = Outcome();
-  yearDatedOutside_ = 0;
+  yearDatedOutside_ = yearSplitsCarried_ = yearDeletedNamed_ = 0;
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
   std::string why;
@@ -183,10 +183,19 @@ int CConversion::ConvertYear(int y) {
     // next year empties the last error.
     if (status == kStatusError) Finish();
     // Converted as they are, the transactions dated outside the year are
-    // the books' own fault, said with the year's success.
-    if (status == kStatusSuccessful && yearDatedOutside_ > 0)
-      why = std::to_string(yearDatedOutside_) + (yearDatedOutside_ == 1 ? " date" : " dates") +
-            " outside the year, above";
+    // the books' own fault, said with the year's success; so are the splits
+    // and the deleted members' records carried as the old books held them.
+    if (status == kStatusSuccessful) {
+      std::vector<std::string> above;
+      const auto count = [&above](int n, const char* one, const char* many) {
+        if (n > 0) above.push_back(std::to_string(n) + (n == 1 ? one : many));
+      };
+      count(yearDatedOutside_, " date outside the year", " dates outside the year");
+      count(yearSplitsCarried_, " split carried", " splits carried");
+      count(yearDeletedNamed_, " deleted member's records", " deleted members' records");
+      for (std::size_t a = 0; a < above.size(); ++a) why += (a == 0 ? "" : ", ") + above[a];
+      if (!above.empty()) why += ", above";
+    }
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);
@@ -213,7 +222,7 @@ int CConversion::RunConverters(int y) {
       &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
       &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::SettleEquipmentAccount,
       &CConversion::ConvertSplits,      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,
-      &CConversion::ConvertParticipants,
+      &CConversion::ConvertParticipants, &CConversion::CarrySplitsAsCounted, &CConversion::NameDeletedMembersRecords,
   };
   int status = kStatusSuccessful;
   for (Step step : kSteps) {

@@ -308,6 +308,29 @@ TEST_F(RolloverDialogTest, OkRollsOverAndRemembersTheOptions) {
   (void)shown;
 }
 
+// File > New run as the treasurer runs it ends by saying what the new year
+// holds, as it opened: its accounts' openings by kind, the equipment (the
+// tent and the canoe), the passbooks (Anna's 40.00 and Ben's 60.00, Carl's
+// and the patrol's empty) and what the reserves hold for them (Anna 30.00,
+// Ben 50.00), the schedule, the two friends and the budgets.
+TEST_F(RolloverDialogTest, TheCommandEndsSayingWhatTheNewYearHolds) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  InstallFiscalYearCommands();
+  automation::OnDialog("Fiscal Year Rollover", [](HWND h) { Press(h, IDOK); }, IDABORT);
+  FindCommand(ID_FILE_ROLLOVER)();
+  automation::ClearResponder();
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(),
+            "Fiscal year 2009 is open, made from what fiscal year 2008 closed with. It holds:\n\n10 accounts: the cash, "
+            "bank and other asset accounts open at $1420.00 (the equipment on account 399 at $200.00, 2 items), the "
+            "liability accounts at $0.00 and the reserve accounts at $60.00; the income and expense accounts open at "
+            "$0.00.\n\n4 passbooks opening at $100.00 in all, and $80.00 of the reserves held for their members.\n\n1 "
+            "schedule and 2 friends of scouting; budgets made from 2008's actual figures.\n\nIt holds no transactions "
+            "yet.");
+}
+
 // Books of the new year in the chosen folder that the list does not name
 // there (another program folder made or finished that year there): OK asks
 // before the rollover replaces them, naming the entries it drops, and a No

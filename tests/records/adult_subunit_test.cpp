@@ -121,17 +121,20 @@ TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbo
 }
 
 TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
-  // The subunit's balance and transactions come from a split; its reserves
-  // are looked at last.
+  // The subunit's balance and transactions come from a split; one box says
+  // every one that stands.
   MemberRow eagles;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &eagles, 4, 0, fixture::kEagles), 1);
+  const std::string keeps = "Uses Passbook:  Patrol keeps its passbook while the books hold money or entries for it:";
   const struct {
     LONG transCount;
     LONG balance;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {2, 100, "Uses Passbook:  Patrol is already involved in transactions\nso you may not turn off passbook use."},
-      {0, 100, "Uses Passbook:  Patrol has an outstanding balance\nso you may not turn off passbook use."},
+      {2, 100,
+       keeps + "\n\nThe passbook holds $1.00.\n\n2 passbook entries name the member.\n\nSo you may not turn off "
+               "passbook use."},
+      {0, 100, keeps + "\n\nThe passbook holds $1.00.\n\nSo you may not turn off passbook use."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -52,7 +52,9 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
       {-1, "jones", "BEN", "", nullptr, "Name (Last,First):  A scout already exists with this name", IDC_MEM_LAST},
       {fixture::kAnna, "Smith", "Anna", "06/01/08", nullptr,
        "Current Balance:  Must be $0.00 before entering a 'Date Left'", IDC_MEM_LEFT},
-      {fixture::kBen, "Jones", "Ben", "06/01/08", "$ 0.00", "Scout still has reserved funds", IDC_MEM_LEFT},
+      {fixture::kBen, "Jones", "Ben", "06/01/08", "$ 0.00",
+       "Reserves:  Must be $0.00 before entering a 'Date Left'\n\nThe reserve in account 710 (Camp Reserve) holds "
+       "$50.00 for the member.", IDC_MEM_LEFT},
       {-1, "Doe", "Ann", "06/16/08", nullptr, "Date Left:  May not be a future date", IDC_MEM_LEFT},
       {-1, "Doe", "Ann", "06/15/08", nullptr, "Date Left:  Must be later than Date Joined", IDC_MEM_LEFT},
   };
@@ -86,13 +88,22 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
 // to bring the balance to nothing, step by step as the treasurer types
 // them: money held goes out by a refund or moves to the patrol (when it
 // keeps a passbook) or the troop, money owed comes in the other way; a move
-// is a deposit of 0.00 whose split carries the signs.
+// is a deposit of 0.00 whose split carries the signs. Anna's reserve in the
+// camp reserve stands in the way too, and the same box says so, with its
+// own steps: she is not refused again for it once her passbook is clear.
 TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
   const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
   const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
-  const std::string then =
+  const std::string carryBack =
       ".  If the Passbook Split asks at Close \"Do you want to carry the Passbooks' Share back as the new support "
-      "total?\", answer No.\n\nThen enter the Date Left again.";
+      "total?\", answer No.";
+  const std::string then =
+      carryBack +
+      "\n\nReserves:  Must be $0.00 before entering a 'Date Left'\n\nThe reserve in account 710 (Camp Reserve) "
+      "holds $30.00 for the member.  To clear it: in the Reserve Allocation register (account 900), an Allocation of "
+      "0.00 whose Support Account is 710, with -30.00 on this member's line of its Passbook Split: the 30.00 stays in "
+      "account 710 as the Troop's Share (an Allocation of -30.00 takes it out of the reserve instead)" +
+      carryBack + "\n\nThen enter the Date Left again.";
   const std::string refund = "To refund it: in a bank account's register, a Withdrawal of 35.00" + support +
                              "35.00 on this member's line of its Passbook Split.\n\n";
   const std::string payment = "To take a payment: in a bank account's register, a Deposit of 12.50" + support +
@@ -401,7 +412,8 @@ TEST_F(ScoutDlgTest, ListCountsScoutsAndRefusesToDeleteAScoutWithTransactions) {
     rows = static_cast<int>(SendDlgItemMessage(h, IDC_REC_LIST, LB_GETCOUNT, 0, 0));
     ClickRow(h, IDC_REC_LIST, 0);
     automation::ExpectMessageBox("Question", "Ben Jones", ANSWER_YES);
-    automation::ExpectMessageBox("Warning", "Scout has an outstanding balance - cannot delete", IDOK);
+    automation::ExpectMessageBox("Warning", "Ben Jones cannot be deleted while the books hold these for the member",
+                                 IDOK);
     Click(h, IDC_REC_DELETE);
     EXPECT_EQ(SendDlgItemMessage(h, IDC_REC_LIST, LB_GETCOUNT, 0, 0), rows);
     Click(h, IDCANCEL);

@@ -19,6 +19,7 @@
 #include "store/FiltSplits.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/MemberReserves.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 
@@ -174,6 +175,66 @@ TEST_F(LeavingStepsTest, TheMoveAsWrittenPassesNoMoneyThroughTheBank) {
         EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kEagles), patrol + c.patrolMoves);
         EXPECT_EQ(UnitShareOf520(fy), unit + c.unitMoves);
       }
+}
+
+// Anna holds 40.00 in her passbook and 30.00 in the camp reserve (710).
+// What the first refusal of her Date Left says, done as it says it in the
+// form and in the grid: the passbook moved to the troop's share, and the
+// reserve cleared in the reserve allocation register by an allocation of
+// 0.00 (the 30.00 kept in the reserve as the troop's share) or of -30.00
+// (taken out of it). The Date Left is then taken, with no second refusal.
+TEST_F(LeavingStepsTest, WhatTheFirstRefusalSaysLetsTheMemberLeave) {
+  for (const bool form : {true, false})
+    for (const char* allocation : {"0.00", "-30.00"}) {
+      SCOPED_TRACE(std::string("an allocation of ") + allocation + (form ? ", in the form" : ", in the grid"));
+      fixture::FiscalYear fy;
+      ResetXferDefaults();
+      const int anna = fixture::kAnna;
+      const std::string refusal = DateLeftRefusal(anna);
+      ASSERT_NE(refusal.find("The passbook holds $40.00."), std::string::npos) << refusal;
+      ASSERT_NE(refusal.find("in the Reserve Allocation register (account 900), an Allocation of 0.00 whose Support "
+                             "Account is 710, with -30.00 on this member's line of its Passbook Split"),
+                std::string::npos)
+          << refusal;
+      ASSERT_NE(refusal.find("an Allocation of -30.00 takes it out of the reserve instead"), std::string::npos);
+      std::vector<std::string> asked;
+      ASSERT_EQ(PostTheMove(form, refusal, {{"Smith", IDC_PBS_CASH0, "-40.00"}}, &asked), IDOK);
+      EXPECT_EQ(fixture::FiscalYear::MemberBalance(anna), 0);
+
+      const int reserve = fixture::FiscalYear::Balance(710);
+      const Entry release{"Leaving", 900, "Allocation", allocation, "710", nullptr, {{"Smith", IDC_PBS_ACCT0, "-30.00"}}};
+      automation::AlwaysAnswer("Question", "carry the Passbooks' Share back", ANSWER_NO);
+      EXPECT_EQ(form ? RunFormOn(900, [&](HWND h) {
+        FormType(h, release, "");
+        ClickOn(h, IDC_TRN_POST);
+      })
+                     : RunGridOn(900, [&](HWND h) {
+                         GridType(h, release, "");
+                         ClickOn(h, IDC_TRG_SAVE);
+                       }),
+                IDOK);
+      automation::ClearResponder();
+      std::vector<MemberReserve> held;
+      ASSERT_EQ(MemberReservesOf(anna, &held), 1);
+      EXPECT_TRUE(held.empty());
+      EXPECT_EQ(fixture::FiscalYear::Balance(710), reserve + (std::string(allocation) == "0.00" ? 0 : -3000));
+
+      // The Date Left again: taken, nothing said.
+      int pos = -1;
+      for (int p = 0; p < MemberTable.rowCount; ++p)
+        if (MemberTable.byTypeName[static_cast<size_t>(p)] == anna) pos = p;
+      automation::OnDialog("Scout Information", [](HWND h) {
+        SetField(h, IDC_MEM_LEFT, "06/01/08");
+        ClickOn(h, IDOK);
+      }, IDABORT);
+      CScoutDlg dlg;
+      dlg.m_pPos = &pos;
+      ASSERT_EQ(dlg.LoadRecord(1), 1);
+      EXPECT_EQ(dlg.DoModal(), IDOK);
+      MemberRow left;
+      ASSERT_EQ(ReadMemberRecord(MemberFile, &left, 4, 0, anna), 1);
+      EXPECT_STREQ(left.dateLeft, "20080601");
+    }
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
-#include "records/MemberReserves.h"
 #include "registers/RegistersTestUtil.h"
 #include "registers/TransRules.h"
 #include "store/AcctClass.h"
@@ -299,7 +298,9 @@ class MemberReservePropertyTest : public ScreenTest {
 
   // What the Date Left step says of the member.
   void DateLeft(int m) {
-    const std::string below = MemberReserveBelowZero("Scout", kMembers[m]);
+    std::vector<MemberReserve> reserves;
+    ASSERT_EQ(MemberReservesOf(kMembers[m], &reserves), 1);
+    const std::string below = ReserveBelowZeroText("Scout", kMembers[m], reserves);
     bool reserved = false;
     ASSERT_EQ(MemberHoldsReserves(kMembers[m], &reserved), 1);
     bool anyBelow = false;

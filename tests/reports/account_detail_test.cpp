@@ -80,6 +80,19 @@ TEST_F(AccountDetailTest, CheckingWithReserveNoteSplitAndManySupportAccounts) {
   EXPECT_EQ(body, expected);
 }
 
+// The troop's line of a split is what the line leaves its members, as
+// every figure of a split reads it, whatever the split's record holds (the
+// previous version's books may hold another share there).
+TEST_F(AccountDetailTest, ASplitsTroopLineIsWhatItsLineLeavesTheMembers) {
+  SplitRecord split;
+  ASSERT_EQ(ReadRecord(SplitFile, split, 0), 1);
+  split.unitShare = 3000;
+  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, 0));
+  Choose({101});
+  const auto body = Build(4, BuildAccountDetailReport, kRptLandscapeWidth);
+  EXPECT_EQ(std::count(body.begin(), body.end(), "{59} {18-}Passbook Split{33} {8}Troop: {9r}    0.00 "), 1);
+}
+
 TEST_F(AccountDetailTest, SupportAndReserveSidesAndTheEquipmentAccount) {
   PostFairDeposit();
   Choose({201, 399, 710});

@@ -260,7 +260,7 @@ std::vector<HugeCase> HugeCases(const std::string& folder) {
          return audit.IsNegative(fixture::kAnna);
        }},
       {"filtered split rows",
-       {{"split408.dat", kSplit, 0, kSplitUnitShare, kBottom}, {"split408.dat", kSplit, 0, kSplitFactor, kBottom}},
+       {{"suppt408.dat", kLine, 0, kLineAmount, kTop}, {"split408.dat", kSplit, 0, kSplitFactor, kBottom}},
        [folder]() -> int {
          CFiltSplits fs;
          return fs.Initialize(folder.c_str(), "20080101", "20081231", Accounts({520}).list) ||
@@ -268,7 +268,8 @@ std::vector<HugeCase> HugeCases(const std::string& folder) {
        },
        false},
       {"filtered split totals",
-       {{"subac408.dat", kShare, 0, kShareCash, kTop}, {"subac408.dat", kShare, 1, kShareCash, kTop}},
+       {{"suppt408.dat", kLine, 0, kLineAmount, kTop}, {"subac408.dat", kShare, 0, kShareCash, kTop},
+        {"subac408.dat", kShare, 1, kShareCash, kTop}},
        [folder]() -> int {
          CFiltSplits fs;
          if (!fs.Initialize(folder.c_str(), "20080101", "20081231", Accounts({520}).list)) return 1;

@@ -20,6 +20,7 @@
 #include "store/AcctGroup.h"
 #include "store/FileTree.h"
 #include "store/Fixture.h"
+#include "store/MemberReserves.h"
 #include "store/OtherStores.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -320,8 +321,15 @@ TEST(Members, KeyRowHoldsWhatTheRecordReadsBack) {
 
 TEST(Members, DeleteRefusalsInOrder) {
   FiscalYear fy;
+  // Everything that keeps Anna in the books, in the one box.
   automation::ExpectMessageBox("Question", "Anna Smith", ANSWER_YES);
-  automation::ExpectMessageBox("Warning", "Scout has an outstanding balance - cannot delete", IDOK);
+  automation::ExpectMessageBox(
+      "Warning",
+      "Anna Smith cannot be deleted while the books hold these for the member:\n\nThe passbook holds $40.00.\n\n"
+      "1 passbook entry names the member.\n\nThe reserve in account 710 (Camp Reserve) holds $30.00 for the "
+      "member.\n\nA member the books hold money or entries for stays in them: enter a Date Left in Scout Information "
+      "instead, which says how to bring the passbook and each reserve to $0.00.",
+      IDOK);
   EXPECT_EQ(DeleteScout("Smith", "Anna"), 0);
   // Carl: no balance and no postings, but the subunit still has scouts.
   automation::ExpectMessageBox("Question", "Eagles", ANSWER_YES);
@@ -369,7 +377,11 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
     ASSERT_EQ(AddAcct(&reserve, &doraRow, 1, &share, nullptr), 1);
   }
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
-  automation::ExpectMessageBox("Warning", "Scout has reserved funds - cannot delete", IDOK);
+  automation::ExpectMessageBox("Warning",
+                               "Dora Gray cannot be deleted while the books hold these for the member:\n\nThe reserve "
+                               "in account 720 (Trip Reserve) holds $50.00 for the member.\n\nThe reserve in account "
+                               "730 (Trip Reserve) is below zero for the member: ($50.00).\n\n",
+                               IDOK);
   EXPECT_EQ(DeleteScout("Gray", "Dora"), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 
@@ -419,7 +431,7 @@ std::vector<std::pair<int, int>> ParticipationsOf(int memberRow) {
   return out;
 }
 
-TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone) {
+TEST(Members, ADeleteWhoseParticipationsStayIsUndone) {
   FiscalYear fy;
   MemberRow dora;
   std::memset(&dora, 0, sizeof dora);
@@ -430,7 +442,6 @@ TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone)
   ASSERT_EQ(AddMember(&dora, &doraRow), 1);
   const std::vector<std::pair<int, int>> joined = ParticipationsOf(doraRow);
   ASSERT_EQ(joined.size(), 1u);  // the dues schedule
-  const int dues = joined[0].first;
   const std::string kept = ParticipantPath;
   const struct {
     const char* what;
@@ -460,20 +471,90 @@ TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone)
     EXPECT_EQ(ScoutCount, scouts);
     EXPECT_EQ(ParticipationsOf(doraRow), joined);
   }
+}
 
-  // A row deleted while its participations stayed (a year damaged so): the
-  // scout who takes it owes only the dues of its own joining.
-  automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
-  ASSERT_EQ(DeleteScout("Gray", "Dora"), 1);
-  ASSERT_EQ(OpenScheduleFiles(), 1);
-  ASSERT_EQ(AddParticipant(Apart(), ParticipantRecord{dues, doraRow, 2500, 0}), 1);
-  CloseScheduleFiles();
-  MemberRow eve = dora;
-  SetText(eve.firstName, "Eve");
-  int eveRow = -1;
-  ASSERT_EQ(AddMember(&eve, &eveRow), 1);
-  ASSERT_EQ(eveRow, doraRow);
-  EXPECT_EQ(ParticipationsOf(eveRow), (std::vector<std::pair<int, int>>{{dues, 0}}));
+// The passbook shares naming a member row.
+int SharesOf(int memberRow) {
+  int n = 0;
+  SubAccountRecord share;
+  for (int r = 0; ReadRecord(SubAcctFile, share, r) == 1; ++r)
+    if (share.lineKey != -1 && share.memberRow == memberRow) ++n;
+  return n;
+}
+
+// A deleted member's row that a record of the year still names (the
+// previous version's books keep a deleted member's reserve, shares and
+// participations; a year damaged so) stays the deleted member's: the next
+// member added takes another row and starts with none of them, and the
+// record keeps naming the deleted member. A row nothing names is taken.
+TEST(Members, ANewMemberTakesNoRowThatARecordOfTheYearStillNames) {
+  const struct {
+    const char* names;
+    void (*name)(int row, int dues);
+  } cases[] = {
+      {"nothing", nullptr},
+      {"a reserve",
+       [](int row, int) {
+         ASSERT_EQ(OpenReserveFile(), 1);
+         ReserveRecord rec;
+         int free = 0;
+         while (ReadRecord(ReserveFile, rec, free) == 1 && rec.account != -1) ++free;
+         ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, ReserveRecord{row, 710, 10000}, free));
+         CloseReserveFile();
+       }},
+      {"a passbook share",
+       [](int row, int) {
+         int split = 0;
+         while (split < SplitTable.rowCount && SplitTable.keys[static_cast<size_t>(split)] == -1) ++split;
+         ASSERT_LT(split, SplitTable.rowCount);
+         SubAccountRecord share{SplitTable.keys[static_cast<size_t>(split)], 10, 0, 0, row, 0};
+         ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, share, SubAcctTable.rowCount));
+       }},
+      {"a participation",
+       [](int row, int dues) {
+         ASSERT_EQ(OpenScheduleFiles(), 1);
+         ASSERT_EQ(AddParticipant(Apart(), ParticipantRecord{dues, row, 2500, 0}), 1);
+         CloseScheduleFiles();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("named by ") + c.names);
+    FiscalYear fy;
+    MemberRow dora;
+    std::memset(&dora, 0, sizeof dora);
+    SetText(dora.lastName, "Gray");
+    SetText(dora.firstName, "Dora");
+    dora.passbook = 1;
+    int doraRow = -1;
+    ASSERT_EQ(AddMember(&dora, &doraRow), 1);
+    const int dues = ParticipationsOf(doraRow).at(0).first;
+    automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
+    ASSERT_EQ(DeleteScout("Gray", "Dora"), 1);
+    if (c.name) c.name(doraRow, dues);
+    ASSERT_EQ(fy.Reopen(), 1);
+    const auto reserves = ReservesOf(doraRow);
+    const auto participations = ParticipationsOf(doraRow);
+    const int shares = SharesOf(doraRow);
+
+    MemberRow eve = dora;
+    SetText(eve.firstName, "Eve");
+    int eveRow = -1;
+    ASSERT_EQ(AddMember(&eve, &eveRow), 1);
+    if (!c.name) {
+      EXPECT_EQ(eveRow, doraRow);
+    } else {
+      EXPECT_NE(eveRow, doraRow);
+      EXPECT_EQ(ReservesOf(doraRow), reserves);
+      EXPECT_EQ(ParticipationsOf(doraRow), participations);
+      EXPECT_EQ(SharesOf(doraRow), shares);
+    }
+    EXPECT_TRUE(ReservesOf(eveRow).empty());
+    EXPECT_EQ(SharesOf(eveRow), 0);
+    EXPECT_EQ(ParticipationsOf(eveRow), (std::vector<std::pair<int, int>>{{dues, 0}}));
+    std::vector<MemberReserve> held;
+    ASSERT_EQ(MemberReservesOf(eveRow, &held), 1);
+    EXPECT_TRUE(held.empty());
+  }
 }
 
 TEST(Members, RenameAndSubunitDelete) {

@@ -118,21 +118,39 @@ TEST_F(FiltSplitsTest, DatesOutsideTheRangeAreKeptWithFlagZero) {
   EXPECT_EQ(member, 10000);
 }
 
+// The unit's row is what the line leaves its members, whatever the split's
+// record holds: a unit share of 10.00 counts where the line brings 10.00
+// more than its shares, and a stored one the line does not leave counts for
+// nothing (the rows add up to the line). Anna's passbook closed, her share
+// goes to the unit.
 TEST_F(FiltSplitsTest, UnitShareAndMembersWithoutPassbookGoToTheUnit) {
-  // A unit share of 10.00 on the split, and Anna's passbook closed.
-  SplitRecord split;
-  ASSERT_EQ(ReadRecord(SplitFile, split, 0), 1);
-  split.unitShare = 1000;
-  ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, 0));
-  MemberTable.keys[fixture::kAnna].passbook = 0;
+  for (const LONG more : {1000, 0}) {
+    SCOPED_TRACE("the line more by " + std::to_string(more));
+    SplitRecord split;
+    ASSERT_EQ(ReadRecord(SplitFile, split, 0), 1);
+    split.unitShare = 1000;
+    ASSERT_TRUE(WriteRecord(Apart(), SplitFile, split, 0));
+    int lineRow = -1;
+    for (int r = 0; r < SupportTable.rowCount; ++r)
+      if (LineKey(SupportTable.keys[static_cast<size_t>(r)].id, SupportTable.keys[static_cast<size_t>(r)].line) ==
+          split.lineKey)
+        lineRow = r;
+    SupportLineRecord line;
+    ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
+    line.amount += more;
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, lineRow));
+    MemberTable.keys[fixture::kAnna].passbook = 0;
 
-  CFiltSplits fs;
-  ASSERT_EQ(fs.Initialize(temp.path().c_str(), "", "", List({520})), 1);
-  int unit, member;
-  fs.Sum(1, List({}), List({}), &unit, &member);
-  EXPECT_EQ(unit, 1000 + 4000);
-  EXPECT_EQ(member, 6000);
-  EXPECT_EQ(Groups(fs, 1, List({520})), (std::vector<Group>{{-1, 5000, 0}, {kBenPass, 6000, 0}}));
+    CFiltSplits fs;
+    ASSERT_EQ(fs.Initialize(temp.path().c_str(), "", "", List({520})), 1);
+    int unit, member;
+    fs.Sum(1, List({}), List({}), &unit, &member);
+    EXPECT_EQ(unit, more + 4000);
+    EXPECT_EQ(member, 6000);
+    EXPECT_EQ(Groups(fs, 1, List({520})), (std::vector<Group>{{-1, more + 4000, 0}, {kBenPass, 6000, 0}}));
+    line.amount -= more;
+    ASSERT_TRUE(WriteRecord(Apart(), SupportFile, line, lineRow));
+  }
 }
 
 TEST_F(FiltSplitsTest, TheTemporaryFileIsPrivate) {

@@ -12,6 +12,7 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "common/UnitVocab.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/AccountStore.h"
@@ -727,6 +728,8 @@ TEST_F(IntegrityTest, ReserveAmountOfASplitLineIsWhatItsSubAccountsGive) {
 
     automation::ClearResponder();
     automation::AlwaysAnswer("Progress", "", IDOK);
+    // The line's reserve moves only on a Yes to its own question.
+    automation::AlwaysAnswer("Question", "The passbook split of", ANSWER_YES);
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(RowsWithKey(SubAcctTable, key).size(), c.extraCopies ? 2u : 1u);
     ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
@@ -818,15 +821,20 @@ TEST_F(IntegrityTest, ASplitOnACardPostedAsTheScreensPostItIsSound) {
 }
 
 // A unit share and reserve draw that disagree with the split are put right
-// only together with the reserve's balance: a declined question leaves the
-// split, the line and the account, and so every report, as they were.
+// only together with the reserve's balance, and only on a Yes to a question
+// that names the split, its share and both figures of each: a declined
+// question, or the default (Enter), leaves the split, the line and the
+// account, and so every report, as they were.
 TEST_F(IntegrityTest, AWrongReserveDrawChangesOnlyWithItsAccountsBalance) {
   const struct {
     int answer;
     LONG unitShare, reserveAmount;
     int drawn;
     size_t notices;
-  } cases[] = {{ANSWER_NO, 10000, 14000, 14000, 0}, {ANSWER_YES, 6000, 10000, 10000, 1}};
+  } cases[] = {{ANSWER_NO, 10000, 14000, 14000, 0},
+               // Not a button of the box: its default, as Enter (and no Yes To All).
+               {ANSWER_YESTOALL, 10000, 14000, 14000, 0},
+               {ANSWER_YES, 6000, 10000, 10000, 1}};
   for (const auto& c : cases) {
     FiscalYear year;
     GiveFriendsTheirYearlyAmounts();
@@ -834,7 +842,18 @@ TEST_F(IntegrityTest, AWrongReserveDrawChangesOnlyWithItsAccountsBalance) {
     automation::AlwaysAnswer("Progress", "", IDOK);
     const int reserve = FiscalYear::Balance(710);
     const LONG id = PostCardCharge(10000, 14000);
-    automation::ExpectMessageBox("Question", "Reset account 710/Camp Reserve", c.answer);
+    automation::ExpectMessageBox(
+        "Question",
+        "The passbook split of \"Camp\" of account 401, dated 06/20/08, support account 620, keeps a " +
+            std::string(UnitNoun) +
+            "'s Share of $100.00, though its amount of $100.00 less the members' shares of $40.00 leaves $60.00: its "
+            "line moves reserve 710 by ($140.00), and with the " +
+            UnitNoun + "'s Share set to $60.00 would move it by ($100.00).\n\nYes sets "
+        "the split and its line so, with the account; No keeps them as the books count them now, and the check asks "
+        "again when it next runs.\n\nReset account 710/Camp Reserve from " +
+            std::string(FormatDollars(reserve - 14000, 0)) + " to " + std::string(FormatDollars(reserve - 10000, 0)) +
+            "?",
+        c.answer);
     automation::AlwaysAnswer("", "", IDOK);
     EXPECT_EQ(CheckDataIntegrity(0), 1);
     EXPECT_TRUE(automation::PendingExpectations().empty());

@@ -101,7 +101,17 @@ std::string D(int version, const std::string& yyyymmdd) {
 }  // namespace
 
 void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const std::vector<OldItem>& moreItems) {
+  Shape shape;
+  shape.tentSold = tentSold;
+  shape.moreItems = moreItems;
+  WriteStandardYear(yy, shape);
+}
+
+void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
   const int v = version_;
+  const bool tentSold = shape.tentSold;
+  const std::vector<OldItem>& moreItems = shape.moreItems;
+  const long keeps = v == 1 ? 0 : shape.troopKeeps, reserved = keeps != 0 ? 5000 : 0;
   auto money = [v](OldRec& r, int off, long cents) -> OldRec& {
     return v == 1 ? r.F32(off, static_cast<float>(cents) / 100.0f) : r.I32(off, cents);
   };
@@ -113,13 +123,13 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const s
     long opening, current;
     int usage, budget, reserves;
   };
-  std::vector<A> accounts = {{101, "Checking", 100000, tentSold ? 108000 : 102000, tentSold ? 3 : 2, -1, 0},
+  std::vector<A> accounts = {{101, "Checking", 100000, (tentSold ? 108000 : 102000) + keeps, tentSold ? 3 : 2, -1, 0},
                              {399, "Equipment", 0, tentSold ? -6000 : 12000,
                               (tentSold ? 2 : 1) + static_cast<int>(moreItems.size()), -1, 0},
-                             {520, "Fundraising", 0, 5000, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
+                             {520, "Fundraising", 0, 5000 + keeps, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
                              {620, "Camping", 0, 3000, 1, 0, 0}};
   if (v != 1) {
-    accounts.push_back({710, "Camp Reserve", 1500, 1500, 0, -1, 1});
+    accounts.push_back({710, "Camp Reserve", 1500, 1500 + reserved, reserved != 0 ? 1 : 0, -1, 1});
     accounts.push_back({900, "Reserve Allocation", 0, 0, 0, -1, 0});
   }
   std::vector<OldRec> recs;
@@ -218,12 +228,12 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const s
     r.I16(72 + d, 0).I16(74 + d, 0);
     return r;
   };
-  std::vector<OldRec> transactions = {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000),
+  std::vector<OldRec> transactions = {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000 + keeps),
                                       trans(2, 1002, "20080305", "Camp fee", -1, 3000)};
   if (tentSold) transactions.push_back(trans(3, 1003, "20080601", "Tent sale", 1, 6000));
   WriteRecords("trans", yy, transactions);
 
-  auto line = [&](int id, int account, long amount, int split, int factor) {
+  auto line = [&](int id, int account, long amount, int split, int factor, int reserve = 0, long reserveAmount = 0) {
     OldRec r(v == 1 ? 40 : 48);
     r.I16(0, id).I16(2, 0).I16(4, account);
     if (v == 1) {
@@ -231,12 +241,13 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const s
       money(r, 8, amount);
       r.Text(12, 22, "Line").I16(34, factor).I16(36, 0).I16(38, split);
     } else {
-      r.I16(6, 0).Byte(8, 0).I32(10, amount).I16(14, factor).I32(16, 0).I16(20, 0).I16(22, 0).I16(24, split);
-      r.Text(26, 22, "Line");
+      r.I16(6, reserve).Byte(8, 0).I32(10, amount).I16(14, factor).I32(16, reserveAmount).I16(20, reserve ? 1 : 0);
+      r.I16(22, 0).I16(24, split).Text(26, 22, "Line");
     }
     return r;
   };
-  std::vector<OldRec> lines = {line(1, 520, 5000, 1, 1), line(2, 620, 3000, 0, 1)};
+  std::vector<OldRec> lines = {line(1, 520, 5000 + keeps, 1, 1, reserved != 0 ? 710 : 0, reserved),
+                               line(2, 620, 3000, 0, 1)};
   if (tentSold) lines.push_back(line(3, 399, 6000, 0, -1));
   WriteRecords("suppt", yy, lines);
 
@@ -275,10 +286,12 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const s
   WriteText(OldPath("unit", yy), unit);
 
   if (v != 1) {
-    OldRec reserve(8), free(8);
+    OldRec reserve(8), free(8), dans(8);
     reserve.I16(0, 0).I16(2, 710).I32(4, 1500);
     free.I16(0, -1).I16(2, -1);
-    WriteRecords("resrv", yy, {reserve, free});
+    dans.I16(0, 3).I16(2, 710).I32(4, 10000);
+    WriteRecords("resrv", yy, shape.deletedKeepsRecords ? std::vector<OldRec>{reserve, free, dans}
+                                                        : std::vector<OldRec>{reserve, free});
 
     const bool v3 = v == 3;
     OldRec s(v3 ? 822 : 702);
@@ -286,10 +299,11 @@ void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold, const s
     const int w = v3 ? 9 : 7, amounts = v3 ? 582 : 462;
     s.Text(41, w, D(v, "20080115")).I32(amounts, 500).Text(41 + w, w, D(v, "20080215")).I32(amounts + 4, 500);
     WriteRecords("sched", yy, {s});
-    OldRec p0(12), p1(12);
+    OldRec p0(12), p1(12), p3(12);
     p0.I16(0, 0).I16(2, 0).I32(4, 1000);
     p1.I16(0, 0).I16(2, 1).I32(4, 1000).I32(8, 500);
-    WriteRecords("part", yy, {p0, p1});
+    p3.I16(0, 0).I16(2, 3).I32(4, 500);
+    WriteRecords("part", yy, shape.deletedKeepsRecords ? std::vector<OldRec>{p0, p1, p3} : std::vector<OldRec>{p0, p1});
   }
   if (v == 3) {
     OldRec sheet(122);

@@ -68,6 +68,21 @@ class OldInstall {
   // current values less that sale, ($60.00). `moreItems` follow the tent in
   // the equipment file, each a use of 399.
   void WriteStandardYear(const std::string& yy, bool tentSold = false, const std::vector<OldItem>& moreItems = {});
+  // The standard year in another shape, each as the previous version's
+  // books may hold it (versions 2 and 3, which keep reserves).
+  struct Shape {
+    bool tentSold = false;
+    // With an amount, the popcorn sale brings in that much more, kept by
+    // the troop, while its line puts only the members' 50.00 into the camp
+    // reserve (710) and its split keeps a troop's share of 0.00: the old
+    // program counted 520 by the line's amount and 710 by its reserve.
+    long troopKeeps = 0;
+    // The deleted member Dan (row 3) still holds a reserve of 100.00 in 710
+    // and a participation in the dues schedule.
+    bool deletedKeepsRecords = false;
+    std::vector<OldItem> moreItems;
+  };
+  void WriteStandardYear(const std::string& yy, const Shape& shape);
   // Dates the transaction at `index` (0 for the first) of the year's old
   // transactions file `yyyymmdd`, in the version's layout; false when the
   // file holds no such transaction or could not be written. (No test

@@ -1,0 +1,98 @@
+#include "app/NewYearHolds.h"
+
+#include <string>
+#include <vector>
+
+#include "common/ConfigFile.h"
+#include "common/Messages.h"
+#include "common/Money.h"
+#include "common/UnitVocab.h"
+#include "store/AcctClass.h"
+#include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/RecIO.h"
+#include "store/StoreUtil.h"
+
+namespace {
+
+std::string Dollars(long long cents) { return static_cast<const char*>(FormatDollars(static_cast<long>(cents), 0)); }
+
+std::string Counted(long long n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
+
+template <class Table>
+int LiveRows(const Table& t) {
+  int live = 0;
+  for (int r = 0; r < ReadableRows(t); ++r) live += t.keys[static_cast<size_t>(r)].status == kStatusLive ? 1 : 0;
+  return live;
+}
+
+}  // namespace
+
+std::string NewYearHoldsText(const char* oldYear, int budgetMode) {
+  // The accounts, by what a rollover makes of each kind: the income and
+  // expense accounts start again at nothing, every other carries its
+  // closing balance.
+  int accounts = 0;
+  AmountSum assets, liabilities, reserves, equipment;
+  for (int r = 0; r < ReadableRows(AcctTable); ++r) {
+    if (AcctTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
+    AccountRecord a;
+    if (ReadRecord(AcctFile, a, r) != 1) {
+      ShowStoreError(ERR_READ, "account", MSG_FAILURE);
+      return "";
+    }
+    ++accounts;
+    const char letter = GetAcctClass(a.number);
+    if (letter == 'A') assets += a.openingBalance;
+    if (letter == 'L') liabilities += a.openingBalance;
+    if (letter == 'R') reserves += a.openingBalance;
+    if (a.number == kEquipmentAccount) equipment += a.openingBalance;
+  }
+  // The passbooks, and what the reserve accounts hold for their members.
+  int passbooks = 0;
+  AmountSum inPassbooks, heldForMembers;
+  for (int r = 0; r < ReadableRows(MemberTable); ++r) {
+    const MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusDeleted || !k.passbook) continue;
+    MemberRow m;
+    if (ReadMemberRecord(MemberFile, &m, 4, 0, r) != 1) {
+      ShowStoreError(ERR_READ, "member", MSG_FAILURE);
+      return "";
+    }
+    ++passbooks;
+    inPassbooks += m.openingBalance;
+  }
+  if (!OpenReserveFile()) return "";
+  std::vector<ReserveRecord> held;
+  const bool read = ReadAllRecords(ReserveFile, held) >= 0;
+  CloseReserveFile();
+  if (!read) {
+    ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
+    return "";
+  }
+  for (const ReserveRecord& rec : held) {
+    const LONG row = MemberRowNamedBy(rec);
+    if (row >= 0 && row < MemberTable.rowCount && MemberTable.keys[static_cast<size_t>(row)].status != kStatusDeleted &&
+        GetAcctClass(rec.account) == 'R')
+      heldForMembers += rec.amount;
+  }
+  const std::string old = oldYear;
+  const int items = LiveRows(EquipTable), schedules = LiveRows(ScheduleTable), friends = LiveRows(FriendTable);
+  const int transactions = TransTable.liveCount;
+  std::string text = "Fiscal year " + std::string(CurrentFiscalYear) + " is open, made from what fiscal year " + old +
+                     " closed with. It holds:\n\n" + Counted(accounts, " account", " accounts") +
+                     ": the cash, bank and other asset accounts open at " + Dollars(assets.Wide()) +
+                     " (the equipment on account " + std::to_string(kEquipmentAccount) + " at " +
+                     Dollars(equipment.Wide()) + ", " + Counted(items, " item", " items") +
+                     "), the liability accounts at " + Dollars(liabilities.Wide()) + " and the reserve accounts at " +
+                     Dollars(reserves.Wide()) + "; the income and expense accounts open at $0.00.\n\n" +
+                     Counted(passbooks, " passbook", " passbooks") + " opening at " + Dollars(inPassbooks.Wide()) +
+                     " in all, and " + Dollars(heldForMembers.Wide()) +
+                     " of the reserves held for their members.\n\n" + Counted(schedules, " schedule", " schedules") +
+                     " and " + Counted(friends, " friend", " friends") + " of scouting; ";
+  text += budgetMode == 0   ? "the budgets of " + old + "."
+          : budgetMode == 1 ? "budgets made from " + old + "'s actual figures."
+                            : "no budgets.";
+  text += transactions == 0 ? "\n\nIt holds no transactions yet." : "\n\n" + Counted(transactions, " transaction", " transactions") + " so far.";
+  return text;
+}

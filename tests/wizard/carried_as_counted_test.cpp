@@ -1,0 +1,179 @@
+// What a converted year carries of the previous version's books that this
+// version reads by other rules, opened by the store afterwards: a split
+// whose stored troop's share is not what its line leaves the members, and a
+// deleted member whose reserve and participation the year still holds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "OldInstall.h"
+#include "WizardTestUtil.h"
+#include "common/ConfigFile.h"
+#include "common/Dates.h"
+#include "common/Settings.h"
+#include "platform/base/Collections.h"
+#include "platform/testing/Automation.h"
+#include "store/FiltSplits.h"
+#include "store/Integrity.h"
+#include "store/KeyTable.h"
+#include "store/MemberReserves.h"
+#include "store/MemberStore.h"
+#include "store/Queries.h"
+#include "store/RecIO.h"
+#include "store/TransQueries.h"
+#include "store/TransStore.h"
+#include "store/UnitInfo.h"
+
+namespace {
+
+using oldinst::OldInstall;
+
+class CarriedAsCounted : public testing::TestWithParam<int> {
+ protected:
+  // Converts year 08 of the shape given and opens it as the program would.
+  void ConvertAndOpen(const OldInstall::Shape& shape) {
+    inst_.WriteConfig({"08"});
+    inst_.WriteStandardYear("08", shape);
+    PrepareJob(job_, inst_);
+    ASSERT_EQ(job_.ConvertAll(), 1) << job_.GetErrorText();
+    std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst_.NewFolder().c_str());
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+    std::snprintf(TodayDate, sizeof TodayDate, "20080615");
+    SetCapacities();
+    ASSERT_EQ(OpenDatabase((inst_.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
+  }
+  void TearDown() override {
+    CloseDataFiles();
+    CloseReserveFile();
+    CloseScheduleFiles();
+  }
+  // The status page's lines from the one starting `first` on, `count` of them.
+  std::vector<std::string> StatusFrom(const std::string& first, size_t count) const {
+    const std::vector<std::string>& lines = job_.GetStatusLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(first, 0) == 0)
+        return std::vector<std::string>(lines.begin() + static_cast<long>(i),
+                                        lines.begin() + static_cast<long>(std::min(lines.size(), i + count)));
+    return {};
+  }
+  bool StatusHas(const std::string& line) const {
+    const std::vector<std::string>& lines = job_.GetStatusLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  OldInstall inst_{GetParam()};
+  CConversion job_;
+};
+
+AccountRecord Account(int number) {
+  AccountRecord a;
+  for (int r = 0; ReadRecord(AcctFile, a, r) == 1; ++r)
+    if (a.number == number && a.status == kStatusLive) return a;
+  ADD_FAILURE() << "no account " << number;
+  return AccountRecord();
+}
+
+// The popcorn sale brought in 320.00, of which the old books put the
+// members' 50.00 into the camp reserve and the troop kept 270.00, its split
+// keeping a troop's share of 0.00. Converted, every figure is where the old
+// books had it (the accounts, the reserve, each member), the profit
+// centre's rows add up to 520's activity, the integrity check finds
+// nothing to ask, and the status page says what became of the split.
+TEST_P(CarriedAsCounted, ASplitWhoseTroopShareIsNotTheRestKeepsEveryFigureOfTheOldBooks) {
+  OldInstall::Shape shape;
+  shape.troopKeeps = 27000;
+  ConvertAndOpen(shape);
+  EXPECT_EQ(StatusFrom("2008 splits:", 5),
+            (std::vector<std::string>{"2008 splits:\t1 whose Troop's Share was not the rest:",
+                                      "\t\ttransaction \"1001\" (Popcorn sale), 02/10/08, account 520:",
+                                      "\t\t320.00, of it 50.00 into reserve 710, is now",
+                                      "\t\ta line of 50.00, reserved and split,",
+                                      "\t\tand one of 270.00, the Troop's own"}))
+      << ::testing::PrintToString(job_.GetStatusLines());
+  EXPECT_TRUE(StatusHas("2008:\t\tSuccessful (1 split carried, above)"))
+      << ::testing::PrintToString(job_.GetStatusLines());
+
+  // Nothing to repair: any box shown unanswered fails the test.
+  EXPECT_EQ(CheckDataIntegrity(0), 1);
+  for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+  EXPECT_EQ(Account(101).currentBalance, 129000);
+  EXPECT_EQ(Account(520).currentBalance, 32000);
+  EXPECT_EQ(Account(520).usageCount, 2);
+  EXPECT_EQ(Account(710).currentBalance, 6500);
+  std::vector<MemberReserve> anna;
+  ASSERT_EQ(MemberReservesOf(0, &anna), 1);
+  EXPECT_EQ(anna.size(), 1u);
+  if (!anna.empty()) EXPECT_EQ(anna[0].amount, 3500);
+
+  // The transaction's two lines: the reserved and split one, the troop's own.
+  const int row = LiveTransactionRow(1);
+  ASSERT_GE(row, 0);
+  auto d = std::make_unique<TransactionDetail>();
+  char message[256] = "";
+  ASSERT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message), 1) << message;
+  EXPECT_EQ(d->transaction.amount, 32000);
+  EXPECT_EQ(d->transaction.multiLine, 1);
+  EXPECT_EQ(d->lines[0].amount, 5000);
+  EXPECT_EQ(d->lines[0].reserveAccount, 710);
+  EXPECT_EQ(d->lines[0].reserveAmount, 5000);
+  EXPECT_EQ(d->splits[0].unitShare, 0);
+  EXPECT_EQ(d->lines[1].account, 520);
+  EXPECT_EQ(d->lines[1].amount, 27000);
+  EXPECT_EQ(d->lines[1].reserveAccount, 0);
+  EXPECT_EQ(d->lines[1].split, 0);
+
+  // The profit centre: the troop's rows and the members' add up to 520.
+  CUIntArray accounts, passbooks;
+  accounts.Add(520);
+  CFiltSplits splits;
+  ASSERT_EQ(splits.Initialize((inst_.NewFolder() + "/fy2008").c_str(), "", "", accounts), 1);
+  int unit = 0, members = 0;
+  splits.Sum(1, accounts, passbooks, &unit, &members);
+  EXPECT_EQ(unit, 27000);
+  EXPECT_EQ(members, 5000);
+}
+
+// The deleted Dan still holds a reserve of 100.00 and a dues entry: the
+// status page names them, they stay his, and a scout added afterwards takes
+// another row and holds none of them.
+TEST_P(CarriedAsCounted, ADeletedMembersRecordsAreNamedAndStayHis) {
+  OldInstall::Shape shape;
+  shape.deletedKeepsRecords = true;
+  ConvertAndOpen(shape);
+  EXPECT_EQ(StatusFrom("2008 members:", 4),
+            (std::vector<std::string>{"2008 members:\t1 deleted, whose records stay:",
+                                      "\t\tGone, Dan: reserve 710 100.00, 1 dues entry",
+                                      "\t\tKept as the deleted member's: a member",
+                                      "\t\tadded later takes another row."}))
+      << ::testing::PrintToString(job_.GetStatusLines());
+  EXPECT_TRUE(StatusHas("2008:\t\tSuccessful (1 deleted member's records, above)"))
+      << ::testing::PrintToString(job_.GetStatusLines());
+
+  MemberRow patel;
+  std::memset(&patel, 0, sizeof patel);
+  SetText(patel.lastName, "Patel");
+  SetText(patel.firstName, "Jordan");
+  SetText(patel.dateJoined, "20080601");
+  patel.passbook = 1;
+  int row = -1;
+  ASSERT_EQ(AddMember(&patel, &row), 1);
+  EXPECT_NE(row, 3);
+  std::vector<MemberReserve> held;
+  ASSERT_EQ(MemberReservesOf(row, &held), 1);
+  EXPECT_TRUE(held.empty());
+  ASSERT_EQ(OpenReserveFile(), 1);
+  int dans = -1;
+  EXPECT_EQ(FindReserveRecord(710, 3, &dans), 1);
+  CloseReserveFile();
+  EXPECT_EQ(dans, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CarriedAsCounted, testing::Values(2, 3));
+
+}  // namespace
