@@ -61,6 +61,7 @@ template <class Table, class Key>
 void PutKeyRow(Table& t, int row, const Key& key) {
   if (row >= t.rowCount) t.rowCount = row + 1;
   t.keys[static_cast<size_t>(row)] = key;
+  NoteKeyRowWritten(t, row);
 }
 
 // Places a new live key row at `row` and counts it: one more live row, one
@@ -77,6 +78,7 @@ void PutLiveKeyRow(Table& t, int row, const Key& key) {
 template <class Table>
 void MarkKeyRowDeleted(Table& t, int row) {
   t.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  NoteKeyRowWritten(t, row);
   --t.liveCount;
   ++t.freeCount;
 }
