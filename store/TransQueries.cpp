@@ -254,13 +254,17 @@ struct Books {
   NumbersBefore beforeLoaded;
 };
 
-Books BooksOf(LONG account, LONG except) {
+// With `upToLoaded`, the years after the loaded one are left unread and the
+// walk ends at the loaded year: enough for what its first check goes on
+// from (`beforeLoaded`), which nothing later changes.
+Books BooksOf(LONG account, LONG except, bool upToLoaded = false) {
   Books books;
   // The loaded year among the other listed ones, in order.
   const int current = std::atoi(CurrentFiscalYear);
   std::vector<std::pair<int, const FiscalYearNode*>> nodes{{current, nullptr}};
   for (const FiscalYearNode* n = YearList; n; n = n->next)
-    if (std::atoi(n->year) != current) nodes.emplace_back(std::atoi(n->year), n);
+    if (std::atoi(n->year) != current && (!upToLoaded || std::atoi(n->year) < current))
+      nodes.emplace_back(std::atoi(n->year), n);
   std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& node : nodes) {
     Books::Year& year = books.years.emplace_back();
@@ -286,6 +290,7 @@ Books BooksOf(LONG account, LONG except) {
         books.beforeLoaded.year = unread->name;
         books.beforeLoaded.why = unread->read->why;
       }
+      if (upToLoaded) break;
       year.used = OwnCheckNumbers(account, except);
       year.kept = LoadedCheckbookRun(account);
       LONG madeFrom = LoadedCheckbookRunDecidedBy(account);
@@ -417,7 +422,7 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
-NumbersBefore NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1).beforeLoaded; }
+NumbersBefore NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1, true).beforeLoaded; }
 
 bool LastCheckNumber(LONG account, char (&number)[9]) {
   if (LatestDigitNumber(account, number)) return true;
