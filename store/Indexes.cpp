@@ -495,7 +495,8 @@ struct SupportIndexes {
 // the support lines' date index (the date of a line's transaction) follow
 // the transactions: one look, a walk over the table beside this copy, finds
 // what changed for both, and each takes what changed since it last took.
-// A posting builds both: the table is walked once, not once for each.
+// A whole look walks the table once for both; a change of a transaction
+// looks at the rows its writers noted.
 struct TransactionWatch {
   std::vector<TransKey> seen;
   std::vector<LONG> seenIds;  // the id of each row seen, close together
