@@ -28,6 +28,11 @@ int ReadableRows(const Table& t) {
 // The row an add takes: the first deleted row, else the row at rowCount.
 template <class Table>
 int FirstFreeRow(const Table& t) {
+  // Every row counted is live (the counts follow each row put or marked
+  // deleted): none is deleted, and the add takes the next row. A year of
+  // many postings and no deletion is the common case, where the look below
+  // would walk the whole table at every add.
+  if (t.liveCount == t.rowCount) return t.rowCount;
   // Looked at 16 rows at a time, as below: every add of a posting asks,
   // and a full year has hundreds of transactions and lines.
   const auto* keys = t.keys.data();
