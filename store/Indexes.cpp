@@ -10,6 +10,12 @@
 // later build finds the few rows that changed and moves only those, which
 // keeps a posting cheap on a year at capacity. An index that was changed
 // by anyone else, or a table of which much changed, is built afresh.
+//
+// A build finds the changed rows by comparing every row with the one it
+// remembers. After a change of a transaction the store's own writers have
+// noted the rows they wrote, and the transactions' and support lines'
+// indexes look at those rows alone: a year at capacity holds tens of
+// kilobytes of key rows, of which a posting writes two.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -226,20 +232,26 @@ void SortAllRows(IndexMemory<K>& m, int n, Make& make, const Less& less) {
   for (int p = 0; p < n; ++p) m.order[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].row;
 }
 
+// How a build finds the index as it left it.
+enum class LastBuild {
+  kLooked,   // compared with the order it gave: anyone may have changed it
+  kTrusted,  // taken as left: the store's writers change no index
+};
+
 // One build of one index over rows 0 .. n-1. `changed` lists the rows
 // whose key may differ from the remembered one (every row from the
 // remembered count on included), or `all` says that every row changed.
 // `make(r, key)` writes the key of row r.
 template <class K, class Make>
 void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, const std::vector<int>& changed,
-                Make make) {
+                LastBuild last, Make make) {
   auto less = [&m](int a, int b) {
     int c = Compare(m.keys[static_cast<size_t>(a)], m.keys[static_cast<size_t>(b)]);
     return c != 0 ? c < 0 : a < b;
   };
   // The index must still be the one built last; anything else builds anew.
   bool kept = !all && m.order.size() == m.keys.size() && m.order.size() <= static_cast<size_t>(n) &&
-              std::equal(m.order.begin(), m.order.end(), index.begin());
+              (last == LastBuild::kTrusted || std::equal(m.order.begin(), m.order.end(), index.begin()));
   m.keys.resize(static_cast<size_t>(n));
   if (!kept) {
     SortAllRows(m, n, make, less);
@@ -266,7 +278,7 @@ void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, con
       // Keys changed behind the index's back: it is built afresh.
       m.order.clear();
       m.keys.clear();
-      BuildIndex(m, index, n, true, changed, make);
+      BuildIndex(m, index, n, true, changed, last, make);
       return;
     }
     for (int r : changed) make(r, m.keys[static_cast<size_t>(r)]);
@@ -287,6 +299,11 @@ void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, con
     return;
   }
   std::copy(m.order.begin(), m.order.end(), index.begin());
+}
+template <class K, class Make>
+void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, const std::vector<int>& changed,
+                Make make) {
+  BuildIndex(m, index, n, all, changed, LastBuild::kLooked, make);
 }
 
 // The rows of a table whose key row differs from the one seen at the last
@@ -325,6 +342,67 @@ bool FindChanged(const std::vector<Row>& rows, int n, std::vector<Row>& seen, st
     seen.assign(rows.begin(), rows.begin() + n);
   }
   return few;
+}
+
+// Rows a store's writers noted since the indexes last followed them. With
+// `lost`, more were noted than are worth following one by one: every row
+// is looked at.
+struct NotedRows {
+  static constexpr size_t kMost = 256;
+  std::vector<int> rows;
+  bool lost = false;
+  void Note(int row) {
+    if (lost) return;
+    if (rows.size() == kMost) {
+      lost = true;
+      rows.clear();
+      return;
+    }
+    rows.push_back(row);
+  }
+  void Forget() {
+    rows.clear();
+    lost = false;
+  }
+  // The rows noted that a table of `n` rows holds, in order, once each;
+  // false when they may not be every row that changed since `seen` rows
+  // were looked at: some were lost, or rows were added that none noted
+  // (each row from `seen` on must be), or went (fewer than were seen).
+  bool Take(int n, size_t seen, std::vector<int>& out) {
+    out.clear();
+    if (lost) return false;
+    out = rows;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.erase(std::lower_bound(out.begin(), out.end(), n), out.end());
+    const auto added = out.end() - std::lower_bound(out.begin(), out.end(), static_cast<int>(seen));
+    return added == n - static_cast<std::ptrdiff_t>(seen) && (out.empty() || out.front() >= 0);
+  }
+};
+
+// FindChanged over the rows noted alone, which are forgotten; false, having
+// looked at nothing, when they may not be every row that changed.
+template <class Row>
+  requires std::is_trivially_copyable_v<Row>
+bool FindNotedChanged(const std::vector<Row>& rows, int n, std::vector<Row>& seen, NotedRows& noted,
+                      std::vector<int>& changed, bool* few) {
+  static std::vector<int> written;
+  if (!noted.Take(n, seen.size(), written)) return false;
+  noted.Forget();
+  changed.clear();
+  for (int r : written) {
+    const Row& now = rows[static_cast<size_t>(r)];
+    if (static_cast<size_t>(r) == seen.size()) {
+      seen.push_back(now);
+    } else if (std::memcmp(&seen[static_cast<size_t>(r)], &now, sizeof(Row)) != 0) {
+      seen[static_cast<size_t>(r)] = now;
+    } else {
+      continue;
+    }
+    changed.push_back(r);
+  }
+  *few = changed.size() * 8 <= static_cast<size_t>(n) + 8;
+  return true;
 }
 
 template <class Table>
@@ -417,10 +495,14 @@ struct SupportIndexes {
 // the support lines' date index (the date of a line's transaction) follow
 // the transactions: one look, a walk over the table beside this copy, finds
 // what changed for both, and each takes what changed since it last took.
-// A posting builds both: the table is walked once, not once for each.
+// A whole look walks the table once for both; a change of a transaction
+// looks at the rows its writers noted.
 struct TransactionWatch {
   std::vector<TransKey> seen;
   std::vector<LONG> seenIds;  // the id of each row seen, close together
+  // The first row seen holding each id (deleted rows included): the row
+  // whose date the lines of that id sort by.
+  std::unordered_map<LONG, int> firstRow;
   // Rows whose key changed, for the transaction indexes; with `allRows`
   // so many changed (or rows went) that they are built afresh.
   std::vector<int> rows;
@@ -434,6 +516,16 @@ struct TransactionWatch {
 TransactionWatch& Watch() {
   static TransactionWatch watch;
   return watch;
+}
+
+NotedRows& NotedTransactionRows() {
+  static NotedRows noted;
+  return noted;
+}
+
+NotedRows& NotedSupportRows() {
+  static NotedRows noted;
+  return noted;
 }
 
 std::vector<int>& Changed() {
@@ -464,9 +556,46 @@ void NoteTransactionChange(TransactionWatch& w, int n, int row, const TransKey* 
   }
 }
 
+// Remembers row `row` of `n` as it is now, `now`, noting what changed; the
+// row is one seen before or the next one. With `followIds` the first row
+// of each id follows. True when the row holds another id than it did.
+bool SeeTransaction(TransactionWatch& w, int n, int row, const TransKey& now, bool followIds) {
+  const auto r = static_cast<size_t>(row);
+  auto follow = [&] {
+    const auto [at, added] = w.firstRow.emplace(now.id, row);
+    if (!added && at->second > row) at->second = row;
+  };
+  if (r == w.seen.size()) {
+    NoteTransactionChange(w, n, row, nullptr, now);
+    w.seen.push_back(now);
+    w.seenIds.push_back(now.id);
+    if (followIds) follow();
+    return true;
+  }
+  TransKey& was = w.seen[r];
+  if (std::memcmp(&was, &now, sizeof now) == 0) return false;
+  NoteTransactionChange(w, n, row, &was, now);
+  const LONG oldId = was.id;
+  was = now;
+  w.seenIds[r] = now.id;
+  if (oldId == now.id) return false;
+  if (!followIds) return true;
+  // The row held the first of its old id: the next row holding that id
+  // is now the first (none before it held the id).
+  if (const auto it = w.firstRow.find(oldId); it != w.firstRow.end() && it->second == row) {
+    const auto next = std::find(w.seenIds.begin() + static_cast<std::ptrdiff_t>(r) + 1, w.seenIds.end(), oldId);
+    if (next == w.seenIds.end()) w.firstRow.erase(it);
+    else it->second = static_cast<int>(next - w.seenIds.begin());
+  }
+  follow();
+  return true;
+}
+
 // Compares the transactions with the rows seen at the last look, notes
 // what changed and remembers them. Blocks of rows are compared at once: a
-// posting changes one or two of them.
+// posting changes one or two of them. Where many rows hold other ids (a
+// year opened after another), the first row of each id is found afresh
+// once rather than followed row by row.
 void LookAtTransactions() {
   TransactionWatch& w = Watch();
   const std::vector<TransKey>& keys = TransTable.keys;
@@ -477,45 +606,50 @@ void LookAtTransactions() {
     w.ids.clear();
     w.seen.clear();
     w.seenIds.clear();
+    w.firstRow.clear();
   }
   constexpr int kBlock = 32;
+  constexpr int kIdsFollowed = 16;
   const int common = static_cast<int>(w.seen.size());
+  int otherIds = 0;
   for (int from = 0; from < common; from += kBlock) {
     const int to = std::min(common, from + kBlock);
     const auto at = static_cast<size_t>(from);
     if (std::memcmp(&keys[at], &w.seen[at], sizeof(TransKey) * static_cast<size_t>(to - from)) == 0) continue;
-    for (int r = from; r < to; ++r) {
-      TransKey& was = w.seen[static_cast<size_t>(r)];
-      const TransKey& now = keys[static_cast<size_t>(r)];
-      if (std::memcmp(&was, &now, sizeof now) == 0) continue;
-      NoteTransactionChange(w, n, r, &was, now);
-      was = now;
-      w.seenIds[static_cast<size_t>(r)] = now.id;
-    }
+    for (int r = from; r < to; ++r)
+      otherIds += SeeTransaction(w, n, r, keys[static_cast<size_t>(r)], otherIds <= kIdsFollowed) ? 1 : 0;
   }
-  for (int r = common; r < n; ++r) {
-    const TransKey& now = keys[static_cast<size_t>(r)];
-    NoteTransactionChange(w, n, r, nullptr, now);
-    w.seen.push_back(now);
-    w.seenIds.push_back(now.id);
+  const bool followed = otherIds <= kIdsFollowed;
+  for (int r = common; r < n; ++r) SeeTransaction(w, n, r, keys[static_cast<size_t>(r)], followed);
+  if (!followed) {
+    w.firstRow.clear();
+    w.firstRow.reserve(w.seenIds.size());
+    for (size_t r = 0; r < w.seenIds.size(); ++r) w.firstRow.emplace(w.seenIds[r], static_cast<int>(r));
   }
+  NotedTransactionRows().Forget();
+}
+
+// LookAtTransactions over the rows the store's writers noted alone, which
+// are forgotten; false, having looked at nothing, when they may not be
+// every row that changed.
+bool LookAtNotedTransactions() {
+  TransactionWatch& w = Watch();
+  const std::vector<TransKey>& keys = TransTable.keys;
+  const int n = std::min(TransTable.rowCount, static_cast<int>(keys.size()));
+  static std::vector<int> written;
+  NotedRows& noted = NotedTransactionRows();
+  if (!noted.Take(n, w.seen.size(), written)) return false;
+  noted.Forget();
+  for (int r : written) SeeTransaction(w, n, r, keys[static_cast<size_t>(r)], true);
+  return true;
 }
 
 // The first transaction row seen holding `id` (deleted rows included), or
-// -1. Sixteen ids are tested at a time, without a way out within them, so
-// that the test runs as one vector compare.
+// -1.
 int FirstSeenRowOf(LONG id) {
-  const std::vector<LONG>& ids = Watch().seenIds;
-  const int n = static_cast<int>(ids.size());
-  int r = 0;
-  for (; r + 16 <= n; r += 16) {
-    bool any = false;
-    for (int i = 0; i < 16; ++i) any |= ids[static_cast<size_t>(r + i)] == id;
-    if (any) break;
-  }
-  for (; r < n; ++r)
-    if (ids[static_cast<size_t>(r)] == id) return r;
-  return -1;
+  const TransactionWatch& w = Watch();
+  const auto it = w.firstRow.find(id);
+  return it == w.firstRow.end() ? -1 : it->second;
 }
 
 }  // namespace
@@ -644,8 +778,10 @@ bool TakeChangedTransactionRows(std::vector<int>* rows) {
   return !all;
 }
 
-// Builds the support lines' indexes, the transactions looked at already.
-void BuildSupportIndexes() {
+// Builds the support lines' indexes, the transactions looked at already;
+// with `noted`, from the support rows the store's writers noted where they
+// are every row that changed.
+void BuildSupportIndexes(bool noted) {
   static SupportIndexes memo;
   SupportKeyTable& t = SupportTable;
   int n = t.rowCount;
@@ -653,10 +789,16 @@ void BuildSupportIndexes() {
   // The transactions whose id or date changed since the last build: their
   // lines' date keys are made again.
   static std::vector<LONG> ids;
-  const int transRows = TransTable.rowCount;
   const bool allDates = !TakeMovedTransactionIds(&ids);
   std::vector<int>& changed = Changed();
-  bool all = !FindChanged(t.keys, n, memo.seen, changed);
+  bool few = false;
+  noted = noted && FindNotedChanged(t.keys, n, memo.seen, NotedSupportRows(), changed, &few);
+  if (!noted) {
+    few = FindChanged(t.keys, n, memo.seen, changed);
+    NotedSupportRows().Forget();
+  }
+  const LastBuild last = noted ? LastBuild::kTrusted : LastBuild::kLooked;
+  bool all = !few;
   if (allDates) {
     all = true;
   } else if (!all && !ids.empty()) {
@@ -677,30 +819,19 @@ void BuildSupportIndexes() {
     for (int r : changed) memo.maxLineId = std::max(memo.maxLineId, t.keys[static_cast<size_t>(r)].id);
   }
   // Date of each transaction id: the first row holding the id, deleted
-  // rows included. A whole build looks them up in a map, a few lines among
-  // the ids the look at the transactions left (those of the rows now).
-  std::unordered_map<LONG, int> firstRow;
-  if (all) {
-    firstRow.reserve(static_cast<size_t>(transRows));
-    for (int r = 0; r < transRows; ++r) firstRow.emplace(TransTable.keys[static_cast<size_t>(r)].id, r);
-  }
-  auto dateRow = [&](LONG id) {
-    if (!all) return FirstSeenRowOf(id);
-    auto it = firstRow.find(id);
-    return it == firstRow.end() ? -1 : it->second;
-  };
+  // rows included, as the look at the transactions left them.
   auto key = [&](int r) -> const SupportKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byLineKey, t.byLineKey, n, all, changed,
+  BuildIndex(memo.byLineKey, t.byLineKey, n, all, changed, last,
              [&](int r, int& k) { k = static_cast<int>(LineKey(key(r).id, key(r).line)); });
-  BuildIndex(memo.byTransDate, t.byTransDate, n, all, changed, [&](int r, auto& out) {
+  BuildIndex(memo.byTransDate, t.byTransDate, n, all, changed, last, [&](int r, auto& out) {
     KeyWriter<9> w(out);
-    int tr = dateRow(key(r).id);
-    if (tr >= 0) w.Text(TransTable.keys[static_cast<size_t>(tr)].date, sizeof TransKey::date);
+    const int tr = FirstSeenRowOf(key(r).id);
+    if (tr >= 0) w.Text(Watch().seen[static_cast<size_t>(tr)].date, sizeof TransKey::date);
   });
 }
 
 // Builds the transactions' indexes, the transactions looked at already.
-void BuildTransactionIndexes() {
+void BuildTransactionIndexes(LastBuild last) {
   static TransactionIndexes memo;
   TransKeyTable& t = TransTable;
   int n = t.rowCount;
@@ -708,19 +839,19 @@ void BuildTransactionIndexes() {
   static std::vector<int> changed;
   bool all = !TakeChangedTransactionRows(&changed);
   auto key = [&](int r) -> const TransKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byAcctNumberDate, t.byAcctNumberDate, n, all, changed, [&](int r, auto& out) {
+  BuildIndex(memo.byAcctNumberDate, t.byAcctNumberDate, n, all, changed, last, [&](int r, auto& out) {
     const TransKey& k = key(r);
     char number[9];
     TransNumberKey(k.number, number);
     KeyWriter<37>(out).Int(k.account, 3).Text(number, 8).Right(k.date, sizeof k.date, 8);
   });
-  BuildIndex(memo.byDateAcctNumber, t.byDateAcctNumber, n, all, changed, [&](int r, auto& out) {
+  BuildIndex(memo.byDateAcctNumber, t.byDateAcctNumber, n, all, changed, last, [&](int r, auto& out) {
     const TransKey& k = key(r);
     char number[9];
     TransNumberKey(k.number, number);
     KeyWriter<37>(out).Right(k.date, sizeof k.date, 8).Int(k.account, 3).Text(number, 8);
   });
-  BuildIndex(memo.byAcctPayeeDate, t.byAcctPayeeDate, n, all, changed, [&](int r, auto& out) {
+  BuildIndex(memo.byAcctPayeeDate, t.byAcctPayeeDate, n, all, changed, last, [&](int r, auto& out) {
     const TransKey& k = key(r);
     KeyWriter<37>(out).Int(k.account, 3).Left(k.payee, sizeof k.payee, 25).Right(k.date, sizeof k.date, 8);
   });
@@ -731,19 +862,36 @@ void BuildTransactionIndexes() {
 void SortSupportLines() {
   if (!Ready(SupportTable, SupportTable.byLineKey)) return;
   LookAtTransactions();
-  BuildSupportIndexes();
+  BuildSupportIndexes(false);
 }
 
 void SortTransactions() {
   if (!Ready(TransTable, TransTable.byAcctNumberDate)) return;
   LookAtTransactions();
-  BuildTransactionIndexes();
+  BuildTransactionIndexes(LastBuild::kLooked);
 }
 
 void SortTransactionsAndLines() {
   LookAtTransactions();
-  BuildTransactionIndexes();
-  BuildSupportIndexes();
+  BuildTransactionIndexes(LastBuild::kLooked);
+  BuildSupportIndexes(false);
+}
+
+void NoteKeyRowWritten(const TransKeyTable& t, int row) {
+  if (&t == &TransTable) NotedTransactionRows().Note(row);
+}
+
+void NoteKeyRowWritten(const SupportKeyTable& t, int row) {
+  if (&t == &SupportTable) NotedSupportRows().Note(row);
+}
+
+void KeepTransactionIndexesUp() {
+  // Where the notes cannot be followed every row is looked at, and each
+  // index compared with the order it gave, as any build does.
+  const bool noted = LookAtNotedTransactions();
+  if (!noted) LookAtTransactions();
+  BuildTransactionIndexes(noted ? LastBuild::kTrusted : LastBuild::kLooked);
+  BuildSupportIndexes(noted);
 }
 
 std::span<const int> SupportRowsOfLineKey(LONG lineKey) {

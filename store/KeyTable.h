@@ -171,7 +171,8 @@ int LoadTransactionKeys(int allocate);
 int LoadSupportKeys(int allocate);
 int LoadScheduleKeys(int allocate);
 
-// Index builders: each rebuilds every index of its table from the key rows.
+// Index builders: each brings every index of its table up to the key rows
+// as they stand, whoever changed them (every row is looked at).
 void SortAccounts();
 void SortEquipment();
 void SortFriends();
@@ -180,8 +181,22 @@ void SortMembers();
 void SortSupportLines();
 void SortTransactions();
 // SortTransactions and SortSupportLines together, with one look at the
-// transactions for both (what a change of a transaction calls).
+// transactions for both.
 void SortTransactionsAndLines();
+
+// The stores write the transactions' and support lines' key rows through
+// PutKeyRow and MarkKeyRowDeleted (store/StoreUtil.h), which note each row
+// here; after a change of a transaction the store calls
+// KeepTransactionIndexesUp, and the indexes of both tables follow the rows
+// noted alone, each put where a whole build puts it. Rows that changed
+// past the notes (rows gone, rows added that none noted, more noted than
+// are worth following one by one) have every row looked at, as
+// SortTransactionsAndLines does.
+void NoteKeyRowWritten(const TransKeyTable& t, int row);
+void NoteKeyRowWritten(const SupportKeyTable& t, int row);
+template <class Table>
+void NoteKeyRowWritten(const Table&, int) {}
+void KeepTransactionIndexesUp();
 
 // The support rows whose line key (transaction id and line) is `lineKey`,
 // in the order of the line-key index, found in that index instead of by

@@ -28,6 +28,11 @@ int ReadableRows(const Table& t) {
 // The row an add takes: the first deleted row, else the row at rowCount.
 template <class Table>
 int FirstFreeRow(const Table& t) {
+  // Every row counted is live (the counts follow each row put or marked
+  // deleted): none is deleted, and the add takes the next row. A year of
+  // many postings and no deletion is the common case, where the look below
+  // would walk the whole table at every add.
+  if (t.liveCount == t.rowCount) return t.rowCount;
   // Looked at 16 rows at a time, as below: every add of a posting asks,
   // and a full year has hundreds of transactions and lines.
   const auto* keys = t.keys.data();
@@ -61,6 +66,7 @@ template <class Table, class Key>
 void PutKeyRow(Table& t, int row, const Key& key) {
   if (row >= t.rowCount) t.rowCount = row + 1;
   t.keys[static_cast<size_t>(row)] = key;
+  NoteKeyRowWritten(t, row);
 }
 
 // Places a new live key row at `row` and counts it: one more live row, one
@@ -77,6 +83,7 @@ void PutLiveKeyRow(Table& t, int row, const Key& key) {
 template <class Table>
 void MarkKeyRowDeleted(Table& t, int row) {
   t.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  NoteKeyRowWritten(t, row);
   --t.liveCount;
   ++t.freeCount;
 }

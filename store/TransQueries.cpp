@@ -38,6 +38,15 @@ std::vector<int> RowsOf(const std::vector<int>& index) {
 
 const TransKey& KeyAt(int row) { return TransTable.keys[static_cast<size_t>(row)]; }
 
+// The value of a key's number that IsDigitNumber accepts (digits alone, at
+// most eight of them), as std::atol reads it: the walks over the year's
+// checks read hundreds of them, without atol's look for blanks and a sign.
+long DigitValue(const char (&number)[9]) {
+  long value = 0;
+  for (const char* c = number; c < number + sizeof number && *c != 0; ++c) value = value * 10 + (*c - '0');
+  return value;
+}
+
 // How many support lines on `account` each transaction has (only those
 // with one are listed).
 std::unordered_map<LONG, int> LinesOnPerTransaction(LONG account) {
@@ -200,7 +209,7 @@ std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except) {
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = KeyAt(r);
     if (k.status == kStatusDeleted || k.account != account || k.id == except || !IsDigitNumber(k.number)) continue;
-    const long value = std::atol(k.number);
+    const long value = DigitValue(k.number);
     if (!lowest || value < lowest->number) lowest = OwnCheck{value, k.id};
   }
   return lowest;
@@ -210,7 +219,7 @@ std::optional<long> OwnCheckNumber(LONG account, LONG id) {
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = KeyAt(r);
     if (k.status != kStatusDeleted && k.id == id && k.account == account && IsDigitNumber(k.number))
-      return std::atol(k.number);
+      return DigitValue(k.number);
   }
   return std::nullopt;
 }
@@ -220,7 +229,7 @@ std::set<long> OwnCheckNumbers(LONG account, LONG except) {
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = KeyAt(r);
     if (k.status != kStatusDeleted && k.account == account && k.id != except && IsDigitNumber(k.number))
-      used.insert(std::atol(k.number));
+      used.insert(DigitValue(k.number));
   }
   return used;
 }
@@ -254,13 +263,17 @@ struct Books {
   NumbersBefore beforeLoaded;
 };
 
-Books BooksOf(LONG account, LONG except) {
+// With `upToLoaded`, the years after the loaded one are left unread and the
+// walk ends at the loaded year: enough for what its first check goes on
+// from (`beforeLoaded`), which nothing later changes.
+Books BooksOf(LONG account, LONG except, bool upToLoaded = false) {
   Books books;
   // The loaded year among the other listed ones, in order.
   const int current = std::atoi(CurrentFiscalYear);
   std::vector<std::pair<int, const FiscalYearNode*>> nodes{{current, nullptr}};
   for (const FiscalYearNode* n = YearList; n; n = n->next)
-    if (std::atoi(n->year) != current) nodes.emplace_back(std::atoi(n->year), n);
+    if (std::atoi(n->year) != current && (!upToLoaded || std::atoi(n->year) < current))
+      nodes.emplace_back(std::atoi(n->year), n);
   std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& node : nodes) {
     Books::Year& year = books.years.emplace_back();
@@ -286,6 +299,7 @@ Books BooksOf(LONG account, LONG except) {
         books.beforeLoaded.year = unread->name;
         books.beforeLoaded.why = unread->read->why;
       }
+      if (upToLoaded) break;
       year.used = OwnCheckNumbers(account, except);
       year.kept = LoadedCheckbookRun(account);
       LONG madeFrom = LoadedCheckbookRunDecidedBy(account);
@@ -417,7 +431,7 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
-NumbersBefore NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1).beforeLoaded; }
+NumbersBefore NumbersBeforeLoadedYear(LONG account) { return BooksOf(account, -1, true).beforeLoaded; }
 
 bool LastCheckNumber(LONG account, char (&number)[9]) {
   if (LatestDigitNumber(account, number)) return true;

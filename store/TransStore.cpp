@@ -319,7 +319,7 @@ int PostTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Sp
       return 0;
     }
   }
-  SortTransactionsAndLines();
+  KeepTransactionIndexesUp();
   if (!UpdateAcctBalance(undo, transaction->account, 1, Posted(transaction->factor, transaction->amount),
                          "transaction"))
     return 0;
@@ -440,7 +440,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
     return 0;
   }
   // The line keeps its id and number: the support indexes keep their order.
-  SupportTable.keys[static_cast<size_t>(row)] = KeyOf(*line);
+  PutKeyRow(SupportTable, row, KeyOf(*line));
   LONG key = LineKey(line->id, line->line);
   if (IsPurchase(line->account, line->factor)) {
     EquipmentRecord item = EquipItemFromPosting(LineDescription(*transaction, *line), transaction->date,
@@ -544,8 +544,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
       }
     }
     if (ok) {
-      TransTable.keys[static_cast<size_t>(row)] = KeyOf(*transaction);
-      SortTransactionsAndLines();
+      PutKeyRow(TransTable, row, KeyOf(*transaction));
+      KeepTransactionIndexesUp();
       if (IsPurchase(transaction->account, transaction->factor)) {
         EquipmentRecord item = EquipItemFromPosting(transaction->remarks, transaction->date, transaction->amount,
                                                     LineKey(transaction->id, 0));

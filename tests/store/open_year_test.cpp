@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "store/FileTree.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
+#include "store/RandomBooks.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
 #include "support/WrittenApart.h"
@@ -437,6 +440,49 @@ void RandomText(char* out, size_t size, Pick pick) {
   std::snprintf(out, size, "%s", words[pick(std::size(words))]);
 }
 
+// The transactions' and support lines' indexes that do not stand in the
+// order the printf-built keys of the key rows give, named; empty when all
+// do.
+std::vector<std::string> TransactionIndexesUnlikeTheirKeys() {
+  const int n = TransTable.rowCount, lines = SupportTable.rowCount;
+  auto trans = [](int r) -> const TransKey& { return TransTable.keys[static_cast<size_t>(r)]; };
+  auto line = [](int r) -> const SupportKey& { return SupportTable.keys[static_cast<size_t>(r)]; };
+  auto number = [&](int r) {
+    char k[9];
+    TransNumberKey(trans(r).number, k);
+    return std::string(k);
+  };
+  auto dateOf = [&](LONG id) {
+    for (int t = 0; t < n; ++t)
+      if (trans(t).id == id) return Printed(9, "%s", trans(t).date);
+    return std::string();
+  };
+  std::vector<int> lineKeys, byLine(static_cast<size_t>(lines));
+  for (int r = 0; r < lines; ++r) lineKeys.push_back(LineKey(line(r).id, line(r).line));
+  SortIntKeys(lines, lineKeys.data(), byLine.data());
+  const std::pair<const char*, bool> indexes[] = {
+      {"transactions by account, number, date",
+       Order(TransTable.byAcctNumberDate, n) == OracleOrder(n, [&](int r) {
+         return Printed(37, "%.3d%s%8s", static_cast<int>(trans(r).account), number(r).c_str(), trans(r).date);
+       })},
+      {"transactions by date, account, number",
+       Order(TransTable.byDateAcctNumber, n) == OracleOrder(n, [&](int r) {
+         return Printed(37, "%8s%.3d%s", trans(r).date, static_cast<int>(trans(r).account), number(r).c_str());
+       })},
+      {"transactions by account, payee, date",
+       Order(TransTable.byAcctPayeeDate, n) == OracleOrder(n, [&](int r) {
+         return Printed(37, "%.3d%-25s%8s", static_cast<int>(trans(r).account), trans(r).payee, trans(r).date);
+       })},
+      {"lines by their transaction's date",
+       Order(SupportTable.byTransDate, lines) == OracleOrder(lines, [&](int r) { return dateOf(line(r).id); })},
+      {"lines by line key", Order(SupportTable.byLineKey, lines) == byLine},
+  };
+  std::vector<std::string> unlike;
+  for (const auto& [name, alike] : indexes)
+    if (!alike) unlike.emplace_back(name);
+  return unlike;
+}
+
 }  // namespace
 
 // Indexes kept up to date a few rows at a time (as the stores change them)
@@ -592,6 +638,66 @@ TEST(SortedIndexes, KeptUpToDateRowByRowTheyMatchTheirKeys) {
   std::swap(TransTable.byAcctNumberDate[0], TransTable.byAcctNumberDate[1]);
   SortTransactions();
   EXPECT_EQ(Order(TransTable.byAcctNumberDate, n), kept);
+}
+
+// A change of a transaction keeps the indexes of the transactions and
+// their lines up for the rows it wrote alone. After each change of random
+// books (postings of one line or many, with splits and reserves, edits
+// that add, change, move and drop lines, re-dates, deletions whose rows
+// later postings take again, equipment sold and taken out of service, and
+// changes refused and undone) they stand as a build from the key rows
+// would order them.
+TEST(SortedIndexes, KeptUpChangeByChangeTheyStandAsABuildFromTheKeys) {
+  for (const unsigned seed : {11u, 12u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    automation::ClearResponder();
+    books::Year year(0);
+    books::Books b(seed, 0);
+    for (int step = 0; step < 250; ++step) {
+      ASSERT_TRUE(b.Step()) << "step " << step;
+      ASSERT_EQ(TransactionIndexesUnlikeTheirKeys(), std::vector<std::string>{}) << "step " << step;
+    }
+  }
+}
+
+// The rows a change noted are followed alone only while they are every row
+// that changed since the indexes last looked: rows added behind the notes,
+// rows taken away, or more rows noted than are followed one by one, and
+// the next change of a transaction looks at every row. After each, a
+// transaction re-dated leaves the indexes as a build from the key rows
+// would.
+TEST(SortedIndexes, RowsChangedPastTheNotesAreLookedAtWhole) {
+  const struct {
+    const char* name;
+    std::function<void()> behind;
+  } cases[] = {
+      {"a row added behind the notes",
+       [] {
+         TransKey k = TransTable.keys[0];
+         k.id = 9999;
+         SetText(k.date, "20080102");
+         TransTable.keys[static_cast<size_t>(TransTable.rowCount++)] = k;
+       }},
+      {"the last two rows taken away", [] { TransTable.rowCount -= 2; }},
+      {"more rows noted than are followed, another re-dated behind them",
+       [] {
+         for (int i = 0; i < 300; ++i) NoteKeyRowWritten(TransTable, 0);
+         SetText(TransTable.keys[1].date, "20081231");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::FiscalYear fy;
+    ASSERT_GE(TransTable.rowCount, 3);
+    ASSERT_EQ(TransTable.keys[0].status, kStatusLive);
+    c.behind();
+    auto d = std::make_unique<TransactionDetail>();
+    ASSERT_EQ(LoadTransaction(0, &d->transaction, d->lines, d->splits, d->shares, nullptr, 0), 1);
+    SetText(d->transaction.date, "20080615");
+    d->transaction.month = 5;
+    ASSERT_EQ(ModifyTransaction(0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    EXPECT_EQ(TransactionIndexesUnlikeTheirKeys(), std::vector<std::string>{});
+  }
 }
 
 // Rows whose keys tie, or differ only in case, keep their row order; the

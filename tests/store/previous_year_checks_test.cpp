@@ -533,6 +533,94 @@ TEST_F(PreviousYearChecksTest, AFirstCheckSavedWhileTheYearBeforeCannotBeReadDec
   }
 }
 
+// A decision that waits on the year's first check is made from that
+// check as it stands, at the year's next save of a check once the year
+// before can be read: also when that save is of the check itself, posted
+// anew (its amount turned the other way), which none of the year's other
+// checks decides instead. Once that check is no longer one of the year's
+// checks of the account (an earlier version, which reads the decision as
+// not made, deleted it) the decision rests on nothing: it is read from the
+// checks the year holds, and with none left the check saved is the year's
+// first, which decides, or is waited on while the year before still
+// cannot be read. 2007 holds 1001 to 1003; petty cash's first checks are
+// saved while another program holds 2007.
+TEST_F(PreviousYearChecksTest, ADecisionWaitingOnTheYearsFirstCheckIsMadeFromItWhileItStands) {
+  constexpr int kSaved = -1, kNone = -2;
+  const struct {
+    const char* name;
+    std::vector<const char*> own;  // in date order; the first is waited on
+    bool gone;                     // the first deleted by an earlier version
+    bool readable;                 // 2007, at the save
+    const char* saved;             // null: the first saved anew
+    CheckbookRun run;
+    int decidedBy, waitsOn;  // the check of `own` at that place, kSaved or kNone
+  } cases[] = {
+      {"the first saved anew, a check 2007 did not use beside it", {"1", "1004"}, false, true, nullptr,
+       CheckbookRun::kStartsAgain, 0, kNone},
+      {"the first gone, one check of its own book left", {"1", "2"}, true, true, "3", CheckbookRun::kRunsOn, 1,
+       kNone},
+      {"the first gone, one check 2007 used left", {"1", "1002"}, true, true, "3", CheckbookRun::kStartsAgain, 1,
+       kNone},
+      {"the first gone, none left: the check saved decides as the first", {"1"}, true, true, "1",
+       CheckbookRun::kStartsAgain, kSaved, kNone},
+      {"the first gone, none left, 2007 still held: the check saved is waited on", {"1"}, true, false, "1004",
+       CheckbookRun::kNotDecided, kNone, kSaved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books({{1, "1001", "20071001"}, {1, "1002", "20071101"}, {1, "1003", "20071201"}}, {}, {});
+    std::vector<LONG> own;
+    {
+      const HeldElsewhere other(previous);
+      ASSERT_TRUE(other.Held());
+      ForgetPreviousYearChecks();
+      for (std::size_t i = 0; i < c.own.size(); ++i)
+        own.push_back(PostOwnCheck(c.own[i], ("2008010" + std::to_string(i + 1)).c_str()));
+      posted = own;
+      ASSERT_EQ(LoadedCheckbookRunWaitsOn(1), own.front());
+    }
+    if (c.gone) {
+      // The earlier version leaves the record's bytes as they were.
+      int pos = -1;
+      ASSERT_EQ(FindAcctIndex(1, &pos), 1);
+      const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
+      AccountRecord kept;
+      ASSERT_EQ(ReadRecord(AcctFile, kept, row), 1);
+      AccountRecord unread = kept;
+      unread.checkbookYear = unread.checkbookRun = 0;
+      ASSERT_TRUE(WriteRecord(Apart(), AcctFile, unread, row));
+      ShownWhile([&] { ASSERT_EQ(DeleteTransaction(static_cast<int>(own.front()), 0), 1); });
+      ASSERT_TRUE(WriteRecord(Apart(), AcctFile, kept, row));
+      ASSERT_EQ(LoadedCheckbookRunWaitsOn(1), own.front()) << "on the check deleted";
+      posted.erase(posted.begin());
+    }
+    std::unique_ptr<HeldElsewhere> other;
+    if (!c.readable) {
+      other = std::make_unique<HeldElsewhere>(previous);
+      ASSERT_TRUE(other->Held());
+    }
+    ForgetPreviousYearChecks();
+    LONG saved = own.front();
+    if (c.saved != nullptr) {
+      saved = PostOwnCheck(c.saved, "20080201");
+      posted.push_back(saved);
+    } else {
+      auto d = std::make_unique<TransactionDetail>();
+      const int row = LiveTransactionRow(saved);
+      ASSERT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, nullptr, 0), 1);
+      d->transaction.factor = -d->transaction.factor;
+      d->lines[0].factor = -d->lines[0].factor;
+      ShownWhile([&] { EXPECT_EQ(ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares), 1); });
+    }
+    const auto id = [&](int which) { return which == kSaved ? saved : which == kNone ? -1 : own[which]; };
+    EXPECT_EQ(LoadedCheckbookRun(1), c.run);
+    EXPECT_EQ(LoadedCheckbookRunDecidedBy(1), id(c.decidedBy));
+    EXPECT_EQ(LoadedCheckbookRunWaitsOn(1), id(c.waitsOn));
+    other.reset();
+    ForgetPreviousYearChecks();
+  }
+}
+
 // While the year before cannot be read, the check a year's decision rests
 // on (or waits on) is deleted only where the decision needs nothing of
 // those books: the year ran on, or no other check is left to decide from.
