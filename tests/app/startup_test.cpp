@@ -43,6 +43,7 @@
 #include "app/MainFrame.h"
 #include "app/MenuCommands.h"
 #include "app/OneInst.h"
+#include "platform/base/LockHolders.h"
 #include "app/Preferences.h"
 #include "app/RunMark.h"
 #include "app/ShellDialogs.h"
@@ -907,20 +908,28 @@ TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefu
   EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
 }
 
-// A private lock file whose lock another program holds (one that keeps
-// it open, or another user's descriptor a change of mode in place once
-// let through) while no copy of the program answers: the start ends
-// naming the process the file names, the file, and that it goes when no
-// copy runs; once it is gone, the next start holds the books.
-TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
+// A private lock file whose lock another program of the user's holds (one
+// that keeps it open) while its words name a process that holds nothing:
+// the start ends naming the holder as the system shows it (its program and
+// process), never as a copy of the program nor by the process the file
+// names, and how to end it; once it has ended, the next start holds the
+// books.
+TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedAsWhatItIs) {
   MakeSample();
   SetUnitType(0);
   automation::AlwaysAnswer("", "", IDOK);
   const std::string lock = *home / "tornel.lock";
   WriteBytes(lock, "process 31775");
   ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
-  const int holder = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::execl("/usr/bin/flock", "flock", "-F", "-x", lock.c_str(), "/usr/bin/sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(holder, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  for (int i = 0; i < 500 && LockHolders(st.st_dev, st.st_ino).empty(); ++i) ::usleep(10000);
   const auto start = [&] {
     COneInst guard;
     guard.SetName(ProgramTitle);
@@ -931,15 +940,18 @@ TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
   EXPECT_EQ(start(), 0);
   const std::vector<std::string> shown = Messages();
   ASSERT_EQ(shown.size(), before + 1);
-  EXPECT_NE(shown.back().find("(process 31775)"), std::string::npos) << shown.back();
-  EXPECT_NE(shown.back().find("If no copy of the program runs on these books any more, another program holds their "
-                              "lock file " + lock + ": remove that file, then start the program again"),
+  EXPECT_NE(shown.back().find("The books in " + home->path() + " cannot be opened: its lock file " + lock +
+                              " is held by the program /usr/bin/sleep (process " + std::to_string(holder) +
+                              ") of yours, not by a copy of this program. End that program (or have it let the file "
+                              "go), then start the program again"),
             std::string::npos)
       << shown.back();
-  std::filesystem::remove(lock);
+  EXPECT_EQ(shown.back().find("31775"), std::string::npos) << shown.back();
+  EXPECT_EQ(shown.back().find("Another copy"), std::string::npos) << shown.back();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(start(), 1);
   EXPECT_EQ(Messages().size(), before + 1);
-  ::close(holder);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {
