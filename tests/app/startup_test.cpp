@@ -2134,6 +2134,39 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   SetAmountCalculatorOpener(nullptr);
 }
 
+// While a dialog is up the message loop's idle does not run, yet the tool
+// bar shows the tools as they are: under one shown before the first idle
+// (as the password and the tip are at the start), and under one shown
+// after a tool's program was taken away, Notepad, Calculator and Calendar
+// are off with no program chosen, and on with one.
+TEST_F(StartupTest, UnderADialogTheToolBarShowsTheToolsAsTheyAre) {
+  WireProgram();
+  TheShellDialogs().tipOfTheDay = [](bool) {};
+  MakeSample();
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.kind == "messagebox" ? IDOK : 0; });
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  CMainFrame* frame = static_cast<CMainFrame*>(app.m_pMainWnd);
+  const UINT tools[] = {ID_TOOLS_NOTEPAD, ID_TOOLS_CALCULATOR, ID_TOOLS_CALENDAR};
+  const auto shownUnderADialog = [&] {
+    std::vector<bool> shown;
+    automation::OnDialog("About", [&](HWND) {
+      for (const UINT id : tools) shown.push_back(frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0);
+    }, IDOK);
+    frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT, 0);
+    return shown;
+  };
+  for (const bool chosen : {false, true, false}) {
+    SCOPED_TRACE(chosen ? "programs chosen" : "none chosen");
+    for (char* path : {NotepadPath, CalculatorPath, CalendarPath})
+      std::snprintf(path, MAX_PATH, "%s", chosen ? "/bin/true" : "");
+    EXPECT_EQ(shownUnderADialog(), std::vector<bool>(3, chosen));
+    if (chosen) automation::PumpUntilIdle();
+  }
+  for (char* path : {NotepadPath, CalculatorPath, CalendarPath}) path[0] = '\0';
+  Quit(app);
+}
+
 TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {
   // What main() installs: a seam left unfilled here is a feature the
   // program lacks though its test passes.
