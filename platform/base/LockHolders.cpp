@@ -1,6 +1,5 @@
 #include "platform/base/LockHolders.h"
 
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,26 +9,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/base/SystemFile.h"
+
 namespace {
 
-// The whole of a small file of /proc (its size is not known beforehand);
-// empty when it cannot be read.
-std::string ReadProcFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::string();
-  std::string text;
-  char bytes[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(bytes, static_cast<std::size_t>(n));
-    // Far beyond any list of locks a machine holds.
-    if (text.size() > (64u << 20)) break;
-  }
-  ::close(fd);
-  return text;
-}
+// Far beyond any list of locks a machine holds.
+constexpr std::size_t kMostLockListBytes = 64u << 20;
 
 // A number of `base` that is the whole of `word`; false when it is none.
 bool WholeNumber(const std::string& word, int base, unsigned long long* value) {
@@ -69,9 +54,9 @@ std::vector<long> LockHoldersIn(const std::string& locks, dev_t device, ino_t in
     // "1: FLOCK  ADVISORY  WRITE 10442 fe:00:10953817 0 EOF"; a lock
     // waited for reads "1: -> FLOCK ...".
     std::istringstream words(line);
-    std::string number, kind, mode, access, process, file;
+    std::string number, kind, mode, type, process, file;
     if (!(words >> number >> kind) || kind == "->") continue;
-    if (!(words >> mode >> access >> process >> file)) continue;
+    if (!(words >> mode >> type >> process >> file)) continue;
     dev_t lockedDevice = 0;
     ino_t lockedInode = 0;
     if (!ReadLockedFile(file, &lockedDevice, &lockedInode) || lockedDevice != device || lockedInode != inode) continue;
@@ -86,7 +71,7 @@ std::vector<long> LockHoldersIn(const std::string& locks, dev_t device, ino_t in
 }
 
 std::vector<long> LockHolders(dev_t device, ino_t inode) {
-  return LockHoldersIn(ReadProcFile("/proc/locks"), device, inode);
+  return LockHoldersIn(ReadSystemFile("/proc/locks", kMostLockListBytes), device, inode);
 }
 
 ShownProcess ShowProcess(long id) {
@@ -98,7 +83,7 @@ ShownProcess ShowProcess(long id) {
   if (::stat(folder.c_str(), &st) != 0) return process;
   process.shown = true;
   process.owner = st.st_uid;
-  process.name = ReadProcFile(folder + "/comm");
+  process.name = ReadSystemFile(folder + "/comm", 4096);
   while (!process.name.empty() && process.name.back() == '\n') process.name.pop_back();
   char program[PATH_MAX];
   const ssize_t n = ::readlink((folder + "/exe").c_str(), program, sizeof program - 1);
