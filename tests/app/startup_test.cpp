@@ -1144,6 +1144,8 @@ TEST_F(StartupTest, ClosingWithTheBackupDialogsOkBacksTheYearUp) {
         Press(h, IDOK);
       },
       IDCANCEL);
+  // Said once the set is there, before the window closes.
+  automation::ExpectMessageBox("Information", "Fiscal year 2026 was backed up in " + folder + ": ", IDOK);
   Close(app);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_TRUE(std::filesystem::exists(folder + "/acct426.dat"));
