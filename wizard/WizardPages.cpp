@@ -270,10 +270,10 @@ std::vector<std::string> StatusRows(const std::vector<std::string>& lines, int r
       // The longest part that fits, ended at a blank where one is.
       std::size_t fits = 0;
       while (fits < rest.size() && width(lead + rest.substr(0, fits + 1)) <= room) ++fits;
+      // (A blank at the first place would leave the row empty; a row holds
+      // a character at least.)
       const std::size_t blank = rest.rfind(' ', fits);
-      std::size_t cut = blank != std::string::npos && blank > 0 && blank <= fits ? blank : std::max<std::size_t>(fits, 1);
-      // A blank at the first place would leave the row empty.
-      if (cut == 0) cut = 1;
+      const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : std::max<std::size_t>(fits, 1);
       rows.push_back(lead + rest.substr(0, cut));
       const std::size_t next = rest.find_first_not_of(" \t", cut);
       rest = next == std::string::npos ? std::string() : rest.substr(next);

@@ -232,7 +232,9 @@ TEST_F(ProgramFolderLockTest, TheHolderIsTheProcessTheSystemShowsHoldingTheLock)
     EXPECT_EQ(holder.words, c.words);
     const std::string said = FolderLockHolderWords(holder);
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
-    if (child > 0) EXPECT_NE(said.find("(process " + std::to_string(child) + ") of yours"), std::string::npos) << said;
+    if (child > 0) {
+      EXPECT_NE(said.find("(process " + std::to_string(child) + ") of yours"), std::string::npos) << said;
+    }
     if (c.kind == Kind::kOthersProgram) {
       const std::string words = LockHeldByAnotherProgramWords(OwnedFolder::Open(root.path()), holder, "start again");
       EXPECT_NE(words.find("not by a copy of this program"), std::string::npos) << words;
