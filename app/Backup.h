@@ -51,8 +51,10 @@ std::string LoadedYearBooksMissingText();
 // there, so that a stop at any point leaves the old set or the new one
 // whole (the journal finishes or undoes it at the next start). A year
 // whose folder holds none of its books is refused, told, before anything
-// is made (LoadedYearBooksMissingText).
-void BackupData(const char* folder);
+// is made (LoadedYearBooksMissingText). True once the new set is in place
+// in `folder` on the disk, which it does not tell (File > Backup says it);
+// false when it is not, what kept it from that told (but a cancel).
+bool BackupData(const char* folder);
 
 // Restores year `yy` from the backup set in `restoreFolder` (checked whole
 // against its manifest first). The year is built in a working folder
@@ -85,8 +87,10 @@ std::string RestoredNotLookedAtText(const char* year, const std::string& folder,
 bool ReopenLoadedYearOrQuit(const char* failureText);
 
 // Settings of the two dialogs (section "BACKUP"): 0 loads, 1 stores and runs.
-// `folder` holds MAX_PATH bytes, `year` five.
-void XferBackup(int save, char* folder);
+// `folder` holds MAX_PATH bytes, `year` five. The backup's is true once
+// the set is in place in `folder`, made whole as it is stored
+// (BackupData).
+bool XferBackup(int save, char* folder);
 void XferRestore(int save, char* year, char* folder, int* systemFiles);
 // The backup folder as the settings name it (the one the two dialogs last
 // used), kept as they read and store it; read at the start by
@@ -122,3 +126,5 @@ struct ProgramFileCopy {
 };
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder);
 
+// The words that tell fiscal year `year` backed up, the set in `folder`.
+std::string BackedUpText(const char* year, const std::string& folder);

@@ -244,7 +244,7 @@ Outcome BuildBackupSet(const BackupFolders& f, YearJournal* journal) {
 
 // Moves the whole set over the old one; a move that fails is told and
 // left to the next start, its journal kept.
-void PutBackupInPlace(const YearJournal& journal, const BackupFolders& f) {
+bool PutBackupInPlace(const YearJournal& journal, const BackupFolders& f) {
   const Outcome moved = FinishBackupMove(journal, f.backup);
   if (moved) {
     // A backup's journal names no year's folder: only the program folder.
@@ -255,6 +255,7 @@ void PutBackupInPlace(const YearJournal& journal, const BackupFolders& f) {
     moved.As("The new backup could not be put in place in " + journal.folder + "; it is finished at the next start")
         .Show(MSG_FATAL);
   }
+  return static_cast<bool>(moved);
 }
 
 }  // namespace
@@ -264,14 +265,14 @@ std::string LoadedYearBooksMissingText() {
   return YearBooksMissingText(HeldYearFolder::Open(CurrentYearNode->folder, FiscalYearYY), CurrentFiscalYear);
 }
 
-void BackupData(const char* folderText) {
+bool BackupData(const char* folderText) {
   PromptAnswerOk = 1;
-  if (!CurrentYearNode) return;
+  if (!CurrentYearNode) return false;
   // An operation stopped part-way is finished first.
   if (Outcome waiting = SettleWaitingYearOperation("The backup of fiscal year " + std::string(CurrentFiscalYear));
       !waiting) {
     waiting.Show(MSG_WARNING);
-    return;
+    return false;
   }
   BackupFolders f;
   f.program = OwnedFolder::Open(ProgramFolder);
@@ -281,25 +282,27 @@ void BackupData(const char* folderText) {
   if (const Outcome held = f.year.Hold(); !held) {
     DispMessage(("The backup of fiscal year " + std::string(CurrentFiscalYear) + " was not made: " + held.Text()).c_str(),
                 MSG_WARNING);
-    return;
+    return false;
   }
   // No set is ever made without the year's books.
   if (const std::string missing = YearBooksMissingText(f.year, CurrentFiscalYear); !missing.empty()) {
     DispMessage(missing.c_str(), MSG_WARNING);
-    return;
+    return false;
   }
   const std::string folder = AbsoluteFolder(folderText);
-  if (!BackupFolderAccepted(folder, &f.backup)) return;
+  if (!BackupFolderAccepted(folder, &f.backup)) return false;
   YearJournal journal;
   if (!BeginBackup(f, &journal)) {
     ReopenLoadedYearOrQuit(kReopenFailed);
-    return;
+    return false;
   }
   CloseDataFiles();
   // The year is open again either way.
-  if (BuildBackupSet(f, &journal)) PutBackupInPlace(journal, f);
+  bool made = false;
+  if (BuildBackupSet(f, &journal)) made = PutBackupInPlace(journal, f);
   else if (RemoveWorkFolder(f.backup, BaseNameOfWork(journal.work))) RemoveYearJournal(f.program);
   ReopenLoadedYearOrQuit(kReopenFailed);
+  return made;
 }
 
 namespace {
@@ -607,6 +610,12 @@ std::string RestoredNotLookedAtText(const char* year, const std::string& folder,
          ", then open the year with File > Open";
 }
 
+std::string BackedUpText(const char* year, const std::string& folder) {
+  return "Fiscal year " + std::string(year) + " was backed up in " + folder +
+         ": the set there holds its books and the program's files as they are now, and replaces any set of it "
+         "that folder held before";
+}
+
 std::string RestoredText(const char* year, const std::string& folder, bool listedBefore) {
   std::string text = "Fiscal year " + std::string(year) + " has been restored into " + folder;
   if (!listedBefore)
@@ -764,20 +773,20 @@ void ReadRememberedBackupFolder() {
   XferBackup(0, folder);
 }
 
-void XferBackup(int save, char* folder) {
+bool XferBackup(int save, char* folder) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     Remember(section);
     GetSettingPathChosenHere(section, 'A', nullptr, "", folder, MAX_PATH);
     CloseSettingsSection(section);
-    return;
+    return false;
   }
   MakeAbsolute(folder, MAX_PATH);
   PutSettingPathChosenHere(section, 'A', nullptr, folder);
   CloseSettingsSection(section);
   Remembered() = folder;
   CutTrailingSeparator(folder);
-  BackupData(folder);
+  return BackupData(folder);
 }
 
 void XferRestore(int save, char* year, char* folder, int* systemFiles) {

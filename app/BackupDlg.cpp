@@ -316,7 +316,10 @@ void CRestoreDlg::OnOK() {
 void RunBackupDialog() {
   CBackupDlg dlg;
   XferBackup(0, dlg.m_szFolder);
-  if (dlg.DoModal() == IDOK) XferBackup(1, dlg.m_szFolder);
+  if (dlg.DoModal() != IDOK) return;
+  const std::string year = CurrentFiscalYear;
+  // Said once the set is in place on the disk (the folder as it was taken).
+  if (XferBackup(1, dlg.m_szFolder)) DispMessage(BackedUpText(year.c_str(), dlg.m_szFolder).c_str(), MSG_INFORMATION);
 }
 
 void RunRestoreDialog() {

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(ID_HELP, OnHelp)
   ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
   ON_COMMAND(ID_FILE_EXIT, OnExit)
+  ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
 END_MESSAGE_MAP()
 
 namespace {
@@ -198,5 +199,15 @@ LRESULT CMainFrame::OnCommandHelp(WPARAM, LPARAM lParam) {
 }
 
 void CMainFrame::OnExit() { SendMessage(WM_CLOSE); }
+
+LRESULT CMainFrame::OnEnterIdle(WPARAM, LPARAM) {
+  // A dialog or box of this window waits for the treasurer: the message
+  // loop's idle, which gives the tool bar its commands' states, does not
+  // run while it is up, and one shown before the first idle (the password,
+  // the tip at the start) or a change made in it (a tool's program taken
+  // away) would leave the buttons showing what is not so.
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  return 0;
+}
 
 void CMainFrame::OnHelpFinder() { AfxGetApp()->WinHelp(0, HELP_FINDER); }

@@ -28,6 +28,9 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   void OnHelpFinder();
   void OnExit();
+  // A modal dialog or box it owns is idle: the bars take their commands'
+  // states as they are now.
+  LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "common/DriveModes.h"
 #include "common/Messages.h"
 #include "common/ProgramFolderLock.h"
 
@@ -82,34 +83,45 @@ int COneInst::LockFolder(int activate) {
     DispMessage(text.c_str(), MSG_ERROR);
     return 0;
   }
-  // The running copy wrote its process into the lock file. The conversion
-  // wizard, converting into the folder, wrote its word instead: the books
-  // are not whole yet. A holder that has only just taken the lock writes
-  // its words a moment later.
-  std::string words = hold->HolderWords();
+  // Who holds it, as the system shows it: the running copy wrote its
+  // process into the lock file, the conversion wizard (converting into the
+  // folder: the books are not whole yet) its word. A holder of the user's
+  // that has only just taken the lock writes its words a moment later.
+  using Kind = FolderLockHolder::Kind;
+  FolderLockHolder holder = hold->Holder();
   const auto waitUntil = std::chrono::steady_clock::now() + kAnswerTime;
-  while (words.empty() && std::chrono::steady_clock::now() < waitUntil) {
+  while (holder.kind != Kind::kOthersProgram && holder.words.empty() && std::chrono::steady_clock::now() < waitUntil) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    words = hold->HolderWords();
+    holder = hold->Holder();
   }
-  if (words == kConversionHoldsProgramFolder) {
+  if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram) {
+    // No copy of the program: nothing to ask to come forward, and no
+    // process of another user's named as one.
+    const std::string text = "The books in " + folder_ + " cannot be opened: " +
+                             LockHeldByAnotherProgramWords(folder, holder, "start the program again");
+    DispMessage(text.c_str(), MSG_WARNING);
+    return 0;
+  }
+  if (holder.kind == Kind::kConversion) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
-                             ": start the program again once the conversion has ended. " + HeldLockWayOut();
+                             ": start the program again once the conversion has ended";
     DispMessage(text.c_str(), MSG_WARNING);
     return 0;
   }
   // The running copy is asked only where it listens in the user's own
   // runtime folder, never at an address a file of the program folder
   // names: another user could have written that file, or listen there.
+  // Its process is named only when the system shows it holding the lock.
   if (activate && shell::AskRunningCopyToRaise(ListenName(FolderKey(folder)), name_, kAnswerTimeMs) ==
                       shell::RaiseAnswer::kNoAnswer)
-    TellNotAnswering(RunningCopyProcess(words), true);
+    TellNotAnswering(holder.kind == Kind::kRunningCopy && holder.NamedByItsWords() ? holder.process.id : 0,
+                     holder.kind == Kind::kNotShown, folder);
   return 0;
 }
 
 std::string COneInst::ListenName(const std::string& key) const { return key.empty() ? name_ : "tornel_" + key; }
 
-void COneInst::TellNotAnswering(long process, bool byLockFile) const {
+void COneInst::TellNotAnswering(long process, bool byLockFile, const OwnedFolder& folder) const {
   const std::string named = process > 0 ? " (process " + std::to_string(process) + ")" : std::string();
   const std::string books = folder_.empty() ? std::string() : " on the books in " + folder_;
   const std::string text = "Another copy of the program is running" + books + named +
@@ -117,19 +129,21 @@ void COneInst::TellNotAnswering(long process, bool byLockFile) const {
                            "cannot reach it (in another login of yours), or it may have stopped. Wait for it, or "
                            "switch to it, then start the program again; if it still does not answer, end that "
                            "copy" + named + " and start the program again" +
-                           (byLockFile ? ". " + HeldLockWayOut() : std::string());
+                           (byLockFile ? ". " + HeldLockWayOut(folder) : std::string());
   DispMessage(text.c_str(), MSG_WARNING);
 }
 
-std::string COneInst::HeldLockWayOut() const {
-  // The lock is the file's, whoever holds it: a program of the user's
-  // other than this one that keeps it open (or another user who opened it
-  // before it was private, in a folder an older version made private in
-  // place) holds the books until that file goes.
-  return folder_.empty() ? std::string()
-                         : "If no copy of the program runs on these books any more, another program holds their "
-                           "lock file " + ProgramFolderLockPath(folder_) +
-                               ": remove that file, then start the program again";
+std::string COneInst::HeldLockWayOut(const OwnedFolder& folder) const {
+  // The lock is the file's, whoever holds it: a program the system does
+  // not show holds the books until that file goes; where the drive's
+  // mount lets others open its files, they could hold a new one as well.
+  if (folder_.empty()) return std::string();
+  const std::string lead = "If no copy of the program runs on these books any more, another program holds their "
+                           "lock file " + ProgramFolderLockPath(folder_);
+  if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
+    return lead + ", and other users may open the files of the drive it lies on, a new lock file too. " +
+           MountModesAdvice(drive, "the program folder") + ", then start the program again";
+  return lead + ": remove that file, then start the program again";
 }
 
 void COneInst::TellWhoHolds() {
@@ -170,7 +184,7 @@ int COneInst::Check(int activate) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
     if (activate && shell::AskRunningCopyToRaise(listenName, name_, kAnswerTimeMs) == shell::RaiseAnswer::kNoAnswer)
-      TellNotAnswering(0, false);
+      TellNotAnswering(0, false, OwnedFolder());
     folderLock_.reset();
     return 0;
   }

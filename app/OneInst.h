@@ -2,7 +2,10 @@
 // on the same program folder raises the first copy's main window and ends
 // without a message, or, when that copy does not answer, ends saying so and
 // naming its process; a copy of the program folder elsewhere (another
-// installation) runs beside it.
+// installation) runs beside it. A lock file held by anything but a copy of
+// the program of this user (another program of the user's, another user's
+// on a drive whose files others may open) is told as what the system shows
+// holding it, never as a copy (common/ProgramFolderLock.h).
 #pragma once
 
 #include <cstdint>
@@ -54,12 +57,14 @@ class COneInst {
   std::string ListenName(const std::string& key) const;
   // The running copy did not answer: the start ends saying so, naming its
   // process (0: not known) and the books, so that the treasurer can wait
-  // for it or end it; and, when it was found by the lock file it holds
-  // (`byLockFile`), that file and what to do when no copy holds it.
-  void TellNotAnswering(long process, bool byLockFile) const;
-  // The words that end a refusal by a holder of the lock file: the file,
-  // and what to do when no copy of the program holds it.
-  std::string HeldLockWayOut() const;
+  // for it or end it; and, when the lock file of `folder` was found held
+  // by a process the system does not show (`byLockFile`), that file and
+  // what to do when no copy holds it.
+  void TellNotAnswering(long process, bool byLockFile, const OwnedFolder& folder) const;
+  // The words that end a refusal by a holder of the lock file of `folder`
+  // the system does not show: the file, and what to do when no copy of the
+  // program holds it, one that lasts on a drive whose mount sets the modes.
+  std::string HeldLockWayOut(const OwnedFolder& folder) const;
 
   std::string name_;
   std::string folder_;

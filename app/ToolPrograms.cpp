@@ -1,5 +1,6 @@
 #include "app/ToolPrograms.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,60 @@ std::string FolderOfOthersWords(const OwnedFolder& folder) {
 
 }  // namespace
 
+namespace {
+
+// The mode bits of `st` as a chmod writes them ("0644").
+std::string ModeText(const struct stat& st) {
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return mode;
+}
+
+// Who besides the user may open the file `st` (shell::OthersMayOpen), by
+// its modes: "every user of this computer can read it", "the users of the
+// group staff can read and change it".
+std::string WhoMayOpenWords(const struct stat& st) {
+  const auto how = [](bool read, bool write) {
+    return read && write ? "read and change it" : read ? "read it" : write ? "change it" : "open it";
+  };
+  if ((st.st_mode & S_IRWXO) != 0)
+    return std::string("every user of this computer can ") + how(st.st_mode & S_IROTH, st.st_mode & S_IWOTH);
+  const struct group* group = ::getgrgid(st.st_gid);
+  const std::string named = group ? std::string(group->gr_name) : "number " + std::to_string(st.st_gid);
+  return "the users of the group " + named + " can " + how(st.st_mode & S_IRGRP, st.st_mode & S_IWGRP);
+}
+
+// Why the notes file `st` at `path` is never handed to Notepad, with what
+// mends it; empty when it may be (made private first where it can be).
+// `made`: the program has just made it, and it is as the drive made it.
+// On a drive whose mount sets the modes (`drive`) no chmod changes them,
+// and a file made there gets the mount's: only the mount makes them the
+// user's alone.
+std::string NotesFileRefusal(const struct stat& st, const std::string& path, const std::string& drive, bool made) {
+  const std::string subject = made ? "a new file made there " : "it ";
+  const std::string asMounted = made ? " as the drive is mounted" : "";
+  const std::string then = ", then use Tools > Notepad again.";
+  const std::string mount = drive.empty() ? std::string() : MountModesAdvice(drive, "the program folder");
+  if (st.st_uid != ::geteuid())
+    return subject + "belongs to " + WhoseWords(st.st_uid) + asMounted +
+           ", who could mark it as a program at any time. " +
+           (mount.empty() ? "Move it out of the program folder (Notepad then starts a new notes file of yours)"
+                          : mount) +
+           then;
+  if ((st.st_mode & 0111) != 0)
+    return subject + "is marked as a program that can be run (its mode is " + ModeText(st) + asMounted +
+           "), and the notes are text, never a program. " +
+           (mount.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')" : mount) + then;
+  // Elsewhere one others could open is made private below.
+  if (!mount.empty() && shell::OthersMayOpen(st))
+    return (made ? "a new file there comes out so that " : "") + WhoMayOpenWords(st) + " (its mode is " + ModeText(st) +
+           asMounted + "), and no change of mode can make the notes yours alone there: what you write in them would "
+           "be theirs to read. " + mount + then;
+  return std::string();
+}
+
+}  // namespace
+
 NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& name, const std::string& newNotes) {
   NotesToHand notes;
   const OwnedFolder folder = OwnedFolder::Open(programFolder);
@@ -175,43 +230,38 @@ NotesToHand ReadyNotesFile(const std::string& programFolder, const std::string& 
     notes.refused = notHanded + others;
     return notes;
   }
+  const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
   struct stat st {};
-  const Look look = folder.LookAt(name, LookFor::kFile, &st);
-  if (look.NotThere()) {
-    if (!folder.WriteWhole(name, newNotes.data(), newNotes.size())) {
-      notes.error = errno;
+  Look look = folder.LookAt(name, LookFor::kFile, &st);
+  const bool made = look.NotThere();
+  if (made) {
+    // Made private; on a drive whose mount sets the modes it comes out as
+    // the mount makes it, and is looked at as it came out.
+    if (!folder.WriteWhole(name, newNotes.data(), newNotes.size()) ||
+        !(look = folder.LookAt(name, LookFor::kFile, &st)).There()) {
+      notes.error = look.There() || look.NotThere() ? errno : look.error;
       char failed[4096];
       FormatErrorText(failed, ERR_OPEN, path.c_str());
       notes.failed = failed;
       return notes;
     }
-    notes.path = path;
-    return notes;
   }
   if (!look.There()) {
     notes.refused = notHanded + LookText(path, look) + ". The notes are a file of the program folder itself: " +
                     LookMend(look) + ", then use Tools > Notepad again.";
     return notes;
   }
-  if (st.st_uid != ::geteuid()) {
-    notes.refused = notHanded + "it belongs to " + WhoseWords(st.st_uid) +
-                    ", who could mark it as a program at any time. Move it out of the program folder (Notepad then "
-                    "starts a new notes file of yours), then use Tools > Notepad again.";
-    return notes;
-  }
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  if ((st.st_mode & 0111) != 0) {
-    // A chmod is advised only where one can change the modes.
-    const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
-    notes.refused = notHanded + "it is marked as a program that can be run (its mode is " + mode +
-                    "), and the notes are text, never a program. " +
-                    (drive.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')"
-                                   : MountModesAdvice(drive, "the program folder")) +
-                    ", then use Tools > Notepad again.";
+  if (const std::string refused = NotesFileRefusal(st, path, drive, made); !refused.empty()) {
+    // What was made for nothing goes again: the folder is left as found.
+    const bool gone = !made || RemoveOwnFileIn(folder.Descriptor(), name, st);
+    notes.refused = (made ? "The notes file " + path + (gone ? " was not made" : " was made but could not be removed") +
+                                ", and Notepad is not started: "
+                          : notHanded) +
+                    refused;
     return notes;
   }
   if (shell::OthersMayOpen(st)) {
+    const std::string mode = ModeText(st);
     // Read through the folder held, the very file looked at, and put back
     // as a new private file: a descriptor someone opened while the old one
     // was open to them holds only the old one.

@@ -97,7 +97,13 @@ inline constexpr long long kNotesFileMostBytes = 16LL << 20;
 //   outlives any change of its mode: it is replaced by a private copy
 //   (0600, a new file, made through the folder held), said once it is on
 //   the disk;
-// - a notes file not there is made, private, holding `newNotes`.
+// - a notes file not there is made, private, holding `newNotes`;
+// - on a drive whose mount sets the modes (common/DriveModes.h) no change
+//   of mode takes, and a file made there comes out as the mount makes it:
+//   a notes file others could open there is not handed over (the words
+//   say who can open it and the mount options that keep it the user's),
+//   and one made for it that comes out so, or another user's, or marked
+//   as a program, is removed again, nothing left of it.
 struct NotesToHand {
   std::string path;     // what Notepad is handed; empty when it is not
   std::string refused;  // why not, as a warning: a folder or a file refused

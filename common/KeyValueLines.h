@@ -10,7 +10,8 @@
 
 // Hands `take` each line's key and value, blanks trimmed; blank lines are
 // passed over, a byte-order mark before the first line is read as
-// common/TextFileMark.h reads one, and a line ends at a NUL byte (a file
+// common/TextFileMark.h reads one (a text without one is read as written,
+// UnmarkedText::kAsWritten), and a line ends at a NUL byte (a file
 // cut by a power cut may end in zeros). Failed at a mark it refuses, at a
 // line without "=", at a value holding a control character (a carriage
 // return or a tab inside it: KeyValueText never writes one), or with what
@@ -37,7 +38,9 @@ class KeyValueText {
   // Appends `head` (the key and its "=" as the file lays them out), the
   // value and the line end.
   void Add(const std::string& head, const std::string& value);
-  const std::string& Text() const { return text_; }
+  // The bytes of the file, which every reader of it reads back as the
+  // lines added (TextFileBytes, common/TextFileMark.h).
+  const std::string& Text() const { return bytes_; }
   // Failed, naming the key and the value, when a value was refused; done
   // otherwise.
   const Outcome& Refusal() const { return refusal_; }
@@ -45,5 +48,6 @@ class KeyValueText {
  private:
   const char* lineEnd_;
   std::string text_;
+  std::string bytes_;
   Outcome refusal_;
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/RegularOpen.h"
+
 std::string NormalizePath(std::string_view path) {
   std::string out(path);
   for (char& c : out)
@@ -50,10 +52,4 @@ std::string DefaultProgramFolder() {
   return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
 }
 
-std::string PathOfDescriptor(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
+std::string PathOfDescriptor(int fd) { return PathOfOpen(fd); }

@@ -21,10 +21,16 @@ CPhoneTypes::CPhoneTypes() {
 }
 
 int CPhoneTypes::GetCodeByName(const char* text) const {
-  if (text == nullptr) return -1;
+  // Every name contains the empty text: it would name the first type.
+  if (text == nullptr || text[0] == '\0') return -1;
   for (int i = 0; i < m_nCount; ++i)
     if (std::strstr(static_cast<LPCTSTR>(m_names[i]), text) != nullptr) return static_cast<int>(m_codes[i]);
   return -1;
+}
+
+int CPhoneTypes::CodeShownAs(const char* shown, int kept) const {
+  if (GetNameByCode(kept) == (shown ? shown : "")) return kept;
+  return GetCodeByName(shown);
 }
 
 int CPhoneTypes::IndexOfCode(int code) const {

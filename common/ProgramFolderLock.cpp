@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/DriveModes.h"
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
 #include "platform/base/ExclusiveLock.h"
+#include "platform/base/LockHolders.h"
 #include "platform/base/OwnFile.h"
 
 namespace {
@@ -249,6 +251,10 @@ bool ProgramFolderHold::Announce(const std::string& words) const {
 
 std::string ProgramFolderHold::HolderWords() const { return found_ >= 0 ? WordsOf(found_) : std::string(); }
 
+FolderLockHolder ProgramFolderHold::Holder() const {
+  return found_ >= 0 ? FolderLockHolderOf(found_, WordsOf(found_)) : FolderLockHolder{};
+}
+
 namespace {
 constexpr const char* kProcessWord = "process ";
 }  // namespace
@@ -279,4 +285,68 @@ std::string ProgramFolderLockWords(const OwnedFolder& folder) {
   const std::string words = WordsOf(fd);
   ::close(fd);
   return words;
+}
+
+bool FolderLockHolder::NamedByItsWords() const {
+  return process.shown && process.id > 0 && RunningCopyProcess(words) == process.id;
+}
+
+FolderLockHolder FolderLockHolderOf(int fd, const std::string& words) {
+  FolderLockHolder holder;
+  holder.words = words;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return holder;
+  // The process the system shows holding the file's lock: the one that
+  // took it (a flock is one at a time).
+  for (const long id : LockHolders(st.st_dev, st.st_ino)) {
+    ShownProcess process = ShowProcess(id);
+    if (!process.shown) continue;
+    holder.process = std::move(process);
+    break;
+  }
+  if (!holder.process.shown) return holder;
+  using Kind = FolderLockHolder::Kind;
+  if (holder.process.owner != ::geteuid()) holder.kind = Kind::kOthersProgram;
+  else if (words == kConversionHoldsProgramFolder) holder.kind = Kind::kConversion;
+  else if (holder.NamedByItsWords() || RunsThisProgram(holder.process))
+    holder.kind = Kind::kRunningCopy;
+  else holder.kind = Kind::kUsersProgram;
+  return holder;
+}
+
+namespace {
+
+// A name the system shows, for words: a control character in it (anyone
+// may name a process so) shown as "?".
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (const char c : text) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return shown;
+}
+
+}  // namespace
+
+std::string FolderLockHolderWords(const FolderLockHolder& holder) {
+  const ShownProcess& p = holder.process;
+  if (!p.shown) return "a program the system does not show";
+  const std::string process = " (process " + std::to_string(p.id) + ")";
+  const std::string program =
+      !p.program.empty() ? "the program " + Shown(p.program) + process : "a program named " + Shown(p.name) + process;
+  return program + (p.owner == ::geteuid() ? " of yours" : " of " + WhoseWords(p.owner));
+}
+
+std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
+                                          const std::string& again) {
+  const std::string lock = folder.PathOf(kProgramFolderLockName);
+  const std::string held =
+      "its lock file " + lock + " is held by " + FolderLockHolderWords(holder) + ", not by a copy of this program";
+  if (holder.kind != FolderLockHolder::Kind::kOthersProgram)
+    return held + ". End that program (or have it let the file go), then " + again;
+  // Where the drive's mount lets others open every file, a new lock file
+  // is theirs to open as well: only the mount keeps the folder the user's.
+  if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
+    return held + ". Other users may open the files of the drive it lies on, a new lock file too, so removing this one "
+                  "would not help. " +
+           MountModesAdvice(drive, "the program folder") + ", then " + again;
+  return held + ". Ask them, or whoever looks after this computer, to end that program, then " + again;
 }

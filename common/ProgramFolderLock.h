@@ -25,6 +25,7 @@
 #include <string>
 
 #include "common/OwnedFolder.h"
+#include "platform/base/LockHolders.h"
 
 inline constexpr const char* kProgramFolderLockName = "tornel.lock";
 // What the wizard writes into the lock file while it holds it.
@@ -32,6 +33,28 @@ inline constexpr const char* kConversionHoldsProgramFolder = "conversion wizard"
 
 std::string ProgramFolderLockPath(const std::string& folder);
 
+// Who holds a program folder's lock file, as the system shows it
+// (platform/base/LockHolders.h): the process holding its lock, whose it
+// is and what it runs. What the holder wrote into the file says which
+// program it is only when that process is the user's own: anyone who may
+// open the file (on a drive whose mount sets the modes, every user of the
+// computer) may write "process <id>" of the running program into it.
+struct FolderLockHolder {
+  enum class Kind {
+    kRunningCopy,    // a process of the user's that the file names as the running program, or that runs
+                     // this very program file (one that took the lock and has not said so yet)
+    kConversion,     // a process of the user's, the file holding the conversion wizard's word
+    kUsersProgram,   // another process of the user's
+    kOthersProgram,  // a process of another user (or of the system)
+    kNotShown,       // the system shows no process holding it
+  };
+  Kind kind = Kind::kNotShown;
+  ShownProcess process;
+  std::string words;  // what the file holds
+  // Whether the running program's words in the file ("process <id>") name
+  // the process shown holding it.
+  bool NamedByItsWords() const;
+};
 // Keeps a program folder locked for this program for as long as it lives.
 class ProgramFolderHold {
  public:
@@ -66,6 +89,9 @@ class ProgramFolderHold {
   // After kHeldElsewhere: what the holder has written into the lock file
   // found held, read in that file (empty when it wrote nothing yet).
   std::string HolderWords() const;
+  // After kHeldElsewhere: who holds the lock file found held, as the
+  // system shows it (FolderLockHolder below).
+  FolderLockHolder Holder() const;
   // Why the lock file found was refused (platform/base/OwnFile.h's words), or
   // why one open to others was not replaced; empty when neither.
   const std::string& Why() const { return why_; }
@@ -78,6 +104,27 @@ class ProgramFolderHold {
   int found_ = -1;  // the lock file found held by another, kept open to read
   std::string why_;
 };
+
+// The holder of the lock file open as `fd`, whose words are `words`.
+FolderLockHolder FolderLockHolderOf(int fd, const std::string& words);
+
+// The holder named as the system shows it: "the program /usr/bin/flock
+// (process 4242) of another user (nobody)", "a program named cat (process
+// 4242) of another user (nobody)" where the system does not show another
+// user's program file, "the program /usr/bin/flock (process 4242) of yours".
+std::string FolderLockHolderWords(const FolderLockHolder& holder);
+
+// For a holder that is no copy of the program and no conversion
+// (kUsersProgram, kOthersProgram): the words after "... cannot be ...:"
+// that name the lock file of `folder` and its holder, say that it is no
+// copy of the program, and give a way on that lasts: the user's own
+// program ended; another user's ended by them, or, where the drive's mount
+// lets others open its files (a new lock file too, so a removal buys one
+// run), the drive mounted as the user's alone or the program folder kept
+// on a drive that keeps modes. `again` ends them ("start the program
+// again").
+std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
+                                          const std::string& again);
 
 // What the running program writes into the lock file for a start it
 // refuses: its process, as the line "process <id>" (a refused start names

@@ -1,19 +1,33 @@
 // A text file the treasurer may have saved with a text editor (the unit
 // settings and a set's or a year's copy of them, the configuration, a
-// year's unit file, the tools chosen on this computer, and the previous
-// version's configuration and unit files the conversion wizard reads) may
-// begin with a byte-order mark, which no editor shows. Every reader of such
-// a file takes its bytes through here before its first line, so that each
-// reads the file as the treasurer sees it, and all of them alike:
+// year's unit file, and the previous version's configuration and unit
+// files the conversion wizard reads) may begin with a byte-order mark,
+// which no editor shows, and desktop editors save UTF-8 without one. Every
+// reader of such a file takes its bytes through here before its first
+// line, so that each reads the file as the treasurer sees it, and all of
+// them alike:
 //
 // - UTF-8's mark (EF BB BF) is taken off, and the text after it, which the
 //   mark says is UTF-8, is taken into the program's own text, Windows-1252
 //   (docs/conventions.md, "Text"). Bytes that are no UTF-8, or a character
-//   that code page cannot hold, are refused naming the line: a setting is
-//   never read with a character dropped from it.
+//   that code page cannot hold, are refused naming the line (and the
+//   character): a setting is never read with a character dropped from it.
 // - UTF-16's and UTF-32's marks say the file holds no text of single bytes
 //   at all: refused, named, with what mends it.
-// - A file without a mark is the program's own text, as it is.
+// - A file without a mark whose bytes are UTF-8 through and through, with
+//   a character beyond ASCII among them, is UTF-8 as a desktop editor
+//   saved it, and read as the text after UTF-8's mark is. Any other file
+//   without a mark is the program's own text, as it is. Windows-1252 text
+//   whose bytes happen to be UTF-8 too ("Ã©", which UTF-8 reads as "é")
+//   cannot be told from it by its bytes: the program never writes its own
+//   text so (TextFileBytes), and text typed in Windows-1252 seldom is (an
+//   accented capital followed by a symbol, every other letter beyond ASCII
+//   in the file so too), so UTF-8 is taken.
+//
+// The program's own records of that form (a journal, a mark, the tools
+// chosen: common/KeyValueLines.h) are never saved by an editor and name
+// files and folders by the bytes the system gave: they are read without a
+// mark as they are (UnmarkedText::kAsWritten).
 #pragma once
 
 #include <cstddef>
@@ -21,11 +35,24 @@
 
 #include "common/Outcome.h"
 
+// How a text without a mark is read.
+enum class UnmarkedText {
+  kUtf8WhenItIs,  // UTF-8 when its bytes are, as above
+  kAsWritten,     // the program's own text, as it is
+};
+
 // Takes the mark `*text` begins with as said above, leaving the text the
 // file's lines are read from. Failed with words that follow the file's
 // name ("... cannot be read: it is saved as UTF-16 text ..."); `*text` is
 // then as it was.
-Outcome TakeTextFileMark(std::string* text);
+Outcome TakeTextFileMark(std::string* text, UnmarkedText unmarked = UnmarkedText::kUtf8WhenItIs);
+
+// The bytes a file of the program's own text `own` is written as, so that
+// TakeTextFileMark gives `own` back whole: `own` itself, unless it would be
+// read otherwise (bytes that happen to be UTF-8, or that begin as a mark
+// does); then UTF-8's mark and the text in UTF-8, which every version that
+// reads a mark reads back as it was.
+std::string TextFileBytes(const std::string& own);
 
 // The next line of `text` from `*at` into `line`, as ReadTextLine
 // (common/FileUtil.h) reads one from a file: whole, without its LF or CR

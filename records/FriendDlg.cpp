@@ -135,7 +135,7 @@ int CFriendDlg::Validate() {
   for (int i = 0; i < 4; ++i) {
     TakeText(r.phones[i].number, m_strPhone[i]);
     TakeText(r.phones[i].extension, m_strExt[i]);
-    r.phones[i].type = PhoneTypeList.GetCodeByName(m_strPhoneType[i]);
+    r.phones[i].type = PhoneTypeList.CodeShownAs(m_strPhoneType[i], m_loaded.phones[i].type);
     r.yearAmounts[i] = static_cast<LONG>(ParseDollars(m_strAmount[i]));
     total += r.yearAmounts[i];
   }

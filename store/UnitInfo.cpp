@@ -289,7 +289,7 @@ int WriteUnitInfo() {
   YearChange change;
   // Written whole through a temporary file: a crash leaves the old or the
   // new file, never half of one.
-  if (const ErrorTextIndex failed = WriteWholeIn(change, NameIn(UnitPath), text); failed != ERR_UNKNOWN) {
+  if (const ErrorTextIndex failed = WriteWholeIn(change, NameIn(UnitPath), TextFileBytes(text)); failed != ERR_UNKNOWN) {
     if (!change.Refused()) ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }

@@ -54,22 +54,29 @@ int CConversion::ConvertAll() {
   if (Ok() && !rootFolder_.empty()) {
     const ProgramFolderHold::Result taken = programFolder.Take(programOwner_);
     if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
-      // Its holder wrote who it is into the lock file: the running program
-      // its process, another run of this wizard its word; nothing yet when
-      // the holder has only just taken it. With none of them running,
+      // Who holds it, as the system shows it: the running program (its
+      // process written into the lock file), another run of this wizard
+      // (its word), or a program of the user's or of another user that is
+      // neither, told as what it is. Where the system shows none, the
+      // holder's words say what they can; with none of them running,
       // another program holds the file's lock until the file goes.
-      const std::string holder = programFolder.HolderWords();
+      using Kind = FolderLockHolder::Kind;
+      const FolderLockHolder holder = programFolder.Holder();
+      const std::string again = "run the conversion again";
       const std::string wayOut = ". If neither the program nor the conversion wizard runs on it any more, another "
                                  "program holds its lock file " +
-                                 ProgramFolderLockPath(rootFolder_) + ": remove that file, then run the conversion again";
-      Fail((holder == kConversionHoldsProgramFolder
-                ? "The conversion wizard is running on the program folder " + rootFolder_ +
-                      ": let that conversion end, then run the conversion again"
-            : holder.empty() ? "The program or another run of the conversion wizard is running on the program folder " +
-                                   rootFolder_ + ": close it (or let it end), then run the conversion again"
-                             : "The program is running on the program folder " + rootFolder_ +
-                                   ": close it, then run the conversion again") +
-           wayOut);
+                                 ProgramFolderLockPath(rootFolder_) + ": remove that file, then " + again;
+      if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram)
+        Fail("The program folder " + rootFolder_ + " cannot be converted into: " +
+             LockHeldByAnotherProgramWords(programOwner_, holder, again));
+      else if (holder.words == kConversionHoldsProgramFolder)
+        Fail("The conversion wizard is running on the program folder " + rootFolder_ +
+             ": let that conversion end, then " + again + (holder.kind == Kind::kConversion ? "" : wayOut));
+      else if (holder.kind == Kind::kRunningCopy && holder.NamedByItsWords())
+        Fail("The program is running on the program folder " + rootFolder_ + ": close it, then " + again);
+      else
+        Fail("The program or another run of the conversion wizard is running on the program folder " + rootFolder_ +
+             ": close it (or let it end), then " + again + (holder.kind == Kind::kNotShown ? wayOut : ""));
     }
     else if (taken != ProgramFolderHold::Result::kHeld)
       FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "

@@ -1,10 +1,15 @@
 // The nine page windows of the wizard: each moves the window-free page logic
 // (wizard/WizardPages.h) into its controls on activation and the controls'
 // answers back on Next.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/framework/WindowDc.h"
+#include "platform/gfx/Dc.h"
+#include "platform/gfx/GdiObject.h"
 #include "platform/window/CtlDefs.h"
+#include "platform/window/Window.h"
 #include "res/resource.h"
 #include "wizard/Conversion.h"
 #include "wizard/WizardPages.h"
@@ -297,11 +302,33 @@ class CCSDlg : public CWizPage {
     logic_.Activate(Job());
     SetMessage(logic_.text);
     SendDlgItemMessage(IDC_WIZ_STATUS_LIST, LB_RESETCONTENT);
-    for (const std::string& line : logic_.lines)
-      SendDlgItemMessage(IDC_WIZ_STATUS_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    for (const std::string& row : Rows())
+      SendDlgItemMessage(IDC_WIZ_STATUS_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
   }
 
  private:
+  // The status lines as rows the list shows whole: measured in its font,
+  // with its tab stops (every 32 dialog units of that font), within its
+  // width less a scroll bar.
+  std::vector<std::string> Rows() {
+    CWnd* list = GetDlgItem(IDC_WIZ_STATUS_LIST);
+    if (!list) return logic_.lines;
+    CClientDC dc(list);
+    CFont* font = list->GetFont();
+    CFont* before = font ? dc.SelectObject(font) : nullptr;
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int letter = (static_cast<int>(dc.GetTextExtent(letters.c_str(), static_cast<int>(letters.size())).cx) / 26 + 1) / 2;
+    const int tab = std::max(letter, 1) * 8;
+    RECT client{};
+    list->GetClientRect(&client);
+    const int room = client.right - client.left - 4 - ::GetSystemMetrics(SM_CXVSCROLL);
+    std::vector<std::string> rows = StatusRows(logic_.lines, room, [&](const std::string& text) {
+      return static_cast<int>(dc.GetTabbedTextExtent(text.c_str(), static_cast<int>(text.size()), 1, &tab).cx);
+    });
+    if (before) dc.SelectObject(before);
+    return rows;
+  }
+
   StatusPage logic_;
 };
 

@@ -25,9 +25,9 @@ std::vector<std::string> Sorted(std::vector<std::string> items) {
 }  // namespace
 
 void ModePage::Activate(const CConversion& job) {
-  text = "\"Normally, this conversion program is passed parameters that indicate the type of database being "
+  text = "Normally, this conversion program is passed parameters that indicate the type of database being "
          "converted and the new installation location.  At least one of these parameters is invalid or "
-         "missing.\"\n\n\"What type of database is being converted and where is the new installation?\"";
+         "missing.\n\nWhat type of database is being converted and where is the new installation?";
   types.clear();
   for (int t = 0; t <= 3; ++t) {
     CConversion words;
@@ -53,16 +53,16 @@ bool ModePage::Next(CConversion& job, int selectedType, const std::string& folde
 
 void WelcomePage::Activate(const CConversion& job) {
   const std::string product = job.GetProductName();
-  text = "\"Welcome to the " + product + " Conversion Wizard.  The following screens will walk you through the "
+  text = "Welcome to the " + product + " Conversion Wizard.  The following screens will walk you through the "
          "process of converting your old " + product + " database to the new format.  When you complete each "
          "screen, press the 'Next>' button to continue.  If you want to change your answers, you can press the "
-         "'<Back' button to return to previous screens.\"";
+         "'<Back' button to return to previous screens.";
 }
 
 void SourcePage::Activate(const CConversion& job) {
   const std::string product = job.GetProductName();
-  text = "\"Before I can convert your database to the new format, you'll have to tell me where it is located on "
-         "your computer.\"\n\n\"In what folder is the previous version of " + product + " installed?\"";
+  text = "Before I can convert your database to the new format, you'll have to tell me where it is located on "
+         "your computer.\n\nIn what folder is the previous version of " + product + " installed?";
   label = "Previous " + product + " Location:";
   folder = job.GetOldFolder();
   driveRoot = job.GetDriveRoot();
@@ -90,10 +90,10 @@ void AdultPage::Activate(const CConversion& job) {
   const std::string product = job.GetProductName();
   label = "Adult " + Word + ":";
   title = "Adult " + Word + " Selection";
-  text = "\"In the first version of " + product + " there was no distinct capability to track adults.  Many "
+  text = "In the first version of " + product + " there was no distinct capability to track adults.  Many "
          "users created a special 'adults-only' " + word + " to track adults separately from scouts.  With the "
-         "later versions, adults and scouts are automatically tracked separately.\"\n\n\"If you created an "
-         "adult-only " + word + ", please select it from the provided list.\"";
+         "later versions, adults and scouts are automatically tracked separately.\n\nIf you created an "
+         "adult-only " + word + ", please select it from the provided list.";
   items = Sorted(job.GetSubunits());
   auto it = std::find(items.begin(), items.end(), job.GetAdultSubunit());
   selected = it == items.end() ? -1 : static_cast<int>(it - items.begin());
@@ -108,10 +108,10 @@ bool AdultPage::Next(CConversion& job, WizardFlow& flow, const std::string& sele
 void SubunitQuestionPage::Activate(const CConversion& job) {
   const std::string word = job.GetSubunitWord(false), product = job.GetProductName();
   title = job.GetSubunitWord(true) + " Question";
-  text = "\"In the latest version of " + product + ", " + word + "s may have passbooks of their own.  This means "
+  text = "In the latest version of " + product + ", " + word + "s may have passbooks of their own.  This means "
          "they can carry balances and be involved in transactions.  To have this same capability in previous "
-         "versions, some users created 'dummy' scouts (or adults) with the names of " + word + "s.\"\n\n\"Did you "
-         "create " + word + "s as scouts or adults to track their finances?\"";
+         "versions, some users created 'dummy' scouts (or adults) with the names of " + word + "s.\n\nDid you "
+         "create " + word + "s as scouts or adults to track their finances?";
 }
 
 void SubunitQuestionPage::Next(CConversion& job, WizardFlow& flow, bool answerYes) {
@@ -122,8 +122,8 @@ void SubunitQuestionPage::Next(CConversion& job, WizardFlow& flow, bool answerYe
 
 void IdentificationPage::Activate(const CConversion& job) {
   title = job.GetSubunitWord(true) + " Selection";
-  text = "\"To my right is a list of all members in the old database.  Please select the ones that are actually " +
-         job.GetSubunitWord(false) + "s for financial tracking.\"";
+  text = "To my right is a list of all members in the old database.  Please select the ones that are actually " +
+         job.GetSubunitWord(false) + "s for financial tracking.";
   items = Sorted(job.GetMembers());
   selected.clear();
   for (const std::string& marked : job.GetSubunitMembers()) {
@@ -153,8 +153,8 @@ void FiscalYearPage::Activate(const CConversion& job) {
   selection_.assign(years_.size(), 1);
   TickWhatIsLeft(job);
   rootEdit = job.GetRootFolder();
-  text = "\"Here is a list of all available years for which there is data. Please select the ones you wish to "
-         "convert and identify the folders in which to store the converted data.\"";
+  text = "Here is a list of all available years for which there is data. Please select the ones you wish to "
+         "convert and identify the folders in which to store the converted data.";
   position_ = 0;
   rangeMax_ = ScrollEnabled() ? static_cast<int>(years_.size()) - 1 : 0;
 }
@@ -228,9 +228,9 @@ std::string FiscalYearPage::BrowseTitle(int row) const {
 }
 
 void StartPage::Activate(const CConversion&) {
-  text = "\"I now have all the information I need to run the conversion.  If you want to review your parameters, "
-         "select the '<Back' button.\"\n\n\"If you're ready to convert the database, select the 'Next>' button to "
-         "start the process.\"";
+  text = "I now have all the information I need to run the conversion.  If you want to review your parameters, "
+         "select the '<Back' button.\n\nIf you're ready to convert the database, select the 'Next>' button to "
+         "start the process.";
 }
 
 bool StartPage::Next(CConversion& job) const {
@@ -247,15 +247,40 @@ void StatusPage::Activate(const CConversion& job) {
   const std::string head = "Here are the results of the database conversion.  ";
   const std::string advice = "Please try the conversion again and be sure to review your conversion parameters "
                              "carefully.  If it fails again, contact Brindlex Software, Inc. for help.";
-  std::string body;
   switch (job.GetResult()) {
-    case kStatusCancelled: body = "Since you cancelled the conversion, there are no results to report.  "; break;
+    case kStatusCancelled: text = "Since you cancelled the conversion, there are no results to report."; break;
     case kStatusSuccessful:
-      body = head + "As you can see, all selected years converted properly, so it's ready for use.\"\n\n\"Happy Scouting!";
+      text = head + "As you can see, all selected years converted properly, so it's ready for use.\n\nHappy Scouting!";
       break;
-    case kStatusError: body = head + "As you can see, some of the conversion failed.  " + advice; break;
-    default: body = head + "There were some serious problems.  " + advice; break;
+    case kStatusError: text = head + "As you can see, some of the conversion failed.  " + advice; break;
+    default: text = head + "There were some serious problems.  " + advice; break;
   }
-  text = "\"" + body + "\"";
   lines = job.GetStatusLines();
+}
+
+std::vector<std::string> StatusRows(const std::vector<std::string>& lines, int room,
+                                    const std::function<int(const std::string&)>& width) {
+  // Where a line goes on: under its words, past the name and its tab.
+  const std::string goesOn = "\t\t";
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    std::string rest = line;
+    std::string lead;  // "" for a line's first row, goesOn after
+    while (width(lead + rest) > room) {
+      // The longest part that fits, ended at a blank where one is.
+      std::size_t fits = 0;
+      while (fits < rest.size() && width(lead + rest.substr(0, fits + 1)) <= room) ++fits;
+      // (A blank at the first place would leave the row empty; a row holds
+      // a character at least.)
+      const std::size_t blank = rest.rfind(' ', fits);
+      const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : std::max<std::size_t>(fits, 1);
+      rows.push_back(lead + rest.substr(0, cut));
+      const std::size_t next = rest.find_first_not_of(" \t", cut);
+      rest = next == std::string::npos ? std::string() : rest.substr(next);
+      lead = goesOn;
+      if (rest.empty()) break;
+    }
+    if (!rest.empty() || lead.empty()) rows.push_back(lead + rest);
+  }
+  return rows;
 }

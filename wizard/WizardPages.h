@@ -4,6 +4,7 @@
 // (after showing why).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,3 +119,12 @@ struct StatusPage {
   std::vector<std::string> lines;
   void Activate(const CConversion& job);
 };
+
+// The status lines as rows of a list `room` wide, each row's width as
+// `width` measures it (tabs at the list's stops): a line wider than the
+// list goes on in rows of its own below it, broken at a blank (within a
+// word only when the word alone is wider), each beginning at the second
+// tab stop as the run's own lines that go on do, so that every word of it
+// can be read. A row holds a character at least, however narrow the list.
+std::vector<std::string> StatusRows(const std::vector<std::string>& lines, int room,
+                                    const std::function<int(const std::string&)>& width);

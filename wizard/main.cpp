@@ -1,4 +1,5 @@
 // movrane: converts the data of a previous version into the current files.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,47 @@
 #include "wizard/FolderDialog.h"
 #include "wizard/MovraneApp.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: movrane [-t TYPE] [-o FOLDER] [-n FOLDER] [-i FOLDER] [-a NAME] [-s FILE] [-r FOLDER] [--headless]\n"
+    "Converts the books of a previous version into this version's files, page by page. The switches\n"
+    "answer the wizard's questions beforehand; it asks what they leave out. A switch is written\n"
+    "with \"-\" or \"/\".\n"
+    "  -t TYPE    the type of the previous version's database (0 troop, 1 pack, 2 crew, 3 team)\n"
+    "  -o FOLDER  the folder the previous version is installed in\n"
+    "  -n FOLDER  the new installation's folder (the program folder)\n"
+    "  -i FOLDER  the folder the new installation imports from\n"
+    "  -a NAME    the previous version's adults-only patrol\n"
+    "  -s FILE    a file the result is written into when the wizard ends\n"
+    "  -r FOLDER  the folder that stands for the root of the drive letters in the previous\n"
+    "             configuration's paths\n"
+    "  --headless runs without a display\n"
+    "  --help     shows this text\n"
+    "Without a display no one can answer the pages: the conversion then ends as cancelled.\n";
+
+// Whether an argument asks for the usage rather than a conversion.
+bool HelpAsked(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments)
+    if (a == "--help" || a == "-h" || a == "-?" || a == "/?") return true;
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Without a display nobody can answer the pages: the sheet then ends as
-  // cancelled, which the status file reports.
-  platform::SelectHost(argc, argv);
   // Each argument reaches its switch as the system hands it over: joining
   // them into one line would lose the quotes a folder name may hold.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Asked for its usage, it says it and converts nothing, whether or not
+  // a display is there.
+  if (HelpAsked(arguments)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // Without a display nobody can answer the pages: the sheet then ends as
+  // cancelled, which the status file reports.
+  platform::SelectHost(argc, argv);
   DialogFolderPicker picker;
   CMovraneApp app(TheConversion(), &picker, arguments);
   app.InitInstance();

@@ -1,6 +1,7 @@
 #include "platform/base/RegularOpen.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,4 +105,12 @@ bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st
   ::close(looked);
   errno = error;
   return seen;
+}
+
+std::string PathOfOpen(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }

@@ -46,3 +46,7 @@ int OpenRegularToRead(int dir, const std::string& name, bool follow, const Regul
 // a symbolic link is followed. `st` gets what stands there. False (errno
 // set) when the look failed.
 bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st);
+
+// The path, links resolved, of the file or folder open at `fd`, as the
+// system tells it; empty when it cannot (a closed descriptor).
+std::string PathOfOpen(int fd);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/base/RegularOpen.h"
+#include "platform/base/SystemFile.h"
 
 #ifndef STATX_MNT_ID
 #define STATX_MNT_ID 0x1000U
@@ -60,21 +61,7 @@ bool Unescaped(const std::string& written, std::string* path) {
 
 std::vector<MountLine> MountTable() {
   std::vector<MountLine> mounts;
-  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return mounts;
-  std::string text;
-  char bytes[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(bytes, static_cast<std::size_t>(n));
-    if (text.size() > kMostMountTableBytes) {
-      text.clear();
-      break;
-    }
-  }
-  ::close(fd);
+  const std::string text = ReadSystemFile("/proc/self/mountinfo", kMostMountTableBytes);
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);

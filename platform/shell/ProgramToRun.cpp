@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -79,6 +80,30 @@ std::string FolderRefusal(int fd, const struct stat& st, const std::string& show
   if (const BooksFolder* b = BooksFolderAtOrAboveMount(fd, st, books))
     return "it lies in " + b->words + ", which came with the books: no program there is run";
   return OthersFolderRefusal(st, shown);
+}
+
+// Walks from the folder open as `fd` up to the root as the folders stand
+// now (".." of each: the folder holding it, whatever path led to it),
+// handing `look` each folder (its descriptor and what it is), nearest
+// first; the first answer that is not empty ends the walk and is returned.
+// A folder whose ".." cannot be opened is answered by `failed`, with the
+// errno. Empty when every folder passed.
+std::string EachFolderUp(int fd, const std::function<std::string(int here, const struct stat& st)>& look,
+                         const std::function<std::string(int error)>& failed) {
+  int here = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  for (;;) {
+    struct stat st {}, above {};
+    const int up = here < 0 || ::fstat(here, &st) != 0 ? -1 : ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::string answer = up < 0 || ::fstat(up, &above) != 0 ? failed(errno) : look(here, st);
+    if (here >= 0) ::close(here);
+    // The root is its own "..".
+    const bool root = above.st_dev == st.st_dev && above.st_ino == st.st_ino;
+    if (!answer.empty() || root) {
+      if (up >= 0) ::close(up);
+      return answer;
+    }
+    here = up;
+  }
 }
 
 std::string FileRefusal(const struct stat& st) {
@@ -598,8 +623,13 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown) {
   }
   // The folder holding "." in it is the folder itself, as the user sees it.
   int folder = home.empty() ? -1 : OpenPickedFolder(home + "/.");
-  struct stat st {};
-  if (folder >= 0 && (::fstat(folder, &st) != 0 || BooksFolderOf(st, books) != nullptr)) {
+  // Never one of the books' folders nor one below them (a home folder set
+  // inside the program folder), where a handed Makefile may lie; a folder
+  // above it that cannot be looked at leaves that untold, and counts so.
+  const auto amongTheBooks = [&books](int here, const struct stat& st) {
+    return BooksFolderAtOrAboveMount(here, st, books) ? std::string("among the books") : std::string();
+  };
+  if (folder >= 0 && !EachFolderUp(folder, amongTheBooks, [](int) { return std::string("not known"); }).empty()) {
     ::close(folder);
     folder = -1;
   }
@@ -720,29 +750,18 @@ int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::s
 std::string FolderAndAboveRefusal(int fd, const std::string& shown, const std::vector<BooksFolder>& books) {
   std::filesystem::path at = std::filesystem::path(shown).lexically_normal();
   if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
-  int here = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  for (;;) {
-    struct stat st {}, above {};
-    // ".." of the folder as it stands now: the folder holding it, whatever
-    // path led to it.
-    const int up = here < 0 || ::fstat(here, &st) != 0 ? -1 : ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::string refused;
-    if (up < 0 || ::fstat(up, &above) != 0)
-      refused = "the folder " + at.string() + " cannot be looked at (" + std::strerror(errno) + ")";
-    else if (const BooksFolder* b = BooksFolderAtOrAboveMount(here, st, books))
-      refused = "it lies in " + b->words + ", which came with the books";
-    else
-      refused = OthersFolderRefusal(st, at.string());
-    if (here >= 0) ::close(here);
-    // The root is its own "..".
-    const bool root = above.st_dev == st.st_dev && above.st_ino == st.st_ino;
-    if (!refused.empty() || root) {
-      if (up >= 0) ::close(up);
-      return refused;
-    }
-    here = up;
-    at = at.parent_path();
-  }
+  return EachFolderUp(
+      fd,
+      [&](int here, const struct stat& st) {
+        std::string refused;
+        if (const BooksFolder* b = BooksFolderAtOrAboveMount(here, st, books))
+          refused = "it lies in " + b->words + ", which came with the books";
+        else
+          refused = OthersFolderRefusal(st, at.string());
+        at = at.parent_path();
+        return refused;
+      },
+      [&](int error) { return "the folder " + at.string() + " cannot be looked at (" + std::strerror(error) + ")"; });
 }
 
 }  // namespace shell

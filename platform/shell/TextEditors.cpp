@@ -85,11 +85,15 @@ class Scan {
       if (fd < 0) continue;
       // Entries of a folder someone else may change take their names and
       // count for nothing: in the folder itself anyone may add one, sticky
-      // or not.
+      // or not. Told by the folder that was looked at, where a link on the
+      // way leads ("applications" a link to a shared folder), and by the
+      // folders above that one.
+      const std::string opened = PathOfOpen(fd);
+      const std::string looked = opened.empty() ? applications : opened;
       struct stat st {};
-      std::string refused = ::fstat(fd, &st) == 0 ? FolderOwnerRefusal(st, applications)
-                                                  : "the folder " + applications + " cannot be looked at";
-      if (refused.empty()) refused = FolderAndAboveRefusal(fd, applications, books_);
+      std::string refused = ::fstat(fd, &st) == 0 ? FolderOwnerRefusal(st, looked)
+                                                  : "the folder " + looked + " cannot be looked at";
+      if (refused.empty()) refused = FolderAndAboveRefusal(fd, looked, books_);
       Folder(fd, applications, "", refused, 0);
       ::close(fd);
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,55 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   for (const auto& e : fs::directory_iterator(year.folder()))
     if (e.is_directory()) inYear.push_back(e.path().filename().string());
   EXPECT_EQ(inYear, std::vector<std::string>{"temp"});
+}
+
+// File > Backup ends saying that the set was made and where, once it is
+// in place there; a backup not made (refused, or failed part-way) says
+// what kept it from being made and never that it was.
+TEST_F(BackupRestoreTest, FileBackupSaysTheSetWasMadeAndWhereOnceItIs) {
+  std::unique_ptr<FailingCalls> failing;
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    bool made;
+  } cases[] = {
+      {"a new set", [] {}, true},
+      {"a set over the one there", [] {}, true},
+      {"a folder that is a file", [&] {
+         fs::remove_all(backup);
+         WriteBytes(backup, "a file");
+       }, false},
+      {"a manifest that cannot be put in place", [&] {
+         fs::remove_all(backup);
+         failing->FailOn(filecalls::Call::Rename, "manifest4.bu");
+       }, false},
+  };
+  // A folder not there is made, as the treasurer answers.
+  automation::AlwaysAnswer("Question", "Folder does not exist", ANSWER_YES);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    failing = std::make_unique<FailingCalls>();
+    c.lay();
+    messages.clear();
+    automation::OnDialog("Backup", [&](HWND d) {
+      SetField(d, IDC_BACKUP_FOLDER, backup);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    RunBackupDialog();
+    failing.reset();
+    const bool said = std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+      return m.find("was backed up in") != std::string::npos;
+    });
+    EXPECT_EQ(said, c.made) << testing::PrintToString(messages);
+    if (c.made) {
+      EXPECT_EQ(messages, std::vector<std::string>{BackedUpText("2008", backup) + "."});
+      BackupManifest manifest;
+      EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest)) << "the set said made is not whole";
+    } else {
+      EXPECT_FALSE(messages.empty());
+    }
+    if (std::string(c.what) == "a folder that is a file") fs::remove(backup);
+  }
 }
 
 TEST_F(BackupRestoreTest, RestoreReplacesAYearFileWhoseNameDiffersInCase) {

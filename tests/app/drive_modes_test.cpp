@@ -7,6 +7,9 @@
 // the tools chosen, and a notes file marked as a program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,12 +21,15 @@
 #include <vector>
 
 #include "app/ConfirmedTools.h"
+#include "app/OneInst.h"
 #include "app/ToolPrograms.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/DriveModes.h"
 #include "common/FolderTrust.h"
 #include "common/OwnedFolder.h"
+#include "platform/testing/Automation.h"
+#include "platform/window/Messages.h"
 #include "support/LoopDrive.h"
 
 namespace {
@@ -132,6 +138,176 @@ TEST(DriveModes, AStickIsToldByWhatItsMountIs) {
     ::close(fd);
     if (kind == loop_drive::Kind::kExt4) EXPECT_EQ(words, "");
     else EXPECT_EQ(words, "a drive mounted through FUSE (as exFAT and NTFS drives are)");
+  }
+}
+
+// The modes a desktop gives a stick's files (0644, folders 0755), all open
+// to all (0777), and the ones the words advise (the user's alone, no
+// program marks); the program folder in a folder of the stick.
+struct StickModes {
+  const char* what;
+  const char* options;
+};
+constexpr StickModes kDesktopModes{"files 0644, folders 0755", "fmask=0133,dmask=0022"};
+constexpr StickModes kOpenModes{"everything 0777", "umask=0"};
+constexpr StickModes kAdvisedModes{"as advised", "dmask=0077,fmask=0177"};
+
+// The words every refusal on such a stick gives as the way on.
+void ExpectMountAdvice(const std::string& words) {
+  EXPECT_NE(words.find("It lies on a drive mounted through FUSE (as exFAT and NTFS drives are), where the owner and "
+                       "modes of every file are set when the drive is mounted"),
+            std::string::npos)
+      << words;
+  EXPECT_NE(words.find("uid=" + std::to_string(::geteuid()) + ", dmask=0077 and fmask=0177"), std::string::npos)
+      << words;
+  EXPECT_EQ(words.find("in a terminal: chmod"), std::string::npos) << words;
+}
+
+// On a stick whose mount lets others open its files no chmod makes the
+// notes private, and a file made there comes out as the mount makes it:
+// the notes are never handed to Notepad there, nor a notes file left made
+// for it, and the words say who can open them and the mount options that
+// keep them the treasurer's. Mounted as those say, the notes are made
+// private and handed.
+TEST(DriveModes, OnAStickOthersMayOpenTheNotesAreNeverHanded) {
+  for (const StickModes& m : {kDesktopModes, kOpenModes, kAdvisedModes}) {
+    SCOPED_TRACE(m.what);
+    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+    LOOP_DRIVE_READY(drive);
+    const std::string program = drive.Path() + "/kestrova", notes = program + "/notes.txt";
+    ASSERT_TRUE(fs::create_directory(program));
+    for (const bool there : {false, true}) {
+      SCOPED_TRACE(there ? "a notes file there" : "no notes file");
+      if (there) std::ofstream(notes) << "tent money\n";
+      const NotesToHand ready = ReadyNotesFile(program, "notes.txt", "*** Notes ***\n");
+      if (std::string(m.options) == kAdvisedModes.options) {
+        EXPECT_EQ(ready.refused + ready.failed, "");
+        EXPECT_EQ(ready.path, notes);
+        struct stat st {};
+        ASSERT_EQ(::stat(notes.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        fs::remove(notes);
+        continue;
+      }
+      EXPECT_EQ(ready.path, "");
+      EXPECT_EQ(ready.told, "");
+      ExpectMountAdvice(ready.refused);
+      if (std::string(m.options) == kOpenModes.options) {
+        // Others may write in the program folder itself: refused for that.
+        EXPECT_NE(ready.refused.find("the program folder " + program + " can be written by other users"),
+                  std::string::npos)
+            << ready.refused;
+      } else if (there) {
+        EXPECT_EQ(ready.refused, "The notes file " + notes + " is not handed to Notepad: every user of this computer "
+                                 "can read it (its mode is 0644), and no change of mode can make the notes yours alone "
+                                 "there: what you write in them would be theirs to read. " +
+                                     MountModesAdvice("a drive mounted through FUSE (as exFAT and NTFS drives are)",
+                                                      "the program folder") +
+                                     ", then use Tools > Notepad again.");
+      } else {
+        EXPECT_EQ(ready.refused.rfind("The notes file " + notes + " was not made, and Notepad is not started: a new file "
+                                      "there comes out so that every user of this computer can read it (its mode "
+                                      "is 0644 as the drive is mounted)",
+                                      0),
+                  0u)
+            << ready.refused;
+      }
+      EXPECT_EQ(fs::exists(notes), there) << "a notes file was left made, or one there was removed";
+      if (there) {
+        std::ifstream in(notes);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "tent money");
+      }
+    }
+  }
+}
+
+// Another user, who may open the lock file of a program folder on such a
+// stick, holds its lock (a 0777 mount lets them write the running copy's
+// words into it too): every start is told who holds it as the system shows
+// it, never a copy of the program to wait for or to end, with the way on
+// that lasts (the mount options; a removal would only buy one run); once
+// they let it go, the start holds the books.
+TEST(DriveModes, OnAStickOthersMayOpenALockAnotherUserHoldsIsToldAsWhatItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process is made by setuid";
+  for (const StickModes& m : {kDesktopModes, kOpenModes}) {
+    SCOPED_TRACE(m.what);
+    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+    LOOP_DRIVE_READY(drive);
+    // Other users reach the stick's folder as they would under /media.
+    ASSERT_EQ(::chmod(fs::path(drive.Path()).parent_path().c_str(), 0711), 0);
+    const std::string program = drive.Path() + "/kestrova", lock = program + "/tornel.lock";
+    ASSERT_TRUE(fs::create_directory(program));
+    {
+      // A run of the program made the lock file, as the mount made it.
+      COneInst earlier;
+      earlier.SetName("kestrova-drive-test");
+      earlier.SetFolder(program.c_str());
+      ASSERT_EQ(earlier.Check(0), 1);
+    }
+    const bool open = std::string(m.options) == kOpenModes.options;
+    const std::string copyWords = "process " + std::to_string(::getpid());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+      ::close(ready[0]);
+      ::close(done[1]);
+      const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), open ? O_RDWR : O_RDONLY) : -1;
+      bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      // Where they may write, the running copy's words (this test's process).
+      if (held && open)
+        held = ::ftruncate(fd, 0) == 0 &&
+               ::pwrite(fd, copyWords.data(), copyWords.size(), 0) == static_cast<ssize_t>(copyWords.size());
+      const char answer = held ? 'y' : 'n';
+      (void)!::write(ready[1], &answer, 1);
+      char byte = 0;
+      (void)!::read(done[0], &byte, 1);
+      ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    ::close(ready[1]);
+    ::close(done[0]);
+    char held = 'n';
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+    std::vector<std::string> texts;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts.push_back(info.text);
+      return IDOK;
+    });
+    const auto start = [&] {
+      COneInst guard;
+      guard.SetName("kestrova-drive-test");
+      guard.SetFolder(program.c_str());
+      return guard.Check(1);
+    };
+    texts.clear();
+    EXPECT_EQ(start(), 0);
+    ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
+    const std::string& said = texts[0];
+    EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
+                             " is held by the program ",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("(process " + std::to_string(other) + ") of another user (nobody), not by a copy of this "
+                        "program. Other users may open the files of the drive it lies on, a new lock file too, so "
+                        "removing this one would not help."),
+              std::string::npos)
+        << said;
+    ExpectMountAdvice(said);
+    EXPECT_EQ(said.find("Another copy"), std::string::npos) << said;
+    EXPECT_EQ(said.find("end that copy"), std::string::npos) << said;
+    EXPECT_EQ(said.find(copyWords), std::string::npos) << said;
+    ::close(done[1]);
+    ::waitpid(other, nullptr, 0);
+    texts.clear();
+    EXPECT_EQ(start(), 1) << testing::PrintToString(texts);
+    automation::ClearResponder();
   }
 }
 

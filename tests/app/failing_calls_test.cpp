@@ -226,11 +226,9 @@ TEST_F(FailingCallsTest, EveryOtherChangeOfTheBooksIsToldOrWhole) {
 TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
   // The books move on after that set, so that the new one differs from it.
   const std::string backup = BackUpAndMoveOn();
+  // Made (its result) only once it is whole; a set not made is told.
   Loop({"a backup over a set",
-        [&] {
-          BackupData(backup.c_str());
-          return 1;
-        },
+        [&] { return BackupData(backup.c_str()) ? 1 : 0; },
         Failures(2),
         nullptr,
         false,

@@ -141,4 +141,48 @@ TEST(NotesFile, ANotesFileOthersCouldOpenIsReplacedByAPrivateCopy) {
   }
 }
 
+// The notes are the user's own text, never a program: a notes file of
+// another user's (who could mark it as a program at any time) or with any
+// execute mark, its owner's alone among them, is never handed over, nor
+// changed; the words say why and how to mend it.
+TEST(NotesFile, OnlyTheUsersOwnTextIsHandedOver) {
+  const TempFolder program;
+  const std::string notes = program / kNotes;
+  const struct {
+    const char* what;
+    mode_t mode;
+    uid_t owner;  // 0: the user's
+    std::string told;
+  } cases[] = {
+      {"its owner's execute mark alone", 0700, 0, "it is marked as a program that can be run (its mode is 0700)"},
+      {"its owner's execute mark, no other mode", 0100, 0, "it is marked as a program that can be run (its mode is 0100)"},
+      {"its group's execute mark", 0610, 0, "it is marked as a program that can be run (its mode is 0610)"},
+      {"others' execute mark", 0601, 0, "it is marked as a program that can be run (its mode is 0601)"},
+      {"another user's, private", 0600, 65534, "it belongs to another user (nobody), who could mark it as a program"},
+      {"another user's, open to all", 0666, 65534, "it belongs to another user (nobody)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.owner != 0 && ::geteuid() != 0) continue;  // another user's file is made by root only
+    WriteBytes(notes, "the treasurer's notes\n");
+    ASSERT_EQ(::chmod(notes.c_str(), c.mode), 0);
+    if (c.owner != 0) {
+      ASSERT_EQ(::chown(notes.c_str(), c.owner, c.owner), 0);
+    }
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(notes.c_str(), &before), 0);
+    const NotesToHand ready = ReadyNotesFile(program.path(), kNotes, kNew);
+    EXPECT_EQ(ready.path, "");
+    EXPECT_EQ(ready.told, "");
+    EXPECT_EQ(ready.refused.rfind("The notes file " + notes + " is not handed to Notepad: " + c.told, 0), 0u)
+        << ready.refused;
+    ASSERT_EQ(::stat(notes.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    ::chmod(notes.c_str(), 0600);
+    EXPECT_EQ(ReadAll(notes), "the treasurer's notes\n");
+  }
+}
+
 }  // namespace

@@ -43,6 +43,7 @@
 #include "app/MainFrame.h"
 #include "app/MenuCommands.h"
 #include "app/OneInst.h"
+#include "platform/base/LockHolders.h"
 #include "app/Preferences.h"
 #include "app/RunMark.h"
 #include "app/ShellDialogs.h"
@@ -907,20 +908,28 @@ TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefu
   EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
 }
 
-// A private lock file whose lock another program holds (one that keeps
-// it open, or another user's descriptor a change of mode in place once
-// let through) while no copy of the program answers: the start ends
-// naming the process the file names, the file, and that it goes when no
-// copy runs; once it is gone, the next start holds the books.
-TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
+// A private lock file whose lock another program of the user's holds (one
+// that keeps it open) while its words name a process that holds nothing:
+// the start ends naming the holder as the system shows it (its program and
+// process), never as a copy of the program nor by the process the file
+// names, and how to end it; once it has ended, the next start holds the
+// books.
+TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedAsWhatItIs) {
   MakeSample();
   SetUnitType(0);
   automation::AlwaysAnswer("", "", IDOK);
   const std::string lock = *home / "tornel.lock";
   WriteBytes(lock, "process 31775");
   ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
-  const int holder = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::execl("/usr/bin/flock", "flock", "-F", "-x", lock.c_str(), "/usr/bin/sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(holder, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  for (int i = 0; i < 500 && LockHolders(st.st_dev, st.st_ino).empty(); ++i) ::usleep(10000);
   const auto start = [&] {
     COneInst guard;
     guard.SetName(ProgramTitle);
@@ -931,15 +940,18 @@ TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedWithTheWayOut) {
   EXPECT_EQ(start(), 0);
   const std::vector<std::string> shown = Messages();
   ASSERT_EQ(shown.size(), before + 1);
-  EXPECT_NE(shown.back().find("(process 31775)"), std::string::npos) << shown.back();
-  EXPECT_NE(shown.back().find("If no copy of the program runs on these books any more, another program holds their "
-                              "lock file " + lock + ": remove that file, then start the program again"),
+  EXPECT_NE(shown.back().find("The books in " + home->path() + " cannot be opened: its lock file " + lock +
+                              " is held by the program /usr/bin/sleep (process " + std::to_string(holder) +
+                              ") of yours, not by a copy of this program. End that program (or have it let the file "
+                              "go), then start the program again"),
             std::string::npos)
       << shown.back();
-  std::filesystem::remove(lock);
+  EXPECT_EQ(shown.back().find("31775"), std::string::npos) << shown.back();
+  EXPECT_EQ(shown.back().find("Another copy"), std::string::npos) << shown.back();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(start(), 1);
   EXPECT_EQ(Messages().size(), before + 1);
-  ::close(holder);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {
@@ -1132,6 +1144,8 @@ TEST_F(StartupTest, ClosingWithTheBackupDialogsOkBacksTheYearUp) {
         Press(h, IDOK);
       },
       IDCANCEL);
+  // Said once the set is there, before the window closes.
+  automation::ExpectMessageBox("Information", "Fiscal year 2026 was backed up in " + folder + ": ", IDOK);
   Close(app);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_TRUE(std::filesystem::exists(folder + "/acct426.dat"));
@@ -2120,6 +2134,39 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   Quit(app);
   ClearCommands();
   SetAmountCalculatorOpener(nullptr);
+}
+
+// While a dialog is up the message loop's idle does not run, yet the tool
+// bar shows the tools as they are: under one shown before the first idle
+// (as the password and the tip are at the start), and under one shown
+// after a tool's program was taken away, Notepad, Calculator and Calendar
+// are off with no program chosen, and on with one.
+TEST_F(StartupTest, UnderADialogTheToolBarShowsTheToolsAsTheyAre) {
+  WireProgram();
+  TheShellDialogs().tipOfTheDay = [](bool) {};
+  MakeSample();
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.kind == "messagebox" ? IDOK : 0; });
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  CMainFrame* frame = static_cast<CMainFrame*>(app.m_pMainWnd);
+  const UINT tools[] = {ID_TOOLS_NOTEPAD, ID_TOOLS_CALCULATOR, ID_TOOLS_CALENDAR};
+  const auto shownUnderADialog = [&] {
+    std::vector<bool> shown;
+    automation::OnDialog("About", [&](HWND) {
+      for (const UINT id : tools) shown.push_back(frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0);
+    }, IDOK);
+    frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT, 0);
+    return shown;
+  };
+  for (const bool chosen : {false, true, false}) {
+    SCOPED_TRACE(chosen ? "programs chosen" : "none chosen");
+    for (char* path : {NotepadPath, CalculatorPath, CalendarPath})
+      std::snprintf(path, MAX_PATH, "%s", chosen ? "/bin/true" : "");
+    EXPECT_EQ(shownUnderADialog(), std::vector<bool>(3, chosen));
+    if (chosen) automation::PumpUntilIdle();
+  }
+  for (char* path : {NotepadPath, CalculatorPath, CalendarPath}) path[0] = '\0';
+  Quit(app);
 }
 
 TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {

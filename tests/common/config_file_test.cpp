@@ -218,6 +218,11 @@ TEST_F(ConfigTest, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
   ASSERT_EQ(YearCount, 1);
   EXPECT_STREQ(YearList->folder, "/home/t/fy2004");
   FreeYearList();
+  // UTF-8 without a mark, as desktop editors save it.
+  ASSERT_EQ(Read("Fiscal Year = 2004\nProgram Folder = /home/t/kestrova\nData Folder = 04//home/t/Soci\xC3\xA9t\xC3\xA9\n"),
+            1);
+  EXPECT_STREQ(YearList->folder, "/home/t/Soci\xE9t\xE9");
+  FreeYearList();
   automation::ExpectMessageBox("Error",
                                ConfigFileName + std::string(" cannot be read: it is saved as UTF-16 text (it begins "
                                                              "with that encoding's mark), which the program does not "

@@ -144,8 +144,17 @@ TEST_F(DateValue, Arithmetic) {
 
 TEST(PhoneTypes, Lookups) {
   const std::pair<const char*, int> byName[] = {
-      {"Home", 10}, {"Other", 80}, {"Phone", 10}, {"home", -1}, {"", 10}, {"Mail", 60}};
+      {"Home", 10}, {"Other", 80}, {"Phone", 10}, {"home", -1}, {"", -1}, {"Mail", 60}};
   for (const auto& c : byName) EXPECT_EQ(PhoneTypeList.GetCodeByName(c.first), c.second) << c.first;
+  // A kind shown as its code shows it is that code, whatever the table
+  // names; a kind chosen is the type named.
+  const struct {
+    const char* shown;
+    int kept;
+    int code;
+  } shownAs[] = {{"", 0, 0},           {"", -1, -1},          {"", 25, 25},          {"Cellular", 30, 30},
+                 {"Cellular", 0, 30}, {"Home Phone", 80, 10}, {"Other", 10, 80}};
+  for (const auto& c : shownAs) EXPECT_EQ(PhoneTypeList.CodeShownAs(c.shown, c.kept), c.code) << c.shown << c.kept;
   EXPECT_EQ(PhoneTypeList.GetNameByCode(35), "");
   EXPECT_EQ(PhoneTypeList.GetLetterByCode(35), "");
   EXPECT_EQ(PhoneTypeList.GetNameByCode(70), "Emergency");

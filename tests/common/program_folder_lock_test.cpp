@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "common/DriveModes.h"
 #include "common/OwnedFolder.h"
 #include "common/ProgramFolderLock.h"
+#include "platform/base/LockHolders.h"
 
 namespace {
 
@@ -159,6 +161,100 @@ TEST_F(ProgramFolderLockTest, OnADriveWhoseMountSetsTheModesTheLockFileIsLockedW
   EXPECT_EQ(StatOf(lock).st_ino, found.st_ino);
   EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
   EXPECT_EQ(secondResult, ProgramFolderHold::Result::kHeldElsewhere);
+}
+
+// A program of the user's other than this one, holding the lock of `path`
+// (flock's own process, which then runs sleep in its place); its process.
+pid_t HeldBySleep(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/usr/bin/flock", "flock", "-F", "-x", path.c_str(), "/usr/bin/sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  struct stat st {};
+  for (int i = 0; i < 500 && (::stat(path.c_str(), &st) != 0 || LockHolders(st.st_dev, st.st_ino).empty()); ++i)
+    ::usleep(10000);
+  return child;
+}
+
+// Who holds the lock is what the system shows holding it: the running
+// copy only as a process of the user's that its words name (or that runs
+// this very program); another program of the user's, or another user's,
+// as what it is, whatever the file says (on a drive whose mount sets the
+// modes another user may write the running copy's words into it).
+TEST_F(ProgramFolderLockTest, TheHolderIsTheProcessTheSystemShowsHoldingTheLock) {
+  using Kind = FolderLockHolder::Kind;
+  const std::string self = "process " + std::to_string(::getpid());
+  struct Case {
+    const char* what;
+    std::string words;
+    Kind kind;
+    bool named;
+    std::string said;  // in FolderLockHolderWords
+  };
+  const Case cases[] = {
+      {"this program, with its words", self, Kind::kRunningCopy, true, "(process " + std::to_string(::getpid()) + ") of yours"},
+      {"this program, before its words", "", Kind::kRunningCopy, false, " of yours"},
+      {"another program of the user's, with a copy's words", self, Kind::kUsersProgram, false,
+       "the program /usr/bin/sleep (process "},
+      {"another user's program, with the running copy's words", self, Kind::kOthersProgram, false,
+       ") of another user (nobody)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(lock);
+    std::unique_ptr<ProgramFolderHold> first;
+    std::unique_ptr<Stranger> stranger;
+    pid_t child = 0;
+    if (c.kind == Kind::kRunningCopy) {
+      first = std::make_unique<ProgramFolderHold>();
+      ASSERT_EQ(Start(*first), ProgramFolderHold::Result::kHeld);
+      ASSERT_TRUE(first->Announce(c.words));
+    } else if (c.kind == Kind::kUsersProgram) {
+      std::ofstream(lock) << c.words;
+      ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+      child = HeldBySleep(lock);
+    } else {
+      if (::geteuid() != 0) continue;  // another user's process is made by root only
+      // On a drive whose mount sets the modes, where others may open it.
+      LayOpenLockFile();
+      std::ofstream(lock) << c.words;
+      drive_modes_test::SetFileSystemType([] { return 0x65735546LL; }, "fuseblk");
+      stranger = std::make_unique<Stranger>(lock);
+      ASSERT_TRUE(stranger->Opened());
+      ASSERT_TRUE(stranger->TakesTheLock());
+    }
+    ProgramFolderHold second;
+    ASSERT_EQ(Start(second), ProgramFolderHold::Result::kHeldElsewhere);
+    const FolderLockHolder holder = second.Holder();
+    EXPECT_EQ(holder.kind, c.kind);
+    EXPECT_EQ(holder.NamedByItsWords(), c.named);
+    EXPECT_EQ(holder.words, c.words);
+    const std::string said = FolderLockHolderWords(holder);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (child > 0) {
+      EXPECT_NE(said.find("(process " + std::to_string(child) + ") of yours"), std::string::npos) << said;
+    }
+    if (c.kind == Kind::kOthersProgram) {
+      const std::string words = LockHeldByAnotherProgramWords(OwnedFolder::Open(root.path()), holder, "start again");
+      EXPECT_NE(words.find("not by a copy of this program"), std::string::npos) << words;
+      EXPECT_NE(words.find("removing this one would not help"), std::string::npos) << words;
+      EXPECT_NE(words.find("dmask=0077 and fmask=0177"), std::string::npos) << words;
+      EXPECT_EQ(words.find(std::to_string(::getpid())), std::string::npos) << "the copy the file names was named";
+    }
+    drive_modes_test::SetFileSystemType(nullptr);
+    stranger.reset();
+    if (child > 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+  }
+  // A lock file no process holds shows no holder.
+  std::ofstream(lock) << self;
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(FolderLockHolderOf(fd, self).kind, Kind::kNotShown);
+  ::close(fd);
 }
 
 // Starts of the treasurer's own that find a lock file open to others at

@@ -25,14 +25,26 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
       {"UTF-8's mark: the text after it is UTF-8",
        "\xEF\xBB\xBFPrompt = Contrase\xC3\xB1" "a \xE2\x82\xAC\n", "Prompt = Contrase\xF1" "a \x80\n", ""},
       {"UTF-8's mark twice: the second is a character no code page cell holds", "\xEF\xBB\xBF\xEF\xBB\xBFUnit\n", "",
-       "it is marked as UTF-8 text, but its line 1 holds bytes that are no UTF-8 or a character the program's text "
-       "cannot hold"},
+       "it is marked as UTF-8 text, and its line 1 holds the character U+FEFF, which the program's text "
+       "(Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
       {"UTF-8's mark over the program's own text", "\xEF\xBB\xBFUnit = 1\r\nPrompt = Contrase\xF1" "a:\r\n", "",
-       "it is marked as UTF-8 text, but its line 2 holds bytes that are no UTF-8 or a character the program's text "
-       "cannot hold"},
+       "it is marked as UTF-8 text, but its line 2 holds bytes that are no UTF-8"},
       {"UTF-8's mark, an arrow on line 3", "\xEF\xBB\xBF" "a\nb\nc \xE2\x86\x92\n", "",
-       "it is marked as UTF-8 text, but its line 3 holds bytes that are no UTF-8 or a character the program's text "
-       "cannot hold"},
+       "it is marked as UTF-8 text, and its line 3 holds the character U+2192, which the program's text "
+       "(Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
+      // Desktop editors save UTF-8 without a mark: bytes that are UTF-8
+      // through and through, with a character beyond ASCII, are read so.
+      {"no mark, UTF-8 as an editor saves it", "Unit = Soci\xC3\xA9t\xC3\xA9\r\nPrompt = 5 \xE2\x82\xAC\r\n",
+       "Unit = Soci\xE9t\xE9\r\nPrompt = 5 \x80\r\n", ""},
+      {"no mark, UTF-8 with an arrow on line 2", "Unit = Soci\xC3\xA9t\xC3\xA9\nNext \xE2\x86\x92\n", "",
+       "it is saved as UTF-8 text (as text editors save it), and its line 2 holds the character U+2192, which the "
+       "program's text (Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
+      {"no mark, ASCII alone: the same either way", "Unit Type = 0\r\n", "Unit Type = 0\r\n", ""},
+      {"no mark, the program's own text beside UTF-8 is no UTF-8", "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n",
+       "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n", ""},
+      {"no mark, an overlong form is no UTF-8", "Unit = \xC0\xAF\n", "Unit = \xC0\xAF\n", ""},
+      {"no mark, a surrogate is no UTF-8", "Unit = \xED\xA0\x80\n", "Unit = \xED\xA0\x80\n", ""},
+      {"no mark, a character cut at the end is no UTF-8", "Unit = Soci\xC3", "Unit = Soci\xC3", ""},
       {"part of UTF-8's mark is no mark", "\xEF\xBBUnit\n", "\xEF\xBBUnit\n", ""},
       {"UTF-16, little end first", std::string("\xFF\xFEU\0n\0", 6), "",
        "it is saved as UTF-16 text (it begins with that encoding's mark), which the program does not read: save it "
@@ -54,6 +66,55 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
     EXPECT_EQ(taken.Text(), r.refused);
     EXPECT_EQ(static_cast<bool>(taken), r.refused.empty());
     EXPECT_EQ(text, r.refused.empty() ? r.text : r.bytes);
+  }
+}
+
+// A text read without a mark as written (the program's own records, whose
+// values name files by the bytes the system gave) keeps UTF-8 as it is;
+// its mark is read as every reader reads one.
+TEST(TextFileMark, TheProgramsOwnRecordsAreReadAsWritten) {
+  for (const std::string& bytes : {std::string("Folder = /home/jos\xC3\xA9/fy2026\r\n"), std::string("A = \xE2\x86\x92\n")}) {
+    std::string text = bytes;
+    EXPECT_TRUE(TakeTextFileMark(&text, UnmarkedText::kAsWritten));
+    EXPECT_EQ(text, bytes);
+  }
+  std::string marked = "\xEF\xBB\xBF" "A = Soci\xC3\xA9t\xC3\xA9\n";
+  EXPECT_TRUE(TakeTextFileMark(&marked, UnmarkedText::kAsWritten));
+  EXPECT_EQ(marked, "A = Soci\xE9t\xE9\n");
+}
+
+// What the program writes of its own text reads back whole, by either
+// reading: as it is where that reads it so, else marked as UTF-8 (text
+// whose bytes happen to be UTF-8: "\xC3\xA9" is "Ã©" here and "é" in UTF-8).
+TEST(TextFileMark, TheProgramsOwnTextIsWrittenSoThatItReadsBack) {
+  const struct {
+    const char* what;
+    std::string own;
+    bool marked;
+  } rows[] = {
+      {"ASCII", "Unit Type = 0\r\n", false},
+      {"beyond ASCII, no UTF-8", "City = Qu\xE9" "bec\r\n", false},
+      {"bytes that happen to be UTF-8", "Info1 = JOS\xC9\x92S TROOP\r\nCity = \xC3\xA9\r\n", true},
+      {"a start that reads as UTF-8's mark", "\xEF\xBB\xBFUnit\r\n", true},
+      {"a start that reads as UTF-16's mark", "\xFF\xFEUnit\r\n", true},
+      {"every byte but the line's end", [] {
+         std::string all;
+         for (int b = 1; b < 256; ++b)
+           if (b != '\n') all += static_cast<char>(b);
+         return all + "\n";
+       }(),
+       false},
+      {"empty", "", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string bytes = TextFileBytes(r.own);
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && bytes != r.own, r.marked);
+    for (const UnmarkedText unmarked : {UnmarkedText::kUtf8WhenItIs, UnmarkedText::kAsWritten}) {
+      std::string back = bytes;
+      EXPECT_TRUE(TakeTextFileMark(&back, unmarked));
+      EXPECT_EQ(back, r.own);
+    }
   }
 }
 

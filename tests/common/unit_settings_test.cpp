@@ -111,8 +111,8 @@ TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
        "read: save it again as plain text (UTF-8 or ANSI)"},
       {"marked as UTF-8, a prompt with a character no code page cell holds",
        "\xEF\xBB\xBF" + whole.substr(0, whole.find("Password:")) + "\xE2\x86\x92\r\n",
-       " cannot be read: it is marked as UTF-8 text, but its line 4 holds bytes that are no UTF-8 or a character the "
-       "program's text cannot hold"},
+       " cannot be read: it is marked as UTF-8 text, and its line 4 holds the character U+2192, which the program's "
+       "text (Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
       {"a mark alone", "\xEF\xBB\xBF", " is empty: it holds none of the unit settings"},
   };
   for (const auto& r : rows) {
@@ -154,6 +154,15 @@ TEST(UnitSettings, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
       {"a mark and a prompt beyond ASCII", "\xEF\xBB\xBFUnit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
                                               "\r\nPassword Prompt = Contrase\xC3\xB1" "a:\r\n",
        "Contrase\xF1" "a:"},
+      {"UTF-8 without a mark, as desktop editors save it", "Unit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
+                                                             "\r\nPassword Prompt = Soci\xC3\xA9t\xC3\xA9:\n",
+       "Soci\xE9t\xE9:"},
+      {"the program's own text", "Unit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
+                                     "\r\nPassword Prompt = Soci\xE9t\xE9:\r\n",
+       "Soci\xE9t\xE9:"},
+      {"the program's own text whose bytes happen to be UTF-8, as the program writes it",
+       "\xEF\xBB\xBFUnit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash + "\r\nPassword Prompt = \xC3\x83\xC2\xA9:\r\n",
+       "\xC3\xA9:"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

@@ -256,6 +256,42 @@ TEST_F(DesktopEditors, AProgramIsAnEditorOnlyAsAnEntryNoOneElseMayChangeStartsIt
   }
 }
 
+// An "applications" folder that is a link is told by the folder it leads
+// to, and by the folders above that one: the words never name the link, nor
+// a folder above the link, for a folder others may change.
+TEST_F(DesktopEditors, ALinkedApplicationsFolderIsToldByTheFolderItLeadsTo) {
+  const fs::path shared = dir_ / "shared";
+  struct Case {
+    const char* what;
+    fs::path target;      // where the link leads
+    fs::path opened;      // the folder others may write
+  };
+  const Case cases[] = {
+      {"a folder others may write", shared / "apps", shared / "apps"},
+      {"a folder in one others may write", shared / "inner" / "apps", shared / "inner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(shared);
+    fs::create_directories(c.target);
+    fs::permissions(shared, fs::perms::owner_all);
+    TextEditorDesktop desktop;
+    const std::string ed = Program("ed");
+    desktop.Declare("ed", ed);
+    // The entry moved to the shared folder, the user's "applications" a
+    // link to it.
+    fs::rename(desktop.Applications() + "/ed.desktop", c.target / "ed.desktop");
+    fs::remove(desktop.Applications());
+    fs::create_directory_symlink(c.target, desktop.Applications());
+    fs::permissions(c.opened, fs::perms::all);
+    const std::string why = Judged(ed, {});
+    const std::string real = fs::canonical(c.opened).string();
+    EXPECT_NE(why.find("the folder " + real + " can be written by other users"), std::string::npos) << why;
+    EXPECT_EQ(why.find(desktop.Applications() + " can be written"), std::string::npos) << why;
+    EXPECT_EQ(why.find(desktop.Folder() + " can be written"), std::string::npos) << why;
+  }
+}
+
 // The first entry of a name stands for it, as the desktop takes it: one
 // of the user's that hides the system's, or says otherwise, is the one
 // that counts; and the words name the editors the desktop knows.

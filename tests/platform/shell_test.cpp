@@ -318,8 +318,9 @@ TEST_F(Shell, TheProgramLookedAtIsTheOneThatRuns) {
 // folder is one of the books' folders, in the root folder.
 TEST_F(Shell, EveryProgramStartedRunsInTheHomeFolderNeverWhereThisProgramRuns) {
   const fs::path here = dir_ / "program folder", home = dir_ / "home", out = dir_ / "pwd.txt";
-  fs::create_directories(here);
+  fs::create_directories(here / "home" / "deeper");
   fs::create_directories(home);
+  fs::create_directory_symlink(here / "home" / "deeper", dir_ / "linked home");
   std::ofstream(here / "Makefile") << "all:\n\techo ran > '" << out.string() << "'\n";
   const fs::path where = dir_ / "where";
   std::ofstream(where) << "#!/bin/sh\npwd -P > '" << out.string() << "'\n";
@@ -342,6 +343,8 @@ TEST_F(Shell, EveryProgramStartedRunsInTheHomeFolderNeverWhereThisProgramRuns) {
   const Case cases[] = {
       {"the home folder", home.string(), {Books(here)}, fs::canonical(home).string()},
       {"a home folder that holds the books", here.string(), {Books(here)}, "/"},
+      {"a home folder inside the books", (here / "home").string(), {Books(here)}, "/"},
+      {"a home folder below the books, reached through a link", (dir_ / "linked home").string(), {Books(here)}, "/"},
       {"HOME no full path: the system's record of the user", "home", {}, fs::canonical(system).string()},
   };
   for (const Case& c : cases) {
@@ -527,6 +530,12 @@ TEST_F(Shell, AStartedShellWithEveryPathEntryRefusedNeverSearchesTheFolderItRuns
   fs::create_directories(home);
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::all);
+  // Anyone may add a name to a sticky folder, a program among them.
+  const fs::path sticky = dir_ / "sticky";
+  fs::create_directories(sticky);
+  fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+  std::ofstream(sticky / "kestrova-planted") << "#!/bin/sh\necho ran > '" << planted.string() << "'\n";
+  fs::permissions(sticky / "kestrova-planted", fs::perms::owner_all);
   std::ofstream(home / "kestrova-planted") << "#!/bin/sh\necho ran > '" << planted.string() << "'\n";
   fs::permissions(home / "kestrova-planted", fs::perms::owner_all);
   // Run by a bash of the test's own, which the system's folders among the
@@ -553,6 +562,7 @@ TEST_F(Shell, AStartedShellWithEveryPathEntryRefusedNeverSearchesTheFolderItRuns
       {"relative, \".\" and empty entries", "bin:.:", {}, false},
       {"one empty entry", "", {}, false},
       {"a folder others may write", shared.string(), {}, false},
+      {"a folder others may write, sticky (as /tmp is)", sticky.string(), {}, false},
       {"a books' folder, the system's folders too", "/usr/bin:/bin", system, true},
   };
   for (const Case& c : cases) {

@@ -113,6 +113,30 @@ TEST_F(FriendTest, ChecksInOrderWithTheirMessages) {
   EXPECT_STREQ(Friend("Miller", "Dana").lastName, "MILLER");
 }
 
+// A friend saved for another change keeps the kinds of its phones as they
+// were: a code the table names no kind for shows blank (as the sample's
+// friends' do) and is stored again as it was, never as the first kind.
+TEST_F(FriendTest, KindsNoOneChangedAreSavedAsTheyWere) {
+  int pos = -1;
+  ASSERT_EQ(FindFriend(0, "Miller", "Dana", &pos), 1);
+  const int row = FriendTable.byName[static_cast<size_t>(pos)];
+  FriendRecord r = Friend("Miller", "Dana");
+  const LONG kinds[4] = {0, 30, 25, -1};
+  for (int i = 0; i < 4; ++i) r.phones[i].type = kinds[i];
+  ASSERT_EQ(ModifyFriend(&r, row), 1);
+  std::vector<std::string> shown;
+  EXPECT_EQ(RunInfo("Miller", [&](HWND h) {
+              for (int i = 0; i < 4; ++i) shown.push_back(FieldText(h, IDC_FOS_PHONE_TYPE0 + i));
+              SetField(h, IDC_FOS_REMARKS, "Called in May");
+              Click(h, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(shown[1].rfind("Cellular", 0), 0u) << shown[1];
+  const FriendRecord saved = Friend("Miller", "Dana");
+  EXPECT_STREQ(saved.remarks, "Called in May");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(saved.phones[i].type, kinds[i]) << i;
+}
+
 TEST_F(FriendTest, ManagementListsByNameAndAFullTableClosesTheLastAdd) {
   std::vector<std::string> rows;
   std::string caption, captionAfter;

@@ -372,6 +372,18 @@ TEST(UnitInfo, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
   EXPECT_TRUE(GivesFiscalYear(lines));
   EXPECT_EQ(lines.startYear, 2008);
 
+  // UTF-8 without a mark, as desktop editors save it; and the program's
+  // own text whose bytes happen to be UTF-8 written so that it reads back.
+  write("Fiscal Date = 082008\nCity = Qu\xC3\xA9" "bec\nInfo1 = Soci\xC3\xA9t\xC3\xA9\n");
+  ASSERT_EQ(ReadWriteUnitInfo(0), 1);
+  EXPECT_STREQ(UnitCity, "Qu\xE9" "bec");
+  EXPECT_STREQ(UnitInfo1, "Soci\xE9t\xE9");
+  std::snprintf(UnitInfo1, sizeof UnitInfo1, "%s", "JOS\xC9\x92S TROOP \xC3\xA9");
+  ASSERT_EQ(ReadWriteUnitInfo(1), 1);
+  ASSERT_EQ(ReadWriteUnitInfo(0), 1);
+  EXPECT_STREQ(UnitInfo1, "JOS\xC9\x92S TROOP \xC3\xA9");
+  EXPECT_STREQ(UnitCity, "Qu\xE9" "bec");
+
   write(std::string("\xFF\xFE" "F\0i\0s\0c\0", 10));
   automation::ExpectMessageBox("Error",
                                std::string(UnitPath) + " cannot be read: it is saved as UTF-16 text (it begins with "

@@ -113,7 +113,8 @@ bool OnCi() {
   return ci != nullptr && std::strcmp(ci, "true") == 0;
 }
 
-Drive::Drive(Kind kind, const std::string& base) : kind_(kind) {
+Drive::Drive(Kind kind, const std::string& base, const std::string& modes)
+    : kind_(kind), modes_(modes.empty() ? "umask=077" : modes) {
   const std::string root = base.empty() ? std::filesystem::temp_directory_path().string() : base;
   std::string tmpl = root + "/loopdrive-XXXXXX";
   if (::mkdtemp(tmpl.data()) == nullptr) {
@@ -244,7 +245,7 @@ bool Drive::Mount() {
   if (kind_ == Kind::kExfat) {
     const std::string log = scratch_ + "/mount.log";
     // The modes the drive's files show are the mount's (FAT keeps none).
-    if (Run({FindProgram("mount.exfat-fuse"), "-o", "umask=077", device, mountPoint_}, log) != 0)
+    if (Run({FindProgram("mount.exfat-fuse"), "-o", modes_, device, mountPoint_}, log) != 0)
       return Fail("mount.exfat-fuse " + device + " failed: " + Text(log));
     struct statfs fs {};
     if (::statfs(mountPoint_.c_str(), &fs) != 0 || fs.f_type != kFuseMagic)

@@ -44,8 +44,12 @@ bool OnCi();
 class Drive {
  public:
   // Makes an image of `kind` in a scratch folder of its own below `base`
-  // (the system's temporary folder when empty) and mounts it.
-  explicit Drive(Kind kind, const std::string& base = "");
+  // (the system's temporary folder when empty) and mounts it. An exFAT
+  // drive, whose files' owner and modes its mount sets, is mounted with
+  // `modes` ("fmask=0133,dmask=0022": files 0644 and folders 0755 as
+  // desktops mount a stick; "umask=0": everything open to all); when empty
+  // with umask=077, its files the mounting user's alone.
+  explicit Drive(Kind kind, const std::string& base = "", const std::string& modes = "");
   // Unmounted and detached (its spare too), its scratch folder removed.
   ~Drive();
   Drive(const Drive&) = delete;
@@ -81,6 +85,7 @@ class Drive {
   bool Fail(const std::string& why);
 
   Kind kind_;
+  std::string modes_;       // an exFAT drive's mount options for its modes
   std::string scratch_;     // the drive's own folder
   std::string image_;       // the image file
   std::string mountPoint_;  // where it is mounted

@@ -149,17 +149,18 @@ ALLOWED = {
     "char* const* argv, char* const* envp)":
         "the program run is the descriptor looked at (execveat of that descriptor, no name), in the child only, "
         "in the start folder held open",
-    "platform/shell/ProgramToRun.cpp:namespace shell > std::string FolderAndAboveRefusal(int fd, "
-    "const std::string& shown, const std::vector<BooksFolder>& books)":
+    "platform/shell/ProgramToRun.cpp:namespace shell > std::string EachFolderUp(int fd, const std::function<std::"
+    "string(int here, const struct stat& st)>& look, const std::function<std::string(int error)>& failed)":
         "goes up from a folder held open to the one holding it (\"..\" of the descriptor), to look at each "
-        "folder above the record of the tools chosen, as it stands",
+        "folder above the record of the tools chosen, or above a started program's folder, as it stands",
     # A folder where a mount begins, followed up through its own file
     # system: the kernel's table of mounts read, the folder reached again by
     # the path another mount of the same file system shows it at (taken only
     # when it is the very folder, its device and inode), and each folder
     # above it found through ".." of the descriptor.
-    "platform/shell/MountedFolder.cpp:namespace shell > std::vector<MountLine> MountTable()":
-        "reads the kernel's own table of mounts, which no one else writes",
+    "platform/base/SystemFile.cpp:std::string ReadSystemFile(const std::string& path, std::size_t most)":
+        "reads a file the kernel makes up as it is read (its table of mounts, its list of locks, a process's "
+        "name), which no one else writes",
     "platform/shell/MountedFolder.cpp:namespace shell > const BooksFolder* BooksAboveThrough(const MountLine& shows, "
     "const std::string& root, const struct stat& st, const std::vector<BooksFolder>& books)":
         "reaches a folder again by the path a mount shows it at, taken only when it is the folder held (device and "
@@ -169,9 +170,16 @@ ALLOWED = {
         "statx of the open folder's own descriptor (an empty path), for its mount, which fstat does not give",
     # The kernel's own names: of a descriptor open already, and of the
     # running program.
-    "common/PathText.cpp:std::string PathOfDescriptor(int fd)":
+    "platform/base/RegularOpen.cpp:std::string PathOfOpen(int fd)":
         "reads the kernel's name of a descriptor already open: words for it, and whether a folder opened whole was "
         "reached by its very path",
+    # Who holds a lock, as the kernel shows it: a process's entry there.
+    "platform/base/LockHolders.cpp:ShownProcess ShowProcess(long id)":
+        "looks at a process's own entry the kernel makes (/proc/<id>): whose it is and the program it runs; "
+        "nothing of the books",
+    "platform/base/LockHolders.cpp:bool RunsThisProgram(const ShownProcess& process)":
+        "looks at the kernel's name of the running program's file, which nothing can swap, to compare it with "
+        "another process's",
     "platform/base/Kernel.cpp:DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size)":
         "reads the kernel's name of the running program's file, which nothing can swap",
     # What the program ships beside itself, and pictures: read-only files,

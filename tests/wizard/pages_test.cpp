@@ -43,7 +43,7 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
 
   WelcomePage welcome;
   welcome.Activate(job);
-  EXPECT_EQ(welcome.text.substr(0, 46), "\"Welcome to the TroopTallyo Conversion Wizard.");
+  EXPECT_EQ(welcome.text.substr(0, 45), "Welcome to the TroopTallyo Conversion Wizard.");
 
   SubunitQuestionPage question;
   question.Activate(job);
@@ -71,8 +71,20 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
   ASSERT_TRUE(start.Next(job)) << job.GetErrorText();
   StatusPage status;
   status.Activate(job);
-  EXPECT_EQ(status.text, "\"Here are the results of the database conversion.  As you can see, all selected years "
-                         "converted properly, so it's ready for use.\"\n\n\"Happy Scouting!\"");
+  EXPECT_EQ(status.text, "Here are the results of the database conversion.  As you can see, all selected years "
+                         "converted properly, so it's ready for use.\n\nHappy Scouting!");
+  // Every page speaks in its own words, never inside quotes.
+  ModePage mode;
+  mode.Activate(job);
+  SourcePage source;
+  source.Activate(job);
+  AdultPage adult;
+  adult.Activate(job);
+  for (const std::string* text : {&mode.text, &welcome.text, &source.text, &adult.text, &question.text, &ident.text,
+                                  &years.text, &start.text, &status.text}) {
+    EXPECT_FALSE(text->empty());
+    EXPECT_EQ(text->find('"'), std::string::npos) << *text;
+  }
   EXPECT_EQ(status.lines.size(), 7u);
   WizardButtons last = flow.ButtonsFor(kSlotStatus);
   EXPECT_TRUE(last.back && last.finish && !last.next && !last.cancel);
@@ -310,7 +322,51 @@ TEST(Pages, AFailedYearGoesOnToTheStatusPageAndCancelWritesMinusOne) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "-1\n");
   StatusPage status;
   status.Activate(job);
-  EXPECT_EQ(status.text, "\"Since you cancelled the conversion, there are no results to report.  \"");
+  EXPECT_EQ(status.text, "Since you cancelled the conversion, there are no results to report.");
+}
+
+// A status line wider than the list goes on in rows below it, each within
+// the list's width and beginning at the second tab stop, with every word
+// of it there to read; a shorter line is one row as it is.
+TEST(Pages, AStatusLineWiderThanTheListIsReadWholeInRowsOfItsOwn) {
+  // Six pixels a character, tab stops every eight characters.
+  const auto width = [](const std::string& text) {
+    int column = 0;
+    for (const char c : text) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    return column * 6;
+  };
+  const auto without = [](std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }), text.end());
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string line;
+    int room;
+    std::size_t rows;
+  } cases[] = {
+      {"a line that fits", "Configuration:\tSuccessful", 240, 1},
+      {"a transaction dated outside its year",
+       "\t\ttransaction \"1209\" (Late reimbursement), account 101, $25.00, dated 01/05/2027", 240, 4},
+      {"a word wider than the list", "2026:\t" + std::string(70, 'x'), 240, 3},
+      {"a list narrower than its tab stops", "2026:\tconverted", 30, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> rows = StatusRows({c.line}, c.room, width);
+    EXPECT_EQ(rows.size(), c.rows) << testing::PrintToString(rows);
+    std::string read;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) {
+        EXPECT_EQ(rows[i].rfind("\t\t", 0), 0u) << rows[i];
+      }
+      const bool oneCharacter = without(rows[i]).size() <= 1;
+      EXPECT_TRUE(width(rows[i]) <= c.room || oneCharacter) << rows[i];
+      read += rows[i];
+    }
+    EXPECT_EQ(without(read), without(c.line));
+  }
+  EXPECT_EQ(StatusRows({"a", "b"}, 240, width), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

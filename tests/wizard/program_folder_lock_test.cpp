@@ -78,15 +78,15 @@ TEST_F(ProgramFolderLock, TheWizardHoldsTheProgramFolderWhileItWritesTheConfigur
 
 // Refused, writing nothing, while another holds the folder, and told who:
 // what the holder wrote into the lock file says (the running program its
-// process, another run of the wizard its word, nothing yet from a holder
-// that has only just taken it).
+// own process, another run of the wizard its word, nothing yet from a
+// holder that has only just taken it).
 TEST_F(ProgramFolderLock, TheWizardIsRefusedWhileAnotherHoldsTheFolderAndNamesIt) {
   fs::create_directories(inst.NewFolder());
   const struct {
     std::string words;
     const char* told;
   } holders[] = {
-      {"process 4242", "The program is running on the program folder "},
+      {"process " + std::to_string(::getpid()), "The program is running on the program folder "},
       {kConversionHoldsProgramFolder, "The conversion wizard is running on the program folder "},
       {"", "The program or another run of the conversion wizard is running on the program folder "},
   };
