@@ -53,7 +53,7 @@ TEST_F(RefusedRecordSaveTest, ARecordsSaveRefusedForTheBooksFolderIsToldAsTheSav
   failing_calls::Watch("");
   EXPECT_EQ(result, IDCANCEL) << "the dialog ended as if saved";
   ASSERT_FALSE(boxes.empty()) << "not told";
-  EXPECT_EQ(boxes.front().rfind("The changes were not saved: its folder " + fy.folder() +
+  EXPECT_EQ(boxes.front().rfind("The account's changes were not saved: its folder " + fy.folder() +
                                     " is not the one the year was opened from",
                                 0),
             0u)
