@@ -510,6 +510,8 @@ RefusedActWords::RefusedActWords(std::string lead) : before_(std::move(refusedAc
 
 RefusedActWords::~RefusedActWords() { refusedAct = std::move(before_); }
 
+const std::string& RefusedActLead() { return refusedAct; }
+
 Outcome BooksFolderStillThere(HeldUse use) {
   const std::string lead = !refusedAct.empty()     ? refusedAct
                            : use == HeldUse::kOpen ? YearCannotBeOpenedText(books->yy)

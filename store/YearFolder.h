@@ -285,6 +285,10 @@ class RefusedActWords {
  private:
   std::string before_;
 };
+// The words of the act in force (the innermost RefusedActWords), empty
+// while none: every other refusal of a change asked for (a journal
+// waiting, store/PostingJournal.h) is led by them too.
+const std::string& RefusedActLead();
 // While alive, the year of two-digit `yy` whose folder `folder` holds open
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of

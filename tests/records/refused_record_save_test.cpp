@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -60,6 +62,41 @@ TEST_F(RefusedRecordSaveTest, ARecordsSaveRefusedForTheBooksFolderIsToldAsTheSav
       << boxes.front();
   EXPECT_EQ(boxes.size(), 1u) << boxes.back();
   fs::remove_all(fy.folder() + ".before");
+}
+
+// While a change saved in the journal waits (its records not all in the
+// books' files, the disk still failing), a record dialog's save is
+// refused in one box led by the record it did not save, and the dialog
+// stays open on the changes.
+TEST_F(RefusedRecordSaveTest, WhileAChangeWaitsARecordsSaveIsToldAsThatRecordNotSaved) {
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
+  d->lines[2].account = 520;
+  d->lines[2].amount = 2500;
+  d->lines[2].factor = 1;
+  failing_calls::Watch(fs::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
+  std::vector<std::string> boxes;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.kind == "messagebox") boxes.push_back(info.text);
+    return info.caption == "Question" ? static_cast<int>(ANSWER_NO) : IDOK;
+  });
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  boxes.clear();
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+  const int result = RunRecordDlg<CAcctDlg>("Account Information", &pos, false, [&](HWND h) {
+    SetField(h, IDC_ACCT_NAME, "Camp Fund");
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(result, IDCANCEL) << "the dialog ended as if saved";
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind("The account's changes were not saved: the change saved before it", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes[0].find("Failed"), std::string::npos) << boxes[0];
 }
 
 }  // namespace
