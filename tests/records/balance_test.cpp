@@ -358,22 +358,14 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhere
 // records sees it until the year is opened next.
 TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePreviousYear) {
   FiscalYearNode* prev = MakePreviousYear();
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
-  d->lines[2].account = 520;
-  d->lines[2].amount = 2500;
-  d->lines[2].factor = 1;
-  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
   int posted = -1;
-  const std::string shown = ShownWhile(
-      [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  LONG id = 0;
+  const std::string shown = ShownWhile([&] { posted = fixture::PostDuesTheDiskDoesNotTake(fy, true, &id); });
   EXPECT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
   failing_calls::Watch("");
   ASSERT_EQ(posted, 1);
   ASSERT_NE(shown.find("The change is saved in the journal"), std::string::npos) << shown;
-  const LONG id = d->transaction.id;
   const auto lines = [id] {
     int held = 0;
     for (int r = 0; r < SupportTable.rowCount; ++r) held += SupportTable.keys[static_cast<std::size_t>(r)].id == id;
@@ -394,15 +386,8 @@ TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePr
 // box led by what it did not save, the cleared marks, and why; the
 // balancing stays open on them.
 TEST_F(BalanceTest, WhileAChangeWaitsOkIsRefusedAsTheClearedMarksNotSaved) {
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
-  d->lines[2].account = 520;
-  d->lines[2].amount = 2500;
-  d->lines[2].factor = 1;
-  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
   int posted = -1;
-  ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  ShownWhile([&] { posted = fixture::PostDuesTheDiskDoesNotTake(fy, false); });
   ASSERT_EQ(posted, 1);
   std::vector<std::string> boxes;
   automation::SetResponder([&](const automation::ModalInfo& info) {

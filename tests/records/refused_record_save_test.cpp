@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
-#include "store/TransStore.h"
 
 namespace {
 
@@ -69,19 +67,12 @@ TEST_F(RefusedRecordSaveTest, ARecordsSaveRefusedForTheBooksFolderIsToldAsTheSav
 // refused in one box led by the record it did not save, and the dialog
 // stays open on the changes.
 TEST_F(RefusedRecordSaveTest, WhileAChangeWaitsARecordsSaveIsToldAsThatRecordNotSaved) {
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
-  d->lines[2].account = 520;
-  d->lines[2].amount = 2500;
-  d->lines[2].factor = 1;
-  failing_calls::Watch(fs::canonical(fy.folder()).string());
-  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
   std::vector<std::string> boxes;
   automation::SetResponder([&](const automation::ModalInfo& info) {
     if (info.kind == "messagebox") boxes.push_back(info.text);
     return info.caption == "Question" ? static_cast<int>(ANSWER_NO) : IDOK;
   });
-  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(fixture::PostDuesTheDiskDoesNotTake(fy, false), 1);
   boxes.clear();
   int pos = -1;
   ASSERT_EQ(FindAcctIndex(710, &pos), 1);

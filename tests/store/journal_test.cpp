@@ -1124,13 +1124,9 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsWrittenByTheNextChangeOnceT
   EXPECT_EQ(RecordFiles(fy).at("suppt408.dat").substr(0, after.at("suppt408.dat").size()), after.at("suppt408.dat"));
   const std::map<std::string, std::string> both = RecordFiles(fy);
   // Nothing waits for the next open, which finds the books as they are.
-  std::string opened;
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    opened += info.text + "|";
-    return ANSWER_YESTOALL;
-  });
-  ASSERT_EQ(fy.Reopen(), 1);
-  automation::ClearResponder();
+  int reopened = 0;
+  const std::string opened = ShownWhile([&] { reopened = fy.Reopen(); }, ANSWER_YESTOALL);
+  ASSERT_EQ(reopened, 1);
   EXPECT_EQ(opened.find("has been finished"), std::string::npos) << opened;
   EXPECT_TRUE(RecordFiles(fy) == both);
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
@@ -2148,13 +2144,7 @@ TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
     const std::string journal = MakePostingJournal({Entry("trans408.dat", 0, trans), c.odd});
     std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
     const file_tree::Tree laid = file_tree::TreeOf(fy.folder());
-    std::string shown;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      shown += info.text + "|";
-      return ANSWER_YESTOALL;
-    });
-    (void)fy.Reopen();
-    automation::ClearResponder();
+    std::string shown = ShownWhile([&] { (void)fy.Reopen(); }, ANSWER_YESTOALL);
     EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == laid) << "the folder changed: " << shown;
     EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
     EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
@@ -2167,13 +2157,9 @@ TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
     // The file put back: the next open finishes the journal.
     CloseDataFiles();
     fs::rename(fy.home() + "/" + c.missing, fy.folder() + "/" + c.missing);
-    shown.clear();
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      shown += info.text + "|";
-      return ANSWER_YESTOALL;
-    });
-    ASSERT_EQ(fy.Reopen(), 1);
-    automation::ClearResponder();
+    int opened = 0;
+    shown = ShownWhile([&] { opened = fy.Reopen(); }, ANSWER_YESTOALL);
+    ASSERT_EQ(opened, 1);
     EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
     EXPECT_FALSE(fs::exists(DiskJournal(fy)));
     EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
@@ -2254,16 +2240,7 @@ TEST(Journal, WhileAChangeWaitsEveryChangeIsRefusedInOneBoxLedByWhatWasNotSaved)
          f.total += 100;
          return ModifyFriend(&f, 0);
        }},
-      {"The account's changes were not saved",
-       [] {
-         int pos = -1;
-         AccountRecord edited, stored;
-         if (!FindAcctIndex(101, &pos) || !XferAccount(0, 0, &pos, &edited, &stored, nullptr, nullptr, nullptr))
-           return 0;
-         edited = stored;
-         edited.openingBalance += 1;
-         return XferAccount(1, 0, &pos, &edited, &stored, nullptr, nullptr, nullptr);
-       }},
+      {"The account's changes were not saved", [] { return fixture::RaiseOpeningBalanceAsTheDialogSaves(101); }},
       {"The budget's changes were not saved",
        [] {
          int pos = -1;

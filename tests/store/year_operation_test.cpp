@@ -39,6 +39,23 @@ using file_tree::TreeOf;
 const char* const kWhole =
     "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1.2-3\r\nName = acct408.dat\r\nEnd = 1\r\n";
 
+// Runs `act` in a child process stopped (exit 42) at its stop point number
+// `k` (from 0): 42 when it was stopped there, else 0 when `act` went
+// through and 1 when it failed; -1 when the child did not exit.
+int StatusStoppedAt(int k, const std::function<bool()>& act) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int n = 0;
+    SetStopPointHook([&](const char*) {
+      if (n++ == k) ::_exit(42);
+    });
+    ::_exit(act() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   const std::string whole = kWhole;
   const struct {
@@ -569,19 +586,10 @@ TEST_F(YearOperationTest, ARolloverUndoStoppedAtAnyStepRunsAgainFromItsJournalTo
   int atUndo = 0;
   for (int k = 0;; ++k) {
     moveIn();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int n = 0;
-      SetStopPointHook([&](const char*) {
-        if (n++ == k) ::_exit(42);
-      });
-      ::_exit(FinishOrUndoHalfDoneOperation(folder, "08") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) != 42) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status =
+        StatusStoppedAt(k, [&] { return static_cast<bool>(FinishOrUndoHalfDoneOperation(folder, "08")); });
+    if (status != 42) {
+      EXPECT_EQ(status, 0);
       EXPECT_EQ(TreeOf(folder), before);
       break;
     }
@@ -673,19 +681,9 @@ TEST_F(YearOperationTest, ARolloverBegunMovesInAndAStopAnywhereIsUndoneByAnyOpen
   int stops = 0;
   for (int k = 0;; ++k) {
     lay();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int n = 0;
-      SetStopPointHook([&](const char*) {
-        if (n++ == k) ::_exit(42);
-      });
-      ::_exit(BeginYearOperation(folder, "08", op) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) != 42) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = StatusStoppedAt(k, [&] { return static_cast<bool>(BeginYearOperation(folder, "08", op)); });
+    if (status != 42) {
+      EXPECT_EQ(status, 0);
       break;
     }
     ++stops;
