@@ -163,7 +163,7 @@ std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName(
 // (the integrity check's repairs) too, told once. Writes to files of other
 // folders (a year being made) go through. A change this session made whose
 // records the disk did not all take is written the moment the disk takes
-// it: before the next change of the year (FinishWaitingChange).
+// it: before the next change of the year (YearTakesAChange).
 struct Waiting {
   std::string path;  // empty: none
   bool told = false;
@@ -198,7 +198,6 @@ Outcome TellRefusal(const std::string& text) {
 
 Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed);
-std::string LoadedYearDigits();
 void NoJournalWaits();
 
 // Whether the year takes a change now: done when no journal waits, or when
@@ -488,16 +487,6 @@ bool VoidUnflushedCommit() {
   return true;
 }
 
-std::size_t Ceil(long long bytes, long long block) { return static_cast<std::size_t>((bytes + block - 1) / block); }
-
-// The room a change's records take beyond the ends of their files
-// (`growth`), taken before its commit: reserved in each file, so that the
-// records' writes after the commit find it (a reservation leaves the files'
-// sizes as they are: nothing the books read changes). On a drive that
-// reserves none, `padding` is set to the zeros to write after the
-// journal's `length` bytes that hold as many blocks of the drive as the
-// files grow into. Failed (the file, the failed call's errno: ENOSPC,
-// EDQUOT) when the room is not there.
 // The words of a failed call that was to take room for a change: a full
 // disk or a used-up quota is "no room"; any other cause is named as the
 // system gave it (a drive gone read-only, an error of the disk), never
@@ -507,6 +496,17 @@ Outcome RoomNotTaken(int fd) {
   return FailedOnFile(full ? "no room for the change in " : "could not take room for the change in ", fd);
 }
 
+std::size_t Ceil(long long bytes, long long block) { return static_cast<std::size_t>((bytes + block - 1) / block); }
+
+// The room a change's records take beyond the ends of their files
+// (`growth`), taken before its commit: reserved in each file, so that the
+// records' writes after the commit find it (a reservation leaves the files'
+// sizes as they are: nothing the books read changes). On a drive that
+// reserves none, `padding` is set to the zeros to write after the
+// journal's `length` bytes that hold as many blocks of the drive as the
+// files grow into; each file whose room was reserved is flushed. Failed
+// (the file, the failed call's errno: ENOSPC, EDQUOT for no room) when the
+// room is not there or cannot be taken.
 Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length, long long* padding) {
   *padding = 0;
   long long block = 0;
