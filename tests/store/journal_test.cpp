@@ -631,8 +631,9 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
       EXPECT_TRUE(RecordFiles(fy) != before);
     } else {
       EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
-      if (std::string(c.words) != "no room for the change in")
+      if (std::string(c.words) != "no room for the change in") {
         EXPECT_EQ(shown.find("no room"), std::string::npos) << shown;
+      }
       const int cause = c.flush != 0 ? c.flush : c.zeros != 0 ? c.zeros : c.reserve;
       EXPECT_NE(shown.find(std::strerror(cause)), std::string::npos) << shown;
       EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
