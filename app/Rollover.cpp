@@ -315,7 +315,11 @@ bool WriteWaitingJournals(RolloverRun& run) {
             run.folder +
             " that could not be finished is kept in its journal and could not be "
             "written now (" +
-            written.TextWithReason() + "). Open that year, then try the rollover again")
+            written.TextWithReason() + "). " +
+            (recovered.way.empty()
+                 ? std::string("Once the disk answers (mend it, or mount it again), try the rollover again: it "
+                               "writes that change first")
+                 : recovered.way))
         .Show(MSG_ERROR);
     return false;
   }

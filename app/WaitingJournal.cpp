@@ -25,11 +25,16 @@ bool WriteWaitingJournal(const char* operation, const YearFolder& year) {
   }
   JournalRecovered recovered;
   if (const Outcome written = RecoverPostingJournal(year.Owner(), FiscalYearYY, &recovered); !written) {
+    // The backup or rollover writes the change first each time it is
+    // tried: trying it again once the cause is mended finishes both.
     written
         .As("The " + what +
             " was not made: a change of the books that could not be finished is kept in the fiscal "
             "year's journal and could not be written now (" +
-            written.TextWithReason() + "). Open the fiscal year again, then try the " + what + " again")
+            written.TextWithReason() + "). " +
+            (recovered.way.empty() ? "Once the disk answers (mend it, or mount it again), try the " + what +
+                                         " again: it writes the change first"
+                                   : recovered.way))
         .Show(MSG_ERROR);
     return false;
   }

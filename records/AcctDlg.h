@@ -44,6 +44,7 @@ class CAcctDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override;
   bool IsLiveAt(int pos) const override;
+  const char* RecordWord() const override { return "account"; }
   const char* WrapToLastText() const override { return "Going to last accoumt"; }
   const char* WrapToFirstText() const override { return "Starting at first account"; }
   std::vector<int> IdentityControls() const override;

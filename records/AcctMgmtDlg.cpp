@@ -25,6 +25,7 @@
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -254,6 +255,8 @@ void CAcctMgmtDlg::OnAutoClear() {
   if (dlg.DoModal() != IDOK) return;
   SetWaitCursor(1);
   char message[512] = "";
+  // A refusal of the books is told as the close-out not saved.
+  const RefusedActWords act("The reserve close-out was not saved");
   const int ok = AutoCloseReserves(number, dlg.m_strDate, message);
   SetWaitCursor(0);
   if (ok) Refill();

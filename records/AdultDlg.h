@@ -18,6 +18,7 @@ class CAdultDlg : public CPersonDlg {
   void SetupFields() override;
   void DoDataExchange(CDataExchange* pDX) override;
   int LiveCount() const override;
+  const char* RecordWord() const override { return "adult"; }
   const char* WrapToLastText() const override { return "Going to last adult"; }
   const char* WrapToFirstText() const override { return "Starting at first adult"; }
   void UpdateEntityControls() override;

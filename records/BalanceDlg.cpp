@@ -23,6 +23,7 @@
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -346,6 +347,9 @@ void CBalanceDlg::OnDestroy() {
 
 void CBalanceDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
+  // A refusal of the books (their folder, a change waiting in their
+  // journal) is told as the marks' save refused.
+  const RefusedActWords act("The cleared marks were not saved");
   char item[16];
   std::snprintf(item, sizeof item, "%d", static_cast<int>(m_account.number));
   PutSettingString(m_pSection, 'A', item, m_strDate);

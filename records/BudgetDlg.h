@@ -36,6 +36,7 @@ class CBudgetDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override;
   bool IsLiveAt(int pos) const override;
+  const char* RecordWord() const override { return "budget"; }
   const char* WrapToLastText() const override { return "Going to last accoumt"; }
   const char* WrapToFirstText() const override { return "Starting at first account"; }
   // Nothing to refresh but the hidden buttons: Prev and Next always work.

@@ -33,6 +33,7 @@ class CEquipDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override;
   bool IsLiveAt(int pos) const override;
+  const char* RecordWord() const override { return "equipment item"; }
   const char* WrapToLastText() const override { return "Going to last item"; }
   const char* WrapToFirstText() const override { return "Starting at first item"; }
   void UpdateEntityControls() override;

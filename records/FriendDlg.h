@@ -31,6 +31,7 @@ class CFriendDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override;
   bool IsLiveAt(int pos) const override;
+  const char* RecordWord() const override { return "friend"; }
   const char* WrapToLastText() const override { return "Going to last friend"; }
   const char* WrapToFirstText() const override { return "Starting at first friend"; }
   bool IsEditableField(int id) const override;

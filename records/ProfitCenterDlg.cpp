@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "store/Queries.h"
 #include "store/Xfer.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -344,6 +345,7 @@ void CProfitCenterListDlg::OnLog() {
 BOOL CProfitCenterListDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_PC_RESET) {
     if (AskQuestion("Do you really want to drop the Profit Center database", ANSWER_NO, 0) == ANSWER_YES) {
+      const RefusedActWords act("The profit center database was not dropped");
       if (!TheAcctGroupDBase().Create()) ShowAcctGroupError(TheAcctGroupDBase(), MSG_ERROR);
       m_nCurPos = -1;
       Refill();

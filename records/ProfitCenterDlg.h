@@ -34,6 +34,7 @@ class CProfitCenterDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override { return 0; }
   bool IsLiveAt(int) const override { return false; }
+  const char* RecordWord() const override { return "profit center"; }
   const char* WrapToLastText() const override { return "Going to last center"; }
   const char* WrapToFirstText() const override { return "Starting at first center"; }
   void UpdateEntityControls() override;

@@ -126,14 +126,17 @@ BOOL CRecordInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
-// The treasurer asked for the record's save: a refusal of the books'
-// folder, made on the way (a file read first, say), is told as the save
-// refused.
-constexpr char kRecordChangesNotSaved[] = "The changes were not saved";
+// The treasurer asked for the record's save: a refusal of the books (their
+// folder, a change waiting in their journal), made on the way (a file read
+// first, say), is told as the save refused, naming the record.
+std::string CRecordInfoDlg::SaveRefusedWords() const {
+  return m_bNew ? std::string("The new ") + RecordWord() + " was not saved"
+                : std::string("The ") + RecordWord() + "'s changes were not saved";
+}
 
 void CRecordInfoDlg::OnOK() {
   if (m_bLoadFailed) return;
-  const RefusedActWords act(kRecordChangesNotSaved);
+  const RefusedActWords act(SaveRefusedWords());
   if (Validate()) EndDialog(IDOK);
 }
 
@@ -142,7 +145,7 @@ void CRecordInfoDlg::OnCancel() {
 }
 
 void CRecordInfoDlg::OnApply() {
-  const RefusedActWords act(kRecordChangesNotSaved);
+  const RefusedActWords act(SaveRefusedWords());
   if (m_bLoadFailed || !Validate()) return;
   m_bChanged = 0;
   if (!m_bNew) {
@@ -163,7 +166,7 @@ bool CRecordInfoDlg::SaveBeforeLeaving() {
   if (!m_bChanged || m_bLoadFailed) return true;
   switch (AskSaveChanges(kSaveQuestion)) {
     case ANSWER_YES: {
-      const RefusedActWords act(kRecordChangesNotSaved);
+      const RefusedActWords act(SaveRefusedWords());
       return Validate() != 0;
     }
     case ANSWER_NO:

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -38,6 +39,9 @@ class CRecordInfoDlg : public CDialog {
   // Warning, "Label:  problem", with the focus on the field) and saves the
   // record; 1 when saved.
   virtual int Validate() = 0;
+  // The words a refused save leads with ("The friend's changes were not
+  // saved", "The new friend was not saved").
+  std::string SaveRefusedWords() const;
   // Whether the last load failed: OK and Apply are then off.
   bool LoadFailed() const { return m_bLoadFailed; }
 
@@ -61,6 +65,9 @@ class CRecordInfoDlg : public CDialog {
   // record at a position is live.
   virtual int IndexSize() const = 0;
   virtual bool IsLiveAt(int pos) const = 0;
+  // The word that names the record in the words of a refused save
+  // ("friend": "The friend's changes were not saved").
+  virtual const char* RecordWord() const = 0;
   // The Information messages of wrapping ("Going to last friend",
   // "Starting at first friend").
   virtual const char* WrapToLastText() const = 0;

@@ -1,5 +1,7 @@
 #include "records/RecordListDlg.h"
 
+#include <string>
+
 #include "common/DialogHelp.h"
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
@@ -10,6 +12,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "records/LogDump.h"
+#include "store/YearFolder.h"
 #include "res/resource.h"
 
 CRecordListDlg::CRecordListDlg(UINT templateId, const char* section, CWnd* parent)
@@ -130,9 +133,13 @@ BOOL CRecordListDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_REC_EDIT:
         if (enabled) OnEdit();
         return TRUE;
-      case IDC_REC_DELETE:
+      case IDC_REC_DELETE: {
+        // A refusal of the books (their folder, a change waiting in their
+        // journal) is told as the deletion refused.
+        const RefusedActWords act(std::string("The ") + EntityWord() + " was not deleted");
         if (enabled) OnDelete();
         return TRUE;
+      }
       case IDC_REC_LOG:
         OnLog();
         return TRUE;

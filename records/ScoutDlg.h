@@ -16,6 +16,7 @@ class CScoutDlg : public CPersonDlg {
   void SetupFields() override;
   void DoDataExchange(CDataExchange* pDX) override;
   int LiveCount() const override;
+  const char* RecordWord() const override { return "scout"; }
   const char* WrapToLastText() const override { return "Going to last scout"; }
   const char* WrapToFirstText() const override { return "Starting at first scout"; }
   void UpdateEntityControls() override;

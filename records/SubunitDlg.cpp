@@ -32,6 +32,7 @@ CSubunitDlg::CSubunitDlg(CWnd* parent) : CRecordInfoDlg(IDD_SUBUNIT, parent) {
   std::snprintf(m_wrapFirst, sizeof m_wrapFirst, "Starting at first %s", SubunitWord);
 }
 
+const char* CSubunitDlg::RecordWord() const { return SubunitWord; }
 const char* CSubunitDlg::WrapToLastText() const { return m_wrapLast; }
 const char* CSubunitDlg::WrapToFirstText() const { return m_wrapFirst; }
 

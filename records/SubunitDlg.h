@@ -28,6 +28,7 @@ class CSubunitDlg : public CRecordInfoDlg {
   int LiveCount() const override;
   int IndexSize() const override;
   bool IsLiveAt(int pos) const override;
+  const char* RecordWord() const override;
   const char* WrapToLastText() const override;
   const char* WrapToFirstText() const override;
   void UpdateEntityControls() override;

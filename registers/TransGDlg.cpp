@@ -35,6 +35,7 @@
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -423,6 +424,7 @@ void CTransGDlg::OnDelete() {
   // The store asks and deletes first (the question naming the transaction
   // as stored, and the members' reserves its deletion leaves below zero):
   // a refused or failed delete keeps the row.
+  const RefusedActWords act("The transaction was not deleted");
   if (!DeleteTransaction(std::atoi(id), 1)) return;
   m_grid.RemoveCurrentRow();
   m_bChanged = 1;

@@ -256,6 +256,7 @@ void CTransDlg::OnDelete() {
   if (sel < 0) return;
   const CString id = m_list.GetItemText(sel, 6);
   if (id.IsEmpty()) return;
+  const RefusedActWords act("The transaction was not deleted");
   if (!DeleteTransaction(std::atoi(id), 1)) return;
   m_bPosted = 1;
   m_list.DeleteItem(sel);

@@ -28,6 +28,7 @@
 #include "store/AcctGroup.h"
 #include "store/Queries.h"
 #include "store/TableQueries.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -433,6 +434,7 @@ int GetRpt34Params(RptContext* c) {
   for (const CString& name : dlg.m_selected) RptCategory1List.emplace_back(static_cast<const char*>(name));
   // The report is built from the names in memory even when the group file
   // keeps the old selection.
+  const RefusedActWords act("The profit centers chosen were not kept for the next report");
   if (!groups.SelectGroups(dlg.m_selected)) {
     RptParamError = groups.GetErrorText();
     ShowAcctGroupError(groups, MSG_WARNING);

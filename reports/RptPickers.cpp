@@ -17,6 +17,8 @@
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/TableQueries.h"
+#include "store/RecordWrites.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -150,7 +152,8 @@ bool CAcctPicker::SaveSelection(BooksChange& change) {
     }
     rec.selected = k->selected;
     if (!WriteRecord(change, AcctFile, rec, r)) {
-      FormatErrorTextStr(m_error, ERR_WRITE, "account");
+      // A write refused and told already in words of its own says no more.
+      if (!RecordWriteRefusalTold()) FormatErrorTextStr(m_error, ERR_WRITE, "account");
       return false;
     }
   }
@@ -243,7 +246,7 @@ bool CPassbookList::SaveSelection(BooksChange& change) {
     }
     form.selected = k->selected;
     if (!WriteMemberRecord(change, MemberFile, &form, r)) {
-      FormatErrorTextStr(m_error, ERR_WRITE, "passbook");
+      if (!RecordWriteRefusalTold()) FormatErrorTextStr(m_error, ERR_WRITE, "passbook");
       return false;
     }
   }
@@ -299,6 +302,8 @@ struct ChosenRows {
 
 bool SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks) {
   const ChosenRows chosen;
+  // A refusal of the books is told as the choice's save refused.
+  const RefusedActWords act("The accounts and members chosen were not kept for the next report");
   int kept = 0;
   {
     // Every flag of both lists is one change of the books: a stop part-way

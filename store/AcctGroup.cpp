@@ -15,6 +15,7 @@
 #include "common/TempFolder.h"
 #include "platform/base/OwnFile.h"
 #include "common/Messages.h"
+#include "store/DiskFlush.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/StoreUndo.h"
@@ -224,20 +225,41 @@ int CAcctGroupDBase::Create() {
   // other, a stop between the two cuts would leave links that the next
   // group given the same id takes for its own.
   YearChange change;
+  const OwnedFolder* folder = nullptr;
+  std::vector<int> made;
+  // A file made here leaves the folder again when the folder's names
+  // cannot be flushed: nothing may rely on a name that may not last.
+  const auto unmake = [&] {
+    for (const int i : made) folder->RemovePlain(namesIn_[i]);
+    if (!made.empty()) (void)FlushFolderToDisk(*folder);
+  };
   for (int i = 0; i < 2; ++i) {
-    const OwnedFolder* folder = Writable();
+    folder = Writable();
     if (folder == nullptr) {
       errorTold_ = change.Refused();
       return 0;
     }
     std::string why;
     if (folder->LookAt(namesIn_[i], LookFor::kFile).NotThere()) {
-      const int fd = OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_RDWR, &why);
+      const int fd = OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_EXCL | O_RDWR, &why);
       if (fd < 0) {
         SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
+        unmake();
         return 0;
       }
       ::close(fd);
+      made.push_back(i);
+    }
+  }
+  // The files made are in the folder by name before any change writes
+  // into them: a change's commit flushes only its journal (and the folder
+  // once, when the journal is new), so a file whose name never reached the
+  // disk would lose the records a committed journal writes into it.
+  if (!made.empty()) {
+    if (const Outcome flushed = FlushFolderToDisk(*folder); !flushed) {
+      SetError(CString("Could not make ") + fileNames_[made.front()] + ": " + flushed.TextWithReason().c_str());
+      unmake();
+      return 0;
     }
   }
   // Kept, every row is empty in the files and in memory: nothing to read

@@ -610,10 +610,23 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
     if (linked) *linked = true;
     return refused;
   }
+  // The books hold nothing of a journal kept for what the treasurer can
+  // mend (a file it writes into not there, an entry the program never
+  // writes): told with that way, and nothing for the integrity check to
+  // look at.
+  if (!journal && !recovered.way.empty()) {
+    DispMessage(("A change of the books could not be finished from its journal: " + journal.Text() + ". " +
+                 recovered.way + ". Until then the books take no change")
+                    .c_str(),
+                MSG_ERROR);
+    return Outcome(journal).MarkShown();
+  }
   if (!journal)
-    return Outcome::Failed(
-        "A change of the books stopped part-way could not be finished (" + journal.TextWithReason() + ")",
-        journal.Error());
+    return Outcome::Failed("A change of the books stopped part-way could not be finished (" +
+                               journal.TextWithReason() +
+                               "); it waits in its journal, and the books take no change until the fiscal year is "
+                               "opened again once the disk answers (end the program and start it again)",
+                           journal.Error());
   if (recovered.how == JournalRecovery::kFinished) {
     // Cut short by a stop, or kept after a failure whose words said it is
     // written at this open: named as the register shows it, so that the
@@ -691,7 +704,7 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // folder. The check runs at this open whatever the mark's write came
   // to; should it not finish, only a mark on the disk brings it back at
   // the next open.
-  if (!unapplied) {
+  if (!unapplied && !unapplied.Shown()) {
     const Outcome marked = MarkYearForIntegrityCheck();
     const std::string text =
         unapplied.Text() + ". The data integrity check " +

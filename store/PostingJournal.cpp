@@ -26,6 +26,7 @@
 #include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/HeldBytes.h"
 #include "store/JournalBytes.h"
 #include "store/JournalChangeWords.h"
 #include "store/OperationRecord.h"
@@ -94,10 +95,11 @@ Outcome SyncJournalFolder(const OwnedFolder& folder) {
   return FlushFolderToDisk(folder);
 }
 
-Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) {
+Outcome WriteAllAt(int fd, const void* data, std::size_t size, off_t at) {
+  const char* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
     if (n <= 0) return FailedOnFile("cannot write ", fd);
@@ -105,6 +107,8 @@ Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) {
   }
   return Outcome();
 }
+
+Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) { return WriteAllAt(fd, bytes.data(), bytes.size(), at); }
 
 // The journal of the loaded year, open from its first kept operation until
 // its files close.
@@ -153,47 +157,85 @@ std::string LoadedYearDigits() {
 std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
 std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
-// Told when the year takes no change while a journal waits: `made`, the
-// journal holds a change made in this run (its commit on the disk).
-void TellJournalWaits(const std::string& path, bool made) {
-  const std::string text = "The books cannot be changed until this fiscal year is opened again: " +
-                           (made ? "a change kept in " + path +
-                                       " waits for that open, which writes it into the books first"
-                                 : "the journal " + path + " waits for that open, which finishes what it holds first");
-  DispMessage(text.c_str(), MSG_ERROR);
-}
-
 // A journal waiting on the disk for the year's next open, which writes the
-// change it holds over whatever was written meanwhile: record writes
-// outside a store operation (the integrity check's repairs) are refused
-// too until then, told once. Writes to files of other folders (a year
-// being made) go through.
+// change it holds over whatever was written meanwhile: every change of the
+// year is refused until then, record writes outside a store operation
+// (the integrity check's repairs) too, told once. Writes to files of other
+// folders (a year being made) go through. A change this session made whose
+// records the disk did not all take is written the moment the disk takes
+// it: before the next change of the year (YearTakesAChange).
 struct Waiting {
   std::string path;  // empty: none
   bool told = false;
+  // Why the books take no change, and what the treasurer can do: the words
+  // that follow what was refused.
+  std::string why, way;
   // The change it holds, made in this session but not all written into
-  // the files: what the year's reads see over the files until they close.
+  // the files: what the year's reads see over the files until they close,
+  // and what is written as soon as the disk takes it.
   std::vector<PostingJournalEntry> entries;
+  // The folder the journal lies in (a descriptor of its own) and its name
+  // there, while it holds such a change.
+  OwnedFolder folder;
+  std::string name;
 } waiting;
 
-// The waiting change's bytes over a read of `file`, in the order written:
-// a later entry of the same place wins.
+// The words that lead a refusal: the act the treasurer asked for, as the
+// screen that asked names it (RefusedActWords, store/YearFolder.h).
+std::string RefusedLead() {
+  const std::string act = RefusedActLead();
+  return act.empty() ? std::string("The change was not saved") : act;
+}
+
+// A refusal told in one box (`text`, led by what was not saved), so that
+// the writer's own box for the failed write says nothing more
+// (RecordWriteRefusalTold), nor an internal word of the refusal.
+Outcome TellRefusal(const std::string& text) {
+  DispMessage(text.c_str(), MSG_ERROR);
+  RecordWriteRefusedAndTold();
+  return Outcome::Failed(text).MarkShown();
+}
+
+Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
+                const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed);
+void NoJournalWaits();
+
+// Whether the year takes a change now: done when no journal waits, or when
+// the change one holds (made in this session, its records not all in its
+// files) is written into them now, where its journal lies, as the year's
+// next open would write it: the moment the disk takes it. Else failed,
+// with the words of the refusal, led by what was not saved.
+Outcome YearTakesAChange() {
+  if (waiting.path.empty()) return Outcome();
+  std::string why = waiting.why;
+  if (!waiting.entries.empty() && waiting.folder.IsOpen()) {
+    JournalRecovered finished;
+    Outcome written = Recover(waiting.folder, LoadedYearDigits(), waiting.name, &finished, nullptr, nullptr);
+    // A journal no longer there wrote nothing: the books lack the change,
+    // and take none until the year's next open reads them as they are.
+    if (written && finished.how != JournalRecovery::kFinished)
+      written = Outcome::Failed("its journal is no longer in the fiscal year's folder");
+    if (written) {
+      NoJournalWaits();
+      return Outcome();
+    }
+    // The folder held is not where its path leads any more (a drive pulled
+    // and plugged back): what opens the year again finishes the change
+    // from its journal, there.
+    if (const Outcome there = BooksFolderStillThere(); !there)
+      return Outcome::Failed(there.Text() + ". The change saved before it, kept in its journal " + waiting.name +
+                             ", is written into the books when the year is opened again");
+    why += " (" + written.TextWithReason() + ")";
+  }
+  return Outcome::Failed(RefusedLead() + ": " + why + ". " + waiting.way);
+}
+
+// The waiting change's bytes over a read of `file`.
 std::size_t OverlayWaiting(FILE* file, long long offset, void* buffer, std::size_t length) {
   if (waiting.entries.empty() || file == nullptr) return 0;
   const std::string name = PostingJournalName(file);
   if (name.empty()) return 0;
-  const long long end = offset + static_cast<long long>(length);
-  long long reached = offset;
-  for (const PostingJournalEntry& e : waiting.entries) {
-    if (e.name != name) continue;
-    const long long from = std::max(offset, e.offset);
-    const long long to = std::min(end, e.offset + static_cast<long long>(e.bytes.size()));
-    if (from >= to) continue;
-    std::memcpy(static_cast<unsigned char*>(buffer) + (from - offset), e.bytes.data() + (from - e.offset),
-                static_cast<std::size_t>(to - from));
-    reached = std::max(reached, to);
-  }
-  return static_cast<std::size_t>(reached - offset);
+  return LayJournalEntries(waiting.entries, name, offset, buffer, length);
 }
 
 bool WaitingHoldsAny() { return !waiting.entries.empty(); }
@@ -261,12 +303,13 @@ Outcome CheckOutsideWrite(FILE* file) {
   // (LookBeforeRecordBytes): nothing before it writes the books (the
   // flush of a cut only tidies what a kept change wrote).
   if (!IsYearStream(file)) return Outcome();
-  if (!waiting.path.empty()) {
+  if (Outcome takes = YearTakesAChange(); !takes) {
     if (!waiting.told) {
       waiting.told = true;
-      TellJournalWaits(waiting.path, !waiting.entries.empty());
+      return TellRefusal(takes.Text());
     }
-    return Outcome::Failed(waiting.path, EBUSY).MarkShown();
+    RecordWriteRefusedAndTold();
+    return takes.MarkShown();
   }
   if (running.cutPending && running.fd >= 0) {
     if (Outcome cut = CutAndFlush(); !cut) return cut;
@@ -283,12 +326,21 @@ void UpdateWriteCheck() {
   SetWaitingRecordsObserver(waiting.entries.empty() ? nullptr : &kWaitingRecords);
 }
 
-void JournalWaits(const std::string& path, bool told) {
+// A journal at `path` waits for the year's next open: `why` the books take
+// no change until then, and the `way` on.
+void JournalWaits(const std::string& path, std::string why, std::string way) {
+  waiting = Waiting{};
   waiting.path = path;
-  waiting.told = told;
-  waiting.entries.clear();
+  waiting.why = std::move(why);
+  waiting.way = std::move(way);
   UpdateWriteCheck();
 }
+
+// The way on while a journal waits that only the year's next open can
+// finish: with one fiscal year listed, only a new start opens it again.
+constexpr char kOpenedAgainWay[] =
+    "End the program and start it again (or open another fiscal year, then this one): the open finishes that change "
+    "first, or says what stands in its way";
 
 void NoJournalWaits() {
   waiting = Waiting{};
@@ -316,15 +368,20 @@ Outcome MakeJournal(YearChange& change) {
     // change: said as what it is and where, to be moved out.
     if (const Look under = folder->LookAt(running.name, LookFor::kFile);
         under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a file with a second name") != 0) {
-      const std::string text = "The books cannot be changed: " + LookText(running.path, under) +
+      const std::string text = RefusedLead() + ": " + LookText(running.path, under) +
                                ", under the name of the journal the program keeps of each change. Move it out of "
                                "the fiscal year's folder, then try again";
       DispMessage(text.c_str(), MSG_ERROR);
-      return Outcome::Failed(running.path, EEXIST).MarkShown();
+      RecordWriteRefusedAndTold();
+      return Outcome::Failed(text).MarkShown();
     }
-    TellJournalWaits(running.path, false);
-    JournalWaits(running.path, true);
-    return Outcome::Failed(running.path, EBUSY);
+    JournalWaits(running.path,
+                 "the journal " + running.path +
+                     " came into the fiscal year's folder since the year was opened (another copy of the program, "
+                     "or a copy of the folder, put it there), and the change it may hold is finished first",
+                 kOpenedAgainWay);
+    waiting.told = true;
+    return TellRefusal(RefusedLead() + ": " + waiting.why + ". " + waiting.way);
   }
   if (fd < 0) return Outcome::FailedCall(running.path);
   // The journal is removed through the folder it was made in, whatever
@@ -411,10 +468,15 @@ bool VoidUnflushedCommit() {
   static const std::string blank(kHeaderSize, '\0');
   running.committed.clear();
   running.padded = -1;
-  bool voided = CutAllowed() && WriteAllAt(running.fd, blank, 0) && FlushDataToDisk(running.fd);
-  if (!voided) voided = Cut() && FlushDataToDisk(running.fd);
+  Outcome voided = CutAllowed();
+  if (voided) voided = WriteAllAt(running.fd, blank, 0);
+  if (voided) voided = FlushDataToDisk(running.fd);
   if (!voided) {
-    LeavePostingJournal();
+    voided = Cut();
+    if (voided) voided = FlushDataToDisk(running.fd);
+  }
+  if (!voided) {
+    LeavePostingJournal(voided);
     return false;
   }
   // Without its header the journal is no one's commit: the next open drops
@@ -425,6 +487,15 @@ bool VoidUnflushedCommit() {
   return true;
 }
 
+// The words of a failed call that was to take room for a change: a full
+// disk or a used-up quota is "no room"; any other cause is named as the
+// system gave it (a drive gone read-only, an error of the disk), never
+// taken for a disk without room.
+Outcome RoomNotTaken(int fd) {
+  const bool full = errno == ENOSPC || errno == EDQUOT;
+  return FailedOnFile(full ? "no room for the change in " : "could not take room for the change in ", fd);
+}
+
 std::size_t Ceil(long long bytes, long long block) { return static_cast<std::size_t>((bytes + block - 1) / block); }
 
 // The room a change's records take beyond the ends of their files
@@ -433,18 +504,23 @@ std::size_t Ceil(long long bytes, long long block) { return static_cast<std::siz
 // sizes as they are: nothing the books read changes). On a drive that
 // reserves none, `padding` is set to the zeros to write after the
 // journal's `length` bytes that hold as many blocks of the drive as the
-// files grow into. Failed (the file, the failed call's errno: ENOSPC,
-// EDQUOT) when the room is not there.
+// files grow into; each file whose room was reserved is flushed. Failed
+// (the file, the failed call's errno: ENOSPC, EDQUOT for no room) when the
+// room is not there or cannot be taken.
 Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length, long long* padding) {
   *padding = 0;
   long long block = 0;
   std::size_t blocks = 0;
+  std::vector<int> reserved;
   for (const RecordFileGrowth& g : growth) {
     if (g.end <= g.size) continue;
     if (!running.reservesNoRoom) {
-      if (::fallocate(g.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(g.size), static_cast<off_t>(g.end - g.size)) == 0)
+      if (::fallocate(g.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(g.size), static_cast<off_t>(g.end - g.size)) ==
+          0) {
+        reserved.push_back(g.fd);
         continue;
-      if (errno != EOPNOTSUPP && errno != ENOSYS) return FailedOnFile("no room for the change in ", g.fd);
+      }
+      if (errno != EOPNOTSUPP && errno != ENOSYS) return RoomNotTaken(g.fd);
       running.reservesNoRoom = true;
     }
     if (block == 0) {
@@ -453,6 +529,11 @@ Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length
     }
     blocks += Ceil(g.end, block) - Ceil(g.size, block);
   }
+  // The room reserved is the files' on the disk before the commit: a
+  // power cut after it leaves the records the room the journal writes them
+  // into.
+  for (const int fd : reserved)
+    if (Outcome flushed = FlushToDisk(fd); !flushed) return flushed;
   // The journal's own last block is its own: the zeros fill it, then the
   // blocks the files take.
   if (blocks > 0)
@@ -472,7 +553,7 @@ Outcome WritePadding(std::size_t length, long long size) {
                                static_cast<off_t>(length) + done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
-    if (n <= 0) return Outcome::FailedCall("no room for the change in " + running.path);
+    if (n <= 0) return RoomNotTaken(running.fd);
     done += n;
   }
   return Outcome();
@@ -498,10 +579,10 @@ Outcome LookBeforeRecordBytes(FILE* file) {
 }
 
 Outcome PostingJournalAdmits() {
-  if (waiting.path.empty()) return Outcome();
-  TellJournalWaits(waiting.path, !waiting.entries.empty());
+  Outcome takes = YearTakesAChange();
+  if (takes) return takes;
   waiting.told = true;
-  return Outcome::Failed(RunningPostingJournal(), EBUSY).MarkShown();
+  return TellRefusal(takes.Text());
 }
 
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
@@ -596,19 +677,36 @@ void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::mov
 void SetCutHook(std::function<bool()> hook) { CutHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
-void LeavePostingJournal() {
+void LeavePostingJournal(const Outcome& failed) {
   std::vector<PostingJournalEntry> entries;
   if (!running.committed.empty()) (void)ParsePostingJournal(running.committed, &entries);
+  OwnedFolder folder = std::move(running.folder);
+  const std::string path = RunningPostingJournal(), name = running.name;
   if (running.fd >= 0) {
     ::close(running.fd);
     running.fd = -1;
-    running.folder = OwnedFolder();
   }
+  running.folder = OwnedFolder();
   running.committed.clear();
   running.cutPending = false;
   running.padded = -1;
-  JournalWaits(RunningPostingJournal(), false);
+  if (entries.empty()) {
+    // Whether the disk holds its commit mark is not known.
+    JournalWaits(path,
+                 "whether the change saved before it reached the books is known only when the fiscal year is opened "
+                 "again: its journal " +
+                     path + " could not be emptied for good (" + failed.TextWithReason() + ")",
+                 kOpenedAgainWay);
+    return;
+  }
+  JournalWaits(path,
+               "the change saved before it (" + JournalChangeWords(entries) + ") is kept in the journal " + path +
+                   ", and the disk has not taken all of it into the books' files",
+               "Once the disk answers (mend it, or mount it again), save again: that change is written into the "
+               "books first");
   waiting.entries = std::move(entries);
+  waiting.folder = std::move(folder);
+  waiting.name = name;
   UpdateWriteCheck();
 }
 
@@ -616,6 +714,7 @@ Outcome ClosePostingJournal() {
   ForgetGathered();
   // What the year's reads saw of a waiting change goes with its files.
   waiting.entries.clear();
+  waiting.folder = OwnedFolder();
   UpdateWriteCheck();
   if (running.fd < 0) return Outcome();
   // Cut and flushed first: should the name come back after a stop, the
@@ -648,7 +747,7 @@ struct OtherYearPostingJournal::Aside {
 };
 
 OtherYearPostingJournal::OtherYearPostingJournal(std::string yy, const OwnedFolder& folder)
-    : books_(folder, yy), aside_(new Aside{std::move(running), waiting, otherYearYY}) {
+    : books_(folder, yy), aside_(new Aside{std::move(running), std::move(waiting), otherYearYY}) {
   running = Open{};
   // Each commit keeps a number of its own in the session.
   running.serial = aside_->running.serial;
@@ -664,12 +763,16 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   const std::uint32_t serial = running.serial;
   running = std::move(aside_->running);
   running.serial = serial;
-  waiting = aside_->waiting;
+  waiting = std::move(aside_->waiting);
   otherYearYY = aside_->yy;
   UpdateWriteCheck();
 }
 
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
+namespace {
+
+// ParsePostingJournal, with where the commit mark ends (`end`): bytes after
+// it are not the journal's.
+bool ParseJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries, std::size_t* end) {
   entries->clear();
   if (bytes.size() < kHeaderSize) return false;
   const bool withIdentity = bytes.compare(0, kHeaderSize, kHeaderWithIdentity) == 0;
@@ -711,7 +814,15 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
       crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), checked))
     return false;
   *entries = std::move(got);
+  *end = r.at;
   return true;
+}
+
+}  // namespace
+
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
+  std::size_t end = 0;
+  return ParseJournal(bytes, entries, &end);
 }
 
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
@@ -721,43 +832,98 @@ std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) 
   return bytes;
 }
 
+std::size_t LayJournalEntries(const std::vector<PostingJournalEntry>& entries, const std::string& name,
+                              long long offset, void* buffer, std::size_t length) {
+  HeldBytesOverRead read(offset, buffer, length);
+  for (const PostingJournalEntry& e : entries)
+    if (e.name == name) read.Lay(e.offset, e.bytes.data(), e.bytes.size());
+  return read.Reached();
+}
+
 namespace {
 
-// Writes the entries into their files of `folder` and flushes them; failed
-// when a step fails.
-Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder) {
-  std::map<std::string, int> files;  // -1: not there, nothing of it to write
+// What the entry `e` of a journal of year `yy` is when it is none the
+// program writes into that year's books; empty when it is one: whole
+// records of one of the year's record files (the account groups' too), at
+// a record's place, inside the most that file holds. A journal handed over
+// with anything else (a stick, a copy) would have the open write it where
+// the books never reach: a file of its choosing, or one grown to gigabytes.
+std::string NotTheProgramsEntry(const PostingJournalEntry& e, const std::string& yy) {
+  const long long length = static_cast<long long>(e.bytes.size());
+  for (const YearFileKind& kind : kYearFiles) {
+    if (kind.recordSize <= 0 || strcasecmp(e.name.c_str(), YearFileName(kind, yy).c_str()) != 0) continue;
+    const long long size = kind.recordSize, most = YearFileMostBytes(kind);
+    if (length == 0 || length % size != 0 || e.offset % size != 0)
+      return std::to_string(length) + " bytes at byte " + std::to_string(e.offset) + " of " + e.name +
+             ", which are no whole records of it";
+    if (e.offset + length > most)
+      return "a record at byte " + std::to_string(e.offset) + " of " + e.name + ", past the " + std::to_string(most) +
+             " bytes that file ever holds";
+    return std::string();
+  }
+  return "a write into " + e.name + ", which is no record file of the fiscal year";
+}
+
+// Writes the entries of the journal `journal` into their files of
+// `folder` (year `yy`) and flushes them. Nothing is written unless every
+// entry is the program's and every file it names is there: a change is
+// finished whole or not at all. Failed, with `way` (what the treasurer can
+// do) where the books hold nothing of it, when a step fails.
+Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder, const std::string& yy,
+                  const std::string& journal, std::string* way) {
+  const std::string path = folder.PathOf(journal);
+  for (const PostingJournalEntry& e : entries)
+    if (const std::string what = NotTheProgramsEntry(e, yy); !what.empty()) {
+      *way = "It is no change this program made (the folder may have come from elsewhere, or another program "
+             "changed it): to open the books as they are, move " +
+             journal + " out of the fiscal year's folder, then start the program again";
+      return Outcome::Failed("the journal " + path + " holds what the program never writes into the books (" + what +
+                             "): nothing of it was written, and the journal is kept");
+    }
+  std::map<std::string, int> files;
+  const auto closeAll = [&] {
+    for (auto& [name, fd] : files) ::close(fd);
+  };
+  for (const PostingJournalEntry& e : entries) {
+    if (files.count(e.name)) continue;
+    // Only the year's own record file, in the folder held: never through a
+    // link, nor into a pipe, a device or a second name of another file. An
+    // older file whose name differs only in case is found in its place.
+    std::string why, name;
+    const int fd = YearFolder::OpenOwnFileAsListed(folder, e.name, O_RDWR, &name, &why);
+    if (fd >= 0) {
+      files.emplace(e.name, fd);
+      continue;
+    }
+    const int error = errno;
+    closeAll();
+    const std::string target = folder.PathOf(name.empty() ? e.name : name);
+    // A file the change writes into is not there (a copy of the folder
+    // taken without it): the books cannot hold the change whole.
+    if (error == ENOENT) {
+      *way = "Put that file back into the folder (from where the folder was copied), then start the program "
+             "again; or restore the fiscal year from a backup (File > Restore)";
+      return Outcome::Failed("the journal " + path + " holds a change of " + target +
+                             ", which is not in the folder: nothing of the change was written, and the journal is "
+                             "kept");
+    }
+    return error != 0 ? Outcome::Failed("cannot open " + target, error)
+                      : Outcome::Failed("cannot open " + target + ": " + why);
+  }
   Outcome ok;
   for (const PostingJournalEntry& e : entries) {
-    auto found = files.find(e.name);
-    if (found == files.end()) {
-      // Only the year's own record file, in the folder held: never through
-      // a link, nor into a pipe, a device or a second name of another file.
-      // An older file whose name differs only in case is found in its place.
-      std::string why, name;
-      const int fd = YearFolder::OpenOwnFileAsListed(folder, e.name, O_RDWR, &name, &why);
-      if (fd < 0 && errno != ENOENT) {
-        const std::string target = folder.PathOf(name);
-        ok = errno != 0 ? Outcome::FailedCall("cannot open " + target) : Outcome::Failed("cannot open " + target + ": " + why);
-        break;
-      }
-      found = files.emplace(e.name, fd).first;
-    }
-    const int fd = found->second;
-    if (fd < 0) continue;
-    if (!e.bytes.empty() &&
-        ::pwrite(fd, e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.bytes.size())) {
-      ok = Outcome::FailedCall("cannot write " + folder.PathOf(e.name));
+    ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
+    if (!ok) {
+      ok = ok.As("cannot write " + folder.PathOf(e.name));
       break;
     }
   }
   for (auto& [name, fd] : files) {
-    if (fd < 0) continue;
     if (ok) {
       if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + folder.PathOf(name));
     }
-    ::close(fd);
   }
+  closeAll();
   return ok;
 }
 
@@ -836,7 +1002,7 @@ Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undon
 // This version's journal, or an earlier version's redo journal: the
 // operation it carries is written whole where it lies (`what`: finished,
 // naming its change, when it carried one).
-Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecovered* what,
+Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   bool there = false;
   std::string bytes;
@@ -844,12 +1010,23 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecov
   if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
-  const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
+  std::size_t end = 0;
+  const bool committed = ParseJournal(bytes, &entries, &end) && !entries.empty();
   if (committed) {
     if (beforeWriting) {
       if (Outcome may = beforeWriting(); !may) return may;
     }
-    if (Outcome written = WriteBack(entries, folder); !written) return written;
+    // Zeros after the mark held the room the records take on a drive that
+    // reserves none (a stop before the commit's cut of them): cut off
+    // first, so that the records find that room on a full disk.
+    if (bytes.size() > end) {
+      const int fd = folder.OpenFile(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+      const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(end)) == 0;
+      const Outcome failed = cut ? Outcome() : Outcome::FailedCall("cannot cut " + folder.PathOf(name));
+      if (fd >= 0) ::close(fd);
+      if (!failed) return failed;
+    }
+    if (Outcome written = WriteBack(entries, folder, yy, name, &what->way); !written) return written;
   }
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
   if (committed) {
@@ -857,6 +1034,13 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, JournalRecov
     what->change = JournalChangeWords(entries);
   }
   return Outcome();
+}
+
+// Why the books take no change while the journal at `path`, which the
+// year's open could not apply (`failed`), waits.
+std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) {
+  return "the journal " + path + " holds a change that could not be finished when the fiscal year was opened (" +
+         failed.TextWithReason() + ")";
 }
 
 }  // namespace
@@ -878,13 +1062,16 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
   const std::string undo = UndoJournalName(yy);
   bool undone = false;
   if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
-    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false);
+    if (!folder.LookAt(undo, LookFor::kFile).NotThere())
+      JournalWaits(folder.PathOf(undo), UnfinishedAtTheOpen(folder.PathOf(undo), back), kOpenedAgainWay);
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
-  Outcome recovered = Recover(folder, name, what, beforeWriting, listed);
+  Outcome recovered = Recover(folder, yy, name, what, beforeWriting, listed);
   // A journal that could not be read or applied waits for the next open.
-  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
+  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere())
+      JournalWaits(folder.PathOf(name), UnfinishedAtTheOpen(folder.PathOf(name), recovered),
+                   what->way.empty() ? std::string(kOpenedAgainWay) : what->way);
   if (what->how == JournalRecovery::kNone && undone) what->how = JournalRecovery::kUndone;
   return recovered;
 }

@@ -16,16 +16,21 @@
 // written is flushed once, and the journal is cut to nothing, without a
 // flush: a cut lost to a stop brings back a journal that writes the same
 // bytes again. A step after the commit that fails never undoes the change:
-// the journal is left for the year's next open, which writes it whole,
-// and until then the year takes no change and its reads see the journal's
-// bytes laid over the files. The journal stays in the folder from the
+// the journal is left, and the change is written into its files the moment
+// the disk takes them, by the year's next change before anything of its
+// own (or by the year's next open); until then the year takes no other
+// change, each refusal led by what was not saved, and its reads see the
+// journal's bytes laid over the files. The journal stays in the folder from the
 // year's first kept operation until its files close, so that its name
 // reaches the disk once; a record write outside any operation flushes the
 // cut first, so that no journal can come back over a later change. At the
 // year's open a journal with a sound commit mark is written into its files
 // in the folder where it lies, unasked (a copy of the folder taken at any
 // moment holds none of the change or all of it), and one without it (its
-// operation never reached a file) is dropped.
+// operation never reached a file) is dropped. A journal is written whole or
+// not at all: an entry that is no whole record of one of the year's record
+// files inside its most, or a file it names that is not there, leaves it
+// kept, nothing written, and the open says what stands in the way.
 //
 // File "post<major><yy>.jnl": the header "KSREDO1\n", u32 the commit's
 // number in the session, then entries of
@@ -42,6 +47,7 @@
 // lies.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -81,9 +87,11 @@ std::string PostingJournalName(FILE* file);
 // (SetRecordWriteCheck, store/RecordWrites.h), which looks at nothing.
 Outcome LookBeforeRecordBytes(FILE* file);
 
-// Whether the running operation may change the year's record files: failed
-// (EBUSY, shown) while a journal waits for the year's next open, which
-// writes the change it holds.
+// Whether the running operation may change the year's record files: done
+// when no journal waits, or when the change one holds, made in this session
+// (LeavePostingJournal), is written into the books now. Failed, told in one
+// box led by what was not saved, why and the way on (the writer's box
+// says nothing more: RecordWriteRefusalTold), while a journal still waits.
 Outcome PostingJournalAdmits();
 // Gathers the new bytes of a record write of the running operation into
 // the journal to be written (`name` as PostingJournalName gives it; empty:
@@ -124,13 +132,17 @@ Outcome CutPostingJournalPadding();
 // The operation's records are on the disk: the journal is cut (not
 // flushed). Failed when that fails.
 Outcome CutPostingJournal();
-// A step after the commit failed: the journal, committed, stays for the
-// year's next open, which writes the change whole. Until then every record
-// write to the year's folder is refused (told once), also outside a store
-// operation, and every read of the year's records sees the journal's bytes
-// laid over its files (store/RecordWrites.h), until the year's files
-// close.
-void LeavePostingJournal();
+// A step after the commit failed (`failed`): the journal, committed,
+// stays, and the change it holds is written into the books' files the
+// moment the disk takes them: before the year's next change (its first
+// record write, also outside a store operation, writes it first, where
+// the journal lies, as the year's next open would), else by that open.
+// Until then every record write to the year's folder is refused, led by
+// what was not saved (RefusedActWords, store/YearFolder.h) and told once
+// outside a store operation, and every read of the year's records sees
+// the journal's bytes laid over its files (store/RecordWrites.h), until
+// the year's files close.
+void LeavePostingJournal(const Outcome& failed);
 // The path of the year's journal (for a message).
 std::string RunningPostingJournal();
 // The year's files close: the journal, cut and flushed, leaves the folder.
@@ -167,6 +179,18 @@ class OtherYearPostingJournal {
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 // The bytes of a committed journal of `entries` (for tests and tools).
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
+// What the books' file `name` holds once the committed journal of
+// `entries` (ParsePostingJournal) is written into it, over a read of it:
+// the entries' bytes for that file laid over the `length` bytes read at
+// `offset` into `buffer` (store/HeldBytes.h: in the order written, a
+// later entry of the same place winning). Answers how far from `offset`
+// the last of them ends (0: the journal writes nothing there), so that a
+// record the journal adds past the file's end is read whole. `name` is
+// compared as the journal names the file. The year's reads see a change
+// waiting in its journal this way; so may any reader that reads a year's
+// books as their journal leaves them.
+std::size_t LayJournalEntries(const std::vector<PostingJournalEntry>& entries, const std::string& name,
+                              long long offset, void* buffer, std::size_t length);
 
 // Test seam: consulted before each flush of the year's folder; false makes
 // the flush fail as an error of the disk would.
@@ -183,10 +207,13 @@ void SetCutHook(std::function<bool()> hook);
 // into its files, wherever the folder was made or copied from, and removes
 // the journal. An undo journal an earlier version left there
 // (store/UndoJournal.h) is rolled back and removed first. `what` tells what
-// the open did with them, and names the change a journal finished. Failed
-// when a journal could not be read or applied (it stays, and the year's
-// record writes are refused as while a change waits in it:
-// LeavePostingJournal). `beforeWriting`, when given, is asked once before
+// the open did with them, and names the change a journal finished. A
+// journal is written whole or not at all: every entry must be whole
+// records of one of year `yy`'s record files inside the most that file
+// holds, and every file it names must be there, before a byte of it is
+// written. Failed when a journal could not be read or applied (it stays,
+// nothing is said finished, and the year's record writes are refused as
+// while a change waits in it: LeavePostingJournal). `beforeWriting`, when given, is asked once before
 // a journal writes into a record file: a failed answer leaves every
 // journal as it is, waiting, and is returned.
 enum class JournalRecovery { kNone, kFinished, kUndone };
@@ -195,6 +222,11 @@ struct JournalRecovered {
   // The change finished (kFinished), as the register shows it
   // (store/JournalChangeWords.h).
   std::string change;
+  // Where a journal could not be applied and the books hold nothing of
+  // it, what the treasurer can do (a file it writes into put back, a
+  // journal that is none of the program's moved out); empty when its
+  // failure was the disk's.
+  std::string way;
 };
 // `listed`, when given, is the folder's listing just made: a journal it
 // does not name is not there, with no look at its name.

@@ -18,6 +18,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
+#include "store/StoreUtil.h"
 #include "store/TransQueries.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -35,11 +36,8 @@ int ReconCount(const ReconList& list) {
 
 namespace {
 
-void ShowFailure(ErrorTextIndex index, const char* item) {
-  char text[300];
-  FormatErrorText(text, index, item);
-  DispMessage(text, MSG_FAILURE);
-}
+// A write refused and told already in words of its own says nothing more.
+void ShowFailure(ErrorTextIndex index, const char* item) { ShowStoreError(index, item, MSG_FAILURE); }
 
 // While alive, the transaction and support-line files and tables are those
 // of another fiscal year; the destructor brings the loaded year's back,
@@ -83,9 +81,10 @@ class OtherYearFiles {
     SetPath(TransPath, folder, yy.c_str(), entries);
     if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str());
         !journal) {
-      const std::string text = journal.Text() + ". The lines of fiscal year " + std::string(y) +
-                               " are not shown or changed";
-      DispMessage(text.c_str(), MSG_ERROR);
+      // Told already with its way, when it has one.
+      if (!journal.Shown())
+        DispMessage((journal.Text() + ". The lines of fiscal year " + std::string(y) + " are not shown or changed").c_str(),
+                    MSG_ERROR);
       return;
     }
     m_ok = LoadSupportKeys(0) && LoadTransactionKeys(0);

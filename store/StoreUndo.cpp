@@ -16,6 +16,7 @@
 #include "common/StopPoint.h"
 #include "store/AcctClass.h"
 #include "store/DiskFlush.h"
+#include "store/HeldBytes.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/LaterYearNotice.h"
@@ -153,7 +154,7 @@ struct RunningOperation {
   // sure: whether the disk holds it is known at the year's next open.
   bool markNotKnown = false;
   // A step after the commit failed: the operation is made, its journal
-  // left for the year's next open, which writes it whole.
+  // left to be written by the year's next change (or its next open).
   Outcome unwritten;
   // The files written, known from one operation to the next
   // (store/RecordFileCache.h says why, and what each layer saves).
@@ -361,7 +362,8 @@ struct RunningOperation {
   // whether the commit reached the disk cannot be told). After it the
   // operation is made: its records written and each file it wrote flushed
   // once, the journal cut; a step of that which fails leaves the journal
-  // for the year's next open (`unwritten`), never undoing the operation.
+  // to be written once the disk takes it (`unwritten`,
+  // LeavePostingJournal), never undoing the operation.
   Outcome Commit() {
     if (heldCount == 0) return Outcome();
     // The operation's change looks before the journal is made and before
@@ -387,7 +389,7 @@ struct RunningOperation {
     if (!unwritten) {
       // The year's reads see the journal's bytes from now on, and what
       // reached the files is no longer known to the sizes kept.
-      LeavePostingJournal();
+      LeavePostingJournal(unwritten);
       ForgetStreams();
       DropRecordReadCopies();
     }
@@ -527,30 +529,33 @@ StoreUndo::~StoreUndo() {
   // Refused before its journal's bytes, and told so in its own words once
   // the change ends, with nothing of it on the disk: nothing more to say.
   if (j.refusedHere && !j.markNotKnown) unfinished_ = Outcome();
+  // A refusal the journal told in words of its own (a journal waiting,
+  // something under its name), led by what was not saved: nothing of the
+  // change was made, and that box said all.
+  if (unfinished_.Shown() && !j.markNotKnown) unfinished_ = Outcome();
   if (j.markNotKnown && j.change) j.change->LeaveRefusalToWriter();
+  // The reason is in the words, once: the box adds no line of its own.
   if (!unfinished_) {
     // What the disk then holds, and nothing else.
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
         (j.markNotKnown ? "; its journal " + RunningPostingJournal() +
-                              " could not be emptied for good either: when this fiscal year is opened next, the "
-                              "change is written whole from it if the journal reached the disk whole, else the "
-                              "books stay as they were, and until then the books take no change. Look at the "
-                              "register then before entering the change again"
+                              " could not be emptied for good either: when this fiscal year is opened again (end "
+                              "the program and start it again), the change is written whole from it if the journal "
+                              "reached the disk whole, else the books stay as they were, and until then the books "
+                              "take no change. Look at the register then before entering the change again"
                         : "; it has been undone");
-    // Told in any case (a refusal the journal told already among them), the
-    // box naming the error of the failed commit, not of the tidy after it.
-    Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);
+    Outcome::Failed(text, unfinished_.Error()).Show(MSG_ERROR);
   }
   if (!unwritten_) {
-    // Made at its commit: what failed after it only waits for the year's
-    // next open.
+    // Made at its commit: what failed after it waits only for the disk.
     const std::string text = "The change is saved in the journal " + RunningPostingJournal() +
                              ", but it could not all be written into the books' files now (" +
                              unwritten_.TextWithReason() +
-                             "): it is written whole when this fiscal year is opened next, and until then the books "
-                             "take no change";
-    Outcome::Failed(text, unwritten_.Error()).Show(MSG_FAILURE);
+                             "). It is written into them as soon as the disk takes it: before the next change of the "
+                             "books is saved (once the disk answers: mend it, or mount it again), or when this "
+                             "fiscal year is opened again. Until then the books take no other change";
+    Outcome::Failed(text, unwritten_.Error()).Show(MSG_ERROR);
   }
   j.Clear();
   // A refusal the operation's change owes is told here, once the undo
@@ -685,19 +690,10 @@ std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t leng
   if (j.heldCount == 0 || file == nullptr) return 0;
   const int dupFd = j.DescriptorOf(file);
   if (dupFd < 0) return 0;
-  const long long end = offset + static_cast<long long>(length);
-  long long reached = offset;
-  // In the order written: a later write of the same place wins.
-  for (const Entry& e : j.entries) {
-    if (!e.holds || e.fd != dupFd) continue;
-    const long long from = std::max(offset, e.offset);
-    const long long to = std::min(end, e.offset + static_cast<long long>(e.held.size()));
-    if (from >= to) continue;
-    std::memcpy(static_cast<unsigned char*>(buffer) + (from - offset), e.held.data() + (from - e.offset),
-                static_cast<std::size_t>(to - from));
-    reached = std::max(reached, to);
-  }
-  return static_cast<std::size_t>(reached - offset);
+  HeldBytesOverRead read(offset, buffer, length);
+  for (const Entry& e : j.entries)
+    if (e.holds && e.fd == dupFd) read.Lay(e.offset, e.held.data(), e.held.size());
+  return read.Reached();
 }
 
 bool HoldsAny() { return TheOperation().heldCount > 0; }

@@ -20,9 +20,10 @@
 // Once committed, the operation is never undone: should writing its
 // records, flushing them or cutting the journal fail, it stays kept (its
 // key tables as it left them), the treasurer is told it is saved and
-// written whole when the year is opened next, its journal waits for that
-// open, and until then the year takes no change and its reads see the
-// journal's bytes laid over its files.
+// written into the books' files as soon as the disk takes it, its journal
+// waits, and the year's next change writes it first (or the year's next
+// open does); until then the year takes no other change and its reads see
+// the journal's bytes laid over its files.
 #pragma once
 
 #include <cstddef>

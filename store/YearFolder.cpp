@@ -567,6 +567,8 @@ Outcome BooksFolderStillListedAfterChange() {
   return Outcome::Failed(text, error != 0 ? error : ESTALE);
 }
 
+const std::string& RefusedActLead() { return refusedAct; }
+
 Outcome BooksFolderStillThere(HeldUse use) {
   const std::string lead = !refusedAct.empty()     ? refusedAct
                            : use == HeldUse::kOpen ? YearCannotBeOpenedText(books->yy)

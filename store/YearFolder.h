@@ -313,6 +313,10 @@ class RefusedActWords {
 // are led by the act's own (RefusedActWords' `made`), else "The change was
 // saved". Never a "done" alone.
 Outcome BooksFolderStillListedAfterChange();
+// The words of the act in force (the innermost RefusedActWords), empty
+// while none: every other refusal of a change asked for (a journal
+// waiting, store/PostingJournal.h) is led by them too.
+const std::string& RefusedActLead();
 // While alive, the year of two-digit `yy` whose folder `folder` holds open
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of

@@ -389,7 +389,7 @@ TEST(PostingStops, OnAFullDriveAPostingIsRefusedBeforeItsCommitOrMadeWhole) {
         EXPECT_TRUE(atWrite || atRoom) << words;
         std::printf("[ full  ] %s: %d made, then refused %s\n", loop_drive::Name(kind), made,
                     atRoom ? "at its commit's room" : "at its first write");
-        EXPECT_EQ(words.find("is written whole when this fiscal year is opened next"), std::string::npos) << words;
+        EXPECT_EQ(words.find("The change is saved in the journal"), std::string::npos) << words;
         EXPECT_TRUE(RecordFiles(fy.folder()) == before);
         EXPECT_EQ(Held(id), 0);
       }

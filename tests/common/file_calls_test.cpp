@@ -143,6 +143,25 @@ TEST(FileCalls, ARenameThatMustNotReplaceWorksOnEveryDrive) {
   EXPECT_FALSE(fs::exists(dir / "taken"));
 }
 
+// On a drive without RENAME_NOREPLACE the rename is a second name, then the
+// first removed: when that removal fails, the second name goes again, so
+// that the file keeps its one name and nothing stands under the new one.
+TEST(FileCalls, ARenameByASecondNameWhoseFirstCannotGoTakesTheSecondBack) {
+  TempFolder dir;
+  WriteBytes(dir / "mine", "mine");
+  FailingCalls calls;
+  calls.Lacks(filecalls::Call::Rename, EINVAL);
+  calls.FailOn(filecalls::Call::Unlink, "taken", EIO);
+  errno = 0;
+  EXPECT_FALSE(OwnedFolder::Open(dir.path()).Rename("mine", "taken", false));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "taken"))) << "the second name was left";
+  EXPECT_EQ(ReadBytes(dir / "mine"), "mine");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "mine").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+}
+
 TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";

@@ -125,7 +125,7 @@ class ImportFailuresTest : public ImportTest {
     for (const Box& b : boxes) {
       // A change saved in its journal, though not all written, is made: its
       // box stops nothing.
-      if (b.text.find("it is written whole when this fiscal year is opened next") != std::string::npos) {
+      if (b.text.find("The change is saved in the journal") != std::string::npos) {
         waits = true;
         continue;
       }

@@ -43,6 +43,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
+#include "store/YearFolder.h"
 #include "store/RecIO.h"
 #include "store/WriteFailures.h"
 #include "support/GoldenImage.h"
@@ -357,22 +358,14 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhere
 // records sees it until the year is opened next.
 TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePreviousYear) {
   FiscalYearNode* prev = MakePreviousYear();
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
-  d->lines[2].account = 520;
-  d->lines[2].amount = 2500;
-  d->lines[2].factor = 1;
-  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
   int posted = -1;
-  const std::string shown = ShownWhile(
-      [&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  LONG id = 0;
+  const std::string shown = ShownWhile([&] { posted = fixture::PostDuesTheDiskDoesNotTake(fy, true, &id); });
   EXPECT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
   failing_calls::Watch("");
   ASSERT_EQ(posted, 1);
-  ASSERT_NE(shown.find("it is written whole when this fiscal year is opened next"), std::string::npos) << shown;
-  const LONG id = d->transaction.id;
+  ASSERT_NE(shown.find("The change is saved in the journal"), std::string::npos) << shown;
   const auto lines = [id] {
     int held = 0;
     for (int r = 0; r < SupportTable.rowCount; ++r) held += SupportTable.keys[static_cast<std::size_t>(r)].id == id;
@@ -386,6 +379,36 @@ TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePr
   EXPECT_EQ(lines(), held);
   int row = -1;
   EXPECT_EQ(FindTransaction(id, &row), 1);
+}
+
+// While a change saved in the journal waits (its records not all in the
+// books' files, the disk still failing), balancing's OK is refused in one
+// box led by what it did not save, the cleared marks, and why; the
+// balancing stays open on them.
+TEST_F(BalanceTest, WhileAChangeWaitsOkIsRefusedAsTheClearedMarksNotSaved) {
+  int posted = -1;
+  ShownWhile([&] { posted = fixture::PostDuesTheDiskDoesNotTake(fy, false); });
+  ASSERT_EQ(posted, 1);
+  std::vector<std::string> boxes;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.caption == "Question") return static_cast<int>(ANSWER_NO);
+    if (info.kind == "messagebox") boxes.push_back(info.text);
+    return IDOK;
+  });
+  bool openAfterOk = false;
+  Run(101, [&](HWND h) {
+    DoubleClickRow(GetDlgItem(h, IDC_BAL_LIST), 0);
+    Click(h, IDOK);
+    openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+    Click(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_TRUE(openAfterOk) << "the balancing closed as if saved";
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind("The cleared marks were not saved: the change saved before it", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes[0].find("Failed"), std::string::npos) << boxes[0];
 }
 
 // The save of the previous year's marks into the folder the load kept,

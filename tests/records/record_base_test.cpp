@@ -88,6 +88,7 @@ class CThingDlg : public CRecordInfoDlg {
   CString m_name;
 
  protected:
+  const char* RecordWord() const override { return "thing"; }
   void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, kNameId, m_name); }
   int LoadFields() override {
     if (m_bNew) {

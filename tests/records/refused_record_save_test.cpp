@@ -53,13 +53,41 @@ TEST_F(RefusedRecordSaveTest, ARecordsSaveRefusedForTheBooksFolderIsToldAsTheSav
   failing_calls::Watch("");
   EXPECT_EQ(result, IDCANCEL) << "the dialog ended as if saved";
   ASSERT_FALSE(boxes.empty()) << "not told";
-  EXPECT_EQ(boxes.front().rfind("The changes were not saved: its folder " + fy.folder() +
+  EXPECT_EQ(boxes.front().rfind("The account's changes were not saved: its folder " + fy.folder() +
                                     " is not the one the year was opened from",
                                 0),
             0u)
       << boxes.front();
   EXPECT_EQ(boxes.size(), 1u) << boxes.back();
   fs::remove_all(fy.folder() + ".before");
+}
+
+// While a change saved in the journal waits (its records not all in the
+// books' files, the disk still failing), a record dialog's save is
+// refused in one box led by the record it did not save, and the dialog
+// stays open on the changes.
+TEST_F(RefusedRecordSaveTest, WhileAChangeWaitsARecordsSaveIsToldAsThatRecordNotSaved) {
+  std::vector<std::string> boxes;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.kind == "messagebox") boxes.push_back(info.text);
+    return info.caption == "Question" ? static_cast<int>(ANSWER_NO) : IDOK;
+  });
+  ASSERT_EQ(fixture::PostDuesTheDiskDoesNotTake(fy, false), 1);
+  boxes.clear();
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+  const int result = RunRecordDlg<CAcctDlg>("Account Information", &pos, false, [&](HWND h) {
+    SetField(h, IDC_ACCT_NAME, "Camp Fund");
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(result, IDCANCEL) << "the dialog ended as if saved";
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind("The account's changes were not saved: the change saved before it", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes[0].find("Failed"), std::string::npos) << boxes[0];
 }
 
 }  // namespace

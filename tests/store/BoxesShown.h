@@ -8,13 +8,14 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 
-// The texts of the boxes shown while `op` runs, each followed by "|".
-inline std::string ShownWhile(const std::function<void()>& op) {
+// The texts of the boxes shown while `op` runs, each followed by "|", each
+// box answered `answer`.
+inline std::string ShownWhile(const std::function<void()>& op, int answer = IDOK) {
   std::string all;
   automation::ClearResponder();
   automation::SetResponder([&](const automation::ModalInfo& info) {
     all += info.text + "|";
-    return IDOK;
+    return answer;
   });
   op();
   automation::ClearResponder();

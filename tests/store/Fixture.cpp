@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/EquipmentAccount.h"
+#include "store/FailingCalls.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
@@ -349,6 +351,27 @@ int AddLettingReservesGo(TransactionDetail& d) {
   std::vector<ReserveTaken> answered;
   EXPECT_EQ(ReservesTakenBelowZero(&d, -1, &answered), 1);
   return AddTransaction(&d.transaction, d.lines, d.splits, d.shares, ReserveAnswers{ReserveChange::kSave, &answered});
+}
+
+int PostDuesTheDiskDoesNotTake(const FiscalYear& fy, bool once, LONG* id) {
+  auto d = std::make_unique<TransactionDetail>();
+  StartTransaction(*d, NextTransId, 5, "20080601", 1, 2500, "D9", "Dues").multiLine = 1;
+  d->lines[2].account = 520;
+  d->lines[2].amount = 2500;
+  d->lines[2].factor = 1;
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, once ? 1 : 0);
+  if (id) *id = d->transaction.id;
+  return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+}
+
+int RaiseOpeningBalanceAsTheDialogSaves(int number) {
+  int pos = -1;
+  AccountRecord edited, stored;
+  if (!FindAcctIndex(number, &pos) || !XferAccount(0, 0, &pos, &edited, &stored, nullptr, nullptr, nullptr)) return 0;
+  edited = stored;
+  edited.openingBalance += 1;
+  return XferAccount(1, 0, &pos, &edited, &stored, nullptr, nullptr, nullptr);
 }
 
 int AddCampSchedule() {

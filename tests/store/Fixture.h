@@ -83,6 +83,17 @@ void ReserveGivenAndSpent(int member, int amount);
 // question about a member's reserve it takes below zero: for books a test
 // sets up so on purpose, without a box. 1, or 0 after a failure.
 int AddLettingReservesGo(TransactionDetail& d);
+// Adds the deposit "D9" of 25.00 ("Dues", June 1st, on 101 from 520 on a
+// line of its own) while the disk takes none of its support line's records:
+// the writes of suppt408.dat fail (EIO) from now on below the year's
+// folder, once with `once`, else until the test disarms the failing calls
+// (store/FailingCalls.h), which watch that folder from now on. The posting
+// is saved in its journal, its records not all in the books' files, and
+// waits there. Its id in `id`; 1 when it was saved.
+int PostDuesTheDiskDoesNotTake(const FiscalYear& fy, bool once, LONG* id = nullptr);
+// Raises the opening balance of account `number` by 1 as its dialog saves
+// it (read, then saved as edited): the dialog's answer, 1 when saved.
+int RaiseOpeningBalanceAsTheDialogSaves(int number);
 // Adds "Summer Camp", a schedule of the camping expense (620) with one due
 // date, 1 June, of 20.00, and Anna its one participant; its row, or -1
 // after a failure the test is told of. The schedule files stay closed.

@@ -166,8 +166,8 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
 
 // A change whose commit fails and whose journal cannot be voided either,
 // and one whose records fail after its commit: each box names the error of
-// the call that failed it (the commit's flush, the record's), not one of a
-// call after it (the void's, the journal's).
+// the call that failed it (the commit's flush, the record's), once, not one
+// of a call after it (the void's, the journal's).
 TEST(FailedChange, EachBoxOfAFailedChangeNamesTheErrorOfItsOwnCall) {
   const struct {
     const char* what;
@@ -217,9 +217,12 @@ TEST(FailedChange, EachBoxOfAFailedChangeNamesTheErrorOfItsOwnCall) {
     const auto box = std::find_if(boxes.begin(), boxes.end(),
                                   [&c](const std::string& b) { return b.rfind(c.opening, 0) == 0; });
     ASSERT_NE(box, boxes.end()) << c.opening << " in " << testing::PrintToString(boxes);
-    const std::string named = std::string("\n\n\"") + std::strerror(c.error) + "\"";
-    EXPECT_TRUE(box->size() >= named.size() && box->compare(box->size() - named.size(), named.size(), named) == 0)
-        << *box;
+    // Named in the words, once: the box adds no line of its own.
+    const std::string named = std::strerror(c.error);
+    const std::size_t at = box->find(named);
+    EXPECT_NE(at, std::string::npos) << *box;
+    EXPECT_EQ(box->find(named, at + 1), std::string::npos) << *box;
+    EXPECT_EQ(box->find("\n"), std::string::npos) << *box;
   }
 }
 

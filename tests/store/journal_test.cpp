@@ -23,6 +23,7 @@
 #include <map>
 #include <random>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,6 +56,12 @@
 #include "store/PowerCut.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
+#include "common/ConfigFile.h"
+#include "store/HeldBytes.h"
+#include "store/JournalBytes.h"
+#include "store/OtherStores.h"
+#include "store/ReconState.h"
+#include "store/ReconStore.h"
 #include "store/YearFolder.h"
 #include "support/WrittenApart.h"
 
@@ -359,13 +366,14 @@ TEST(Journal, TheWordsOfACheckAskedForFollowWhatTheMarksWriteCameTo) {
     SCOPED_TRACE(markable ? "the folder takes the mark" : "the folder takes no mark");
     FiscalYear fy;
     CloseDataFiles();
-    // The journal of a stopped change names a record file the open cannot
-    // write back (a folder stands in its place).
-    std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
-    std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("stuck408.dat", 0, "new!")});
-    // The mark's making refused, as a disk turned read-only refuses it.
+    // The journal of a stopped change, whose record the disk does not take
+    // at the open.
+    const std::string record = Bytes(fy.folder() + "/trans408.dat").substr(0, kTransactionRecordSize);
+    std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("trans408.dat", 0, record)});
     failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-    if (!markable) failing_calls::ArmOn("openat", "integrity.chk", EROFS);
+    failing_calls::ArmOn("pwrite", "trans408.dat", EIO);
+    // The mark's making refused, as a disk turned read-only refuses it.
+    if (!markable) failing_calls::AlsoOn("openat", "integrity.chk", EROFS);
     std::string shown;
     std::vector<bool> markedAtTheWords;
     automation::SetResponder([&](const automation::ModalInfo& info) {
@@ -571,14 +579,22 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
   ASSERT_LT(deposits, 500) << "no deposit took room";
   const struct {
     const char* what;
-    int reserve;  // the reservation's failure
+    int reserve;  // the reservation's failure (0: none)
     int zeros;    // the zeros' failure (0: none)
     bool made;
+    const char* words;  // what a refusal says of the room
+    int flush = 0;      // the reserved room's flush fails so
   } cases[] = {
-      {"a disk without room", ENOSPC, 0, false},
-      {"a quota used up", EDQUOT, 0, false},
-      {"a drive that reserves no room", EOPNOTSUPP, 0, true},
-      {"a drive that reserves no room and has none for the zeros", ENOSYS, ENOSPC, false},
+      {"a disk without room", ENOSPC, 0, false, "no room for the change in"},
+      {"a quota used up", EDQUOT, 0, false, "no room for the change in"},
+      {"a drive that reserves no room", EOPNOTSUPP, 0, true, ""},
+      {"a drive that reserves no room and has none for the zeros", ENOSYS, ENOSPC, false, "no room for the change in"},
+      // Any other cause is named as the system gave it, never "no room".
+      {"a reservation refused", EPERM, 0, false, "could not take room for the change in"},
+      {"a disk failing", EIO, 0, false, "could not take room for the change in"},
+      {"a drive that reserves no room and fails the zeros", ENOSYS, EIO, false, "could not take room for the change in"},
+      // The room is on the disk before the commit.
+      {"the reserved room's flush failing", 0, 0, false, "cannot flush", EIO},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -596,7 +612,8 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
         atRecords = static_cast<long long>(std::filesystem::file_size(DiskJournal(fy)));
     });
     failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
-    failing_calls::ArmOn("fallocate", ".dat", c.reserve, 0);
+    if (c.reserve != 0) failing_calls::ArmOn("fallocate", ".dat", c.reserve, 0);
+    if (c.flush != 0) failing_calls::ArmOn("fsync", ".dat", c.flush, 0);
     if (c.zeros != 0) failing_calls::AlsoOn("pwrite", ".jnl", c.zeros);
     int posted = -1;
     const std::string shown = ShownWhile([&] { posted = Deposit(*d, 100 + deposits); });
@@ -613,8 +630,12 @@ TEST(Journal, TheRoomAChangeTakesInItsFilesIsTakenBeforeItsCommit) {
       EXPECT_EQ(atFlush % 512, 0) << atFlush;
       EXPECT_TRUE(RecordFiles(fy) != before);
     } else {
-      EXPECT_NE(shown.find("no room for the change in"), std::string::npos) << shown;
-      EXPECT_NE(shown.find(std::strerror(c.zeros != 0 ? c.zeros : c.reserve)), std::string::npos) << shown;
+      EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+      if (std::string(c.words) != "no room for the change in") {
+        EXPECT_EQ(shown.find("no room"), std::string::npos) << shown;
+      }
+      const int cause = c.flush != 0 ? c.flush : c.zeros != 0 ? c.zeros : c.reserve;
+      EXPECT_NE(shown.find(std::strerror(cause)), std::string::npos) << shown;
       EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
       EXPECT_EQ(atFlush, -1) << "its journal's bytes were written";
       EXPECT_TRUE(RecordFiles(fy) == before);
@@ -822,15 +843,20 @@ TEST(Journal, AJournalLeftAfterItsCommitStaysWholeThroughTheSessionsLaterPosting
   StopFailing();
   const std::string left = Bytes(DiskJournal(fy));
   ASSERT_TRUE(Committed(DiskJournal(fy)));
-  // The year takes no change until it is opened again: a posting would
-  // start its journal over the one left, and drop it once it went through.
+  // The year takes no change while the disk does not take the one left: a
+  // posting would start its journal over the one left, and drop it once it
+  // went through.
   auto next = Purchase();
   ++NextTransId;
   int posted = -1;
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
   const std::string shown =
       ShownWhile([&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+  failing_calls::Disarm();
+  failing_calls::Watch("");
   EXPECT_EQ(posted, 0);
-  EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("was not saved: the change saved before it"), std::string::npos) << shown;
   EXPECT_EQ(Bytes(DiskJournal(fy)), left);
 
   // The next open finishes the first posting whole (its journal was
@@ -863,7 +889,7 @@ TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) 
   int posted = -1;
   const std::string shown = ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
   EXPECT_EQ(posted, 0);
-  EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("could not be finished when the fiscal year was opened"), std::string::npos) << shown;
   EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
   int row = -1;
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
@@ -1011,14 +1037,17 @@ TEST(Journal, AJournalsFileNotFoundWhileTheListingFailsIsNeverTakenForOneNotTher
 // A change whose records fail after its commit (a record file's write, on a
 // drive going bad) is made all the same: kept, its rows listed, every read
 // of the year's records seeing it laid over the files, and the words say
-// it is saved and written whole when the year is opened next. Until then
-// the year takes no change; that open finishes it once and names it.
-TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUntilTheNextOpenWritesIt) {
+// it is saved and written into the books' files as soon as the disk takes
+// it. While the disk still fails, the next change is refused, led by what
+// was not saved, in one box; once the disk answers, the next change writes
+// the waiting one first and is saved, with nothing left for the next open.
+TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsWrittenByTheNextChangeOnceTheDiskTakesIt) {
   FiscalYear fy;
   const std::map<std::string, std::string> before = RecordFiles(fy);
   const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
   auto d = Purchase();
-  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  const std::string folder = std::filesystem::canonical(fy.folder()).string();
+  failing_calls::Watch(folder);
   // The support lines' records never reach their file.
   failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
   bool committedAtTheBox = false;
@@ -1032,13 +1061,14 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUnti
   automation::ClearResponder();
   ASSERT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
-  failing_calls::Watch("");
   for (const std::string& words :
        {"The change is saved in the journal " + DiskJournal(fy) + ", but it could not all be written",
-        std::string("it is written whole when this fiscal year is opened next"),
-        std::string("until then the books take no change")})
+        std::string("It is written into them as soon as the disk takes it: before the next change of the books is "
+                    "saved"),
+        std::string("Until then the books take no other change")})
     EXPECT_NE(shown.find(words), std::string::npos) << words << " in " << shown;
   EXPECT_EQ(shown.find("undone"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\"Input/output error\""), std::string::npos) << "the reason told twice: " << shown;
   EXPECT_TRUE(committedAtTheBox) << "told before its journal was on the disk";
   EXPECT_NE(RecordFiles(fy).at("suppt408.dat"), after.at("suppt408.dat")) << "the support lines were written";
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
@@ -1057,31 +1087,51 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsKeptAndReadOverItsFilesUnti
     ASSERT_EQ(ReadRecord(SupportFile, line, r), 1) << "row " << r;
     EXPECT_TRUE(SupportTable.keys[static_cast<size_t>(r)] == KeyOf(line)) << "row " << r;
   }
-  // The year takes no change meanwhile, told as what it is.
+  // The disk still failing: the next change is refused, told once, led by
+  // what was not saved, naming the change that waits and the way on.
   auto next = Purchase();
   ++NextTransId;
   int posted = -1;
-  const std::string refused = ShownWhile(
-      [&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
+  std::vector<std::string> refused;
+  {
+    const RefusedActWords act("The transaction was not saved");
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      refused.push_back(info.text);
+      return IDOK;
+    });
+    posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares);
+    automation::ClearResponder();
+  }
+  failing_calls::Disarm();
   EXPECT_EQ(posted, 0);
-  EXPECT_NE(refused.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << refused;
-  // The next open writes it whole, once, and names it as the register shows
-  // it.
-  std::string opened;
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    opened += info.text + "|";
-    return ANSWER_YESTOALL;
-  });
-  ASSERT_EQ(fy.Reopen(), 1);
-  automation::ClearResponder();
-  EXPECT_NE(opened.find("has been finished from its journal, and the books hold it whole: a deposit on account 101 "
-                        "dated 06/01/08, number DEP9, $100.00, \"Camp\""),
-            std::string::npos)
-      << opened;
-  EXPECT_TRUE(RecordFiles(fy) == after);
-  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-  ASSERT_EQ(AddTransaction(&next->transaction, next->lines, next->splits, next->shares), 1);
-  EXPECT_NE(RecordFiles(fy), after);
+  ASSERT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+  EXPECT_EQ(refused[0].rfind("The transaction was not saved: the change saved before it (a deposit on account 101 "
+                             "dated 06/01/08, number DEP9, $100.00, \"Camp\") is kept in the journal " +
+                                 DiskJournal(fy),
+                             0),
+            0u)
+      << refused[0];
+  EXPECT_NE(refused[0].find("Input/output error"), std::string::npos) << refused[0];
+  EXPECT_NE(refused[0].find("save again: that change is written into the books first"), std::string::npos)
+      << refused[0];
+  EXPECT_NE(RecordFiles(fy).at("suppt408.dat"), after.at("suppt408.dat"));
+  // The disk answers: the next change writes the waiting one first, and is
+  // saved.
+  EXPECT_EQ(ShownWhile([&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); }),
+            "");
+  failing_calls::Watch("");
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(RecordFiles(fy).at("suppt408.dat").substr(0, after.at("suppt408.dat").size()), after.at("suppt408.dat"));
+  const std::map<std::string, std::string> both = RecordFiles(fy);
+  // Nothing waits for the next open, which finds the books as they are.
+  int reopened = 0;
+  const std::string opened = ShownWhile([&] { reopened = fy.Reopen(); }, ANSWER_YESTOALL);
+  ASSERT_EQ(reopened, 1);
+  EXPECT_EQ(opened.find("has been finished"), std::string::npos) << opened;
+  EXPECT_TRUE(RecordFiles(fy) == both);
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
+  EXPECT_EQ(FindTransaction(next->transaction.id, &row), 1);
   EXPECT_TRUE(before != after);
 }
 
@@ -1195,7 +1245,7 @@ TEST(Journal, APostingKeptAfterAFailureBehindItsCommitIsWholeAfterAPowerCut) {
   failing_calls::Watch("");
   automation::ClearResponder();
   ASSERT_EQ(power_cut::Unknown(), 0);
-  EXPECT_NE(shown.find("it is written whole when this fiscal year is opened next"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The change is saved in the journal"), std::string::npos) << shown;
   // The commit: the journal's flush, and its folder's when the posting made
   // it.
   int commit = -1;
@@ -1391,7 +1441,7 @@ std::vector<int> WriteOutsideAnOperation(int* told) {
     written.push_back(WriteRecord(Apart(), other.get(), t, 0) ? 1 : 0);
   });
   *told = 0;
-  for (std::size_t at = shown.find("opened again"); at != std::string::npos; at = shown.find("opened again", at + 1))
+  for (std::size_t at = shown.find("was not saved:"); at != std::string::npos; at = shown.find("was not saved:", at + 1))
     ++*told;
   return written;
 }
@@ -1419,8 +1469,13 @@ TEST(Journal, AJournalLeftAfterItsCommitRefusesEveryRecordWriteUntilTheNextOpen)
   std::set<std::string> putBack = {"acct408.dat", "trans408.dat"};
   for (const PostingJournalEntry& e : journaled) putBack.insert(e.name);
 
+  // The disk still does not take it.
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
   int told = 0;
   EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
+  failing_calls::Disarm();
+  failing_calls::Watch("");
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(State::Take(fy).files == left.files);
 
@@ -1443,20 +1498,25 @@ TEST(Journal, AJournalLeftAfterItsCommitRefusesEveryRecordWriteUntilTheNextOpen)
 TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
   FiscalYear fy;
   CloseDataFiles();
-  std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
-  std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("stuck408.dat", 0, "new!")});
+  // The journal's record, which the disk does not take at the open.
+  const std::string record = Bytes(fy.folder() + "/trans408.dat").substr(0, kTransactionRecordSize);
+  std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("trans408.dat", 0, record)});
   const std::map<std::string, std::string> files = RecordFiles(fy);
   std::string shown;
   automation::SetResponder([&](const automation::ModalInfo& info) {
     shown += info.text + "|";
     return ANSWER_YESTOALL;
   });
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "trans408.dat", EIO);
   ASSERT_EQ(fy.Reopen(), 1);
+  failing_calls::Disarm();
+  failing_calls::Watch("");
   automation::ClearResponder();
   ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
-  const std::size_t first = shown.find("opened again");
+  const std::size_t first = shown.find("could not be finished when the fiscal year was opened");
   EXPECT_NE(first, std::string::npos) << shown;
-  EXPECT_EQ(shown.find("opened again", first + 1), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("could not be finished when the fiscal year was opened", first + 1), std::string::npos) << shown;
   EXPECT_TRUE(RecordFiles(fy) == files);
   int told = -1;
   EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
@@ -1575,7 +1635,7 @@ TEST(Journal, ACommitWhoseFlushFailsIsUndoneOnlyOnceItsVoidIsOnTheDisk) {
       const std::string told = ShownWhile(
           [&] { refused = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
       EXPECT_EQ(refused, 0);
-      EXPECT_NE(told.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << told;
+      EXPECT_NE(told.find("is known only when the fiscal year is opened again"), std::string::npos) << told;
     }
     // The next open, on the disk as it stands and on every disk a power cut
     // after the answer could leave.
@@ -1835,8 +1895,7 @@ enum class Said { kDone, kKept, kMaybe, kNotMade };
 
 Said WhatWasSaid(int result, const std::string& shown) {
   if (result == 1)
-    return shown.find("is written whole when this fiscal year is opened next") != std::string::npos ? Said::kKept
-                                                                                                    : Said::kDone;
+    return shown.find("The change is saved in the journal") != std::string::npos ? Said::kKept : Said::kDone;
   if (shown.find("written whole from it if the journal reached the disk whole") != std::string::npos)
     return Said::kMaybe;
   return Said::kNotMade;
@@ -1921,4 +1980,403 @@ TEST(Journal, AChangeWhoseDriveIsPulledPartWayIsWhatItsWordsSaidOnceTheDriveIsBa
     }
     EXPECT_GT(calls, 3) << change.what;
   }
+}
+
+namespace {
+
+// The step after which a change is made: its journal's flush, and its
+// folder's when the change made the journal.
+int CommitStep(int steps) {
+  int commit = -1;
+  for (int k = 0; k < steps && commit < 0; ++k)
+    if (power_cut::Describe(k).rfind("flush ", 0) == 0 && power_cut::Describe(k).find("post408.jnl") != std::string::npos)
+      commit = k;
+  if (commit >= 0 && commit + 1 < steps && power_cut::Describe(commit + 1).rfind("flush ", 0) == 0 &&
+      power_cut::Describe(commit + 1).find(".") == std::string::npos)
+    ++commit;
+  return commit;
+}
+
+// The accounts of the profit center `name` in the loaded year, empty when
+// there is none.
+AcctNumberList CenterAccounts(const char* name) {
+  CAcctGroup group;
+  AcctNumberList accounts;
+  if (TheAcctGroupDBase().Get(name, &group)) group.CopyAccounts(&accounts);
+  return accounts;
+}
+
+}  // namespace
+
+// A file a change makes while the year is open (the profit centers' files,
+// made when the database is dropped where they are gone) is in the folder
+// by name before any change writes into it: a power cut at any state after
+// the commit of the first profit center written there leaves the books with
+// it whole, never a journal told finished over files that are not there.
+// The year's journal was made by an earlier posting, so that this commit
+// flushes no folder of its own.
+TEST(Journal, AFileMadeWhileTheYearIsOpenIsThereByNameBeforeAnyCommitWritesIntoIt) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(Deposit(*d, 500), 1);
+  ASSERT_TRUE(fs::exists(DiskJournal(fy)));
+  CAcctGroupDBase& db = TheAcctGroupDBase();
+  for (const char* name : {"ag408_g.dat", "ag408_a.dat"}) fs::remove(fy.folder() + "/" + name);
+  power_cut::Record(fy.folder());
+  ASSERT_EQ(db.Create(), 1) << db.GetErrorText().GetString();
+  CAcctGroup hike;
+  hike.SetName("Hike");
+  hike.AddAccount(520);
+  hike.AddAccount(401);
+  ASSERT_EQ(db.Add(hike), 1) << db.GetErrorText().GetString();
+  const int steps = power_cut::Stop();
+  ASSERT_EQ(power_cut::Unknown(), 0);
+  const std::map<std::string, std::string> whole = RecordFiles(fy);
+  const int commit = CommitStep(steps);
+  ASSERT_GE(commit, 0);
+  CloseDataFiles();
+  std::mt19937 rng(5);
+  int disks = 0;
+  for (int k = commit + 1; k <= steps; ++k) {
+    for (const file_tree::Tree& disk : power_cut::Disks(k, 4, rng)) {
+      SCOPED_TRACE("a power cut after " + power_cut::Describe(k - 1));
+      ++disks;
+      CloseDataFiles();
+      file_tree::LayTree(fy.folder(), disk);
+      int opened = -1;
+      const std::string shown = ShownWhile([&] { opened = fy.Reopen(); });
+      ASSERT_EQ(opened, 1) << shown;
+      EXPECT_TRUE(RecordFiles(fy) == whole) << shown;
+      EXPECT_EQ(CenterAccounts("Hike"), (AcctNumberList{520, 401})) << shown;
+    }
+  }
+  EXPECT_GT(disks, 0);
+}
+
+// The open that finishes a committed journal removes it only once every
+// record it wrote is on the disk, and the removal is on the disk before
+// anything else of the year is written: a power cut at any state of that
+// open, and of a record written at once after it, leaves the change
+// whole, and never brings the journal back over that record.
+TEST(Journal, AJournalFinishedAtTheOpenGoesOnlyOnceItsRecordsAreOnTheDiskAndForGood) {
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  std::vector<PostingJournalEntry> entries;
+  for (const auto& [name, bytes] : after)
+    if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
+  ASSERT_NE(std::find_if(entries.begin(), entries.end(), [](const PostingJournalEntry& e) { return e.name == "acct408.dat"; }),
+            entries.end());
+  CloseDataFiles();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal(entries);
+  power_cut::Record(fy.folder());
+  ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+  ASSERT_FALSE(fs::exists(DiskJournal(fy)));
+  // A record of the change written again at once, outside any operation.
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  a.selected = a.selected ? 0 : 1;
+  ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+  const std::map<std::string, std::string> later = RecordFiles(fy);
+  const int steps = power_cut::Stop();
+  ASSERT_EQ(power_cut::Unknown(), 0);
+  CloseDataFiles();
+  std::mt19937 rng(9);
+  for (int k = 0; k <= steps; ++k) {
+    for (const file_tree::Tree& disk : power_cut::Disks(k, 4, rng)) {
+      SCOPED_TRACE("a power cut after " + (k == 0 ? std::string("nothing") : power_cut::Describe(k - 1)));
+      CloseDataFiles();
+      file_tree::LayTree(fy.folder(), disk);
+      ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+      const std::map<std::string, std::string> now = RecordFiles(fy);
+      if (k == steps) {
+        EXPECT_TRUE(now == later) << "the record written after the open was lost";
+      } else {
+        EXPECT_TRUE(now == after || now == later);
+      }
+    }
+  }
+}
+
+// A journal is written only whole into the year's own records: an entry
+// the program never writes (a file that is no record file of the year, a
+// place that is no record's, past the most the file holds: a journal handed
+// over with a stick or a copy), or a file it names that is not in the
+// folder (a copy taken without it), and nothing of it is written, the
+// journal is kept, nothing is said finished, and the open names what
+// stands in its way and what the treasurer can do. Put right, the next open
+// finishes it.
+TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
+  // Records as the program writes them: the fixture's first transaction
+  // and profit center, each with a letter of its own changed.
+  std::string trans, group;
+  {
+    FiscalYear fy;
+    trans = Bytes(fy.folder() + "/trans408.dat").substr(0, kTransactionRecordSize);
+    group = Bytes(fy.folder() + "/ag408_g.dat").substr(0, kAcctGroupRecordSize);
+  }
+  ASSERT_EQ(trans.size(), static_cast<std::size_t>(kTransactionRecordSize));
+  ASSERT_EQ(group.size(), static_cast<std::size_t>(kAcctGroupRecordSize));
+  group[8] = 'K';
+  const struct {
+    const char* what;
+    PostingJournalEntry odd;  // besides a whole record of trans408.dat
+    const char* words;
+    const char* missing;  // the file taken away (null: none)
+  } cases[] = {
+      {"a file that is no record file", Entry("notes408.dat", 0, trans), "no record file of the fiscal year", nullptr},
+      {"another year's records", Entry("trans407.dat", 0, trans), "no record file of the fiscal year", nullptr},
+      {"the unit's text file", Entry("unit408.dat", 0, "Troop"), "no record file of the fiscal year", nullptr},
+      {"part of a record", Entry("trans408.dat", 3, trans), "no whole records", nullptr},
+      {"a record cut short", Entry("trans408.dat", 0, trans.substr(1)), "no whole records", nullptr},
+      {"a record near 4 GiB",
+       Entry("trans408.dat", (kMaxJournalOffset / kTransactionRecordSize - 1) * kTransactionRecordSize, trans),
+       "past the", nullptr},
+      {"a record past the transactions' capacity",
+       Entry("trans408.dat", static_cast<long long>(TransCapacity) * kTransactionRecordSize, trans), "past the",
+       nullptr},
+      {"a file the folder lacks", Entry("ag408_g.dat", 0, group), "which is not in the folder", "ag408_g.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    CloseDataFiles();
+    if (c.missing) fs::rename(fy.folder() + "/" + c.missing, fy.home() + "/" + c.missing);
+    const std::string journal = MakePostingJournal({Entry("trans408.dat", 0, trans), c.odd});
+    std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+    const file_tree::Tree laid = file_tree::TreeOf(fy.folder());
+    std::string shown = ShownWhile([&] { (void)fy.Reopen(); }, ANSWER_YESTOALL);
+    EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == laid) << "the folder changed: " << shown;
+    EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
+    EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+    EXPECT_NE(shown.find("nothing of"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.missing ? "Put that file back" : "move post408.jnl out of the fiscal year's folder"),
+              std::string::npos)
+        << shown;
+    if (!c.missing) continue;
+    // The file put back: the next open finishes the journal.
+    CloseDataFiles();
+    fs::rename(fy.home() + "/" + c.missing, fy.folder() + "/" + c.missing);
+    int opened = 0;
+    shown = ShownWhile([&] { opened = fy.Reopen(); }, ANSWER_YESTOALL);
+    ASSERT_EQ(opened, 1);
+    EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
+    EXPECT_FALSE(fs::exists(DiskJournal(fy)));
+    EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
+    EXPECT_EQ(Bytes(fy.folder() + "/ag408_g.dat").substr(0, kAcctGroupRecordSize), group);
+  }
+}
+
+// Two writes of one change of which the later leaves its bytes as the disk
+// has them while the earlier changed part of them: the later stays in the
+// journal and goes to the file after the earlier, so that the file holds
+// what the change wrote last.
+TEST(Journal, AnUnchangedWriteThatAnotherWriteOfTheChangePartlyOverlapsIsWrittenAfterIt) {
+  FiscalYear fy;
+  std::string record(kAccountRecordSize, '\0');
+  ASSERT_EQ(RecIO(AcctFile, record.data(), kAccountRecordSize, 0, 0), 1);
+  const std::string part(8, 'Z');
+  ASSERT_NE(record.substr(8, 8), part);
+  int kept = -1;
+  {
+    StoreUndo undo;
+    ASSERT_TRUE(undo.Before(AcctFile, 8, 8));
+    undo.Hold(AcctFile, 8, part.data(), 8);
+    ASSERT_TRUE(undo.Before(AcctFile, 0, kAccountRecordSize));
+    undo.Hold(AcctFile, 0, record.data(), kAccountRecordSize);
+    kept = undo.Keep(1);
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(Bytes(AcctPath).substr(0, kAccountRecordSize), record);
+}
+
+// While a change waits in the journal (saved, its records not all in the
+// books' files, the disk still failing), every change asked for is
+// refused in one box led by what was not saved, as the screen that asked
+// names it, then why and the way on: never a "Failed write", never the
+// program's own marker of a refusal. A record written outside any
+// operation (a repair of the integrity check) is refused too, told once.
+TEST(Journal, WhileAChangeWaitsEveryChangeIsRefusedInOneBoxLedByWhatWasNotSaved) {
+  const auto withSchedule = [](const std::function<int()>& op) {
+    if (!OpenScheduleFiles()) return 0;
+    const int done = op();
+    CloseScheduleFiles();
+    return done;
+  };
+  const struct {
+    const char* act;  // as the screen names it (none: an act no screen named)
+    std::function<int()> change;
+  } changes[] = {
+      // A record written outside any operation, first: told once.
+      {nullptr,
+       [] {
+         AccountRecord a;
+         if (ReadRecord(AcctFile, a, 0) != 1) return 0;
+         a.selected = a.selected ? 0 : 1;
+         return WriteRecord(AcctFile, a, 0);
+       }},
+      {"The transaction was not saved",
+       [] {
+         auto d = std::make_unique<TransactionDetail>();
+         TransactionRecord& t = fixture::StartTransaction(*d, NextTransId, 5, "20080602", 1, 900, "DEP2", "Bake");
+         d->lines[0].account = 520;
+         d->lines[0].amount = 900;
+         d->lines[0].factor = 1;
+         return AddTransaction(&t, d->lines, d->splits, d->shares);
+       }},
+      {"The transaction was not deleted", [] { return DeleteTransaction(2, 0); }},
+      {"The cleared marks were not saved",
+       [] {
+         ReconList list;
+         if (!LoadReconItems(101, DataFolder, CurrentYearNode, 1, &list)) return 0;
+         for (ReconItem& item : list)
+           if (item.row >= 0) item.cleared = item.cleared ? 0 : 1;
+         return SaveClearedFlags(DataFolder, CurrentYearNode, 1, list);
+       }},
+      {"The friend's changes were not saved",
+       [] {
+         FriendRecord f;
+         if (ReadRecord(FriendFile, f, 0) != 1) return 0;
+         f.total += 100;
+         return ModifyFriend(&f, 0);
+       }},
+      {"The account's changes were not saved", [] { return fixture::RaiseOpeningBalanceAsTheDialogSaves(101); }},
+      {"The budget's changes were not saved",
+       [] {
+         int pos = -1;
+         AccountRecord acct;
+         BudgetRecord budget;
+         if (!FindAcctIndex(620, &pos) || !XferBudget(0, 0, &pos, &acct, &budget)) return 0;
+         budget.months[3] += 100;
+         return XferBudget(1, 0, &pos, &acct, &budget);
+       }},
+      {"The friend was not deleted", [] { return DeleteFriend("Miller", "Dana"); }},
+      {"The schedule's changes were not saved",
+       [&] {
+         return withSchedule([] {
+           ScheduleRecord s;
+           ParticipantRecord slots[kMemberSlots] = {};
+           if (ReadRecord(ScheduleFile, s, 0) != 1) return 0;
+           s.amounts[0] += 100;
+           return ModifySchedule(&s, slots, 0);
+         });
+       }},
+      {"The profit center's changes were not saved",
+       [] {
+         CString name = "Camp";
+         CAcctGroup stored, edited;
+         edited.SetName("Camp");
+         for (UINT a : {101u, 520u}) edited.AddAccount(a);
+         if (XferAccountGroup(0, 0, &name, &stored, nullptr) != 1) return 0;
+         return XferAccountGroup(1, 0, &name, &stored, &edited);
+       }},
+      {"The profit centers chosen were not kept for the next report",
+       [] { return TheAcctGroupDBase().SelectGroups(GroupNameList{"Camp"}); }},
+  };
+  FiscalYear fy;
+  const std::string folder = std::filesystem::canonical(fy.folder()).string();
+  failing_calls::Watch(folder);
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO, 0);
+  auto d = Purchase();
+  int posted = -1;
+  ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  ASSERT_EQ(posted, 1);
+  const std::map<std::string, std::string> waiting = RecordFiles(fy);
+  const std::string why = ": the change saved before it (a deposit on account 101 dated 06/01/08, number DEP9, "
+                          "$100.00, \"Camp\") is kept in the journal " + DiskJournal(fy);
+  for (const auto& c : changes) {
+    const std::string lead = c.act ? c.act : "The change was not saved";
+    SCOPED_TRACE(lead);
+    std::optional<RefusedActWords> act;
+    if (c.act) act.emplace(c.act);
+    std::vector<std::string> boxes;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.caption == "Question") return static_cast<int>(ANSWER_YES);
+      boxes.push_back(info.text);
+      return IDOK;
+    });
+    const int done = c.change();
+    automation::ClearResponder();
+    act.reset();
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind(lead + why, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("save again: that change is written into the books first"), std::string::npos) << boxes[0];
+    for (const char* never : {"Failed", "busy", "\n"}) EXPECT_EQ(boxes[0].find(never), std::string::npos) << boxes[0];
+    EXPECT_TRUE(RecordFiles(fy) == waiting);
+  }
+  // Told once already, a record written outside an operation is refused
+  // without a word more.
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  int written = -1;
+  EXPECT_EQ(ShownWhile([&] { written = WriteRecord(AcctFile, a, 0); }), "");
+  EXPECT_EQ(written, 0);
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+}
+
+// Held bytes laid over a read, whoever holds them: each piece over the
+// part of the read it covers, in the order written, and how far the last
+// of them reaches.
+TEST(HeldBytes, EachPieceLiesOverThePartOfTheReadItCoversInTheOrderWritten) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<long long, std::string>> pieces;
+    std::string read;  // 8 bytes read at 10, over "........"
+    std::size_t reached;
+  } cases[] = {
+      {"none", {}, "........", 0},
+      {"before the read", {{2, "abcd"}}, "........", 0},
+      {"after the read", {{18, "abcd"}}, "........", 0},
+      {"inside", {{12, "ab"}}, "..ab....", 4},
+      {"over its start", {{8, "abcd"}}, "cd......", 2},
+      {"over its end", {{16, "abcd"}}, "......ab", 8},
+      {"over all of it", {{0, std::string(30, 'x')}}, "xxxxxxxx", 8},
+      {"a later one wins", {{10, "aaaa"}, {12, "bb"}}, "aabb....", 4},
+      {"an earlier one reaching further", {{10, "aaaaaa"}, {10, "bb"}}, "bbaaaa..", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string buffer(8, '.');
+    HeldBytesOverRead read(10, buffer.data(), buffer.size());
+    for (const auto& [at, bytes] : c.pieces)
+      read.Lay(at, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(buffer, c.read);
+    EXPECT_EQ(read.Reached(), c.reached);
+  }
+  // A journal's entries for one file, over a read of it.
+  const std::vector<PostingJournalEntry> entries = {Entry("acct408.dat", 12, "ab"), Entry("trans408.dat", 10, "zz"),
+                                                    Entry("acct408.dat", 13, "c")};
+  std::string buffer(8, '.');
+  EXPECT_EQ(LayJournalEntries(entries, "acct408.dat", 10, buffer.data(), buffer.size()), 4u);
+  EXPECT_EQ(buffer, "..ac....");
+}
+
+// Zeros after a journal's commit mark held the room its records take on a
+// drive that reserves none; a stop before they were cut leaves them. The
+// open cuts them off before it writes a record, so that on a full disk the
+// records find that room: were the records' writes to fail, the journal
+// is kept, whole and without them; the disk answering, the next open
+// finishes it.
+TEST(Journal, TheZerosAfterAJournalsMarkAreCutBeforeTheOpenWritesItsRecords) {
+  FiscalYear fy;
+  const std::string trans = Bytes(fy.folder() + "/trans408.dat").substr(0, kTransactionRecordSize);
+  const std::string journal = MakePostingJournal({Entry("trans408.dat", 0, trans)});
+  CloseDataFiles();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << journal << std::string(8192, '\0');
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "trans408.dat", ENOSPC);
+  std::string shown = ShownWhile([&] { (void)fy.Reopen(); });
+  EXPECT_TRUE(failing_calls::Failed()) << shown;
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(Bytes(DiskJournal(fy)), journal) << "the zeros were not cut before the records";
+  EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
+  CloseDataFiles();
+  shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+  EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
 }

@@ -39,6 +39,23 @@ using file_tree::TreeOf;
 const char* const kWhole =
     "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1.2-3\r\nName = acct408.dat\r\nEnd = 1\r\n";
 
+// Runs `act` in a child process stopped (exit 42) at its stop point number
+// `k` (from 0): 42 when it was stopped there, else 0 when `act` went
+// through and 1 when it failed; -1 when the child did not exit.
+int StatusStoppedAt(int k, const std::function<bool()>& act) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int n = 0;
+    SetStopPointHook([&](const char*) {
+      if (n++ == k) ::_exit(42);
+    });
+    ::_exit(act() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   const std::string whole = kWhole;
   const struct {
@@ -543,6 +560,51 @@ TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyO
   EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
 }
 
+// A rollover's undo writes down in its journal ("Undo") what it puts back
+// and what it removes before it changes anything: stopped at any step
+// after that, some files put back and their kept copies gone, the next
+// opener runs it again from the journal to the same end, never taking a
+// file already put back for one the rollover brought.
+TEST_F(YearOperationTest, ARolloverUndoStoppedAtAnyStepRunsAgainFromItsJournalToTheSameEnd) {
+  const Tree before = TreeOf(folder);
+  const std::string work = folder + "/.rollover-1.2-3-0";
+  // acct408.dat and trans408.dat were replaced (kept aside), budge408.dat
+  // brought where nothing was, and the moves in began.
+  const auto moveIn = [&] {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    for (const char* name : {"acct408.dat", "trans408.dat"}) {
+      fs::rename(folder + "/" + name, work + "/" + name + ".old~");
+      Write(name, "new");
+    }
+    Write("budge408.dat", "new");
+    ASSERT_TRUE(MarkRolloverMovingIn(OwnedFolder::Open(work)));
+    ASSERT_TRUE(WriteYearOperation(folder, "08",
+                                   {K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false,
+                                    {"acct408.dat", "trans408.dat", "budge408.dat"}, {}}));
+  };
+  int atUndo = 0;
+  for (int k = 0;; ++k) {
+    moveIn();
+    const int status =
+        StatusStoppedAt(k, [&] { return static_cast<bool>(FinishOrUndoHalfDoneOperation(folder, "08")); });
+    if (status != 42) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(TreeOf(folder), before);
+      break;
+    }
+    YearOperation left;
+    if (ReadYearOperation(folder, "08", &left) && left.state == S::kUndo) ++atUndo;
+    std::string told;
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told)) << k;
+    EXPECT_EQ(TreeOf(folder), before) << "stopped at step " << k << "; " << told;
+    ASSERT_LT(k, 100);
+  }
+  // Stopped with its journal at "Undo" before, between and after the files
+  // put back.
+  EXPECT_GE(atUndo, 3);
+}
+
 // An operation begun (its journal written, then its forward move) never
 // starts from a journal its reader would refuse, a state it does not
 // begin at, or a working folder that is not a real folder of the year's
@@ -619,19 +681,9 @@ TEST_F(YearOperationTest, ARolloverBegunMovesInAndAStopAnywhereIsUndoneByAnyOpen
   int stops = 0;
   for (int k = 0;; ++k) {
     lay();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int n = 0;
-      SetStopPointHook([&](const char*) {
-        if (n++ == k) ::_exit(42);
-      });
-      ::_exit(BeginYearOperation(folder, "08", op) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) != 42) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = StatusStoppedAt(k, [&] { return static_cast<bool>(BeginYearOperation(folder, "08", op)); });
+    if (status != 42) {
+      EXPECT_EQ(status, 0);
       break;
     }
     ++stops;

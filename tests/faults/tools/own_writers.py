@@ -14,6 +14,7 @@ import re
 
 # operation -> the driver command that prepares its books (None: the sample as it is)
 OWN = {
+    'groupadd': None,            # the year's first profit center, into the sample's empty files
     'groupedit': 'groupprep',    # a profit center edited (its accounts 101 520 620 become 101 520 620 710)
     'groupdelete': 'groupprep',  # a profit center deleted
     'groupselect': 'groupprep',  # the profit centers chosen for their report
