@@ -16,6 +16,7 @@
 
 class OwnedFolder;
 struct Look;
+struct BooksYear;
 
 struct BackupSetFile {
   std::string name;
@@ -70,22 +71,6 @@ struct BackupSetUnit {
   std::string number;
 };
 
-// Whether the unit file `unitFile` of a year's books in the open folder
-// `folder`, read as the open reads a year's (store/UnitInfo.h), dates them
-// as fiscal year `year` in the installation's own naming of its years
-// (app/YearNaming.h). Failed, naming both years and its dates, after
-// `where` ("The backup in folder ..."), when it dates them in another; done
-// when it does, or gives no date the open would take (`dated` false then).
-// `dates`, when given, gets the months it dates them in ("Sep 2024 to Aug
-// 2025") when it dates them at all; `span` its first month (0 for January)
-// and the calendar years it starts and ends in.
-struct FiscalSpan {
-  int firstMonth = 0, startYear = 0, endYear = 0;
-};
-Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated, std::string* dates = nullptr,
-                          FiscalSpan* span = nullptr);
-
 // The words for a folder the treasurer picked to restore from that cannot
 // be read (`look`): one that belongs to another user is told as that
 // user's (it has its permissions; it is not the treasurer's to read),
@@ -119,12 +104,15 @@ long long BackupSetFileMostBytes(const std::string& name, const std::string& yy)
 // (`pattern`: the data-format major number and the two-digit year), with
 // no two names that differ only in case (the year's folder would get both,
 // and the program open one of them), and whose own unit file dates the
-// books as that year (UnitFileDatesYear): one that dates them in another
-// is refused naming both. `unit` (when given) gets
-// the unit the set's copy of the unit settings names. Failed with a
-// message for the user naming what is wrong. The form taking a path opens
-// the folder once, as picked.
+// books as that year, its transactions not all dated in another
+// (YearBooks::OfYear, store/YearBooks.h, the set's files read as the
+// restore copies them): one that dates them in another is refused naming
+// both. `unit` (when given) gets the unit the set's copy of the unit
+// settings names; `dated`, what its books say of their year (their
+// transactions dated outside it among them). Failed with a message for
+// the user naming what is wrong. The form taking a path opens the folder
+// once, as picked.
 Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
-                       BackupSetUnit* unit = nullptr);
+                       BackupSetUnit* unit = nullptr, BooksYear* dated = nullptr);
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                       BackupManifest* manifest, BackupSetUnit* unit = nullptr);
+                       BackupManifest* manifest, BackupSetUnit* unit = nullptr, BooksYear* dated = nullptr);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/Backup.h"
-#include "app/BooksAsFound.h"
+#include "store/YearBooks.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
@@ -190,7 +190,7 @@ bool HoldNewFolder(RolloverRun& run) {
 bool StillAsAgreed(RolloverRun& run) {
   if (!run.agreed) return true;
   for (;;) {
-    const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner());
+    const BooksAsFound now = YearBooks(run.folders.year).AsFound();
     if (now.SameAs(run.agreed->books)) return true;
     // No folder there now, or nothing of the year in it: nothing of it is
     // replaced.
@@ -400,7 +400,7 @@ bool MakeWorkFolder(RolloverRun& run) {
     return false;
   }
   // What the move will replace, as the rollover's own settling left it.
-  run.replaced = BooksAsFound::Of(folder, work);
+  run.replaced = YearBooks(run.folders.year).AsFound(work);
   return true;
 }
 
@@ -487,7 +487,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   // one whose files changed while the new year was built, which the
   // treasurer did not agree to replace.
   if (!StillWhereBuilt(run)) return false;
-  if (const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner(), BaseNameOf(j.work));
+  if (const BooksAsFound now = YearBooks(run.folders.year).AsFound(BaseNameOf(j.work));
       !now.SameAs(run.replaced)) {
     run.errorText = nullptr;
     run.lookTold = true;

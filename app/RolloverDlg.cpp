@@ -9,7 +9,7 @@
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "common/DialogHelp.h"
-#include "app/BooksAsFound.h"
+#include "store/BooksAsFound.h"
 #include "app/Rollover.h"
 #include "app/YearRelisting.h"
 #include "common/UnitIcon.h"

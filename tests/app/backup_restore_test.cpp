@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/TransStore.h"
 #include "store/RecIO.h"
 #include "store/FailingCalls.h"
 #include "store/StoreUndo.h"
@@ -318,16 +321,21 @@ TEST_F(BackupRestoreTest, ASetWhoseLookDoesNotAnswerIsToldSo) {
   }
 }
 
-TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
+// A whole set of books that say no year the open would take (it lacks its
+// unit file) is refused before anything is copied, as the relisting
+// refuses such a folder: its books would not open.
+TEST_F(BackupRestoreTest, ASetWhoseBooksSayNoYearReplacesNothing) {
   BackupData(backup.c_str());
-  // A whole set of a year that does not open: it lacks its unit file.
   fs::remove(backup + "/unit408.dat");
   ResealBackup();
   const Snapshot yearNow = Take(year.folder());
   const std::string unitNow = ReadBytes(UnitSettingsPath(home));
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.back().find("The restored fiscal year does not open"), std::string::npos) << messages.back();
+  EXPECT_NE(messages.back().find("does not say which fiscal year its books are: its unit file " + backup +
+                                 "/unit408.dat is not there. Nothing of it was restored"),
+            std::string::npos)
+      << messages.back();
   EXPECT_EQ(YearFolder(), year.folder());
   EXPECT_EQ(Take(year.folder()), yearNow);
   EXPECT_EQ(ReadBytes(UnitSettingsPath(home)), unitNow);
@@ -510,6 +518,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     const char* startDate;  // the year as the open dates it after; null: not restored
     const char* recordsIn = nullptr;  // the set's transactions (2009) or schedules (2007) dated in this year
     bool cutUnitCopy = false;         // the set's copy of the unit settings cut inside the unit's number
+    bool firstRecordOnly = false;     // only the first of them dated so
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
@@ -532,10 +541,16 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"a copy of the unit settings cut short, answered No", "002008", "Fiscal Date = 002008\r\n", false,
        "does not say which unit it is of: it holds no copy of the unit settings that can be read", nullptr, nullptr,
        true},
-      // The unit file says the year, as the open reads it: transactions
-      // dated outside it (a converted year's may be) are the books' own
-      // fault, never another year's books.
-      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2009"},
+      // The unit file says the year, as the open reads it: a transaction
+      // dated outside it among others (a converted year's may be) is the
+      // books' own fault, never another year's books; every one dated in
+      // another year is another year's books relabelled, refused as such.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
+       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
+       "to Dec 2008, but its transactions are dated in fiscal year 2009: ",
+       nullptr, "2009"},
+      {"one of its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101",
+       "2009", false, true},
       // A schedule's dates run anywhere the schedule sheet lets them: they
       // never tell the year.
       {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2007"},
@@ -558,7 +573,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     for (const char* file : {"/trans408.dat", "/sched408.dat"}) {
       if (!r.recordsIn || (std::string(r.recordsIn) == "2007") != (std::string(file) == "/sched408.dat")) continue;
       std::string bytes = ReadBytes(backup + file);
-      for (std::size_t at = 0; (at = bytes.find("2008", at)) != std::string::npos; at += 4) bytes.replace(at, 4, r.recordsIn);
+      for (std::size_t at = 0; (at = bytes.find("2008", at)) != std::string::npos; at += 4) {
+        bytes.replace(at, 4, r.recordsIn);
+        if (r.firstRecordOnly) break;
+      }
       WriteBytes(backup + file, bytes);
     }
     ResealBackup();

@@ -1,4 +1,4 @@
-#include "app/YearNaming.h"
+#include "store/YearNaming.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
-YearNaming InstallationYearNaming() {
+YearNaming InstallationYearNaming(const char* leaveOut) {
   bool byStart = false, byEnd = false;
   const auto tell = [&](int number, int startYear, int endYear) {
     if (startYear == endYear) return;
@@ -20,6 +20,7 @@ YearNaming InstallationYearNaming() {
     byEnd = byEnd || number == endYear;
   };
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    if (leaveOut && std::strcmp(node->year, leaveOut) == 0) continue;
     const int number = std::atoi(node->year);
     if (node == CurrentYearNode && YearLoaded() && std::strlen(FiscalStartDate) == 8) {
       tell(number, FiscalStartYear, FiscalEndYear);
