@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "store/YearAsListed.h"
 #include "store/YearBooks.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
@@ -433,7 +434,13 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
   Step("Preparing Database", 1);
   // The open reaches the working folder by its path: only while that path
   // still leads to the folder the rollover built in.
-  if (!Admitted(1) || !StillWhereBuilt(run) || !OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
+  if (!Admitted(1) || !StillWhereBuilt(run)) return false;
+  {
+    // The copy holds the old year's unit file until the last step dates it
+    // as the new year.
+    const OpensCopyAsNewYear copy;
+    if (!OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
+  }
   {
     // The steps after the budgets read the records one at a time, many of
     // them more than once; no step closes or replaces a kept-open file.
