@@ -17,6 +17,7 @@
 
 #include "app/Backup.h"
 #include "common/Crc32.h"
+#include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
@@ -105,6 +106,10 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
       manifest->year = value;
       continue;
     }
+    if (strcasecmp(key.c_str(), "Made") == 0 && manifest->made.empty() && value.size() == 8 && AllDigits(value, 8)) {
+      manifest->made = value;
+      continue;
+    }
     if (strcasecmp(key.c_str(), "File") == 0) {
       // "<size> <checksum> <name>"
       const std::size_t s1 = value.find(' ');
@@ -132,6 +137,7 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
 
 std::string FormatBackupManifest(const BackupManifest& manifest) {
   std::string text = "Fiscal Year = " + manifest.year + "\r\n";
+  if (manifest.made.size() == 8) text += "Made = " + manifest.made + "\r\n";
   for (const BackupSetFile& f : manifest.files) {
     char line[64];
     std::snprintf(line, sizeof line, "File = %lld %08x ", f.size, static_cast<unsigned>(f.checksum));
@@ -140,9 +146,19 @@ std::string FormatBackupManifest(const BackupManifest& manifest) {
   return text;
 }
 
+std::string BackupMadeText(const std::string& made) {
+  if (made.size() != 8 || !IsCalendarDate(made.c_str())) return std::string();
+  char date[40] = "";
+  FormatDate(made.c_str(), DF_YYYYMMDD, DF_LONG, date);
+  return date;
+}
+
 Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names) {
   BackupManifest manifest;
   manifest.year = year;
+  // The day it was made, as the program takes today (the one date of the
+  // set that none of its files holds).
+  if (IsCalendarDate(TodayDate)) manifest.made = TodayDate;
   for (const std::string& name : names) {
     BackupSetFile file;
     file.name = name;

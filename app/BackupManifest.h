@@ -5,6 +5,7 @@
 //
 // "manifest<V>.bu", text, one setting a line (CR LF):
 //   Fiscal Year = 2008
+//   Made = <yyyymmdd>   (the day it was made; sets of earlier versions have none)
 //   File = <size> <crc-32, 8 hex digits> <name>
 #pragma once
 
@@ -26,6 +27,7 @@ struct BackupSetFile {
 
 struct BackupManifest {
   std::string year;  // four digits
+  std::string made;  // the day the backup wrote it, "yyyymmdd" (none: empty)
   std::vector<BackupSetFile> files;
 };
 
@@ -50,8 +52,12 @@ Outcome ReadBackupManifestText(const OwnedFolder& folder, const std::string& nam
 Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest);
 std::string FormatBackupManifest(const BackupManifest& manifest);
 
+// "March 14, 2026": the day the set was made, as its manifest says
+// (`made`); empty when it does not say.
+std::string BackupMadeText(const std::string& made);
+
 // Lists `names` of the open folder `folder` with their sizes and checksums
-// and writes the manifest whole through it. Failed when a file cannot be
+// and writes the manifest whole through it, made now. Failed when a file cannot be
 // read or the write fails. The form taking a path opens the folder once
 // (as the treasurer picked it).
 Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names);

@@ -20,6 +20,7 @@
 #include "app/BackupManifest.h"
 #include "app/YearJournal.h"
 #include "app/TornelApp.h"
+#include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -605,6 +606,111 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       EXPECT_EQ(Take(year.folder()), before);
     }
   }
+}
+
+// The question before a restore replaces the year's books names when the
+// set was made and what the books hold that the set lacks (a posting, a
+// member, a change saved that still waits in their journal), and the set's
+// transactions dated outside the year; a set of an earlier version that
+// does not say when it was made is named so. The restore judges it again
+// once it holds the year: a change made after the answer is asked about
+// again, and No restores nothing; unchanged, it restores unasked.
+TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBooksLose) {
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  BackupManifest manifest;
+  std::string text;
+  ASSERT_TRUE(ReadBackupManifestText(OwnedFolder::OpenPicked(backup), "manifest4.bu", &text));
+  ASSERT_TRUE(ParseBackupManifest(text, &manifest));
+  ASSERT_EQ(manifest.made, "20080615") << text;
+  const std::string replaces = "Restoring replaces the books of fiscal year 2008 in " + year.folder() +
+                               " with the backup in " + backup;
+  const std::string deposit = "06/01/08 DEP7 Popcorn sale, Dep 12.34 in account 101";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> said;
+  } rows[] = {
+      {"nothing changed since the backup", [] {},
+       {replaces + ", made on June 15, 2008. The books there hold no posting and no member the "
+        "backup lacks; every other change made since the backup"}},
+      {"a deposit posted and a scout added since",
+       [&] {
+         ASSERT_EQ(PostPopcornSale("20080601", 5, 1234, "DEP7"), 1);
+         MemberRow scout{};
+         SetText(scout.firstName, "Zoe");
+         SetText(scout.lastName, "Quinn");
+         SetText(scout.subunit, "Eagles");
+         int row = -1;
+         ASSERT_EQ(AddMember(&scout, &row), 1);
+       },
+       {"The books there hold 1 posting (" + deposit + ") and 1 member (Zoe Quinn) that the backup lacks: restoring "
+        "loses them"}},
+      {"a posting called saved that waits in the journal",
+       [&] { ASSERT_NO_FATAL_FAILURE(LeaveAPostingInItsJournal(year.folder(), &messages)); },
+       {"The books there hold 2 postings (", "Among what they hold is a change saved last that still waits in their "
+        "journal to be written into their files (a deposit on account 101 dated 06/01/08, number DEP9"}},
+      {"a set whose first transaction is dated in the next year",
+       [&] {
+         std::string trans = ReadBytes(backup + "/trans408.dat");
+         trans.replace(trans.find("2008"), 4, "2009");
+         WriteBytes(backup + "/trans408.dat", trans);
+         ResealBackup();
+       },
+       {"The backup holds 1 of its ", " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): "
+        "transaction", "; each counts on the year's nearest day"}},
+      {"a set of an earlier version, which does not say when it was made",
+       [&] {
+         std::string older = ReadBytes(backup + "/manifest4.bu");
+         older.erase(older.find("Made = "), older.find("\r\n", older.find("Made = ")) + 2 - older.find("Made = "));
+         WriteBytes(backup + "/manifest4.bu", older);
+       },
+       {replaces + ", which does not record when it was made (a backup of an earlier version)"}},
+  };
+  std::string asked;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(r.change());
+    automation::SetResponder([this](const automation::ModalInfo& info) {
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    const std::string question = RestoreOverYearQuestion("2008", year.folder().c_str(), backup.c_str(), &asked);
+    for (const std::string& words : r.said) EXPECT_NE(question.find(words), std::string::npos) << words << "\n" << question;
+    EXPECT_NE(question.find(asked), std::string::npos);
+  }
+  // A deposit after the answer (the change waiting in the journal
+  // written by the year's next open first): asked again, naming it; No
+  // restores nothing.
+  ASSERT_EQ(year.Reopen(), 1);
+  ASSERT_EQ(PostPopcornSale("20080701", 6, 500, "DEP8"), 1);
+  CloseDataFiles();
+  const Snapshot before = Take(year.folder());
+  std::vector<std::string> questions;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    messages.push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    questions.push_back(info.text);
+    return static_cast<int>(ANSWER_NO);
+  });
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES, &asked);
+  ASSERT_EQ(questions.size(), 1u) << testing::PrintToString(messages);
+  EXPECT_NE(questions[0].find("What the restore replaces changed since you answered"), std::string::npos)
+      << questions[0];
+  EXPECT_NE(questions[0].find("07/01/08 DEP8 Popcorn sale, Dep 5.00 in account 101"), std::string::npos)
+      << questions[0];
+  EXPECT_EQ(Take(year.folder()), before);
+  // As answered: restored unasked.
+  ASSERT_EQ(year.Reopen(), 1);
+  std::string now;
+  (void)RestoreOverYearQuestion("2008", year.folder().c_str(), backup.c_str(), &now);
+  CloseDataFiles();
+  questions.clear();
+  messages.clear();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES, &now);
+  EXPECT_TRUE(questions.empty()) << testing::PrintToString(questions);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(fixture::FilePath(year, "trans")), ReadBytes(backup + "/trans408.dat"));
 }
 
 TEST_F(BackupRestoreTest, AYearThatDoesNotOpenAgainAfterABackupIsNeverLeftHalfLoaded) {
