@@ -64,7 +64,13 @@ bool BackupData(const char* folder);
 // keeps its folder. A stop at any point leaves the old year or the restored
 // one whole (the journal finishes or undoes it at the next start). Says
 // when it is done, or what kept it from finishing.
-void RestoreData(const char* dataFolder, const char* restoreFolder, const char* yy, int newYear, int flags);
+// `asked`, when given, is the question the treasurer answered Yes before
+// the books of a listed year are replaced (RestoreOverYearQuestion): once
+// the year's folder is held and the set checked, what it would say then
+// must be what it said, else it is asked again, naming that it changed,
+// and No restores nothing.
+void RestoreData(const char* dataFolder, const char* restoreFolder, const char* yy, int newYear, int flags,
+                 const std::string* asked = nullptr);
 
 // The words that tell fiscal year `year` restored: the folder it was
 // restored into, and, for a year the list did not name before
@@ -91,7 +97,7 @@ bool ReopenLoadedYearOrQuit(const char* failureText);
 // the set is in place in `folder`, made whole as it is stored
 // (BackupData).
 bool XferBackup(int save, char* folder);
-void XferRestore(int save, char* year, char* folder, int* systemFiles);
+void XferRestore(int save, char* year, char* folder, int* systemFiles, const std::string* asked = nullptr);
 // The backup folder as the settings name it (the one the two dialogs last
 // used), kept as they read and store it; read at the start by
 // ReadRememberedBackupFolder. Empty when none is named.

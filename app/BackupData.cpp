@@ -17,6 +17,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/RestoreQuestion.h"
 #include "app/UnitSettingsReplace.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
@@ -625,7 +626,8 @@ std::string RestoredText(const char* year, const std::string& folder, bool liste
   return text;
 }
 
-void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
+void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags,
+                 const std::string* asked) {
   PromptAnswerOk = 1;
   const std::string dataFolder = AbsoluteFolder(dataFolderText);
   const std::string restoreFolder = AbsoluteFolder(restoreFolderText);
@@ -710,6 +712,18 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     }
   // Another unit's set replaces nothing unasked.
   if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
+  // What the treasurer was told it replaces and loses, read again from the
+  // books as the folder held has them now and from the set as checked:
+  // a change saved since, or another set put in the folder picked, is
+  // asked about.
+  if (asked && !asked->empty() && records) {
+    const std::string now = RestoreReplacesText(year, folders.year.Year(), set);
+    if (now != *asked) {
+      const std::string question = "What the restore replaces changed since you answered: " + now +
+                                   "\n\nDo you wish to replace FY" + std::string(yy);
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
+    }
+  }
 
   const bool listedBefore = FindYearNode(year, 0, &YearList) != nullptr;
   YearJournal journal = RestoreJournal(dataFolder, year, records, folders.year, recordNames, programCopies);
@@ -789,7 +803,7 @@ bool XferBackup(int save, char* folder) {
   return BackupData(folder);
 }
 
-void XferRestore(int save, char* year, char* folder, int* systemFiles) {
+void XferRestore(int save, char* year, char* folder, int* systemFiles, const std::string* asked) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     std::snprintf(year, 5, "%s", CurrentFiscalYear);
@@ -816,5 +830,5 @@ void XferRestore(int save, char* year, char* folder, int* systemFiles) {
     newYear = 1;
   }
   CutTrailingSeparator(folder);
-  RestoreData(dataFolder, folder, year + 2, newYear, flags);
+  RestoreData(dataFolder, folder, year + 2, newYear, flags, asked);
 }

@@ -305,8 +305,18 @@ void CRestoreDlg::OnOK() {
              .c_str());
     return;
   }
-  // The year's files are replaced: never without asking.
-  if (node && AskQuestion(RestoreOverYearQuestion(year, node->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
+  // The year's files are replaced: never without asking, naming what is
+  // lost.
+  m_asked.clear();
+  if (node) {
+    std::string replaces;
+    // The folders as the restore takes them, so that what it judges again
+    // names them alike.
+    const std::string question = RestoreOverYearQuestion(year, AbsoluteFolder(node->folder).c_str(),
+                                                         AbsoluteFolder(folder).c_str(), &replaces);
+    if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
+    m_asked = replaces;
+  }
   std::memcpy(m_szYear, year, sizeof m_szYear);  // four digits and the end
   std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder);
   m_bSystemFiles = system;
@@ -325,5 +335,5 @@ void RunBackupDialog() {
 void RunRestoreDialog() {
   CRestoreDlg dlg;
   XferRestore(0, dlg.m_szYear, dlg.m_szFolder, &dlg.m_bSystemFiles);
-  if (dlg.DoModal() == IDOK) XferRestore(1, dlg.m_szYear, dlg.m_szFolder, &dlg.m_bSystemFiles);
+  if (dlg.DoModal() == IDOK) XferRestore(1, dlg.m_szYear, dlg.m_szFolder, &dlg.m_bSystemFiles, &dlg.m_asked);
 }

@@ -2,6 +2,8 @@
 // restore, the year and whether the program-wide files come back too.
 #pragma once
 
+#include <string>
+
 #include "common/BmpButton.h"
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
@@ -29,6 +31,10 @@ class CRestoreDlg : public CDialog {
   char m_szYear[5] = {};           // four digits
   char m_szFolder[MAX_PATH] = {};  // the restore folder
   int m_bSystemFiles = 0;
+  // What the question answered Yes before a listed year's books are
+  // replaced said they lose (empty: none was asked), which the restore
+  // judges again once it holds the year's folder.
+  std::string m_asked;
 
  protected:
   BOOL OnInitDialog() override;

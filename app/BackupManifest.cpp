@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "app/Backup.h"
-#include "app/BooksDates.h"
-#include "app/YearNaming.h"
 #include "common/Crc32.h"
+#include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
@@ -28,7 +27,7 @@
 #include "common/UnitVocab.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
-#include "store/UnitInfo.h"
+#include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -107,6 +106,10 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
       manifest->year = value;
       continue;
     }
+    if (strcasecmp(key.c_str(), "Made") == 0 && manifest->made.empty() && value.size() == 8 && AllDigits(value, 8)) {
+      manifest->made = value;
+      continue;
+    }
     if (strcasecmp(key.c_str(), "File") == 0) {
       // "<size> <checksum> <name>"
       const std::size_t s1 = value.find(' ');
@@ -134,6 +137,7 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
 
 std::string FormatBackupManifest(const BackupManifest& manifest) {
   std::string text = "Fiscal Year = " + manifest.year + "\r\n";
+  if (manifest.made.size() == 8) text += "Made = " + manifest.made + "\r\n";
   for (const BackupSetFile& f : manifest.files) {
     char line[64];
     std::snprintf(line, sizeof line, "File = %lld %08x ", f.size, static_cast<unsigned>(f.checksum));
@@ -142,9 +146,19 @@ std::string FormatBackupManifest(const BackupManifest& manifest) {
   return text;
 }
 
+std::string BackupMadeText(const std::string& made) {
+  if (made.size() != 8 || !IsCalendarDate(made.c_str())) return std::string();
+  char date[40] = "";
+  FormatDate(made.c_str(), DF_YYYYMMDD, DF_LONG, date);
+  return date;
+}
+
 Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names) {
   BackupManifest manifest;
   manifest.year = year;
+  // The day it was made, as the program takes today (the one date of the
+  // set that none of its files holds).
+  if (IsCalendarDate(TodayDate)) manifest.made = TodayDate;
   for (const std::string& name : names) {
     BackupSetFile file;
     file.name = name;
@@ -203,31 +217,7 @@ std::pair<std::size_t, std::size_t> NamesTwiceInCase(const BackupManifest& manif
   return first;
 }
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 }  // namespace
-
-Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated, std::string* datesText, FiscalSpan* span) {
-  *dated = false;
-  // Read by the reader the open uses: the date taken here is the one the
-  // open gives the year.
-  UnitFileLines lines;
-  if (!ReadUnitFileIn(folder, unitFile, &lines, nullptr) || !GivesFiscalYear(lines)) return Outcome();
-  *dated = true;
-  const int start = lines.startYear, end = lines.endYear, month = lines.firstMonth;
-  const int lastMonth = month == 0 ? 11 : month - 1;
-  char dates[64];
-  std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
-  if (datesText) *datesText = dates;
-  if (span) *span = FiscalSpan{month, start, end};
-  const YearNaming naming = InstallationYearNaming();
-  if (NamesFiscalYear(naming, std::atoi(year), start, end)) return Outcome();
-  std::string text = where + " holds the books of fiscal year " + std::to_string(FiscalYearNumber(naming, start, end)) +
-                     ", not of fiscal year " + year + ": its unit file " + unitFile + " dates them " + dates;
-  if (start != end && naming != YearNaming::kNotKnown) text += ", and " + YearNamingWords(naming);
-  return Outcome::Failed(text);
-}
 
 long long BackupSetFileMostBytes(const std::string& name, const std::string& yy) {
   if (const YearFileKind* kind = RecordFileKind(name, yy)) return YearFileMostBytes(*kind);
@@ -256,8 +246,9 @@ std::string UnreadableSetFolderText(const std::string& folder, const Look& look)
 }
 
 Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
-                       BackupSetUnit* unit) {
+                       BackupSetUnit* unit, BooksYear* dated) {
   if (unit) *unit = BackupSetUnit{};
+  if (dated) *dated = BooksYear{};
   const std::string where = "The backup in folder " + set.Path();
   // The folder the treasurer picked, opened once: every look at the set's
   // files and every read of them is made in it, each name as it is listed
@@ -309,14 +300,14 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
   if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
-  // The books' own unit file dates their fiscal year: a set of another
-  // year's books under this year's names is refused, naming both.
-  const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), yy));
-  if (FindSetFile(*manifest, unitFile)) {
-    bool dated = false;
-    if (const Outcome ofYear = BooksOfYear(set, entries, year, where, &dated); !ofYear)
-      return ofYear.As(ofYear.Text() + ". Nothing of it was restored: choose the backup of fiscal year " + year);
-  }
+  // The books' own unit file dates their fiscal year, and their
+  // transactions are not all dated in another: a set of another year's
+  // books under this year's names is refused, naming both.
+  const YearFolder books(&set, yy);
+  BooksYear of;
+  if (const Outcome ofYear = YearBooks(books, YearBooks::Read::kCopies).OfYear(year, where, &of); !ofYear)
+    return ofYear.As(ofYear.Text() + ". Nothing of it was restored: choose the backup of fiscal year " + year);
+  if (dated) *dated = of;
   // The unit it is of, as its copy of the unit settings names it.
   if (unit) {
     const std::string copy = YearFolder::NameAsListed(entries, UnitSettingsCopyName());
@@ -348,6 +339,6 @@ BackupSetUnit InstallationUnit(const OwnedFolder& program) {
 bool SameUnit(const BackupSetUnit& a, const BackupSetUnit& b) { return a.type == b.type && a.number == b.number; }
 
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                       BackupManifest* manifest, BackupSetUnit* unit) {
-  return CheckBackupSet(OwnedFolder::OpenPicked(folder), year, pattern, manifest, unit);
+                       BackupManifest* manifest, BackupSetUnit* unit, BooksYear* dated) {
+  return CheckBackupSet(OwnedFolder::OpenPicked(folder), year, pattern, manifest, unit, dated);
 }

@@ -5,6 +5,7 @@
 //
 // "manifest<V>.bu", text, one setting a line (CR LF):
 //   Fiscal Year = 2008
+//   Made = <yyyymmdd>   (the day it was made; sets of earlier versions have none)
 //   File = <size> <crc-32, 8 hex digits> <name>
 #pragma once
 
@@ -16,6 +17,7 @@
 
 class OwnedFolder;
 struct Look;
+struct BooksYear;
 
 struct BackupSetFile {
   std::string name;
@@ -25,6 +27,7 @@ struct BackupSetFile {
 
 struct BackupManifest {
   std::string year;  // four digits
+  std::string made;  // the day the backup wrote it, "yyyymmdd" (none: empty)
   std::vector<BackupSetFile> files;
 };
 
@@ -49,8 +52,12 @@ Outcome ReadBackupManifestText(const OwnedFolder& folder, const std::string& nam
 Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest);
 std::string FormatBackupManifest(const BackupManifest& manifest);
 
+// "March 14, 2026": the day the set was made, as its manifest says
+// (`made`); empty when it does not say.
+std::string BackupMadeText(const std::string& made);
+
 // Lists `names` of the open folder `folder` with their sizes and checksums
-// and writes the manifest whole through it. Failed when a file cannot be
+// and writes the manifest whole through it, made now. Failed when a file cannot be
 // read or the write fails. The form taking a path opens the folder once
 // (as the treasurer picked it).
 Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names);
@@ -69,22 +76,6 @@ struct BackupSetUnit {
   int type = 0;
   std::string number;
 };
-
-// Whether the unit file `unitFile` of a year's books in the open folder
-// `folder`, read as the open reads a year's (store/UnitInfo.h), dates them
-// as fiscal year `year` in the installation's own naming of its years
-// (app/YearNaming.h). Failed, naming both years and its dates, after
-// `where` ("The backup in folder ..."), when it dates them in another; done
-// when it does, or gives no date the open would take (`dated` false then).
-// `dates`, when given, gets the months it dates them in ("Sep 2024 to Aug
-// 2025") when it dates them at all; `span` its first month (0 for January)
-// and the calendar years it starts and ends in.
-struct FiscalSpan {
-  int firstMonth = 0, startYear = 0, endYear = 0;
-};
-Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
-                          const std::string& where, bool* dated, std::string* dates = nullptr,
-                          FiscalSpan* span = nullptr);
 
 // The words for a folder the treasurer picked to restore from that cannot
 // be read (`look`): one that belongs to another user is told as that
@@ -119,12 +110,15 @@ long long BackupSetFileMostBytes(const std::string& name, const std::string& yy)
 // (`pattern`: the data-format major number and the two-digit year), with
 // no two names that differ only in case (the year's folder would get both,
 // and the program open one of them), and whose own unit file dates the
-// books as that year (UnitFileDatesYear): one that dates them in another
-// is refused naming both. `unit` (when given) gets
-// the unit the set's copy of the unit settings names. Failed with a
-// message for the user naming what is wrong. The form taking a path opens
-// the folder once, as picked.
+// books as that year, its transactions not all dated in another
+// (YearBooks::OfYear, store/YearBooks.h, the set's files read as the
+// restore copies them): one that dates them in another is refused naming
+// both. `unit` (when given) gets the unit the set's copy of the unit
+// settings names; `dated`, what its books say of their year (their
+// transactions dated outside it among them). Failed with a message for
+// the user naming what is wrong. The form taking a path opens the folder
+// once, as picked.
 Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
-                       BackupSetUnit* unit = nullptr);
+                       BackupSetUnit* unit = nullptr, BooksYear* dated = nullptr);
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                       BackupManifest* manifest, BackupSetUnit* unit = nullptr);
+                       BackupManifest* manifest, BackupSetUnit* unit = nullptr, BooksYear* dated = nullptr);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/BooksAsFound.h"
+#include "store/BooksAsFound.h"
 
 #include "common/ConfigFile.h"
 #include "platform/base/CString.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Backup.h"
-#include "app/BooksAsFound.h"
+#include "store/YearBooks.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/YearJournal.h"
@@ -332,7 +332,7 @@ std::string DeletionQuestionFor(const FiscalYearNode* node, const HeldYearFolder
 std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks, BooksAsFound* asFound) {
   const HeldYearFolder year = HeldYearFolder::Open(node->folder, node->year + 2);
   *asks = OnlyLeavesTheList(year.Opened()) ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole;
-  if (asFound) *asFound = BooksAsFound::Of(year.Owner());
+  if (asFound) *asFound = YearBooks(year).AsFound();
   return DeletionQuestionFor(node, year);
 }
 
@@ -356,7 +356,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   std::optional<BooksAsFound> agreedBooks;
   if (asFound) agreedBooks = *asFound;
   if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole)) {
-    const BooksAsFound now = BooksAsFound::Of(folders.year.Owner());
+    const BooksAsFound now = YearBooks(folders.year).AsFound();
     if (AskQuestion(DeletionQuestionFor(node, folders.year).c_str(), ANSWER_NO, 0) != ANSWER_YES) return 0;
     agreedBooks = now;
   }
@@ -365,7 +365,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   // answer holds for it as it is then, looked at again after it.
   const auto stillAgreed = [&]() {
     while (agreedBooks) {
-      const BooksAsFound now = BooksAsFound::Of(folders.year.Owner());
+      const BooksAsFound now = YearBooks(folders.year).AsFound();
       if (now.SameAs(*agreedBooks)) return true;
       const std::string question = "Since you agreed to the deletion of FY" + std::string(node->year + 2) + ", " +
                                    agreedBooks->ChangedText(now, node->folder) + ". " +

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/RecordBytes.h"
+#include "store/RecordBytes.h"
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/OwnedFolder.h"

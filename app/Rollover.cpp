@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/Backup.h"
-#include "app/BooksAsFound.h"
+#include "store/YearAsListed.h"
+#include "store/YearBooks.h"
 #include "app/YearRelisting.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
@@ -190,7 +191,7 @@ bool HoldNewFolder(RolloverRun& run) {
 bool StillAsAgreed(RolloverRun& run) {
   if (!run.agreed) return true;
   for (;;) {
-    const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner());
+    const BooksAsFound now = YearBooks(run.folders.year).AsFound();
     if (now.SameAs(run.agreed->books)) return true;
     // No folder there now, or nothing of the year in it: nothing of it is
     // replaced.
@@ -404,7 +405,7 @@ bool MakeWorkFolder(RolloverRun& run) {
     return false;
   }
   // What the move will replace, as the rollover's own settling left it.
-  run.replaced = BooksAsFound::Of(folder, work);
+  run.replaced = YearBooks(run.folders.year).AsFound(work);
   return true;
 }
 
@@ -437,7 +438,13 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
   Step("Preparing Database", 1);
   // The open reaches the working folder by its path: only while that path
   // still leads to the folder the rollover built in.
-  if (!Admitted(1) || !StillWhereBuilt(run) || !OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
+  if (!Admitted(1) || !StillWhereBuilt(run)) return false;
+  {
+    // The copy holds the old year's unit file until the last step dates it
+    // as the new year.
+    const OpensCopyAsNewYear copy;
+    if (!OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
+  }
   {
     // The steps after the budgets read the records one at a time, many of
     // them more than once; no step closes or replaces a kept-open file.
@@ -491,7 +498,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   // one whose files changed while the new year was built, which the
   // treasurer did not agree to replace.
   if (!StillWhereBuilt(run)) return false;
-  if (const BooksAsFound now = BooksAsFound::Of(run.folders.year.Owner(), BaseNameOf(j.work));
+  if (const BooksAsFound now = YearBooks(run.folders.year).AsFound(BaseNameOf(j.work));
       !now.SameAs(run.replaced)) {
     run.errorText = nullptr;
     run.lookTold = true;

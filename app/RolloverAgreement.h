@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/BooksAsFound.h"
+#include "store/BooksAsFound.h"
 
 struct RolloverAgreement {
   // What the question said of a year's own books in the folder

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -22,9 +23,11 @@
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "app/Backup.h"
+#include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
 #include "store/HalfDoneMark.h"
 #include "store/OperationRecord.h"
+#include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -352,6 +355,17 @@ Outcome ReadYearJournal(const OwnedFolder& program, YearJournal* journal) {
   return Outcome();
 }
 
+bool OutcomeAwaitedBy(const OwnedFolder& program, const std::string& id) {
+  YearJournal own;
+  if (!ReadYearJournal(program, &own) || own.id == id) return true;
+  Look listed;
+  for (const ParkedYearJournal& parked : ParkedYearJournals(program, &listed))
+    if (parked.journal.id == id || parked.answer != RecordRead::kRead) return true;
+  if (listed.answer != LookAnswer::kFolder) return true;
+  const std::vector<std::string> setAside = SetAsideParkedJournalIds(program.Path().c_str());
+  return std::find(setAside.begin(), setAside.end(), id) != setAside.end();
+}
+
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
   return ReadYearJournal(OwnedFolder::Open(programFolder), journal);
 }
@@ -436,26 +450,8 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
 
 std::string YY(const YearJournal& j) { return j.year.substr(2); }
 
-bool BooksThere(const HeldYearFolder& year) { return BooksLook(year).There(); }
 
 }  // namespace yearjournal
-
-std::string AccountsFileIdentity(const YearFolder& year) {
-  std::vector<OwnedFolder::Entry> entries;
-  (void)year.Owner().List(&entries);
-  struct stat st {};
-  const Look look =
-      year.Owner().LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year.YY())), LookFor::kFile, &st);
-  if (!look.There() && !(look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode))) return std::string();
-  char identity[48];
-  std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
-  return identity;
-}
-
-std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
-  return AccountsFileIdentity(YearFolder(folder, yy));
-}
 
 Look BooksBroughtIn(const YearJournal& j, const HeldYearFolder& year, std::string* looked) {
   if (!j.id.empty() || j.books.empty()) return Look{};
@@ -469,11 +465,11 @@ Look BooksBroughtIn(const YearJournal& j, const HeldYearFolder& year, std::strin
   const Look accounts = year.Owner().LookAt(name, LookFor::kFile);
   if (!accounts.There()) return accounts;
   // Another file under the name is not the one it brought in.
-  return AccountsFileIdentity(year.Year()) == j.books ? accounts : Look{};
+  return YearBooks(year).AccountsFileIdentity() == j.books ? accounts : Look{};
 }
 
 bool OutcomeNotKnown(const YearJournal& j, const HeldYearFolder& year, YearPart part) {
-  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && BooksThere(year);
+  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && YearBooks(year).There();
 }
 
 Outcome ForgetYearOperation(const YearJournal& j, const OperationFolders& f, bool undone) {

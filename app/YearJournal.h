@@ -190,6 +190,14 @@ Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& journal)
 // saying why, when there is one that cannot be read.
 // Read from `programFolder`: its folders taken where that program folder
 // lies now (TakeJournalWhereItLies).
+// Whether the program folder `program` waits to read the record of the
+// outcome of operation `id` (store/YearOperation.h) that an opener of its
+// year keeps: its journal names that operation, or one kept aside does
+// (app/ParkedYearJournals.h, one set aside for good too). One that cannot
+// be read, and a folder that cannot be listed, may: they wait as well. No
+// other program folder is known here: a record kept for none of them is
+// kept for nobody.
+bool OutcomeAwaitedBy(const OwnedFolder& program, const std::string& id);
 Outcome ReadYearJournal(const OwnedFolder& program, YearJournal* journal);
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal);
 Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
@@ -237,10 +245,6 @@ enum class YearPart {
 // year's part waits until it can be read.
 YearPart ReadOwnYearOperation(const YearJournal& journal, const HeldYearFolder& year, YearOperation* op,
                               Outcome* why = nullptr);
-// The device and inode of year `yy`'s accounts file in `folder` ("" when
-// there is none), which the journal's `books` records.
-std::string AccountsFileIdentity(const YearFolder& year);
-std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);
 // An earlier version's journal (no name): whether the year's folder holds
 // the accounts file the operation brought in, which then took effect
 // there, whoever carried its year's journal out. There (kFile): it lies

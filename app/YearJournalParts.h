@@ -33,12 +33,6 @@ bool YearKindOf(JournalOperation operation, YearOperationKind* kind);
 YearOperation YearPartOf(const YearJournal& j, YearOperationState state);
 // The journal's year, two digits ("26").
 std::string YY(const YearJournal& j);
-// Whether the year's record files lie in its held folder (a folder that is
-// not there holds none).
-bool BooksThere(const HeldYearFolder& year);
-// The look at them: kFile, some lie there; kNotThere, none (or no folder);
-// the folder's own answer when it cannot be looked into.
-Look BooksLook(const HeldYearFolder& year);
 // A look the operation decides from that is neither "not there" nor
 // "there": nothing of the year is done, and the words say what waits for
 // what (`path`: what was looked at).

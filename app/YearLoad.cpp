@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/RestoreQuestion.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FolderTrust.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/YearChange.h"
@@ -158,13 +160,15 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* ref
   return true;
 }
 
-std::string RestoreOverYearQuestion(const char* year, const char* folder) {
+std::string RestoreOverYearQuestion(const char* year, const char* folder, const char* set, std::string* replaces) {
   const std::string yy = std::strlen(year) >= 2 ? std::string(year + std::strlen(year) - 2) : std::string(year);
+  replaces->clear();
   Look seen;
   const FolderLook look = LookAtYearFolder(year, folder, &seen);
-  if (look != FolderLook::kMissing && look != FolderLook::kEmpty)
-    return "Fiscal year " + std::string(year) + " exists.\n\nRestoring replaces its files with the backup.\n\nDo you "
-           "wish to replace FY" + yy;
+  if (look != FolderLook::kMissing && look != FolderLook::kEmpty) {
+    *replaces = RestoreReplacesText(year, YearFolder(folder, yy), OwnedFolder::OpenPicked(set));
+    return "Fiscal year " + std::string(year) + " exists.\n\n" + *replaces + "\n\nDo you wish to replace FY" + yy;
+  }
   return "The folder of fiscal year " + std::string(year) + ", " + folder +
          (look == FolderLook::kMissing ? ", is missing" : ", holds none of its files") + ". " + kMountFirst +
          ".\n\nRestoring makes the year again in that folder from the backup.\n\nDo you wish to restore FY" + yy;

@@ -28,11 +28,13 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
 bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused = nullptr,
                     std::string* unreachable = nullptr);
 
-// The question the restore of listed fiscal year `year` in `folder` asks
-// before it replaces the year: that it replaces the year's files, or, for
-// a folder missing or empty, that it makes the year again there, once a
-// disk that may hold it is mounted.
-std::string RestoreOverYearQuestion(const char* year, const char* folder);
+// The question the restore of listed fiscal year `year` in `folder` from
+// the set in `set` asks before it replaces the year: what it replaces and
+// loses (app/RestoreQuestion.h), or, for a folder missing or empty, that it
+// makes the year again there, once a disk that may hold it is mounted.
+// `replaces` gets the words on what it replaces and loses (empty for the
+// latter), which the restore judges again before it writes anything.
+std::string RestoreOverYearQuestion(const char* year, const char* folder, const char* set, std::string* replaces);
 
 // The words of the main window without a year: what brings fiscal year
 // `year` of `folder` back, its open having been refused as `refused` said.

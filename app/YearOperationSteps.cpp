@@ -17,6 +17,7 @@
 #include "app/YearJournalParts.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 #include "store/YearOperationFolder.h"
 
@@ -36,15 +37,6 @@ std::string NotThereText(const std::string& path, const std::string& dest) {
 }  // namespace
 
 namespace yearjournal {
-
-Look BooksLook(const HeldYearFolder& year) {
-  if (!year.Exists()) return Look{};
-  std::vector<std::string> books;
-  Look look = year.Year().RecordFiles(&books);
-  if (look.answer != LookAnswer::kFolder) return look;
-  look.answer = books.empty() ? LookAnswer::kNotThere : LookAnswer::kFile;
-  return look;
-}
 
 
 
@@ -137,7 +129,7 @@ Outcome ListRestoredYear(const YearJournal& j, const HeldYearFolder& year) {
       return Outcome::Failed(YearFolderNotLookedAt(j.folder, lead) + ", so the year is not listed there yet; " +
                              LookMend(lead.look));
   }
-  const bool there = BooksThere(year);
+  const bool there = YearBooks(year).There();
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))
     return Outcome::Failed("Could not add the fiscal year to the list");

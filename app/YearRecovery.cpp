@@ -18,6 +18,7 @@
 #include "app/YearDecisions.h"
 #include "app/YearJournalParts.h"
 #include "common/Settings.h"
+#include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/OperationRecord.h"
@@ -79,7 +80,7 @@ YearPartFacts FactsOf(const YearJournal& j, const OperationFolders& held, YearPa
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
   f.ownAtBuild = part == YearPart::kOwn && op.state == YearOperationState::kBuild;
   const Look folder = held.year.Opened();
-  const Look books = folder.There() ? BooksLook(held.year) : folder;
+  const Look books = folder.There() ? YearBooks(held.year).RecordFiles() : folder;
   const Look work =
       j.work.empty() || !folder.There() ? Look{} : held.year.Owner().LookAt(BaseName(j.work), LookFor::kFolder);
   f.folder = folder.answer;
@@ -131,7 +132,7 @@ bool YearJournalCarriesIt(const YearJournal& j, const OperationFolders& f, YearO
 bool RestoreNotKnown(const YearJournal& j, const OperationFolders& f, const std::string& year,
                      NotRecovered* failed) {
   Outcome done = DropProgramFileCopies(j, f.program);
-  if (done && BooksThere(f.year)) done = ListRestoredYear(j, f.year);
+  if (done && YearBooks(f.year).There()) done = ListRestoredYear(j, f.year);
   if (!done) {
     *failed = NotRecoveredText("The restore of " + year, "settled", done);
     return false;
@@ -141,7 +142,7 @@ bool RestoreNotKnown(const YearJournal& j, const OperationFolders& f, const std:
        (j.placed.empty() ? std::string(".")
                          : "; its program files were not put in place: the backup it was restored from holds them.") +
        (!since.empty() ? " " + since
-        : BooksThere(f.year) ? " Open the year and look at its books, or restore it again"
+        : YearBooks(f.year).There() ? " Open the year and look at its books, or restore it again"
                         : " Restore it from a backup to have it again"));
   return true;
 }
@@ -177,7 +178,7 @@ bool RecoverRestore(const YearJournal& j, const OperationFolders& f, const std::
     }
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
-  if (commit && !j.work.empty() && !BooksThere(f.year)) {
+  if (commit && !j.work.empty() && !YearBooks(f.year).There()) {
     // Finished in the year's folder, then the year went from there.
     Tell(stopped + "it had taken effect" +
          (j.placed.empty() ? std::string() : ", and its program files have been put in place") +
@@ -220,7 +221,7 @@ RolloverStand StandOfRollover(const YearJournal& j, const OperationFolders& f, O
 // is listed where its books lie, for File > Open.
 bool RolloverNotKnown(const YearJournal& j, const OperationFolders& f, const std::string& year,
                       NotRecovered* failed) {
-  if (const Outcome listed = BooksThere(f.year) ? ListRestoredYear(j, f.year) : Outcome(); !listed) {
+  if (const Outcome listed = YearBooks(f.year).There() ? ListRestoredYear(j, f.year) : Outcome(); !listed) {
     *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
     return false;
   }
@@ -228,7 +229,7 @@ bool RolloverNotKnown(const YearJournal& j, const OperationFolders& f, const std
   Tell(NotKnownThere(j, f.year, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
        " stays the current year" +
        (!since.empty()  ? ". " + since
-        : BooksThere(f.year) ? ". Open " + year + " with File > Open to look at its books"
+        : YearBooks(f.year).There() ? ". Open " + year + " with File > Open to look at its books"
                         : std::string()));
   return true;
 }
@@ -757,7 +758,7 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
     if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
-    if (p.journal.folder != folder && BooksThere(folders.year))
+    if (p.journal.folder != folder && YearBooks(folders.year).There())
       Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, gives way to this one: what "
            "it left in " + p.journal.folder + " stays there, listed nowhere (open that folder with File > Open to "
            "look at it)");

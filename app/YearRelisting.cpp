@@ -11,8 +11,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
-#include "app/BooksAsFound.h"
-#include "app/BooksDates.h"
+#include "app/BooksApart.h"
 #include "app/PostingsApart.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
@@ -34,7 +33,9 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
+#include "store/YearBooks.h"
 #include "store/YearOperationFolder.h"
+#include "store/YearOperationText.h"
 
 namespace {
 
@@ -206,16 +207,21 @@ std::string NotWritableText(const OwnedFolder& folder, const std::string& yy) {
   return std::string();
 }
 
-// Which postings the folder given and the one listed, both giving books,
-// hold apart: read from their books, never from a file's time (a copy, a
-// touch or a change of an address sets that as a posting does).
-std::string PostingsApartWords(const OwnedFolder& given, const std::string& givenPath, const std::string& listed,
-                               const std::string& yy) {
-  PostingFiles ofGiven, ofListed;
-  std::string why;
-  if (!ReadPostingFiles(given, yy, &ofGiven, &why) || !ReadPostingFiles(OwnedFolder::Open(listed), yy, &ofListed, &why))
-    return "Which postings each holds could not be read: " + why + ". ";
-  return PostingsApartText(givenPath, listed, PostingsHeldApart(ofGiven, ofListed));
+// Which postings the books of the folder given and those of the one
+// listed hold apart, each read as the next open of its folder holds them
+// (a change waiting in its journal laid over its files, what an operation
+// stopped there leaves): never from a file's time (a copy, a touch or a
+// change of an address sets that as a posting does).
+std::string PostingsApartWords(const YearBooks& given, const std::string& givenPath, const std::string& listed) {
+  const std::string yy = given.Year().YY();
+  if (const std::string settled = given.NotForeseen(); !settled.empty())
+    return "Which postings the books in " + givenPath + " hold is known only once " + settled + ". ";
+  const OwnedFolder listedFolder = OwnedFolder::Open(listed);
+  const YearFolder listedYear(&listedFolder, yy);
+  PostingsApart apart;
+  if (const Outcome read = BooksHeldApart(given, YearBooks(listedYear), &apart); !read)
+    return "Which postings each holds could not be read: " + read.Text() + ". ";
+  return PostingsApartText(givenPath, listed, apart);
 }
 
 // The question's words for an operation stopped part-way in the year's
@@ -239,6 +245,10 @@ std::string StoppedThereText(const YearFolder& year, const std::string& fiscalYe
     return what + " stopped part-way there after it had taken effect: its journal " +
            year.Owner().PathOf(YearOperationName(year.YY())) + " removes these books when it is finished, as the "
            "year's next opener would finish it.";
+  if (found == JournalFound::kWhole)
+    return what + " stopped part-way there " + (YearOperationFinishes(op) ? "after" : "before") + " it took effect: on "
+           "Yes it is " + (YearOperationFinishes(op) ? "finished" : "undone") + " first, as the year's next opener "
+           "would" + (YearOperationFinishes(op) ? "" : ", and its journal " + year.Owner().PathOf(YearOperationName(year.YY())) + " goes") + ".";
   return what + " stopped part-way there: on Yes it is finished or undone first, as the year's next opener would.";
 }
 
@@ -260,6 +270,8 @@ struct Judged {
   std::string halfDone;   // an operation stopped part-way there, settled once agreed to: its words
   bool deletes = false;   // that operation is a deletion that took effect: settling it removes the books
   std::string dates;      // the months its unit file dates the books in (none read yet: empty)
+  std::string outside;    // its transactions dated outside those months, named
+  std::string waiting;    // a change waiting in its journal, part of the books, as the open tells it
   std::string unitWords;  // what says which unit they are of
   std::string whoWrites;  // whose the folder is and who may write in it
   std::string listed;     // the folder the list has the year in ("": none)
@@ -267,6 +279,14 @@ struct Judged {
   std::string apart;      // the postings each of the two holds that the other lacks, when both give books
   bool loaded = false;    // the year listed is the one open now
   bool operator==(const Judged&) const = default;
+  // The same but for what an operation stopped there left: what settling
+  // it may change is judged again once it is settled.
+  bool SameBooksAs(const Judged& other) const {
+    Judged a = *this, b = other;
+    a.halfDone = b.halfDone = std::string();
+    a.deletes = b.deletes = false;
+    return a == b;
+  }
 };
 
 // A year's folder given to be listed: the folder held from the first look
@@ -283,6 +303,27 @@ std::string Refused(const Candidate& c) {
   std::string text = "Fiscal year " + c.year + " was not listed in " + c.folder;
   if (!c.said.listed.empty()) text += " (it stays listed in " + c.said.listed + ")";
   return text;
+}
+
+// What an operation stopped part-way in the held folder left, settled as
+// the year's next opener would (`told`: the words that say what became of
+// it). The record of its outcome that carrying it out keeps there is for
+// the program folder that began it: one this program folder does not wait
+// for is kept for nobody, and goes with it (a folder listed again and
+// deleted later would be left holding it alone).
+Outcome SettleStoppedThere(const Candidate& c, std::string* told) {
+  told->clear();
+  YearOperation op;
+  const JournalFound found = YearBooks(c.held.Year()).Stopped(&op);
+  const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, told);
+  if (!whole || found != JournalFound::kWhole || op.id.empty() ||
+      OutcomeAwaitedBy(OwnedFolder::Open(ProgramFolder), op.id))
+    return whole;
+  if (const Outcome removed = RemoveYearOperationOutcome(c.held.Year(), op.id); !removed)
+    *told += (told->empty() ? "" : ". ") + ("The record of what became of it, " + c.held.Owner().PathOf(
+                                               YearOperationOutcomeName(c.held.YY(), op.id)) + ", which no program "
+                                           "folder waits for, could not be removed: " + removed.TextWithReason());
+  return whole;
 }
 
 // Every refusal that needs no change of the held folder (a drive that
@@ -309,30 +350,33 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
   const bool halfDone = HalfDoneOperationLeft(c.held.Year());
   if (halfDone && settle) {
     std::string told;
-    if (const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told); !whole) return whole;
+    if (const Outcome whole = SettleStoppedThere(c, &told); !whole) return whole;
     if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   } else if (halfDone) {
     if (const Outcome settles = HalfDoneOperationSettles(c.held.Year()); !settles) return settles;
     judged->halfDone = StoppedThereText(c.held.Year(), c.year);
     judged->deletes = DeletionTookEffectThere(c.held.Year());
   }
-  if (judged->halfDone.empty()) {
-    std::vector<OwnedFolder::Entry> entries;
-    (void)c.held.Owner().List(&entries);
-    bool dated = false;
-    if (const Outcome ofYear = BooksOfYear(c.held.Owner(), entries, c.year.c_str(), "The folder " + c.folder,
-                                           &dated, &judged->dates);
-        !ofYear)
-      return ofYear;
-    if (!dated)
-      return Outcome::Failed("its unit file in " + c.folder + " gives no fiscal year that reads: nothing tells "
-                             "which year its books are");
+  // The books as the folder's next open holds them: what a change
+  // waiting in their journal writes, what an operation stopped there
+  // leaves (when that can be told before it is settled; else judged once
+  // it is).
+  const YearBooks books(c.held.Year());
+  if (books.NotForeseen().empty() && !judged->deletes) {
+    BooksYear of;
+    if (const Outcome ofYear = books.OfYear(c.year.c_str(), "The folder " + c.folder, &of); !ofYear) return ofYear;
+    judged->dates = of.months;
+    if (of.outside > 0)
+      judged->outside = std::to_string(of.outside) + " of their " + std::to_string(of.transactions) +
+                        " transactions " + (of.outside == 1 ? "is" : "are") + " dated outside those months (" +
+                        of.outsideWords + "): each counts on the year's nearest day. ";
+    if (const Outcome waits = books.Waiting(&judged->waiting); !waits) return waits;
   }
   judged->whoWrites = WhoseAndWhoWrites(c.held.Owner(), yy);
   if (node) {
     judged->listedWhy = ListedFolderUnreachable(node);
     judged->loaded = node == CurrentYearNode && YearLoaded();
-    if (judged->listedWhy.empty()) judged->apart = PostingsApartWords(c.held.Owner(), c.folder, judged->listed, yy);
+    if (judged->listedWhy.empty()) judged->apart = PostingsApartWords(books, c.folder, judged->listed);
   }
   return Outcome();
 }
@@ -359,7 +403,14 @@ std::string ListQuestion(const Candidate& c) {
   const Judged& j = c.said;
   std::string text = c.folder + " holds the books of fiscal year " + c.year +
                      (j.dates.empty() ? std::string() : " (" + j.dates + ")") +
-                     " as a year's own folder does, not a backup set. " + j.unitWords + j.whoWrites + ". ";
+                     " as a year's own folder does, not a backup set. " + j.outside + j.unitWords + j.whoWrites +
+                     ". ";
+  // A change committed to their journal is part of the books, which the
+  // comparison below reads it into: told, so that nothing the question
+  // names comes as a surprise once their open writes it.
+  if (!j.waiting.empty())
+    text += "A change of these books waits in their journal, and is part of them: " + j.waiting +
+            ". Opening them writes it into their files. ";
   if (j.listed.empty())
     text += "Fiscal year " + c.year + " is not in the list.";
   else if (!j.listedWhy.empty())
@@ -413,6 +464,8 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
                      : was.whoWrites != now.whoWrites   ? "who may write in the folder or its files"
                      : was.halfDone != now.halfDone     ? "what an operation stopped part-way left there"
                      : was.dates != now.dates           ? "the months its unit file dates the books in"
+                     : was.outside != now.outside       ? "which of its transactions are dated outside those months"
+                     : was.waiting != now.waiting       ? "the change waiting in its journal"
                      : was.apart != now.apart           ? "which postings it and " + was.listed + " hold"
                                                         : "where the list has fiscal year " + c.year + " and whether "
                                                           "its books open there";
@@ -449,25 +502,21 @@ std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before
 
 // After Yes: everything judged before the question judged again, every
 // part of it as the question said; what an operation left half done there
-// settled, as the year's next opener would; then the books judged again
-// and checked as that year: opening and passing the data integrity check in
-// the folder held, whose path still leads to it. Failed with why; the
-// loaded year is open again after (unless `keepClosed`: the year checked
-// is the loaded one, which opens from the folder given once it is listed).
-// `changed` gets what the open and the check changed in the books
-// (ChangedByOpenAndCheck).
-Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
+// settled, as the year's next opener would; then every part of the
+// question judged again on the books as the settle left them (`now`),
+// every refusal among them. Failed with why.
+Outcome Settle(Candidate& c, Judged* now) {
   const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
   // its name, and still as the question said, before anything of it
   // changes.
   if (const Outcome still = StillTheFolderAsked(c); !still) return still;
-  Judged now;
-  if (const Outcome again = Judge(c, false, &now); !again) return again;
-  if (!(now == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, now));
+  Judged asked;
+  if (const Outcome again = Judge(c, false, &asked); !again) return again;
+  if (!(asked == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, asked));
   if (!c.said.halfDone.empty()) {
     std::string told;
-    const Outcome whole = FinishOrUndoHalfDoneOperation(c.held, &told);
+    const Outcome whole = SettleStoppedThere(c, &told);
     // The deletion agreed to, finished: nothing is left to list, which is
     // all there is to say.
     if (c.said.deletes && !told.empty()) return Outcome::Failed(told, whole ? 0 : whole.Error());
@@ -478,18 +527,32 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
   (void)c.held.Owner().List(&entries);
   if (!c.held.Owner().LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, yy)), LookFor::kFile).There())
     return Outcome::Failed("it holds none of the year's books now");
-  // The books as the settle left them: every refusal judged again.
-  Judged settled;
-  if (const Outcome again = Judge(c, false, &settled); !again) return again;
-  if (!settled.halfDone.empty()) return Outcome::Failed(ChangedWhileAskedText(c, settled));
-  c.said.dates = settled.dates;
+  // The books as the settle left them: every refusal and every part of
+  // the question judged again.
+  if (const Outcome again = Judge(c, false, now); !again) return again;
+  if (!now->halfDone.empty()) return Outcome::Failed(ChangedWhileAskedText(c, *now));
+  return Outcome();
+}
+
+// The books judged again, as the question said them, then checked as the
+// year: opening and passing the data integrity check in the folder held,
+// whose path still leads to it. Failed with why; the loaded year is open
+// again after (unless `keepClosed`: the year checked is the loaded one,
+// which opens from the folder given once it is listed). `changed` gets
+// what the open and the check changed in the books (ChangedByOpenAndCheck).
+Outcome Check(Candidate& c, bool keepClosed, std::string* changed) {
+  const std::string yy = c.year.substr(2);
   if (const Outcome still = StillTheFolderAsked(c); !still) return still;
+  Judged now;
+  if (const Outcome again = Judge(c, false, &now); !again) return again;
+  if (!(now == c.said)) return Outcome::Failed(ChangedWhileAskedText(c, now));
   const bool yearWasLoaded = YearLoaded();
   CloseLoadedYearFiles();
   bool whole = false;
   // The books' bytes before the open, after it and after the check: what
   // each wrote into them is told with the listing.
-  const BooksAsFound before = BooksAsFound::Of(c.held.Owner());
+  const YearBooks books(c.held.Year());
+  const BooksAsFound before = books.AsFound();
   BooksAsFound opened = before;
   {
     // Refused part-way (the folder moved meanwhile), the open and the
@@ -497,11 +560,11 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
     // words below say what follows.
     const NotListedYet notListed;
     whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1);
-    opened = BooksAsFound::Of(c.held.Owner());
+    opened = books.AsFound();
     whole = whole && CheckDataIntegrity(0) == 1;
   }
   CloseLoadedYearFiles();
-  *changed = ChangedByOpenAndCheck(c, before, opened, BooksAsFound::Of(c.held.Owner()));
+  *changed = ChangedByOpenAndCheck(c, before, opened, books.AsFound());
   const Outcome still = StillTheFolderAsked(c, *changed);
   if (yearWasLoaded && !(keepClosed && whole && still) &&
       !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program"))
@@ -509,6 +572,24 @@ Outcome SettleAndCheck(Candidate& c, bool keepClosed, std::string* changed) {
   if (!still) return still;
   if (!whole) return Outcome::Failed("its books in " + c.folder + " do not open or do not pass the data integrity check");
   return Outcome();
+}
+
+// The parts of the question that settling what an operation stopped there
+// left changed (`now` against what was said), in words.
+std::string ChangedBySettling(const Judged& was, const Judged& now) {
+  std::vector<std::string> parts;
+  if (was.dates != now.dates) parts.push_back("the months its unit file dates the books in");
+  if (was.outside != now.outside) parts.push_back("its transactions dated outside those months");
+  if (was.waiting != now.waiting) parts.push_back("the change waiting in its journal");
+  if (was.apart != now.apart) parts.push_back("which postings it holds");
+  if (was.unitWords != now.unitWords) parts.push_back("which unit's books these are");
+  if (was.whoWrites != now.whoWrites) parts.push_back("who may write in it");
+  if (was.listed != now.listed || was.listedWhy != now.listedWhy || was.loaded != now.loaded)
+    parts.push_back("where the list has the year");
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 // The configuration names the year in the folder given, the list's entry
@@ -554,8 +635,27 @@ OwnFolderOffer ListIt(Candidate& c) {
   }
   const bool wasLoaded = c.said.loaded && YearLoaded() && CurrentYearNode &&
                          std::strcmp(CurrentYearNode->year, c.year.c_str()) == 0;
+  Judged now;
+  if (const Outcome settled = Settle(c, &now); !settled) return tell(settled);
+  // What the settle changed of what the question said is asked about
+  // again, as it is now: the answer was given for the books as it said
+  // them.
+  if (!now.SameBooksAs(c.said)) {
+    const std::string what = ChangedBySettling(c.said, now);
+    c.said = now;
+    const std::string question = "Now that what an operation stopped part-way left in " + c.folder +
+                                 " is settled, what the question said of " + what + " is no longer so. " +
+                                 ListQuestion(c);
+    if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+      DispMessage((Refused(c) + ". What an operation stopped part-way left there is settled; the books stay there "
+                               "as that left them").c_str(),
+                  MSG_INFORMATION);
+      return OwnFolderOffer::kDone;
+    }
+  }
+  c.said = now;
   std::string changed;
-  if (const Outcome checked = SettleAndCheck(c, wasLoaded, &changed); !checked) return tell(checked);
+  if (const Outcome checked = Check(c, wasLoaded, &changed); !checked) return tell(checked);
   if (const Outcome written = ListInConfiguration(c, changed); !written) {
     if (wasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return OwnFolderOffer::kDone;
     return tell(written);
@@ -599,7 +699,7 @@ bool JournalStaysUnsettled(const Candidate& c) {
 // made).
 OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, RolloverAgreement* agreed,
                             const std::string& changed = std::string()) {
-  const BooksAsFound asked = BooksAsFound::Of(c.held.Owner());
+  const BooksAsFound asked = YearBooks(c.held.Year()).AsFound();
   const std::string question = (changed.empty() ? std::string() : changed + ". ") + words +
                                " The rollover replaces them with a new fiscal year " + c.year +
                                ", and what they hold is lost.\n\nDo you want the rollover to replace them";
@@ -616,7 +716,7 @@ OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, Rollov
 bool AgreedTo(const Candidate& c, const std::string& words, const RolloverAgreement* agreed, std::string* changed) {
   changed->clear();
   if (!agreed || words != agreed->words) return false;
-  const BooksAsFound now = BooksAsFound::Of(c.held.Owner());
+  const BooksAsFound now = YearBooks(c.held.Year()).AsFound();
   if (agreed->books.SameAs(now)) return true;
   *changed = "Since you agreed to the rollover's replacing them, " + agreed->books.ChangedText(now, c.folder);
   return false;

@@ -12,6 +12,9 @@
 // and a record file a few megabytes.
 constexpr std::uint32_t kMaxJournalName = 255;
 constexpr long long kMaxJournalOffset = 1LL << 32;
+// The most bytes a journal file is read to: a change of a year's records
+// never comes near it.
+constexpr std::size_t kMaxJournalFileBytes = 64u << 20;
 
 inline void PutJournal32(std::string& out, std::uint32_t v) {
   const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),

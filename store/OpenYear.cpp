@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -37,7 +38,9 @@
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
 #include "store/YearFiles.h"
+#include "store/YearAsListed.h"
 #include "store/YearFolder.h"
+#include "store/YearNaming.h"
 
 namespace {
 
@@ -650,6 +653,11 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   ForgetProposedTransactionNumber();
   ForgetPreviousYearChecks();
   lastRefusal = YearRefusal::kNone;
+  // How the installation names its years, as it stands before this open
+  // reads anything (the year opened has no say: its unit file may be the
+  // one at fault).
+  const std::string listedYear = yy ? std::to_string(ExpandYear(std::atoi(yy))) : std::string();
+  const YearNaming naming = InstallationYearNaming(listedYear.c_str());
   // The year held before this open: a year refused once its folder is
   // locked gives the lock back to it.
   YearFolderLockBefore before;
@@ -700,6 +708,11 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
                     YearRefusal::kBooks);
   }
   LinkLook().active = false;
+  // Nothing is taken by the dates of a unit file that dates the books as
+  // another year than the one they are opened as.
+  if (ok)
+    if (const Outcome asListed = BooksDatedAsListed(year, yy, naming); !asListed)
+      return refuse(asListed, YearRefusal::kBooks);
   // Marked only now: a year refused for a link takes nothing into its
   // folder. The check runs at this open whatever the mark's write came
   // to; should it not finish, only a mark on the disk brings it back at

@@ -50,7 +50,7 @@ constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
 static_assert(sizeof kHeaderWithNumbers - 1 == kHeaderSize && sizeof kHeaderWithIdentity - 1 == kHeaderSize);
 constexpr std::uint32_t kMaxIdentityText = 255;
 constexpr std::uint32_t kMaxBytes = 1u << 20;
-constexpr std::size_t kMaxJournal = 64u << 20;
+constexpr std::size_t kMaxJournal = kMaxJournalFileBytes;
 
 bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > kMaxJournalName || name == "." || name == "..") return false;

@@ -386,6 +386,11 @@ bool ReadUnitFileIn(const OwnedFolder& folder, const std::string& name, UnitFile
     if (why) *why = reason;
     return false;
   }
+  return UnitFileLinesOf(text, lines, why);
+}
+
+bool UnitFileLinesOf(std::string text, UnitFileLines* lines, std::string* why) {
+  *lines = UnitFileLines{};
   // An empty file has no lines to read.
   if (text.empty()) return true;
   std::FILE* f = ::fmemopen(text.data(), text.size(), "r");

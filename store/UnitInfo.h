@@ -55,6 +55,9 @@ bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines);
 // what the unit's lines ever take. False, `why` saying why, when it cannot
 // be read.
 bool ReadUnitFileIn(const OwnedFolder& folder, const std::string& name, UnitFileLines* lines, std::string* why);
+// The same of a unit file's bytes held (`text`, as a year's books hold the
+// file: store/YearBooks.h).
+bool UnitFileLinesOf(std::string text, UnitFileLines* lines, std::string* why);
 // Whether the open would date a year by `lines`: a "Fiscal Date" read, none
 // refused, and a start that makes the year's dates (FiscalYearDatesOf).
 bool GivesFiscalYear(const UnitFileLines& lines);

@@ -13,6 +13,7 @@
 #include "common/Question.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -27,6 +28,18 @@ inline int AddPurchase() {
   d->lines[2].factor = 1;
   fixture::SplitCampLine(*d, 5);
   return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+}
+
+// A deposit of `amount` from fundraising (520) posted in the loaded year,
+// dated `date` (month `month` from January), numbered `number`, as the
+// register saves one: "Popcorn sale".
+inline int PostPopcornSale(const char* date, int month, int amount, const char* number) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, month, date, 1, amount, number, "Popcorn sale");
+  d->lines[0].account = 520;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  return AddTransaction(&t, d->lines, d->splits, d->shares);
 }
 
 // Moves the purchase `id` to another date and halves its lines, the

@@ -44,6 +44,14 @@ class BackupDialogsTest : public testing::Test {
     if (file) WriteBytes(path + "/" + file, "");
     return path;
   }
+  // A whole set of 2008 in the folder `name`: its accounts file (empty) and
+  // its unit file dating it as 2008, with their manifest.
+  std::string SetOf2008(const std::string& name) {
+    const std::string path = Folder(name, "acct408.dat");
+    WriteBytes(path + "/unit408.dat", "Fiscal Date = 002008\r\n");
+    EXPECT_TRUE(WriteBackupManifest(path, "2008", {"acct408.dat", "unit408.dat"}));
+    return path;
+  }
 
   fixture::FiscalYear year;
 };
@@ -80,8 +88,7 @@ TEST_F(BackupDialogsTest, BackupRefusesTheDataFolderAnotherYearsBackupAndYearFol
 
 TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
   const std::string empty = Folder("empty");
-  const std::string backup = Folder("backup", "acct408.dat");
-  ASSERT_TRUE(WriteBackupManifest(backup, "2008", {"acct408.dat"}));
+  const std::string backup = SetOf2008("backup");
   const struct {
     const char* year;
     std::string folder;
@@ -121,8 +128,7 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
 // A year's folder the restore could not change is told before the
 // question that offers to replace the year, and the dialog stays open.
 TEST_F(BackupDialogsTest, RestoreIntoAFolderThatCannotBeReadRefusesBeforeAsking) {
-  const std::string backup = Folder("backup", "acct408.dat");
-  ASSERT_TRUE(WriteBackupManifest(backup, "2008", {"acct408.dat"}));
+  const std::string backup = SetOf2008("backup");
   failing_calls::RefuseFolder(year.folder());
   CRestoreDlg dlg;
   automation::OnDialog(

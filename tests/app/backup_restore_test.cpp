@@ -20,6 +20,7 @@
 #include "app/BackupManifest.h"
 #include "app/YearJournal.h"
 #include "app/TornelApp.h"
+#include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -35,6 +36,8 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/TransStore.h"
 #include "store/RecIO.h"
 #include "store/FailingCalls.h"
 #include "store/StoreUndo.h"
@@ -368,16 +371,21 @@ TEST_F(BackupRestoreTest, ASetWhoseLookDoesNotAnswerIsToldSo) {
   }
 }
 
-TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
+// A whole set of books that say no year the open would take (it lacks its
+// unit file) is refused before anything is copied, as the relisting
+// refuses such a folder: its books would not open.
+TEST_F(BackupRestoreTest, ASetWhoseBooksSayNoYearReplacesNothing) {
   BackupData(backup.c_str());
-  // A whole set of a year that does not open: it lacks its unit file.
   fs::remove(backup + "/unit408.dat");
   ResealBackup();
   const Snapshot yearNow = Take(year.folder());
   const std::string unitNow = ReadBytes(UnitSettingsPath(home));
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.back().find("The restored fiscal year does not open"), std::string::npos) << messages.back();
+  EXPECT_NE(messages.back().find("does not say which fiscal year its books are: its unit file " + backup +
+                                 "/unit408.dat is not there. Nothing of it was restored"),
+            std::string::npos)
+      << messages.back();
   EXPECT_EQ(YearFolder(), year.folder());
   EXPECT_EQ(Take(year.folder()), yearNow);
   EXPECT_EQ(ReadBytes(UnitSettingsPath(home)), unitNow);
@@ -560,6 +568,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     const char* startDate;  // the year as the open dates it after; null: not restored
     const char* recordsIn = nullptr;  // the set's transactions (2009) or schedules (2007) dated in this year
     bool cutUnitCopy = false;         // the set's copy of the unit settings cut inside the unit's number
+    bool firstRecordOnly = false;     // only the first of them dated so
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
@@ -582,10 +591,16 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       {"a copy of the unit settings cut short, answered No", "002008", "Fiscal Date = 002008\r\n", false,
        "does not say which unit it is of: it holds no copy of the unit settings that can be read", nullptr, nullptr,
        true},
-      // The unit file says the year, as the open reads it: transactions
-      // dated outside it (a converted year's may be) are the books' own
-      // fault, never another year's books.
-      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2009"},
+      // The unit file says the year, as the open reads it: a transaction
+      // dated outside it among others (a converted year's may be) is the
+      // books' own fault, never another year's books; every one dated in
+      // another year is another year's books relabelled, refused as such.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
+       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
+       "to Dec 2008, but its transactions are dated in fiscal year 2009: ",
+       nullptr, "2009"},
+      {"one of its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101",
+       "2009", false, true},
       // A schedule's dates run anywhere the schedule sheet lets them: they
       // never tell the year.
       {"its schedule's dates in 2007", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2007"},
@@ -608,7 +623,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
     for (const char* file : {"/trans408.dat", "/sched408.dat"}) {
       if (!r.recordsIn || (std::string(r.recordsIn) == "2007") != (std::string(file) == "/sched408.dat")) continue;
       std::string bytes = ReadBytes(backup + file);
-      for (std::size_t at = 0; (at = bytes.find("2008", at)) != std::string::npos; at += 4) bytes.replace(at, 4, r.recordsIn);
+      for (std::size_t at = 0; (at = bytes.find("2008", at)) != std::string::npos; at += 4) {
+        bytes.replace(at, 4, r.recordsIn);
+        if (r.firstRecordOnly) break;
+      }
       WriteBytes(backup + file, bytes);
     }
     ResealBackup();
@@ -637,6 +655,111 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
       EXPECT_EQ(Take(year.folder()), before);
     }
   }
+}
+
+// The question before a restore replaces the year's books names when the
+// set was made and what the books hold that the set lacks (a posting, a
+// member, a change saved that still waits in their journal), and the set's
+// transactions dated outside the year; a set of an earlier version that
+// does not say when it was made is named so. The restore judges it again
+// once it holds the year: a change made after the answer is asked about
+// again, and No restores nothing; unchanged, it restores unasked.
+TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBooksLose) {
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  BackupManifest manifest;
+  std::string text;
+  ASSERT_TRUE(ReadBackupManifestText(OwnedFolder::OpenPicked(backup), "manifest4.bu", &text));
+  ASSERT_TRUE(ParseBackupManifest(text, &manifest));
+  ASSERT_EQ(manifest.made, "20080615") << text;
+  const std::string replaces = "Restoring replaces the books of fiscal year 2008 in " + year.folder() +
+                               " with the backup in " + backup;
+  const std::string deposit = "06/01/08 DEP7 Popcorn sale, Dep 12.34 in account 101";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> said;
+  } rows[] = {
+      {"nothing changed since the backup", [] {},
+       {replaces + ", made on June 15, 2008. The books there hold no posting and no member the "
+        "backup lacks; every other change made since the backup"}},
+      {"a deposit posted and a scout added since",
+       [&] {
+         ASSERT_EQ(PostPopcornSale("20080601", 5, 1234, "DEP7"), 1);
+         MemberRow scout{};
+         SetText(scout.firstName, "Zoe");
+         SetText(scout.lastName, "Quinn");
+         SetText(scout.subunit, "Eagles");
+         int row = -1;
+         ASSERT_EQ(AddMember(&scout, &row), 1);
+       },
+       {"The books there hold 1 posting (" + deposit + ") and 1 member (Zoe Quinn) that the backup lacks: restoring "
+        "loses them"}},
+      {"a posting called saved that waits in the journal",
+       [&] { ASSERT_NO_FATAL_FAILURE(LeaveAPostingInItsJournal(year.folder(), &messages)); },
+       {"The books there hold 2 postings (", "Among what they hold is a change saved last that still waits in their "
+        "journal to be written into their files (a deposit on account 101 dated 06/01/08, number DEP9"}},
+      {"a set whose first transaction is dated in the next year",
+       [&] {
+         std::string trans = ReadBytes(backup + "/trans408.dat");
+         trans.replace(trans.find("2008"), 4, "2009");
+         WriteBytes(backup + "/trans408.dat", trans);
+         ResealBackup();
+       },
+       {"The backup holds 1 of its ", " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): "
+        "transaction", "; each counts on the year's nearest day"}},
+      {"a set of an earlier version, which does not say when it was made",
+       [&] {
+         std::string older = ReadBytes(backup + "/manifest4.bu");
+         older.erase(older.find("Made = "), older.find("\r\n", older.find("Made = ")) + 2 - older.find("Made = "));
+         WriteBytes(backup + "/manifest4.bu", older);
+       },
+       {replaces + ", which does not record when it was made (a backup of an earlier version)"}},
+  };
+  std::string asked;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(r.change());
+    automation::SetResponder([this](const automation::ModalInfo& info) {
+      messages.push_back(info.text);
+      return IDOK;
+    });
+    const std::string question = RestoreOverYearQuestion("2008", year.folder().c_str(), backup.c_str(), &asked);
+    for (const std::string& words : r.said) EXPECT_NE(question.find(words), std::string::npos) << words << "\n" << question;
+    EXPECT_NE(question.find(asked), std::string::npos);
+  }
+  // A deposit after the answer (the change waiting in the journal
+  // written by the year's next open first): asked again, naming it; No
+  // restores nothing.
+  ASSERT_EQ(year.Reopen(), 1);
+  ASSERT_EQ(PostPopcornSale("20080701", 6, 500, "DEP8"), 1);
+  CloseDataFiles();
+  const Snapshot before = Take(year.folder());
+  std::vector<std::string> questions;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    messages.push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    questions.push_back(info.text);
+    return static_cast<int>(ANSWER_NO);
+  });
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES, &asked);
+  ASSERT_EQ(questions.size(), 1u) << testing::PrintToString(messages);
+  EXPECT_NE(questions[0].find("What the restore replaces changed since you answered"), std::string::npos)
+      << questions[0];
+  EXPECT_NE(questions[0].find("07/01/08 DEP8 Popcorn sale, Dep 5.00 in account 101"), std::string::npos)
+      << questions[0];
+  EXPECT_EQ(Take(year.folder()), before);
+  // As answered: restored unasked.
+  ASSERT_EQ(year.Reopen(), 1);
+  std::string now;
+  (void)RestoreOverYearQuestion("2008", year.folder().c_str(), backup.c_str(), &now);
+  CloseDataFiles();
+  questions.clear();
+  messages.clear();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES, &now);
+  EXPECT_TRUE(questions.empty()) << testing::PrintToString(questions);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(fixture::FilePath(year, "trans")), ReadBytes(backup + "/trans408.dat"));
 }
 
 TEST_F(BackupRestoreTest, AYearThatDoesNotOpenAgainAfterABackupIsNeverLeftHalfLoaded) {

@@ -12,6 +12,9 @@
 
 #include "YearTestUtil.h"
 #include "app/BackupDlg.h"
+#include "app/YearLoad.h"
+#include "common/CommonTestUtil.h"
+#include "common/LoadedYear.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
@@ -173,6 +176,35 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
     CloseDataFiles();
     FreeYearList();
   }
+}
+
+// A listed year whose unit file was copied from the next year's folder:
+// its open says so, takes nothing by those dates, and on Yes mends the
+// unit file to date the books as the year listed; the year then opens by
+// its own dates, and its own backup restores and a copy of its folder is
+// listed again, as for every year.
+TEST(BooksDates, AYearWhoseUnitFileNamesAnotherYearOpensAsTheListedYearOnceMended) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  // The window without a year, as the start finds it.
+  CloseDataFiles();
+  SetYearLoaded(false);
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string copied = ReadBytes(unit);
+  copied.replace(copied.find("Fiscal Date = 002008"), 20, "Fiscal Date = 002009");
+  WriteBytes(unit, copied);
+  told.clear();
+  ASSERT_TRUE(LoadListedYear(FindYearNode("2008", 0, &YearList), true)) << JoinedBoxTexts(told);
+  EXPECT_NE(JoinedBoxTexts(told).find("Do you want the unit file mended to date the books as fiscal year 2008"),
+            std::string::npos)
+      << JoinedBoxTexts(told);
+  EXPECT_STREQ(FiscalStartDate, "20080101");
+  EXPECT_NE(ReadBytes(unit).find("Fiscal Date = 002008"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(home, "2008"));
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class FiscalYearTest : public ::testing::Test {
     automation::ClearResponder();
     automation::ResetWindows();
   }
-  // A copy of the fixture's files under another year's names and folder.
+  // A copy of the fixture's files under another year's names and folder,
+  // its unit file dating them as that year.
   std::string AddYear(const char* year) {
     const std::string folder = fy.home() + "/fy" + year;
     fs::create_directories(folder);
@@ -63,6 +64,10 @@ class FiscalYearTest : public ::testing::Test {
       name.replace(at, 3, std::string("4") + (year + 2));
       fs::copy_file(e.path(), folder + "/" + name);
     }
+    const std::string unit = folder + "/unit4" + std::string(year + 2) + ".dat";
+    std::string dated = FileBytes(unit);
+    dated.replace(dated.find("Fiscal Date = 002008"), 20, std::string("Fiscal Date = 00") + year);
+    WriteBytes(unit, dated);
     FiscalYearNode* node = FindYearNode(year, 1, &YearList);
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     SortYearList();

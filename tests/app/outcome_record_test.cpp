@@ -25,6 +25,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/LoadedYear.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
@@ -532,6 +533,29 @@ TEST(ProgramFolderJournalLines, EachOperationAndStateIsItsOneWord) {
 // year's folder, never one another program folder's operation made there
 // (it alone can tell whether that is a leftover), nor one whose outcome is
 // recorded there for its program folder.
+// Who waits for the record of an operation's outcome: a program folder
+// whose journal names the operation, or one it kept aside (one that cannot
+// be read may), and no other; a record kept for none of them is for
+// nobody.
+TEST_F(OutcomeRecordTest, ARecordIsAwaitedOnlyByAProgramFolderWhoseJournalNamesItsOperation) {
+  const OwnedFolder program = OwnedFolder::Open(home);
+  YearJournal j;
+  j.operation = JournalOperation::kDelete;
+  j.state = JournalState::kMove;
+  j.year = "2009";
+  j.folder = next;
+  EXPECT_FALSE(OutcomeAwaitedBy(program, j.id));
+  ASSERT_TRUE(WriteYearJournal(program, j));
+  EXPECT_TRUE(OutcomeAwaitedBy(program, j.id));
+  EXPECT_FALSE(OutcomeAwaitedBy(program, NewOperationId()));
+  ASSERT_TRUE(ParkYearJournal(program, j));
+  ASSERT_TRUE(RemoveYearJournal(program));
+  EXPECT_TRUE(OutcomeAwaitedBy(program, j.id));
+  // One kept aside that cannot be read may be any operation's.
+  WriteBytes(ParkedYearJournalPath(home.c_str(), j.id), "garbage");
+  EXPECT_TRUE(OutcomeAwaitedBy(program, NewOperationId()));
+}
+
 TEST_F(OutcomeRecordTest, TheTidyLeavesOtherProgramFoldersWorkingFolders) {
   const std::string own = fy.folder() + "/" + NewWorkFolderName(".restore-", "abcdefgh12345678");
   const std::string others = fy.folder() + "/.restore-ffff.ffff-zyxwvuts87654321";

@@ -241,6 +241,14 @@ class StartupTest : public testing::Test {
       if (const std::size_t at = name.find("426"); at != std::string::npos) name.replace(at, 3, "425");
       std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
     }
+    // Its unit file dates the copy a year earlier, as 2025's books.
+    const std::string unit = *home / "fy2025/unit425.dat";
+    std::ifstream in(unit, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t date = text.find("Fiscal Date = ") + 16;
+    text.replace(date, 4, std::to_string(std::stoi(text.substr(date, 4)) - 1));
+    std::ofstream(unit, std::ios::binary | std::ios::trunc) << text;
     std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
   }
 

@@ -28,6 +28,7 @@
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/StopPoint.h"
+#include "store/YearBooks.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "common/OwnedFolder.h"
@@ -138,7 +139,7 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
   // accounts file it brought in lying in the year's folder (its identity
   // as the journal records it); it left no journal there.
   const auto earlier = [&] {
-    const std::string books = AccountsFileIdentity(next, "09");
+    const std::string books = YearBooks(YearFolder(next, "09")).AccountsFileIdentity();
     ASSERT_FALSE(books.empty());
     AsAnEarlierVersionLeftIt(books);
   };
@@ -410,7 +411,7 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
     RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   }));
   CloseDataFiles();
-  AsAnEarlierVersionLeftIt(AccountsFileIdentity(next, "09"));
+  AsAnEarlierVersionLeftIt(YearBooks(YearFolder(next, "09")).AccountsFileIdentity());
   const std::string written = FileBytes(journal);
   const std::vector<std::string> copies = Copies();
   ASSERT_FALSE(copies.empty());

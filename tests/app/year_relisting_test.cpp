@@ -24,6 +24,7 @@
 
 #include "AppTestUtil.h"
 #include "PackedRecords.h"
+#include "Purchase.h"
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupDlg.h"
@@ -31,8 +32,10 @@
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
 #include "app/RolloverDlg.h"
+#include "app/YearJournal.h"
 #include "common/FileCalls.h"
 #include "common/LoadedYear.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
@@ -42,6 +45,7 @@
 #include "store/YearOperation.h"
 #include "store/HalfDoneMark.h"
 #include "store/MemberStore.h"
+#include "store/PostingJournal.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
 #include "store/AcctClass.h"
@@ -488,9 +492,30 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
        false},
-      // The unit file says the year: a transaction dated outside it is
-      // the books' own fault, never another year's books.
-      {"its unit file and its transactions disagree on the year",
+      // The unit file says the year: a transaction dated outside it among
+      // others is the books' own fault, never another year's books, and
+      // named; every one dated in another year is another year's books
+      // under this year's names, refused as the restore refuses such a set.
+      {"one of its transactions dated outside the year its unit file says",
+       [&] {
+         TransactionRecord t, late;
+         t.id = 1;
+         t.account = 101;
+         SetText(t.number, "1001");
+         SetText(t.payee, "Camp store");
+         SetText(t.date, "20090305");
+         late = t;
+         late.id = 2;
+         SetText(late.number, "1002");
+         SetText(late.date, "20100305");
+         WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t, late}));
+         return next;
+       },
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
+        "1 of their 2 transactions is dated outside those months (transaction \"1002\" (Camp store), account 101, "
+        "03/05/10): each counts on the year's nearest day"},
+       true},
+      {"every transaction dated in the year after the one its unit file says",
        [&] {
          TransactionRecord t;
          t.id = 1;
@@ -501,8 +526,40 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
          return next;
        },
-       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)"},
-       true},
+       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " holds the books of fiscal year 2010, "
+        "not of fiscal year 2009: its unit file unit409.dat dates them Jan 2009 to Dec 2009, but its "
+        "transactions are dated in fiscal year 2010: 1 of their 1 dates lie outside those months, the first March 05, "
+        "2010, of transaction \"1001\" (Camp store)"},
+       false},
+      // A committed change in the folder's journal is part of the books:
+      // one that would date them as another year refuses them before any
+      // question, as the books the next open holds would be that year's.
+      {"a change committed to its journal dating its books as another year",
+       [&] {
+         const std::string unit = FileBytes(next + "/unit409.dat");
+         const std::size_t at = unit.find("Fiscal Date = 002009") + 19;
+         WriteBytes(next + "/post409.jnl", MakePostingJournal({{"unit409.dat", static_cast<long long>(at), {'0'}}}));
+         return next;
+       },
+       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " holds the books of fiscal year 2000, "
+        "not of fiscal year 2009: its unit file unit409.dat dates them Jan 2000 to Dec 2000"},
+       false},
+      // A deletion stopped before it took effect is undone on Yes, as its
+      // journal says, and the question says so.
+      {"a deletion stopped before it took effect there",
+       [&] {
+         YearOperation op;
+         op.operation = YearOperationKind::kDelete;
+         op.state = YearOperationState::kBuild;
+         op.year = "2009";
+         op.id = NewOperationId();
+         if (!WriteYearOperation(next, "09", op)) return std::string();
+         return next;
+       },
+       {"A deletion of fiscal year 2009 stopped part-way there before it took effect: on Yes it is undone first, as "
+        "the year's next opener would, and its journal " + next + "/yearop409.jnl goes.",
+        "Do you want fiscal year 2009 listed where these books lie, in " + next},
+       true, true, {"Fiscal year 2009 is listed, where its books lie: " + next}},
       // A schedule's dates run wherever the schedule sheet lets them (a
       // camp paid off in the next January): they never tell the year.
       {"its schedules' dates in 2010",
@@ -802,14 +859,49 @@ void PostIn(const std::string& folder, const char* yy, const char* date, int mon
             const std::string& open2008) {
   CloseDataFiles();
   ASSERT_EQ(OpenDatabase(folder.c_str(), yy, 0), 1);
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, month, date, 1, amount, number, "Popcorn sale");
-  d->lines[0].account = 520;
-  d->lines[0].amount = amount;
-  d->lines[0].factor = SignedAmountByType('A', 1, 520);
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(PostPopcornSale(date, month, amount, number), 1);
   CloseDataFiles();
   ASSERT_EQ(OpenDatabase(open2008.c_str(), "08", 0), 1);
+}
+
+// A deposit as PostIn makes it in the books of `folder` (year 09), made
+// final in their journal only: the record files as they were before it,
+// the journal carrying it whole, as a copy taken between the journal's
+// commit and the writes into the files holds it.
+void PostInJournalOnly(const std::string& folder, const char* date, int month, int amount, const char* number,
+                       const std::string& open2008) {
+  const Tree before = TreeOf(folder);
+  ASSERT_NO_FATAL_FAILURE(PostIn(folder, "09", date, month, amount, number, open2008));
+  std::vector<PostingJournalEntry> entries;
+  for (const auto& [name, bytes] : TreeOf(folder)) {
+    if (name.find(".dat") == std::string::npos || (before.count(name) && before.at(name) == bytes)) continue;
+    entries.push_back({name, 0, std::vector<unsigned char>(bytes.begin(), bytes.end())});
+    if (before.count(name)) WriteBytes(folder + "/" + name, before.at(name));
+  }
+  ASSERT_FALSE(entries.empty());
+  WriteBytes(folder + "/post409.jnl", MakePostingJournal(entries));
+}
+
+// An operation on year 09 in `folder` stopped at `state`, its working
+// folder `work` holding the record files of `books`, each under its name
+// and `suffix` (a rollover keeps the files it replaces aside as
+// "<name>.old~"): its journal names them all.
+YearOperation StopOperationThere(const std::string& folder, YearOperationKind kind, YearOperationState state,
+                                 const std::string& work, const Tree& books, const std::string& suffix = "") {
+  YearOperation op;
+  op.operation = kind;
+  op.state = state;
+  op.year = "2009";
+  op.work = work;
+  Tree held;
+  for (const auto& [name, bytes] : books)
+    if (name.find(".dat") != std::string::npos) {
+      held[name + suffix] = bytes;
+      op.names.push_back(name);
+    }
+  file_tree::LayTree(folder + "/" + work, held);
+  EXPECT_TRUE(WriteYearOperation(folder, "09", op));
+  return op;
 }
 
 // Which folder holds which postings is read from the books, never from a
@@ -866,6 +958,27 @@ TEST_F(YearRelistingTest, WhichFolderHoldsWhichPostingsIsReadFromTheBooks) {
         ") that those in " + next + " lack, and those in " + next + " hold 1 posting (" + deposit +
         ") that those in " + copy + " lack. Whichever is listed, the other's postings stay only in a folder no "
         "longer listed"}},
+      // The books as the copy's next open holds them: a deposit made final
+      // in its journal is one, which the question names.
+      {"a copy holding a deposit made final in its journal",
+       [&] {
+         copyOf();
+         ASSERT_NO_FATAL_FAILURE(PostInJournalOnly(copy, "20090315", 3, 1234, "DEP7", fy.folder()));
+       },
+       {"The books in " + copy + " hold 1 posting (03/15/09 DEP7 Popcorn sale, Dep 12.34 in account 101) that those "
+        "in " + next + " lack",
+        "A change of these books waits in their journal, and is part of them: a deposit on account 101 dated "
+        "03/15/09, number DEP7, $12.34"}},
+      // A restore stopped there after its commit is finished first: what
+      // the copy holds is what the restore brings in, not its files now.
+      {"a copy posted into, where a restore of the listed books stopped after its commit",
+       [&] {
+         copyOf();
+         ASSERT_NO_FATAL_FAILURE(PostIn(copy, "09", "20090520", 4, 700, "DEP9", fy.folder()));
+         StopOperationThere(copy, YearOperationKind::kRestore, YearOperationState::kCommit, ".restore-test-1", books);
+       },
+       {"The books in " + copy + " and in " + next + " hold the same postings",
+        "A restore of fiscal year 2009 stopped part-way there after it took effect: on Yes it is finished first"}},
   };
   for (const auto& r : rows) {
     for (const int answer : {ANSWER_NO, ANSWER_YES}) {
@@ -889,6 +1002,86 @@ TEST_F(YearRelistingTest, WhichFolderHoldsWhichPostingsIsReadFromTheBooks) {
       }
     }
   }
+}
+
+// A rollover into the year stopped in a copy of its books before it took
+// effect: what the copy holds is told only once the rollover is undone, so
+// the question says that; once it is undone on Yes, every part of the
+// question is judged again, and what changed (its months, its postings) is
+// asked about again before the folder is listed. No to that lists nothing,
+// the copy left as the undo made it.
+TEST_F(YearRelistingTest, WhatSettlingChangesIsAskedAboutAgainBeforeTheFolderIsListed) {
+  const std::string copy = home + "/stick/fy2009";
+  for (const int second : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(second == ANSWER_YES ? "Yes to the question asked again" : "No to the question asked again");
+    fs::remove_all(home + "/stick");
+    fs::remove_all(next);
+    file_tree::LayTree(next, books);
+    List2009(next);
+    file_tree::LayTree(copy, books);
+    ASSERT_NO_FATAL_FAILURE(PostIn(copy, "09", "20090520", 4, 700, "DEP9", fy.folder()));
+    // The old books kept aside in the rollover's working folder, the new
+    // ones (the copy's, with the deposit) moved in.
+    StopOperationThere(copy, YearOperationKind::kRollover, YearOperationState::kMove, ".rollover-test-1", books,
+                       ".old~");
+    ASSERT_TRUE(MarkRolloverMovingIn(OwnedFolder::Open(copy + "/.rollover-test-1")));
+    std::vector<std::string> asked;
+    texts->clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      if (info.caption != "Question") return IDOK;
+      asked.push_back(info.text);
+      return asked.size() == 1 ? static_cast<int>(ANSWER_YES) : second;
+    });
+    char year[8] = "2009", folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", copy.c_str());
+    int system = 0;
+    XferRestore(1, year, folder, &system);
+    ASSERT_EQ(asked.size(), 2u) << JoinedBoxTexts(*texts);
+    EXPECT_NE(asked[0].find("A rollover into fiscal year 2009 stopped part-way there before it took effect: on Yes it "
+                            "is undone first"),
+              std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[0].find("Which postings the books in " + copy + " hold is known only once a rollover into fiscal "
+                            "year 2009 stopped there is undone"),
+              std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[1].find("Now that what an operation stopped part-way left in " + copy + " is settled, what the "
+                            "question said of the months its unit file dates the books in and which postings it "
+                            "holds is no longer so"),
+              std::string::npos)
+        << asked[1];
+    EXPECT_NE(asked[1].find("The books in " + copy + " and in " + next + " hold the same postings"), std::string::npos)
+        << asked[1];
+    EXPECT_EQ(std::string(FindYearNode("2009", 0, &YearList)->folder), second == ANSWER_YES ? copy : next);
+    EXPECT_FALSE(fs::exists(YearOperationPath(copy, "09")));
+    ExpectBooksWhole(copy, {books.at("unit409.dat")});
+  }
+}
+
+// A deletion stopped before it took effect, in a folder given to File >
+// Restore: Yes undoes it, as its journal says, and lists the year; the
+// record of its outcome that the undo keeps for the program folder that
+// began it is kept for nobody here (no journal of this program folder
+// names it) and goes, so that a later deletion of the year leaves no
+// folder behind holding only that record.
+TEST_F(YearRelistingTest, ADeletionStoppedBeforeItTookEffectLeavesNothingOnceUndoneAndListed) {
+  ASSERT_NO_FATAL_FAILURE(Lay2009Unlisted());
+  YearOperation op;
+  op.operation = YearOperationKind::kDelete;
+  op.state = YearOperationState::kBuild;
+  op.year = "2009";
+  op.id = NewOperationId();
+  ASSERT_TRUE(WriteYearOperation(next, "09", op));
+  const std::string told = RestoreFrom(next, ANSWER_YES);
+  EXPECT_NE(told.find("on Yes it is undone first"), std::string::npos) << told;
+  EXPECT_EQ(told.find("finished or undone"), std::string::npos) << told;
+  ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr) << told;
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  EXPECT_FALSE(fs::exists(next + "/" + YearOperationOutcomeName("09", op.id))) << told;
+  AnswerEveryQuestionYes();
+  ASSERT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1) << JoinedBoxTexts(*texts);
+  EXPECT_FALSE(fs::exists(next)) << testing::PrintToString(TreeOf(next));
 }
 
 // A scout `first` `last` added to the books of `folder` (year 09) and a
@@ -1095,7 +1288,8 @@ TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereIt
          unit.replace(unit.find("Fiscal Date"), 11, "Fiscal Daze");
          WriteBytes(next + "/unit409.dat", unit);
        },
-       "its unit file in " + next + " gives no fiscal year that reads"},
+       "The folder " + next + " does not say which fiscal year its books are: its unit file " + next +
+           "/unit409.dat gives no fiscal year the program reads"},
       // An earlier version's mark of a rollover its program folder never
       // settles: refused to the relisting, replaced by the rollover.
       {"an earlier version's mark of a rollover whose program folder is gone",

@@ -35,6 +35,7 @@
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
 #include "platform/testing/Automation.h"
+#include "store/YearBooks.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -2012,7 +2013,7 @@ TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) 
   // A named restore no longer writes them; written by a hand, they are
   // never read.
   ASSERT_TRUE(journal.books.empty());
-  journal.books = AccountsFileIdentity(fy.folder(), "08");
+  journal.books = YearBooks(YearFolder(fy.folder(), "08")).AccountsFileIdentity();
   ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), journal));
   texts->clear();
   NextStart();

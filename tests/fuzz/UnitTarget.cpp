@@ -1,18 +1,18 @@
 // The unit information file of a year: read, and when it reads, written and
 // read back to the same fiscal dates. A set's check of the same file (a
 // backup set's, a year's folder given to be listed) takes the date the
-// open gives the year, and only a file the open takes.
+// open gives the year, and refuses every file the open does not take.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/BackupManifest.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 
 namespace fuzz {
@@ -31,19 +31,20 @@ void UnitFile(const std::uint8_t* data, std::size_t size) {
   // before it.
   FreeYearList();
   const OwnedFolder folder = OwnedFolder::Open(WorkFolder());
+  const YearFolder books(&folder, "08");
   char asked[16];
   std::snprintf(asked, sizeof asked, "%d", opened == 1 ? FiscalStartYear : 2008);
-  bool dated = false;
-  const Outcome check = UnitFileDatesYear(folder, "unit408.dat", asked, "The set", &dated);
-  FuzzCheck(dated == (opened == 1), "the set's check dates the books exactly when the open takes the file");
+  BooksYear of;
+  const Outcome check = YearBooks(books, YearBooks::Read::kCopies).OfYear(asked, "The set", &of);
+  FuzzCheck(of.dated == (opened == 1), "the set's check dates the books exactly when the open takes the file");
   if (opened != 1) {
-    FuzzCheck(static_cast<bool>(check), "a file that dates nothing refuses no set by its date");
+    FuzzCheck(!check, "a file that dates nothing refuses the set, saying nothing tells its year");
     FuzzCheck(FiscalStartDate[0] == 0 && FiscalEndDate[0] == 0, "a refused file leaves no fiscal dates");
     return;
   }
   FuzzCheck(static_cast<bool>(check), "the set's check takes the year the open dates");
   std::snprintf(asked, sizeof asked, "%d", FiscalStartYear - 1);
-  FuzzCheck(!UnitFileDatesYear(folder, "unit408.dat", asked, "The set", &dated),
+  FuzzCheck(!YearBooks(books, YearBooks::Read::kCopies).OfYear(asked, "The set", &of),
             "the set's check refuses the year before the one the open dates");
   FuzzCheck(std::strlen(FiscalStartDate) == 8 && std::strlen(FiscalEndDate) == 8, "fiscal dates of eight digits");
   FuzzCheck(std::strcmp(FiscalStartDate, FiscalEndDate) < 0, "the year ends after it starts");

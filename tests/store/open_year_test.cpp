@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
+#include "common/CommonTestUtil.h"
 #include "common/Dates.h"
 #include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
@@ -761,4 +763,88 @@ TEST(SortedIndexes, TiesAndCaseKeepRowOrder) {
   SortMembers();
   EXPECT_EQ(Order(MemberTable.byTypeName, m), (std::vector<int>{3, 0, 1, 5, 2, 4}));
   EXPECT_EQ(Order(MemberTable.byTypeSubunitName, m), (std::vector<int>{1, 5, 3, 0, 2, 4}));
+}
+
+namespace {
+
+// The boxes an open shows, each question answered `answer`: the
+// questions, and every text.
+struct OpenBoxes {
+  std::vector<std::string> asked, shown;
+};
+int OpenAnswering(fixture::FiscalYear& fy, int answer, OpenBoxes* boxes) {
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    boxes->shown.push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    boxes->asked.push_back(info.text);
+    return answer;
+  });
+  const int opened = fy.Reopen();
+  automation::ClearResponder();
+  return opened;
+}
+
+}  // namespace
+
+// A unit file that dates the books as another year than the one they are
+// opened as (one copied from the next year's folder, a "Fiscal Date"
+// edited by hand) is told at the open, which takes nothing by its dates:
+// on Yes it is mended to date them as the year opened, its first month
+// kept, and the year opens by those dates; on No the year is not opened,
+// nothing of it changed; and where every transaction lies in the unit
+// file's year and none in the one opened, no mend is offered.
+TEST(OpenYear, AUnitFileDatingTheBooksAsAnotherYearIsToldAndMendedOnlyOnYes) {
+  fixture::FiscalYear fy;
+  const std::string unit = fixture::FilePath(fy, "unit"), trans = fixture::FilePath(fy, "trans");
+  const std::string own = ReadBytes(unit), postings = ReadBytes(trans);
+  const auto dated = [&](const char* date) {
+    std::string text = own;
+    text.replace(text.find("Fiscal Date = 002008"), 20, std::string("Fiscal Date = ") + date);
+    return text;
+  };
+  const struct {
+    const char* what;
+    const char* date;       // the unit file's "Fiscal Date"
+    bool transIn2009;       // every transaction dated in 2009
+    int answer;             // to the question, when one is asked
+    bool asked, opened;
+    const char* said;       // in the question, or in the refusal
+    const char* unitAfter;  // the unit file's "Fiscal Date" after
+  } rows[] = {
+      {"copied from the next year's folder, answered Yes", "002009", false, ANSWER_YES, true, true,
+       "dates its books Jan 2009 to Dec 2009, fiscal year 2009, not fiscal year 2008 as the list names them", "002008"},
+      {"edited back a year, answered No", "002007", false, ANSWER_NO, true, false,
+       "Nothing of it was changed: open it again to have the unit file mended", "002007"},
+      {"copied with the next year's transactions", "002009", true, ANSWER_YES, false, false,
+       "and so do its transactions: none of their", "002009"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    CloseDataFiles();
+    WriteBytes(unit, dated(r.date));
+    std::string moved = postings;
+    if (r.transIn2009)
+      for (std::size_t at = 0; (at = moved.find("2008", at)) != std::string::npos; at += 4) moved.replace(at, 4, "2009");
+    WriteBytes(trans, moved);
+    const std::string transBefore = ReadBytes(trans);
+    OpenBoxes boxes;
+    EXPECT_EQ(OpenAnswering(fy, r.answer, &boxes), r.opened ? 1 : 0);
+    ASSERT_EQ(boxes.asked.size(), r.asked ? 1u : 0u) << testing::PrintToString(boxes.shown);
+    std::string all;
+    for (const std::string& t : boxes.shown) all += t + "\n";
+    EXPECT_NE(all.find(r.said), std::string::npos) << all;
+    EXPECT_NE(ReadBytes(unit).find(std::string("Fiscal Date = ") + r.unitAfter), std::string::npos) << ReadBytes(unit);
+    EXPECT_EQ(ReadBytes(trans), transBefore);
+    if (r.opened) {
+      EXPECT_STREQ(FiscalStartDate, "20080101");
+      EXPECT_STREQ(FiscalEndDate, "20081231");
+      // Opened again, it is asked nothing more.
+      OpenBoxes again;
+      EXPECT_EQ(OpenAnswering(fy, ANSWER_NO, &again), 1);
+      EXPECT_TRUE(again.asked.empty()) << testing::PrintToString(again.shown);
+    }
+  }
+  CloseDataFiles();
+  WriteBytes(unit, own);
+  WriteBytes(trans, postings);
 }

@@ -19,8 +19,11 @@ enum class YearNaming {
 // its open dated it, every other one's as its own unit file dates it (read
 // as the open reads it; a folder away or a file that does not read says
 // nothing). Only years that run over two calendar years tell; kNotKnown
-// when none does, or they disagree.
-YearNaming InstallationYearNaming();
+// when none does, or they disagree. `leaveOut` (four digits), when given,
+// is a year whose books are being judged by it: it has no say, its unit
+// file being the one at fault when it is (ask it of the loaded year only
+// to open it again: the dates its last open judged are its say).
+YearNaming InstallationYearNaming(const char* leaveOut = nullptr);
 
 // The number `naming` gives the fiscal year that starts in `startYear` and
 // ends in `endYear`; with the naming not known, a year within one calendar

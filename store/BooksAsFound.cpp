@@ -1,4 +1,4 @@
-#include "app/BooksAsFound.h"
+#include "store/BooksAsFound.h"
 
 #include <sys/stat.h>
 

@@ -1,18 +1,17 @@
-#include "app/YearNaming.h"
+#include "store/YearNaming.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/LoadedYear.h"
 #include "common/OwnedFolder.h"
 #include "store/UnitInfo.h"
-#include "store/YearFiles.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 
-YearNaming InstallationYearNaming() {
+YearNaming InstallationYearNaming(const char* leaveOut) {
   bool byStart = false, byEnd = false;
   const auto tell = [&](int number, int startYear, int endYear) {
     if (startYear == endYear) return;
@@ -20,6 +19,7 @@ YearNaming InstallationYearNaming() {
     byEnd = byEnd || number == endYear;
   };
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    if (leaveOut && std::strcmp(node->year, leaveOut) == 0) continue;
     const int number = std::atoi(node->year);
     if (node == CurrentYearNode && YearLoaded() && std::strlen(FiscalStartDate) == 8) {
       tell(number, FiscalStartYear, FiscalEndYear);
@@ -27,13 +27,11 @@ YearNaming InstallationYearNaming() {
     }
     const std::string yy = std::strlen(node->year) == 4 ? std::string(node->year + 2) : std::string();
     if (yy.empty()) continue;
+    // Its unit file as the year's next open reads it.
     const OwnedFolder folder = OwnedFolder::Open(node->folder);
-    std::vector<OwnedFolder::Entry> entries;
-    if (folder.List(&entries).answer != LookAnswer::kFolder) continue;
+    const YearFolder year(&folder, yy);
     UnitFileLines lines;
-    const std::string name = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), yy));
-    if (ReadUnitFileIn(folder, name, &lines, nullptr) && GivesFiscalYear(lines))
-      tell(number, lines.startYear, lines.endYear);
+    if (YearBooks(year).Unit(&lines) && GivesFiscalYear(lines)) tell(number, lines.startYear, lines.endYear);
   }
   if (byStart == byEnd) return YearNaming::kNotKnown;
   return byStart ? YearNaming::kByStartYear : YearNaming::kByEndYear;

@@ -1,0 +1,133 @@
+// A year's books in a folder, as the next open of that folder would hold
+// them: the one object every look at a year's books asks, whoever looks
+// (the open, File > Restore and the folder it replaces, the relisting of
+// a year's own folder, the deletion, the start's recovery).
+//
+// What it answers, each read through the folder held (a YearFolder, lent by
+// whoever holds it and outliving this):
+// - which of the year's record files lie there;
+// - each record file's bytes as the year's next open leaves them: a year
+//   operation stopped there is settled first by whoever opens the year
+//   (store/YearOperation.h), so a restore that took effect brings in its
+//   working folder's files in the place of the year's (their journals
+//   dropped with them), and a deletion that took effect leaves none; then
+//   an earlier version's undo journal is rolled back and a change committed
+//   to the posting journal laid over the files (store/PostingJournal.h),
+//   as the open writes them. An operation whose outcome rests on what only
+//   carrying it out tells (a rollover undone, a conversion's books put
+//   back, an earlier version's mark) is not foreseen: its books are read
+//   once it is settled, and the words say so;
+// - the year their unit file dates them in, read the same way, judged by
+//   the installation's own naming of its years (store/YearNaming.h), with
+//   what their transactions' dates tell;
+// - a change waiting in the posting journal, and a year operation stopped
+//   there;
+// - what the folder holds, byte for byte (store/BooksAsFound.h), which an
+//   answer given about the books holds for.
+//
+// A backup set's folder (kCopies) is read as the restore copies it: the
+// files alone, nothing beside them acted on (a journal there is no file
+// of the set).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Outcome.h"
+#include "common/OwnedFolder.h"
+#include "store/BooksAsFound.h"
+#include "store/YearFolder.h"
+#include "store/YearNaming.h"
+#include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
+
+struct PostingJournalEntry;
+struct UndoJournalEntry;
+struct YearFileKind;
+struct UnitFileLines;
+
+// What a year's books say of their fiscal year.
+struct BooksYear {
+  bool dated = false;  // their unit file dates them, as the open would
+  int firstMonth = 0, startYear = 0, endYear = 0;
+  std::string unitFile;  // its name in the folder, as listed
+  std::string months;    // "Sep 2024 to Aug 2025"
+  int number = 0;        // the fiscal year the installation names those months
+  int transactions = 0;  // live transactions dated on a calendar day
+  int outside = 0;       // of them, dated outside the months
+  std::string outsideWords;  // the first of those, named (DatedOutsideYear)
+  std::string firstOutside;  // the first date of them (yyyymmdd)
+  int outsideYear = 0;       // the fiscal year of the same months that date holds
+  // The year asked of them, in the unit file's months: its number, the
+  // calendar years it starts and ends in, and the transactions dated
+  // within it.
+  int asked = 0, askedStart = 0, askedEnd = 0;
+  std::string askedMonths;
+  int insideAsked = 0;
+};
+
+class YearBooks {
+ public:
+  enum class Read { kNextOpen, kCopies };
+  explicit YearBooks(const YearFolder& year, Read read = Read::kNextOpen);
+  // The books of the folder an operation holds; none when it holds no
+  // folder of the year (an operation that has none of its kind).
+  explicit YearBooks(const HeldYearFolder& held);
+
+  // Whether there is a year's folder at all (else every look answers
+  // "not there").
+  bool Exists() const { return year_ != nullptr; }
+  const YearFolder& Year() const { return *year_; }
+
+  // The year's record files in the folder: kFile, some lie there; kNotThere,
+  // none (or no folder); else the folder's own answer (not known).
+  Look RecordFiles() const;
+  bool There() const { return RecordFiles().There(); }
+
+  // The year operation stopped there, as its journal reads (kNone: none,
+  // or none left half done at all; `op` gets it when whole).
+  JournalFound Stopped(YearOperation* op = nullptr) const;
+  // Empty when the books the next open holds can be told now; else the
+  // words after "which postings ... hold is known only once": that an
+  // operation stopped there is settled first.
+  std::string NotForeseen() const;
+  // A change committed to the posting journal there and not yet written
+  // into the files (or an earlier version's change to be undone), in the
+  // words the open tells it with ("" when none waits); failed, saying why,
+  // when a journal there cannot be read.
+  Outcome Waiting(std::string* change) const;
+
+  // The bytes of the record file of `kind` as the next open leaves them
+  // (empty when none lies there). Failed, naming the file or journal and
+  // why, when one cannot be read or the books are not foreseen.
+  Outcome ReadFile(const YearFileKind& kind, std::string* bytes) const;
+  // Its unit file's lines read the same way, as the open reads them.
+  Outcome Unit(UnitFileLines* lines) const;
+  // The fiscal year the books are of, told for fiscal year `year` (four
+  // digits) asked of them: done, `found` filled, when their unit file dates
+  // them as that year and not every transaction dated lies outside it.
+  // Failed with the words that refuse them, after `where` ("The backup in
+  // folder ..."): a unit file that dates them in no year the open takes,
+  // or in another year, or transactions all dated in another year.
+  // `naming`, when given, is the installation's naming of its years as it
+  // stood before anything read now (else asked now, leaving `year` out).
+  Outcome OfYear(const char* year, const std::string& where, BooksYear* found,
+                 const YearNaming* naming = nullptr) const;
+
+  // The device and inode of the accounts file ("" when none lies there).
+  std::string AccountsFileIdentity() const;
+  // What the folder holds now, byte for byte, but `leaveOut`.
+  BooksAsFound AsFound(const std::string& leaveOut = std::string()) const;
+
+ private:
+  std::string NameOf(const YearFileKind& kind) const;
+  Outcome Journals(std::vector<UndoJournalEntry>* undone, std::vector<PostingJournalEntry>* redone) const;
+  Outcome Overlaid(const std::string& name, std::string* bytes) const;
+
+  const YearFolder* year_;
+  Read read_;
+};
+
+// The year's months from their first month (0 January) and start year:
+// "Sep 2024 to Aug 2025".
+std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
