@@ -30,6 +30,8 @@ bool IsHtml(const std::string& path) { return EndsWith(path, ".html") || EndsWit
 
 }  // namespace
 
+std::string TopicName(ULONG_PTR context) { return "context-" + std::to_string(context); }
+
 std::string ManualFor(const std::string& helpFile) {
   // The application's own manual, named whole.
   if (!helpFile.empty() && helpFile[0] == '/' && (EndsWith(helpFile, ".pdf") || IsHtml(helpFile))) return helpFile;
@@ -72,8 +74,9 @@ std::string FileAddress(const std::string& path) {
 }
 
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data) {
-  if ((command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP) && IsHtml(manual))
-    return FileAddress(manual) + "#context-" + std::to_string(data);
+  if (command != HELP_CONTEXT && command != HELP_CONTEXTPOPUP) return manual;
+  if (IsHtml(manual)) return FileAddress(manual) + "#" + TopicName(data);
+  if (EndsWith(manual, ".pdf")) return FileAddress(manual) + "#nameddest=" + TopicName(data);
   return manual;
 }
 
