@@ -100,7 +100,10 @@ std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data) 
   if (const long refused = DocumentRefusal(manual, false); refused != 0) return ManualWords(manual, refused);
   const std::string target = HelpTarget(manual, command, data);
   const long code = ShellResult(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return code > 32 ? std::string() : ManualWords(manual, code);
+  if (code > 32) return std::string();
+  // The manual was just found there: handed on as an address at a topic,
+  // a "not found" is the opener's, so nothing on this computer opens it.
+  return ManualWords(manual, code == SE_ERR_FNF && target != manual ? SE_ERR_NOASSOC : code);
 }
 
 }  // namespace shell
