@@ -21,9 +21,10 @@ std::string RunningProgramsFolder() {
 
 }  // namespace
 
+std::string ShippedUserManual() { return RunningProgramsFolder() + "/" + kUserManualName; }
+
 Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown) {
-  const std::string folder = RunningProgramsFolder();
-  const std::string candidates[] = {folder + "/" + kUserManualName, folder + "/../" + kUserManualName};
+  const std::string candidates[] = {ShippedUserManual(), RunningProgramsFolder() + "/../" + kUserManualName};
   std::string bytes, why;
   int error = 0;
   for (const std::string& path : candidates) {

@@ -11,6 +11,9 @@ class OwnedFolder;
 
 inline constexpr char kUserManualName[] = "UserManual.pdf";
 
+// The manual beside the running program: the one the conversion wizard's
+// help opens, before it has installed it anywhere.
+std::string ShippedUserManual();
 // Copies the manual that ships with the running program into the program
 // folder `programFolder` (held open; `shown` names it in the words), written
 // whole over any older copy. The shipped manual lies in the running
