@@ -67,15 +67,15 @@ bool ReadManualText(const std::string& text, const std::string& origin, Source* 
       } else if (source->chapters.empty()) {
         return fail("\"@" + directive + "\" before the first chapter");
       } else if (directive == "section") {
-        source->chapters.back().sections.push_back(Section{rest, {}, {}, {}, origin + ":" + std::to_string(number)});
+        source->chapters.back().sections.push_back(Section{rest, {}, {}, {}, {}, origin + ":" + std::to_string(number)});
       } else if (directive == "sub") {
         where()->push_back(Block{Block::Kind::kSubHeading, {}, rest});
-      } else if (directive == "dialog" || directive == "menu") {
+      } else if (directive == "dialog" || directive == "menu" || directive == "context") {
         if (source->chapters.back().sections.empty()) return fail("\"@" + directive + "\" outside a section");
         Section& section = source->chapters.back().sections.back();
         if (directive == "menu") section.menus.push_back(rest);
         else
-          for (const std::string& w : Words(rest)) section.dialogs.push_back(w);
+          for (const std::string& w : Words(rest)) (directive == "dialog" ? section.dialogs : section.contexts).push_back(w);
       } else {
         return fail("unknown directive \"@" + directive + "\"");
       }

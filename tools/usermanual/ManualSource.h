@@ -8,6 +8,9 @@
 //   @section Account Management
 //   @dialog IDD_ACCTMGMT            the dialog templates it is the help of
 //   @menu Edit > Accounts...        the menu commands it is the help of
+//   @context 0x600C9                a help context a dialog asks for in place
+//                                   of its template's (one template serving
+//                                   several reports, each with its own)
 //   Lines of a paragraph are joined; a blank line ends it.
 //   - A bullet; its lines go on indented.
 //   - [OK] a bullet whose first words, in brackets, are a button or a
@@ -34,6 +37,7 @@ struct Section {
   std::string title;
   std::vector<std::string> dialogs;  // template symbols or numbers, as written
   std::vector<std::string> menus;    // "File > Backup...", as the menu shows it
+  std::vector<std::string> contexts; // help context numbers, as written
   std::vector<Block> blocks;
   std::string origin;  // "file:line" of its heading, for the maker's words
 };

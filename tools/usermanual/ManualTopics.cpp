@@ -74,6 +74,15 @@ bool TopicsOfSection(const Section& section, std::vector<std::string>* names, st
     }
     names->push_back(shell::TopicName(HID_BASE_COMMAND + command));
   }
+  for (const std::string& context : section.contexts) {
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(context.c_str(), &end, 0);
+    if (context.empty() || *end != '\0' || n == 0) {
+      *problem = section.origin + ": \"" + section.title + "\" names the help context " + context + ", which is no number";
+      return false;
+    }
+    names->push_back(shell::TopicName(n));
+  }
   return true;
 }
 

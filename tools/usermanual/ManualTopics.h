@@ -12,7 +12,8 @@
 namespace manual {
 
 // The destination names of `section`'s topics. False with `problem` when
-// a dialog template or a menu command it names is not the program's.
+// a dialog template or a menu command it names is not the program's, or
+// a help context it names is no number.
 bool TopicsOfSection(const Section& section, std::vector<std::string>* names, std::string* problem);
 
 }  // namespace manual
