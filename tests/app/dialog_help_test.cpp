@@ -167,6 +167,8 @@ class DialogHelpTest : public testing::Test {
     // folder, where nobody else may put a program.
     manual_ = tools_ + "/UserManual.pdf";
     fs::copy_file(BuiltManual(), manual_);
+    // Read back while the PATH still leads to the PDF tools.
+    sections_ = ManualDestinations(manual_);
     fs::create_directories(tools_ + "/bin");
     ::chmod(tools_.c_str(), 0700);
     ::chmod((tools_ + "/bin").c_str(), 0700);
@@ -259,13 +261,14 @@ class DialogHelpTest : public testing::Test {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
   }();
   std::string manual_, path_;
+  std::map<std::string, ManualDestination> sections_;  // the manual's named destinations
   struct {
     std::string worksheets, labels, labelStore, temp;
   } kept_;
 };
 
 TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
-  const std::map<std::string, ManualDestination> sections = ManualDestinations(BuiltManual());
+  const std::map<std::string, ManualDestination>& sections = sections_;
   ASSERT_FALSE(sections.empty()) << "the manual's sections cannot be read (pdfinfo)";
   const AccountRecord checking = fixture::FiscalYear::Account(101);
   const Opener accounts = ByCommand(ID_EDIT_ACCOUNTS, "Account Management");
@@ -429,7 +432,7 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
 // Every report's parameter dialog, opened from its menu command, and the
 // preview a report shows.
 TEST_F(DialogHelpTest, FOneInEveryReportsDialogAsksForItsHelpAsItsHelpButtonDoes) {
-  const std::map<std::string, ManualDestination> sections = ManualDestinations(BuiltManual());
+  const std::map<std::string, ManualDestination>& sections = sections_;
   ASSERT_FALSE(sections.empty()) << "the manual's sections cannot be read (pdfinfo)";
   HMENU bar = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMainResourceId));
   ASSERT_NE(bar, nullptr);
