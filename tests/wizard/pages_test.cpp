@@ -73,7 +73,9 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
   status.Activate(job);
   EXPECT_EQ(status.text, "\"Here are the results of the database conversion.  As you can see, all selected years "
                          "converted properly, so it's ready for use.\"\n\n\"Happy Scouting!\"");
-  EXPECT_EQ(status.lines.size(), 7u);
+  // Preferences, worksheets, the two years, unit settings, labels, the
+  // configuration and the user manual.
+  EXPECT_EQ(status.lines.size(), 8u);
   WizardButtons last = flow.ButtonsFor(kSlotStatus);
   EXPECT_TRUE(last.back && last.finish && !last.next && !last.cancel);
   job.WriteStatusFile();
