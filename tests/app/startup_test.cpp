@@ -2365,7 +2365,9 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
       if (!state.told.empty()) automation::ExpectMessageBox("Information", state.told, IDOK);
       request.ask();
       EXPECT_TRUE(automation::PendingExpectations().empty());
-      if (state.told.empty()) EXPECT_EQ(WholeLinesWritten(opened, 1), std::vector<std::string>{request.handed});
+      if (state.told.empty()) {
+        EXPECT_EQ(WholeLinesWritten(opened, 1), std::vector<std::string>{request.handed});
+      }
     }
   }
   ::setenv("PATH", keptPath.c_str(), 1);
