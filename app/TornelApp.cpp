@@ -39,6 +39,8 @@
 #include "common/StrUtil.h"
 #include "common/Trace.h"
 #include "common/UnitSettings.h"
+#include "common/UserManual.h"
+#include "common/PathText.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
 #include "grid/core/GXAppData.h"
@@ -330,7 +332,7 @@ BOOL CTornelApp::InitInstance() {
   // The desktop's opener (help, a link) is never one lying in the folders
   // that came with the books.
   shell::SetBooksFoldersOfApplication(BooksFolders);
-  manual_ = std::string(ProgramFolder) + "/UserManual.pdf";
+  manual_ = JoinPath(ProgramFolder, kUserManualName);
   m_pszHelpFilePath = manual_.c_str();
   // A copy already running on this program folder is raised by its
   // window's title, which names its unit: the unit settings as they read

@@ -190,6 +190,8 @@ class CConversion {
   int ConvertUnitSettings();
   // The labels file of the new installation with the predefined stocks.
   int ConvertLabels();
+  // The user manual the Help commands open, copied into the installation.
+  void InstallManual();
   int CreateAcctGroups(int yearIndex);
   int ConvertAccounts(int yearIndex);
   int ConvertBudgets(int yearIndex);

@@ -104,7 +104,10 @@ int CConversion::ConvertAll() {
   if (setupPassed) {
     const Outcome yearOutcome = last_;
     written = ConvertUnitSettings() && ConvertLabels() && ConvertConfig();
-    if (written) HandOverYears();
+    if (written) {
+      HandOverYears();
+      InstallManual();
+    }
     // A configuration that could not be written is shown now; the last
     // error stays the year's when one failed.
     if (!written) Finish();

@@ -19,6 +19,7 @@
 #include "common/Settings.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
+#include "common/UserManual.h"
 #include "platform/base/CString.h"
 #include "store/YearFiles.h"
 #include "wizard/Conversion.h"
@@ -266,6 +267,16 @@ int CConversion::ConvertLabels() {
   }
   AddStatus("Mailing Labels", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
+}
+
+void CConversion::InstallManual() {
+  // The books do not wait on the manual: one not installed is said on the
+  // status page, with why, and the converted years stand.
+  const Outcome installed = InstallUserManual(programOwner_, rootFolder_);
+  const Outcome kept = last_;
+  AddStatus("User Manual", installed ? kStatusSuccessful : kStatusError, installed ? "" : "not installed, below");
+  if (!installed) AddStatusNote(installed.TextWithReason());
+  last_ = kept;
 }
 
 std::vector<std::string> CConversion::AcctGroupFiles(int y) const {

@@ -1,5 +1,6 @@
 #include "wizard/MovraneApp.h"
 
+#include "common/UserManual.h"
 #include "wizard/Conversion.h"
 #include "wizard/WizardSheet.h"
 
@@ -14,6 +15,10 @@ CMovraneApp::CMovraneApp(CConversion& job, FolderPicker* picker, const std::vect
 }
 
 BOOL CMovraneApp::InitInstance() {
+  // F1 in a page opens the manual that ships beside the program at the
+  // page's section: the installation's copy may not be there yet.
+  manual_ = ShippedUserManual();
+  m_pszHelpFilePath = manual_.c_str();
   job_.ApplyCommandLine(switches_);
   RunWizard(job_, picker_);
   return FALSE;

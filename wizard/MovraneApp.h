@@ -26,4 +26,5 @@ class CMovraneApp : public CWinApp {
   CConversion& job_;
   FolderPicker* picker_;
   CCmdLine switches_;
+  std::string manual_;  // the help file: the manual beside the program
 };

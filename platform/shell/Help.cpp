@@ -30,6 +30,8 @@ bool IsHtml(const std::string& path) { return EndsWith(path, ".html") || EndsWit
 
 }  // namespace
 
+std::string TopicName(ULONG_PTR context) { return "context-" + std::to_string(context); }
+
 std::string ManualFor(const std::string& helpFile) {
   // The application's own manual, named whole.
   if (!helpFile.empty() && helpFile[0] == '/' && (EndsWith(helpFile, ".pdf") || IsHtml(helpFile))) return helpFile;
@@ -72,8 +74,9 @@ std::string FileAddress(const std::string& path) {
 }
 
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data) {
-  if ((command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP) && IsHtml(manual))
-    return FileAddress(manual) + "#context-" + std::to_string(data);
+  if (command != HELP_CONTEXT && command != HELP_CONTEXTPOPUP) return manual;
+  if (IsHtml(manual)) return FileAddress(manual) + "#" + TopicName(data);
+  if (EndsWith(manual, ".pdf")) return FileAddress(manual) + "#nameddest=" + TopicName(data);
   return manual;
 }
 
@@ -97,7 +100,10 @@ std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data) 
   if (const long refused = DocumentRefusal(manual, false); refused != 0) return ManualWords(manual, refused);
   const std::string target = HelpTarget(manual, command, data);
   const long code = ShellResult(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return code > 32 ? std::string() : ManualWords(manual, code);
+  if (code > 32) return std::string();
+  // The manual was just found there: handed on as an address at a topic,
+  // a "not found" is the opener's, so nothing on this computer opens it.
+  return ManualWords(manual, code == SE_ERR_FNF && target != manual ? SE_ERR_NOASSOC : code);
 }
 
 }  // namespace shell

@@ -8,9 +8,12 @@
 //   the manual itself, there or not;
 // - any other help file's name stands for res/manual/<its name>.html,
 //   else .pdf (the name tried as given, then in lower case).
-// A context number becomes the anchor "#context-<n>" of an HTML manual, so
-// that the manual can grow anchors for the numbers the program uses; a
-// PDF, which has no such anchors, is opened at its start.
+// A context number names the manual's topic "context-<n>": the anchor of an
+// HTML manual, the named destination of a PDF one, handed to the opener as
+// the manual's address with "#nameddest=" (the PDF open parameter that the
+// PDF viewers which read an address's fragment take). An opener that takes
+// the address as a file and drops the fragment shows the manual at its
+// start, whose contents lead to every section.
 #pragma once
 
 #include <string>
@@ -21,12 +24,15 @@
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 
 namespace shell {
+// The name of the manual's topic for a help context ("context-131347").
+std::string TopicName(ULONG_PTR context);
 // The manual of a help file, as above; empty when none is installed.
 std::string ManualFor(const std::string& helpFile);
 // The address of the file at the full path `path` ("file:///res/manual/a%20b.html").
 std::string FileAddress(const std::string& path);
 // What the opener is handed for a help command: the manual's path, or the
-// address of an HTML manual at a context's anchor ("file://...#context-7").
+// manual's address at a context's topic ("file://...html#context-7",
+// "file://...pdf#nameddest=context-7").
 std::string HelpTarget(const std::string& manual, UINT command, ULONG_PTR data);
 // Opens `manual` (empty: none installed) for a help command: empty when it
 // was handed to the opener, else the words of why not.

@@ -4,7 +4,8 @@
 // as the program opens it (its menu command, the button of the dialog it
 // lies behind, the entry the program calls), F1 is pressed in it and its
 // Help button clicked, and the topic asked for is read from what the
-// desktop's opener is handed: the manual's address at the topic's anchor.
+// desktop's opener is handed: the manual's address at the topic's named
+// destination, which the manual the build made holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BuiltManual.h"
 #include "YearTestUtil.h"
 #include "app/AboutDlg.h"
 #include "app/FaqDlg.h"
@@ -46,8 +49,11 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/menus/Menu.h"
 #include "platform/propsheet/PropSheet.h"
+#include "platform/shell/Help.h"
 #include "platform/testing/Automation.h"
 #include "records/RecordsTestUtil.h"
+#include "support/MenuCommands.h"
+#include "support/WholeLines.h"
 #include "registers/ItemSoldDlg.h"
 #include "registers/SplitDlg.h"
 #include "registers/SuppGridDlg.h"
@@ -156,11 +162,13 @@ class DialogHelpTest : public testing::Test {
     GXInitLibrary(new CGXControlFactory);
     // Reports show in their preview window, as the program shows them.
     SetRptPreviewer(ShowRptPreview);
-    // The manual is a page of the desktop's: the opener is handed its
-    // address at the topic's anchor. The opener lies outside the program
+    // The manual the build made: the opener is handed its address at the
+    // topic's named destination. The opener lies outside the program
     // folder, where nobody else may put a program.
-    manual_ = tools_ + "/manual.html";
-    std::ofstream(manual_) << "<html></html>";
+    manual_ = tools_ + "/UserManual.pdf";
+    fs::copy_file(BuiltManual(), manual_);
+    // Read back while the PATH still leads to the PDF tools.
+    sections_ = ManualDestinations(manual_);
     fs::create_directories(tools_ + "/bin");
     ::chmod(tools_.c_str(), 0700);
     ::chmod((tools_ + "/bin").c_str(), 0700);
@@ -200,27 +208,19 @@ class DialogHelpTest : public testing::Test {
     fs::remove_all(tools_, ec);
   }
 
-  // The topic the opener was handed by what `act` does: the number after
-  // the manual's "#context-"; empty when nothing was asked for in a while.
+  // The topic the opener was handed by what `act` does: the named
+  // destination after the manual's "#nameddest=", the whole address when
+  // it names none; empty when nothing was asked for in a while. Only a
+  // line the opener ended counts: it may still be writing the address.
   std::string TopicAsked(const std::function<void()>& act) {
-    const std::size_t before = Opened().size();
+    const std::string opened = tools_ + "/opened";
+    const std::size_t before = WholeLinesOf(opened).size();
     act();
-    for (int i = 0; i < 200; ++i) {
-      const std::vector<std::string> opened = Opened();
-      if (opened.size() > before) {
-        const std::string& address = opened.back();
-        const std::size_t at = address.find("#context-");
-        return at == std::string::npos ? address : address.substr(at + 9);
-      }
-      ::usleep(10000);
-    }
-    return "";
-  }
-  std::vector<std::string> Opened() const {
-    std::vector<std::string> lines;
-    std::ifstream in(tools_ + "/opened");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    const std::vector<std::string> lines = WholeLinesWritten(opened, before + 1);
+    if (lines.size() <= before) return "";
+    const std::string& address = lines.back();
+    const std::size_t at = address.find("#nameddest=");
+    return at == std::string::npos ? address : address.substr(at + 11);
   }
 
   // F1 in `dialog`, and what its other way to help asks.
@@ -250,7 +250,7 @@ class DialogHelpTest : public testing::Test {
     HWND holder = dialog;
     if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog)); sheet && sheet->GetActivePage())
       holder = sheet->GetActivePage()->m_hWnd;
-    asked.other = std::to_string(TemplateContext(holder));
+    asked.other = shell::TopicName(TemplateContext(holder));
     return asked;
   }
 
@@ -261,12 +261,15 @@ class DialogHelpTest : public testing::Test {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
   }();
   std::string manual_, path_;
+  std::map<std::string, ManualDestination> sections_;  // the manual's named destinations
   struct {
     std::string worksheets, labels, labelStore, temp;
   } kept_;
 };
 
 TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
+  const std::map<std::string, ManualDestination>& sections = sections_;
+  ASSERT_FALSE(sections.empty()) << "the manual's sections cannot be read (pdfinfo)";
   const AccountRecord checking = fixture::FiscalYear::Account(101);
   const Opener accounts = ByCommand(ID_EDIT_ACCOUNTS, "Account Management");
   const Opener accountInfo = Behind(accounts, "Account Information", Pressing(IDC_REC_ADD));
@@ -421,6 +424,7 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
     if (asked.f1.empty()) none.push_back(d.name);
     EXPECT_EQ(asked.f1, asked.other) << "F1 and its Help";
     EXPECT_NE(asked.other, "");
+    EXPECT_EQ(sections.count(asked.f1), 1u) << asked.f1 << " is no section of the manual";
   }
   EXPECT_EQ(none, std::vector<std::string>{}) << "dialogs whose F1 shows nothing";
 }
@@ -428,30 +432,24 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
 // Every report's parameter dialog, opened from its menu command, and the
 // preview a report shows.
 TEST_F(DialogHelpTest, FOneInEveryReportsDialogAsksForItsHelpAsItsHelpButtonDoes) {
+  const std::map<std::string, ManualDestination>& sections = sections_;
+  ASSERT_FALSE(sections.empty()) << "the manual's sections cannot be read (pdfinfo)";
   HMENU bar = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMainResourceId));
   ASSERT_NE(bar, nullptr);
   std::vector<std::string> none;
   int reports = 0;
-  for (int top = 0; top < ::GetMenuItemCount(bar); ++top) {
-    HMENU menu = ::GetSubMenu(bar, top);
-    std::vector<HMENU> menus{menu};
-    for (std::size_t m = 0; m < menus.size(); ++m)
-      for (int i = 0; i < ::GetMenuItemCount(menus[m]); ++i) {
-        if (HMENU popup = ::GetSubMenu(menus[m], i)) {
-          menus.push_back(popup);
-          continue;
-        }
-        const UINT id = ::GetMenuItemID(menus[m], i);
-        if (ReportOfCommand(id) == 0) continue;
-        SCOPED_TRACE(ReportOfCommand(id));
-        ++reports;
-        Asked asked;
-        ByCommand(id, "")([&](HWND h) { asked = Ask(h); });
-        automation::ClearDialogRules();
-        EXPECT_TRUE(asked.shown) << "not shown";
-        if (asked.shown && asked.f1.empty()) none.push_back(std::to_string(ReportOfCommand(id)));
-        EXPECT_EQ(asked.f1, asked.other) << "F1 and its Help";
-      }
+  for (const MenuCommand& command : MenuCommandsOf(bar)) {
+    const UINT id = command.id;
+    if (ReportOfCommand(id) == 0) continue;
+    SCOPED_TRACE(ReportOfCommand(id));
+    ++reports;
+    Asked asked;
+    ByCommand(id, "")([&](HWND h) { asked = Ask(h); });
+    automation::ClearDialogRules();
+    EXPECT_TRUE(asked.shown) << "not shown";
+    if (asked.shown && asked.f1.empty()) none.push_back(std::to_string(ReportOfCommand(id)));
+    EXPECT_EQ(asked.f1, asked.other) << "F1 and its Help";
+    EXPECT_EQ(sections.count(asked.f1), 1u) << asked.f1 << " is no section of the manual";
   }
   ::DestroyMenu(bar);
   EXPECT_GT(reports, 25);

@@ -93,6 +93,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/menus/Menu.h"
 #include "platform/print/Printers.h"
+#include "platform/shell/Help.h"
 #include "platform/shell/RunningCopy.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
@@ -104,6 +105,7 @@
 #include "support/HeldElsewhere.h"
 #include "support/TextEditorDesktop.h"
 #include "tools/sampleinst/SampleInstall.h"
+#include "support/WholeLines.h"
 #include "support/WrittenApart.h"
 
 namespace {
@@ -2378,13 +2380,22 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   std::filesystem::create_directories(bin);
   const char* path = std::getenv("PATH");
   const std::string keptPath = path ? path : "";
-  const std::pair<const char*, std::function<void()>> requests[] = {
-      {"F1", [&] { frame->SendMessage(WM_COMMAND, ID_HELP, 0); }},
-      {"Help Topics", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS, 0); }},
-      {"View User Manual", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0); }},
-      {"default help", [&] { frame->SendMessage(WM_COMMAND, ID_DEFAULT_HELP, 0); }},
+  // What the opener is handed: the manual, or its address at the topic
+  // of the dialog whose Help was asked for.
+  const std::string atTools =
+      shell::FileAddress(manual) + "#nameddest=" + shell::TopicName(DialogHelpContext(IDD_PREF_TOOLS));
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+    std::string handed;
+  } requests[] = {
+      {"F1", [&] { frame->SendMessage(WM_COMMAND, ID_HELP, 0); }, manual},
+      {"Help Topics", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS, 0); }, manual},
+      {"View User Manual", [&] { frame->SendMessage(WM_COMMAND, ID_HELP_MANUAL, 0); }, manual},
+      {"default help", [&] { frame->SendMessage(WM_COMMAND, ID_DEFAULT_HELP, 0); }, manual},
       {"a dialog's Help button",
-       [&] { DialogHelpCommand(MAKEWPARAM(IDC_SHELL_HELP, BN_CLICKED), DialogHelpContext(IDD_PREF_TOOLS)); }},
+       [&] { DialogHelpCommand(MAKEWPARAM(IDC_SHELL_HELP, BN_CLICKED), DialogHelpContext(IDD_PREF_TOOLS)); },
+       atTools},
   };
   struct State {
     const char* what;
@@ -2406,19 +2417,14 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
       ::chmod((bin + "/xdg-open").c_str(), 0700);
     }
     ::setenv("PATH", bin.c_str(), 1);
-    for (const auto& [request, ask] : requests) {
-      SCOPED_TRACE(std::string(state.what) + ", " + request);
+    for (const auto& request : requests) {
+      SCOPED_TRACE(std::string(state.what) + ", " + request.what);
       std::filesystem::remove(opened);
       if (!state.told.empty()) automation::ExpectMessageBox("Information", state.told, IDOK);
-      ask();
+      request.ask();
       EXPECT_TRUE(automation::PendingExpectations().empty());
       if (state.told.empty()) {
-        for (int i = 0; i < 300 && !std::filesystem::exists(opened); ++i) ::usleep(10000);
-        ::usleep(20000);
-        std::ifstream in(opened);
-        std::string line;
-        std::getline(in, line);
-        EXPECT_EQ(line, manual);
+        EXPECT_EQ(WholeLinesWritten(opened, 1), std::vector<std::string>{request.handed});
       }
     }
   }

@@ -74,10 +74,13 @@ class Shell : public ::testing::Test {
     fs::remove_all(dir_);
   }
   // A script in the test folder that writes each of its arguments on a line
-  // of `out`.
+  // of `out`: beside it first, then renamed onto it, so that the test that
+  // waits for `out` reads every argument whole, never a word still being
+  // written.
   fs::path Recorder(const char* name, const fs::path& out) {
     const fs::path p = dir_ / name;
-    std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << "'\n";
+    std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string()
+                     << ".part' && /bin/mv '" << out.string() << ".part' '" << out.string() << "'\n";
     fs::permissions(p, fs::perms::owner_all);
     return p;
   }
@@ -639,15 +642,18 @@ TEST_F(Shell, AFolderBelowTheBooksShownElsewhereByAMountIsStillAmongTheBooks) {
   EXPECT_NE(said.find("started with: " + bin.string() + "\n"), std::string::npos) << said;
 }
 
-TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeAnchors) {
+TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeTopics) {
   automation::ExpectMessageBox("Information", "The user manual is not installed, so help cannot be shown.", IDOK);
   EXPECT_FALSE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_FINDER, 0));
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_TRUE(WinHelp(nullptr, "nosuchmanual.hlp", HELP_QUIT, 0));
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_CONTEXT, 32939), "file:///m/kestrova.html#context-32939");
   EXPECT_EQ(shell::HelpTarget("/m/kestrova.html", HELP_FINDER, 0), "/m/kestrova.html");
-  // A PDF has no such anchors: opened at its start.
-  EXPECT_EQ(shell::HelpTarget("/m/UserManual.pdf", HELP_CONTEXT, 32939), "/m/UserManual.pdf");
+  // A PDF manual at its named destination; asked for no topic, at its
+  // start, where its contents are.
+  EXPECT_EQ(shell::HelpTarget("/m/User Manual.pdf", HELP_CONTEXT, 32939),
+            "file:///m/User%20Manual.pdf#nameddest=context-32939");
+  EXPECT_EQ(shell::HelpTarget("/m/UserManual.pdf", HELP_FINDER, 0), "/m/UserManual.pdf");
   // Every byte but letters, digits, "-._~" and "/" as its escape.
   EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
             "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
@@ -711,7 +717,7 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
     EXPECT_EQ(shell::ManualFor(manual.string()), manual.string());
     EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), c.told);
     if (c.told.empty()) {
-      EXPECT_EQ(WaitForFile(out), manual.string() + "\n");
+      EXPECT_EQ(WaitForFile(out), shell::FileAddress(manual.string()) + "#nameddest=context-7\n");
       continue;
     }
     automation::ExpectMessageBox("Information", c.told, IDOK);

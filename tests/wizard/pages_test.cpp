@@ -85,7 +85,9 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
     EXPECT_FALSE(text->empty());
     EXPECT_EQ(text->find('"'), std::string::npos) << *text;
   }
-  EXPECT_EQ(status.lines.size(), 7u);
+  // Preferences, worksheets, the two years, unit settings, labels, the
+  // configuration and the user manual.
+  EXPECT_EQ(status.lines.size(), 8u);
   WizardButtons last = flow.ButtonsFor(kSlotStatus);
   EXPECT_TRUE(last.back && last.finish && !last.next && !last.cancel);
   job.WriteStatusFile();

@@ -2,16 +2,22 @@
 // with the installer's switch combinations, the browse buttons with and
 // without a folder picker, and pictures of two pages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "../support/GoldenImage.h"
+#include "../support/WholeLines.h"
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
+#include "common/DialogHelp.h"
+#include "common/UserManual.h"
+#include "platform/shell/Help.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
@@ -248,6 +254,32 @@ TEST_F(SheetTest, ApplicationRunsTheSheetOnceAndNamesItselfByTheUnitType) {
   // A refused type leaves the name as it was.
   EXPECT_EQ(job_.SetAppType(9), 0);
   EXPECT_STREQ(AfxGetAppName(), "PackTallyo Conversion");
+}
+
+// F1 in a page of the wizard opens the manual that ships beside the
+// program, at the page's section: the installation has none yet.
+TEST_F(SheetTest, FOneInAPageOpensTheManualBesideTheProgramAtThePagesSection) {
+  Install(2);
+  // The desktop's opener, recording what it is handed; alone on the PATH.
+  const std::string bin = inst_->Base() + "/bin", opened = inst_->Base() + "/opened";
+  std::filesystem::create_directories(bin);
+  ::chmod(bin.c_str(), 0700);
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+  ::chmod((bin + "/xdg-open").c_str(), 0700);
+  const char* path = std::getenv("PATH");
+  const std::string kept = path ? path : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  CMovraneApp app(job_, nullptr, Switches("tonias").c_str());
+  automation::OnDialog("Welcome", [](HWND h) {
+    automation::PressKey(VK_F1);
+    automation::PumpUntilIdle();
+    ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+  }, -1);
+  EXPECT_FALSE(app.InitInstance());
+  ::setenv("PATH", kept.c_str(), 1);
+  EXPECT_EQ(WholeLinesWritten(opened, 1),
+            std::vector<std::string>{shell::FileAddress(ShippedUserManual()) + "#nameddest=" +
+                                     shell::TopicName(DialogHelpContext(IDD_WIZ_WELCOME))});
 }
 
 TEST_F(SheetTest, AnOldFolderWithAnApostropheIsTakenAndTheStatusFileWritten) {

@@ -7,6 +7,8 @@
 
 #include "tools/sampleinst/SampleInstall.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
+#include "common/UserManual.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ const char kUsage[] =
     "  --empty        an empty installation for a real unit: unit type 0-5, its number,\n"
     "                 the first fiscal year and its first month (1-12)\n"
     "  --folder DIR   the program folder (default: $KESTROVA_HOME or the per-user folder)\n"
-    "An existing configuration is never overwritten.\n";
+    "An existing configuration is never overwritten. The user manual that ships with the\n"
+    "programs is copied into the program folder, where Help opens it.\n";
 
 }  // namespace
 int main(int argc, char** argv) {
@@ -63,5 +66,10 @@ int main(int argc, char** argv) {
   if (o.folder.empty()) o.folder = DefaultProgramFolder();
   if (!MakeInstallation(o)) return 1;
   std::printf("sampleinst: %s installation made in %s\n", o.empty ? "an empty" : "the sample", o.folder.c_str());
+  const Outcome manual = InstallUserManual(OwnedFolder::Open(o.folder), o.folder);
+  if (!manual) {
+    std::fprintf(stderr, "sampleinst: %s\n", manual.TextWithReason().c_str());
+    return 1;
+  }
   return 0;
 }

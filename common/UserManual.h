@@ -1,0 +1,22 @@
+// The user manual: "UserManual.pdf", made at build time, ships beside the
+// programs; an installation keeps its copy in the program folder, where the
+// Help commands open it (platform/shell/Help.h).
+#pragma once
+
+#include <string>
+
+#include "common/Outcome.h"
+
+class OwnedFolder;
+
+inline constexpr char kUserManualName[] = "UserManual.pdf";
+
+// The manual beside the running program: the one the conversion wizard's
+// help opens, before it has installed it anywhere.
+std::string ShippedUserManual();
+// Copies the manual that ships with the running program into the program
+// folder `programFolder` (held open; `shown` names it in the words), written
+// whole over any older copy. The shipped manual lies in the running
+// program's folder, or in the folder above it for a developer program
+// built one folder below the programs (tools/sampleinst).
+Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown);

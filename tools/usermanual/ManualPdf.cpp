@@ -1,0 +1,359 @@
+#include "tools/usermanual/ManualPdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/OwnedFolder.h"
+#include "platform/base/Codepage.h"
+#include "platform/gfx/Dc.h"
+#include "platform/gfx/DcImpl.h"
+#include "platform/gfx/GdiObject.h"
+#include "tools/usermanual/ManualTopics.h"
+
+namespace manual {
+
+namespace {
+
+// The page, in device units of a printer at 720 dots per inch: ten to a
+// point, so that text is placed to a tenth of a point and the PDF's own
+// coordinates are the units divided by ten.
+constexpr int kDpi = 720;
+constexpr int kPerPoint = kDpi / 72;
+constexpr int kPageWidth = 8 * kDpi + kDpi / 2, kPageHeight = 11 * kDpi;
+constexpr int kMargin = kDpi, kTop = kDpi * 3 / 4, kBottom = kPageHeight - kDpi * 3 / 4;
+constexpr int kTextWidth = kPageWidth - 2 * kMargin;
+
+enum Style { kBody, kBold, kTitle, kSubtitle, kChapter, kSection, kSub, kFooter, kStyles };
+
+struct StyleOf {
+  int points10;  // tenths of a point
+  bool bold;
+  int leading;   // the line's height, in tenths of a point
+};
+constexpr StyleOf kStyleOf[kStyles] = {
+    {105, false, 140}, {105, true, 140}, {280, true, 340}, {130, false, 180},
+    {200, true, 260},  {140, true, 190}, {110, true, 150}, {85, false, 110},
+};
+
+// What a page holds once laid out: text at its top-left corner, rules,
+// the named destinations that lead to a place on it, and the areas that
+// lead to a destination.
+struct Run {
+  Style style;
+  int x, y;
+  std::string text;
+};
+struct Mark {
+  std::string name;
+  int y;
+};
+struct Link {
+  std::string dest;
+  RECT area;
+};
+struct Page {
+  std::vector<Run> runs;
+  std::vector<RECT> rules;
+  std::vector<Mark> marks;
+  std::vector<Link> links;
+};
+
+struct Word {
+  std::string text;
+  Style style;
+};
+
+class Layout {
+ public:
+  Layout() {
+    PrinterPage page;
+    page.dpiX = page.dpiY = kDpi;
+    page.physWidth = page.horzRes = kPageWidth;
+    page.physHeight = page.vertRes = kPageHeight;
+    dc_.Attach(CreatePrinterSurfaceDC(page));
+    for (int s = 0; s < kStyles; ++s) {
+      fonts_[s] = std::make_unique<CFont>();
+      fonts_[s]->CreateFont(-kStyleOf[s].points10 * kPerPoint / 10, 0, 0, 0, kStyleOf[s].bold ? FW_BOLD : FW_NORMAL,
+                            0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    }
+  }
+  ~Layout() { DeleteSurfaceDC(dc_.Detach()); }
+
+  CDC& Dc() { return dc_; }
+  CFont* Font(Style s) { return fonts_[s].get(); }
+  int Width(Style s, const std::string& text) {
+    dc_.SelectObject(Font(s));
+    return dc_.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
+  }
+  static int Leading(Style s) { return kStyleOf[s].leading * kPerPoint / 10; }
+
+  std::vector<Page> pages;
+  int y = 0;
+
+  Page& Current() { return pages.back(); }
+  void NewPage() {
+    pages.emplace_back();
+    y = kTop;
+  }
+  // Room for `height` more on this page, else a new one.
+  void Need(int height) {
+    if (pages.empty() || y + height > kBottom) NewPage();
+  }
+  void Space(int points) {
+    if (y > kTop) y += points * kPerPoint;
+  }
+  // `words` set from `left` to the right margin, a line at a time, each line
+  // kept whole on a page; a first line may begin with `lead` at `leadX`.
+  void Flow(const std::vector<Word>& words, int left, Style leading) {
+    const int right = kMargin + kTextWidth;
+    std::vector<Run> line;
+    int x = left;
+    auto emit = [&] {
+      Need(Leading(leading));
+      for (Run& r : line) {
+        r.y = y;
+        Current().runs.push_back(r);
+      }
+      y += Leading(leading);
+      line.clear();
+      x = left;
+    };
+    for (const Word& w : words) {
+      const int width = Width(w.style, w.text);
+      const int space = line.empty() ? 0 : Width(w.style, " ");
+      if (!line.empty() && x + space + width > right) emit();
+      if (!line.empty()) x += Width(w.style, " ");
+      line.push_back(Run{w.style, x, 0, w.text});
+      x += width;
+    }
+    if (!line.empty()) emit();
+  }
+
+ private:
+  CDC dc_;
+  std::unique_ptr<CFont> fonts_[kStyles];
+};
+
+std::vector<Word> WordsOf(const std::string& text, Style style) {
+  std::vector<Word> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t blank = text.find(' ', at);
+    const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+    if (!word.empty()) words.push_back(Word{word, style});
+    if (blank == std::string::npos) break;
+    at = blank + 1;
+  }
+  return words;
+}
+
+void LayBlocks(Layout& layout, const std::vector<Block>& blocks) {
+  for (const Block& block : blocks) {
+    switch (block.kind) {
+      case Block::Kind::kSubHeading:
+        layout.Space(6);
+        // A heading is kept with two lines of what it heads.
+        layout.Need(Layout::Leading(kSub) + 2 * Layout::Leading(kBody));
+        layout.Flow(WordsOf(block.text, kSub), kMargin, kSub);
+        layout.Space(2);
+        break;
+      case Block::Kind::kParagraph:
+        layout.Flow(WordsOf(block.text, kBody), kMargin, kBody);
+        layout.Space(6);
+        break;
+      case Block::Kind::kBullet: {
+        const int indent = kMargin + 16 * kPerPoint;
+        layout.Need(Layout::Leading(kBody));
+        layout.Current().runs.push_back(Run{kBody, kMargin + 5 * kPerPoint, layout.y, "\x95"});
+        std::vector<Word> words = WordsOf(block.term, kBold);
+        for (Word& w : WordsOf(block.text, kBody)) words.push_back(w);
+        layout.Flow(words, indent, kBody);
+        layout.Space(3);
+        break;
+      }
+    }
+  }
+}
+
+std::string Number(std::size_t n) { return std::to_string(n); }
+
+// The PDF's bytes as cairo writes them.
+cairo_status_t Take(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+double Points(int units) { return static_cast<double>(units) / kPerPoint; }
+
+}  // namespace
+
+bool WriteManualPdf(const Source& source, const std::string& path, std::string* problem) {
+  // Every section's topics, each answered by one section only.
+  std::map<std::string, std::string> answeredBy;
+  std::vector<std::vector<std::vector<std::string>>> topics(source.chapters.size());
+  for (std::size_t c = 0; c < source.chapters.size(); ++c)
+    for (const Section& section : source.chapters[c].sections) {
+      std::vector<std::string> names;
+      if (!TopicsOfSection(section, &names, problem)) return false;
+      for (const std::string& name : names)
+        if (const auto [at, added] = answeredBy.emplace(name, section.title); !added) {
+          *problem = section.origin + ": \"" + section.title + "\" answers the topic " + name + " that \"" +
+                     at->second + "\" answers too";
+          return false;
+        }
+      topics[c].push_back(names);
+    }
+
+  Layout layout;
+  // The first page: the title, then the contents, one line per chapter and
+  // section; their page numbers are known once the chapters are laid out.
+  layout.NewPage();
+  layout.Flow(WordsOf("Kestrova User Manual", kTitle), kMargin, kTitle);
+  layout.Flow(WordsOf("Bookkeeping for the treasurer of a scouting unit", kSubtitle), kMargin, kSubtitle);
+  layout.Space(10);
+  layout.Flow(WordsOf("F1 in any window of the program, and its Help button, open this manual at the section about "
+                      "that window. Each entry below leads to its section; so does the outline your PDF viewer "
+                      "shows beside the pages.",
+                      kBody),
+              kMargin, kBody);
+  layout.Space(10);
+  layout.Flow(WordsOf("Contents", kChapter), kMargin, kChapter);
+  struct Entry {
+    std::size_t page;
+    int y;
+    Style style;
+    int x;
+    std::string title, dest;
+  };
+  std::vector<Entry> entries;
+  for (std::size_t c = 0; c < source.chapters.size(); ++c) {
+    layout.Space(4);
+    layout.Need(Layout::Leading(kBold) * 2);
+    entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBold, kMargin,
+                            Number(c + 1) + "  " + source.chapters[c].title, "chapter-" + Number(c + 1)});
+    layout.y += Layout::Leading(kBold);
+    for (std::size_t s = 0; s < source.chapters[c].sections.size(); ++s) {
+      layout.Need(Layout::Leading(kBody));
+      entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBody, kMargin + 18 * kPerPoint,
+                              source.chapters[c].sections[s].title,
+                              "section-" + Number(c + 1) + "-" + Number(s + 1)});
+      layout.y += Layout::Leading(kBody);
+    }
+  }
+
+  // The chapters, each from a new page; every section's place, under the
+  // names its entry and its topics lead to.
+  std::map<std::string, std::size_t> pageOf;
+  auto mark = [&](const std::string& name, int y) {
+    layout.Current().marks.push_back(Mark{name, y});
+    pageOf[name] = layout.pages.size();
+  };
+  for (std::size_t c = 0; c < source.chapters.size(); ++c) {
+    const Chapter& chapter = source.chapters[c];
+    layout.NewPage();
+    mark("chapter-" + Number(c + 1), layout.y);
+    layout.Flow(WordsOf(Number(c + 1) + "  " + chapter.title, kChapter), kMargin, kChapter);
+    layout.Current().rules.push_back(RECT{kMargin, layout.y, kMargin + kTextWidth, layout.y + kPerPoint});
+    layout.Space(12);
+    LayBlocks(layout, chapter.intro);
+    for (std::size_t s = 0; s < chapter.sections.size(); ++s) {
+      const Section& section = chapter.sections[s];
+      layout.Space(10);
+      layout.Need(Layout::Leading(kSection) + 3 * Layout::Leading(kBody));
+      // The destination stands a little above the heading, so that a viewer
+      // opened at it shows the heading whole.
+      const int at = std::max(kTop, layout.y - 4 * kPerPoint);
+      mark("section-" + Number(c + 1) + "-" + Number(s + 1), at);
+      for (const std::string& topic : topics[c][s]) mark(topic, at);
+      layout.Flow(WordsOf(section.title, kSection), kMargin, kSection);
+      layout.Space(3);
+      LayBlocks(layout, section.blocks);
+    }
+  }
+
+  // Drawn on a PDF surface through the printer drawing.
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Take, &bytes, Points(kPageWidth), Points(kPageHeight));
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Kestrova User Manual");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kestrova");
+  SetPrinterSurface(layout.Dc().GetSafeHdc(), surface);
+  cairo_t* tags = cairo_create(surface);
+  CDC& dc = layout.Dc();
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    const Page& page = layout.pages[p];
+    for (const Run& run : page.runs) {
+      dc.SelectObject(layout.Font(run.style));
+      dc.TextOut(run.x, run.y, run.text.c_str(), static_cast<int>(run.text.size()));
+    }
+    for (const RECT& rule : page.rules) dc.FillSolidRect(&rule, RGB(0, 0, 0));
+    for (const Entry& entry : entries) {
+      if (entry.page != p) continue;
+      const std::string number = Number(pageOf[entry.dest]);
+      dc.SelectObject(layout.Font(entry.style));
+      dc.TextOut(entry.x, entry.y, entry.title.c_str(), static_cast<int>(entry.title.size()));
+      const int right = kMargin + kTextWidth;
+      dc.TextOut(right - layout.Width(entry.style, number), entry.y, number.c_str(), static_cast<int>(number.size()));
+      char area[160];
+      std::snprintf(area, sizeof area, "dest='%s' rect=[%.1f %.1f %.1f %.1f]", entry.dest.c_str(), Points(entry.x),
+                    Points(entry.y), Points(right - entry.x), Points(Layout::Leading(entry.style)));
+      cairo_tag_begin(tags, CAIRO_TAG_LINK, area);
+      cairo_tag_end(tags, CAIRO_TAG_LINK);
+    }
+    const std::string footer = "Kestrova User Manual  -  page " + Number(p + 1);
+    dc.SelectObject(layout.Font(kFooter));
+    dc.TextOut((kPageWidth - layout.Width(kFooter, footer)) / 2, kBottom + 20 * kPerPoint, footer.c_str(),
+               static_cast<int>(footer.size()));
+    for (const Mark& m : page.marks) {
+      char dest[160];
+      std::snprintf(dest, sizeof dest, "name='%s' x=0 y=%.1f", m.name.c_str(), Points(m.y));
+      cairo_tag_begin(tags, CAIRO_TAG_DEST, dest);
+      cairo_tag_end(tags, CAIRO_TAG_DEST);
+    }
+    cairo_show_page(tags);
+  }
+  // The outline a viewer shows beside the pages: the chapters and, under
+  // each, its sections.
+  for (std::size_t c = 0; c < source.chapters.size(); ++c) {
+    const std::string chapterDest = "dest='chapter-" + Number(c + 1) + "'";
+    const int parent = cairo_pdf_surface_add_outline(
+        surface, CAIRO_PDF_OUTLINE_ROOT, Cp1252ToUtf8(source.chapters[c].title).c_str(), chapterDest.c_str(),
+        static_cast<cairo_pdf_outline_flags_t>(0));
+    for (std::size_t s = 0; s < source.chapters[c].sections.size(); ++s) {
+      const std::string dest = "dest='section-" + Number(c + 1) + "-" + Number(s + 1) + "'";
+      cairo_pdf_surface_add_outline(surface, parent, Cp1252ToUtf8(source.chapters[c].sections[s].title).c_str(),
+                                    dest.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
+    }
+  }
+  cairo_destroy(tags);
+  SetPrinterSurface(layout.Dc().GetSafeHdc(), nullptr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    *problem = std::string("the PDF could not be made: ") + cairo_status_to_string(status);
+    return false;
+  }
+  // Written whole under its name, or not at all: a build stopped part-way
+  // leaves no manual that looks finished.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const OwnedFolder owner = OwnedFolder::Open(folder);
+  if (!owner.IsOpen() || !owner.WriteWhole(name, bytes.data(), bytes.size())) {
+    *problem = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace manual
