@@ -1434,7 +1434,9 @@ TEST_F(YearRelistingTest, ARolloverReplacesOnlyTheFolderHoldingWhatItWasAgreedFo
     ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090314", 2, 1250, "DEP2", fy.folder()));
     ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090402", 3, 3000, "DEP3", fy.folder()));
     ASSERT_NO_FATAL_FAILURE(PostIn(other, "09", "20090520", 4, 700, "DEP9", fy.folder()));
-    if (r.listed) ASSERT_NO_FATAL_FAILURE(List2009(next));
+    if (r.listed) {
+      ASSERT_NO_FATAL_FAILURE(List2009(next));
+    }
     else
       for (const std::string& f : {next, other}) ::chmod((f + "/acct409.dat").c_str(), 0444);
     const auto changeInPlace = [&] {

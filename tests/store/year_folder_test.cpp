@@ -457,6 +457,8 @@ TEST(YearFolderWords, ALookThatFailedNamesTheWayOnThatWorksFromWhereItWasAsked) 
         YearFolderReachText("Lead", "/media/stick/fy2026", YearFolderReach::kLookFailed, look, "", c.reopen);
     EXPECT_NE(text.find("could not be looked at: " + std::string(std::strerror(EIO))), std::string::npos) << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
-    if (!c.tryAgain) EXPECT_EQ(text.find("Try again"), std::string::npos) << text;
+    if (!c.tryAgain) {
+      EXPECT_EQ(text.find("Try again"), std::string::npos) << text;
+    }
   }
 }

@@ -109,7 +109,9 @@ TEST_P(CarriedAsCounted, ASplitWhoseTroopShareIsNotTheRestKeepsEveryFigureOfTheO
   std::vector<MemberReserve> anna;
   ASSERT_EQ(MemberReservesOf(0, &anna), 1);
   EXPECT_EQ(anna.size(), 1u);
-  if (!anna.empty()) EXPECT_EQ(anna[0].amount, 3500);
+  if (!anna.empty()) {
+    EXPECT_EQ(anna[0].amount, 3500);
+  }
 
   // The transaction's two lines: the reserved and split one, the troop's own.
   const int row = LiveTransactionRow(1);
