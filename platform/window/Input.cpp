@@ -68,7 +68,16 @@ void keyEvent(const platform::HostEvent& e, DWORD now) {
     target = Get(s.active);
     sys = true;
   }
-  if (!target) return;
+  if (!target) {
+    // A key let go with no window to get it (the box its press answered
+    // has closed) is let go all the same, as a button is: else it reads as
+    // held for whatever comes next (Alt held makes F1 no Help).
+    if (!down) {
+      s.keys[vk] &= ~0x80;
+      syncGenericKey(s.keys, vk);
+    }
+    return;
+  }
   LPARAM lp = 1 | (static_cast<LPARAM>(e.ch) << 16);
   if (e.extended) lp |= 1L << 24;
   if (alt) lp |= 1L << 29;

@@ -116,6 +116,10 @@ bool takeQueued(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   State& s = S();
   for (auto it = s.queue.begin(); it != s.queue.end();) {
     if (it->hwnd && !Get(it->hwnd)) {  // its window is gone
+      // A key let go over a window that closed meanwhile is let go all the
+      // same: the keyboard's state follows every key message taken off the
+      // queue.
+      UpdateKeyState(*it);
       it = s.queue.erase(it);
       continue;
     }

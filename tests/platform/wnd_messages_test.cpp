@@ -173,6 +173,33 @@ TEST_F(WndMessages, KeysBecomeCharactersThroughTranslateMessage) {
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A key press that closes the window it goes to (Alt+Y answering a box)
+// leaves its releases queued for a window that is gone: the keys are up
+// once they are taken all the same.
+TEST_F(WndMessages, KeysLetGoOverAWindowThatClosedAreUp) {
+  HWND x = top("X");
+  SetFocus(x);
+  reactions()[x] = [](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_SYSKEYDOWN && w == 'Y') DestroyWindow(h);
+    return false;
+  };
+  automation::PressKey('Y', true, false, true);
+  automation::PumpUntilIdle();
+  EXPECT_FALSE(IsWindow(x));
+  for (const int vk : {VK_MENU, VK_SHIFT, static_cast<int>('Y')}) EXPECT_GE(GetKeyState(vk), 0) << vk;
+
+  // A release already queued for a window that closes before it is taken.
+  HWND z = top("Z");
+  SetFocus(z);
+  automation::KeyDown(VK_MENU);
+  automation::PumpUntilIdle();
+  ASSERT_LT(GetKeyState(VK_MENU), 0);
+  PostMessage(z, WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+  DestroyWindow(z);
+  automation::PumpUntilIdle();
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+}
+
 struct ModalCase {
   const char* name;
   bool rule;       // the test states what the dialog does
