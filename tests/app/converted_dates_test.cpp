@@ -37,13 +37,7 @@ void ConvertAndOpen(oldinst::OldInstall& inst) {
   inst.WriteConfig({"08", "09"});
   inst.WriteStandardYear("08");
   inst.WriteStandardYear("09");
-  std::string unit = FileBytes(inst.OldPath("unit", "09"));
-  const std::size_t at = unit.find("002008");
-  ASSERT_NE(at, std::string::npos);
-  unit.replace(at, 6, "002009");
-  inst.WriteText(inst.OldPath("unit", "09"), unit);
-  ASSERT_TRUE(inst.RedateTransaction("09", 0, "20090210"));
-  ASSERT_TRUE(inst.RedateTransaction("09", 1, "20090305"));
+  ASSERT_TRUE(inst.DateStandardYearAs("09", 2009));
   ASSERT_TRUE(inst.RedateTransaction("08", 1, "20090106"));
   {
     CConversion job;

@@ -357,6 +357,18 @@ bool OldInstall::RedateTransaction(const std::string& yy, int index, const std::
   return static_cast<bool>(out.flush());
 }
 
+bool OldInstall::DateStandardYearAs(const std::string& yy, int year) {
+  const std::string path = OldPath("unit", yy);
+  const std::vector<BYTE> bytes = ReadFile(path);
+  std::string unit(bytes.begin(), bytes.end());
+  const std::size_t at = unit.find("FISCAL DATE = 002008");
+  if (at == std::string::npos) return false;
+  const std::string y = std::to_string(year);
+  unit.replace(at + 16, 4, y);
+  WriteText(path, unit);
+  return RedateTransaction(yy, 0, y + "0210") && RedateTransaction(yy, 1, y + "0305");
+}
+
 std::vector<BYTE> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -89,6 +89,11 @@ class OldInstall {
   // assertion here: the fault drivers build this file without the test
   // library.)
   [[nodiscard]] bool RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
+  // Makes the standard year `yy` (written by WriteStandardYear, which dates
+  // every year's books as FY2008) the books of fiscal year `year`: its unit
+  // file's fiscal date, and its two transactions on the same days of that
+  // year. False when a file could not be read or written.
+  [[nodiscard]] bool DateStandardYearAs(const std::string& yy, int year);
 
  private:
   // The year's old equipment file holding `items`, in file order.

@@ -90,6 +90,7 @@ TEST_F(FailingCallsTest, AConversionIsToldOrWhole) {
   oldinst::OldInstall inst(3);
   inst.WriteConfig({"07", "08"});
   inst.WriteStandardYear("07");
+  ASSERT_TRUE(inst.DateStandardYearAs("07", 2007));
   inst.WriteStandardYear("08");
   const Tree old = TreeOf(inst.OldFolder());
   const Tree fresh = TreeOf(inst.NewFolder());
