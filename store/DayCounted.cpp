@@ -35,16 +35,18 @@ const char* DayCounted(const char* date) { return DayCounted(date, FiscalStartDa
 
 std::string DayCountedInMonth(const char* date, int month) {
   const char* day = DayCounted(date);
-  if (month < 0 || month > 11 || !IsCalendarDate(FiscalStartDate)) return day != nullptr ? day : "";
+  // What is returned is read as the day is, to its ninth byte at most.
+  const auto shown = [](const char* d) { return d != nullptr ? Text(d, 9) : std::string(); };
+  if (month < 0 || month > 11 || !IsCalendarDate(FiscalStartDate)) return shown(day);
   // The month as it lies in the loaded year: from its first month on, in
   // the year the fiscal year starts in, else in the next.
   const int year = std::atoi(std::string(FiscalStartDate, 4).c_str()) + (month < FiscalFirstMonth ? 1 : 0);
-  if (year > 9999) return day;
-  char first[16], next[9], last[9];
+  if (year < 0 || year > 9999 || day == nullptr) return shown(day);
+  char first[32], next[9], last[9];
   std::snprintf(first, sizeof first, "%04d%02d01", year, month + 1);
   AddToDate(first, 0, 1, 0, next);
   AddToDate(next, 0, 0, -1, last);
-  return DayCounted(day, first, last);
+  return shown(DayCounted(day, first, last));
 }
 
 DatedOutsideYear::DatedOutsideYear(std::string first, std::string last)

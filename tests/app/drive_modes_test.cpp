@@ -28,6 +28,7 @@
 #include "common/DriveModes.h"
 #include "common/FolderTrust.h"
 #include "common/OwnedFolder.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
 #include "support/LoopDrive.h"
