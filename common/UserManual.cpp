@@ -23,7 +23,8 @@ std::string RunningProgramsFolder() {
 
 std::string ShippedUserManual() { return RunningProgramsFolder() + "/" + kUserManualName; }
 
-Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown) {
+Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown, bool* read) {
+  if (read) *read = false;
   const std::string candidates[] = {ShippedUserManual(), RunningProgramsFolder() + "/../" + kUserManualName};
   std::string bytes, why;
   int error = 0;
@@ -31,6 +32,7 @@ Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& s
     bytes.clear();
     why.clear();
     if (ReadRegularFile(path, kManualLimit, &bytes, &why)) {
+      if (read) *read = true;
       if (!programFolder.WriteWhole(kUserManualName, bytes.data(), bytes.size()))
         return Outcome::FailedCall("The user manual was not installed: " + shown + "/" + kUserManualName +
                                    " could not be written");

@@ -18,5 +18,7 @@ std::string ShippedUserManual();
 // folder `programFolder` (held open; `shown` names it in the words), written
 // whole over any older copy. The shipped manual lies in the running
 // program's folder, or in the folder above it for a developer program
-// built one folder below the programs (tools/sampleinst).
-Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown);
+// built one folder below the programs (tools/sampleinst). `read`, when
+// given, tells whether the shipped manual was read: a failure with it set
+// is the program folder's, which did not take the write.
+Outcome InstallUserManual(const OwnedFolder& programFolder, const std::string& shown, bool* read = nullptr);

@@ -190,8 +190,9 @@ class CConversion {
   int ConvertUnitSettings();
   // The labels file of the new installation with the predefined stocks.
   int ConvertLabels();
-  // The user manual the Help commands open, copied into the installation.
-  void InstallManual();
+  // The user manual the Help commands open, copied into the installation:
+  // 0 only when the program folder did not take its write.
+  int InstallManual();
   int CreateAcctGroups(int yearIndex);
   int ConvertAccounts(int yearIndex);
   int ConvertBudgets(int yearIndex);

@@ -103,11 +103,8 @@ int CConversion::ConvertAll() {
   bool written = false;
   if (setupPassed) {
     const Outcome yearOutcome = last_;
-    written = ConvertUnitSettings() && ConvertLabels() && ConvertConfig();
-    if (written) {
-      HandOverYears();
-      InstallManual();
-    }
+    written = ConvertUnitSettings() && ConvertLabels() && InstallManual() && ConvertConfig();
+    if (written) HandOverYears();
     // A configuration that could not be written is shown now; the last
     // error stays the year's when one failed.
     if (!written) Finish();

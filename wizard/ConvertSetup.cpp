@@ -269,14 +269,24 @@ int CConversion::ConvertLabels() {
   return Ok() ? 1 : 0;
 }
 
-void CConversion::InstallManual() {
-  // The books do not wait on the manual: one not installed is said on the
-  // status page, with why, and the converted years stand.
-  const Outcome installed = InstallUserManual(programOwner_, rootFolder_);
+int CConversion::InstallManual() {
+  bool read = false;
+  const Outcome installed = InstallUserManual(programOwner_, rootFolder_, &read);
+  // A program folder that did not take the manual's write takes no
+  // configuration either: the run ends before it lists a year, and is
+  // simply run again, as after any other failed write of the run.
+  if (!installed && read) {
+    AddStatus("User Manual", kStatusFailed);
+    last_ = installed;
+    return 0;
+  }
+  // The books do not wait on a manual that does not ship with the program:
+  // it is said on the status page, with why, and the converted years stand.
   const Outcome kept = last_;
   AddStatus("User Manual", installed ? kStatusSuccessful : kStatusError, installed ? "" : "not installed, below");
   if (!installed) AddStatusNote(installed.TextWithReason());
   last_ = kept;
+  return 1;
 }
 
 std::vector<std::string> CConversion::AcctGroupFiles(int y) const {

@@ -55,7 +55,7 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
   EXPECT_EQ(job.GetStatusLines(),
             (std::vector<std::string>{"Preferences:\tSuccessful", "Worksheets:\tSuccessful", "2008:\t\tSuccessful",
                                       "Unit Settings:\tSuccessful", "Mailing Labels:\tSuccessful",
-                                      "Configuration:\tSuccessful", "User Manual:\tSuccessful"}));
+                                      "User Manual:\tSuccessful", "Configuration:\tSuccessful"}));
   // The installation has the predefined label stocks, the default among them.
   const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
   EXPECT_EQ(oldinst::ReadFile(inst.NewFolder() + "/labels4.dat"),
@@ -225,7 +225,7 @@ TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
                 "\t\ttransaction \"1003\" (Tent sale), account 101, 01/05/09",
                 "\t\tEach counts on the year's nearest day until", "\t\tits date is mended in the register.",
                 "2008:\t\tSuccessful (2 dates outside the year, above)", "Unit Settings:\tSuccessful",
-                "Mailing Labels:\tSuccessful", "Configuration:\tSuccessful", "User Manual:\tSuccessful"}));
+                "Mailing Labels:\tSuccessful", "User Manual:\tSuccessful", "Configuration:\tSuccessful"}));
 
   std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");

@@ -207,4 +207,40 @@ TEST_F(FailingCallsTest, AFailedCreationSaysWhy) {
   }
 }
 
+// A program folder that does not take the manual's write takes no
+// configuration either: the run ends with no year listed, says why, and
+// the conversion run again installs everything, the manual too.
+TEST_F(FailingCallsTest, AManualNotWrittenEndsTheRunBeforeAnyYearIsListed) {
+  oldinst::OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  failing_calls::Watch(inst.Base());
+  {
+    CConversion job;
+    PrepareJob(job, inst);
+    texts.clear();
+    failing_calls::ArmOn("openat", "UserManual.pdf", EIO);
+    EXPECT_EQ(job.ConvertAll(), 0);
+    failing_calls::Disarm();
+    ASSERT_TRUE(failing_calls::Failed());
+    EXPECT_FALSE(fs::exists(inst.NewFolder() + "/config4.sl")) << "a year was listed";
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) {
+                              return t.find("The user manual was not installed") != std::string::npos &&
+                                     t.find("Input/output error") != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(texts);
+  }
+  CConversion again;
+  PrepareJob(again, inst);
+  texts.clear();
+  ASSERT_EQ(again.ConvertAll(), 1) << again.GetErrorText();
+  EXPECT_EQ(texts, std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(inst.NewFolder() + "/UserManual.pdf"));
+  std::vector<std::string> problems;
+  EXPECT_EQ(CheckConvertedYears(inst.NewFolder(), &problems), std::vector<std::string>{"2008"});
+  EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 }  // namespace

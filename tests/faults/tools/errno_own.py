@@ -43,5 +43,18 @@ def work_op(op, index, chunks):
 runner.scenario = scenario
 runner.work_op = work_op
 
+def ship_manual_beside_wizard(argv):
+    """The wizard installs the user manual that ships beside it; its driver is built away from the programs, so
+    the build's manual is put beside the driver as an installer puts it beside the wizard."""
+    given = dict(zip(argv[1::2], argv[2::2]))
+    if '--wizdrv' not in given or '--tornel' not in given:
+        return
+    import shutil
+    shipped = os.path.join(os.path.dirname(given['--tornel']), 'UserManual.pdf')
+    if os.path.isfile(shipped):
+        shutil.copyfile(shipped, os.path.join(os.path.dirname(given['--wizdrv']), 'UserManual.pdf'))
+
+
 if __name__ == '__main__':
+    ship_manual_beside_wizard(sys.argv)
     runner.main()
