@@ -59,20 +59,32 @@ bool SafeName(const std::string& name) {
   return name.size() > 4 && EndsWithNoCase(name, ".dat");
 }
 
-void AppendEntry(std::string& out, const std::string& name, long long offset, const unsigned char* bytes,
-                 std::size_t length) {
-  PutJournal32(out, static_cast<std::uint32_t>(name.size()));
-  out += name;
-  PutJournal64(out, offset);
-  PutJournal32(out, static_cast<std::uint32_t>(length));
-  out.append(reinterpret_cast<const char*>(bytes), length);
+// Puts `v` at `at` as PutJournal32 appends it; the end of what it put.
+char* Put32At(char* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) *at++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return at;
 }
 
-// The journal's head: its version and the commit's number.
-std::string JournalHead(std::uint32_t serial) {
-  std::string head(kHeader, kHeaderSize);
-  PutJournal32(head, serial);
-  return head;
+// An entry as PutJournal32/PutJournal64 lay out its fields, made room for
+// once (every posting gathers its entries this way).
+void AppendEntry(std::string& out, const std::string& name, long long offset, const unsigned char* bytes,
+                 std::size_t length) {
+  const std::size_t from = out.size();
+  out.resize(from + 4 + name.size() + 8 + 4 + length);
+  char* at = Put32At(out.data() + from, static_cast<std::uint32_t>(name.size()));
+  at = std::copy(name.begin(), name.end(), at);
+  const auto v = static_cast<unsigned long long>(offset);
+  at = Put32At(at, static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
+  at = Put32At(at, static_cast<std::uint32_t>(v >> 32));
+  at = Put32At(at, static_cast<std::uint32_t>(length));
+  if (length > 0) std::memcpy(at, bytes, length);
+}
+
+// Starts `out` with the journal's head: its version and the commit's
+// number.
+void StartJournal(std::string& out, std::uint32_t serial) {
+  out.assign(kHeader, kHeaderSize);
+  PutJournal32(out, serial);
 }
 
 // The commit mark after `count` entries: it checks every byte before it.
@@ -587,9 +599,10 @@ Outcome PostingJournalAdmits() {
 
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
   if (!DataFolder[0] || !SafeName(name)) return;
+  // The journal's head goes first, its commit's number known now: the
+  // commit adds only its mark after the entries.
   if (running.count == 0) {
-    running.gathered.clear();
-    ++running.serial;
+    StartJournal(running.gathered, ++running.serial);
   }
   AppendEntry(running.gathered, name, offset, bytes, length);
   ++running.count;
@@ -608,7 +621,6 @@ Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGro
       return made;
     }
   }
-  running.gathered.insert(0, JournalHead(running.serial));
   AppendMark(running.gathered, running.count);
   const std::size_t length = running.gathered.size();
   // Whatever may refuse the change comes before its commit: the room its
@@ -625,7 +637,7 @@ Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGro
   if (ok && padding > 0) ok = WritePadding(length, padding);
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
-  if (ok) ok = WriteAllAt(running.fd, running.gathered, 0).As(RunningPostingJournal());
+  if (ok && !(ok = WriteAllAt(running.fd, running.gathered, 0))) ok = ok.As(RunningPostingJournal());
   if (!ok) {
     ForgetGathered();
     DropUncommitted();
@@ -826,7 +838,8 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
 }
 
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
-  std::string bytes = JournalHead(1);
+  std::string bytes;
+  StartJournal(bytes, 1);
   for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
   AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
   return bytes;

@@ -273,6 +273,7 @@ struct RunningOperation {
   // failed call's) when a write fails.
   Outcome WriteHeld() {
     std::vector<int> files;
+    files.reserve(entries.size());
     for (const Entry& e : entries)
       if (e.holds && std::find(files.begin(), files.end(), e.fd) == files.end()) files.push_back(e.fd);
     for (const int fd : files) {
@@ -332,8 +333,12 @@ struct RunningOperation {
   // reach: the room to take before the commit. A file whose new end stays
   // inside its last block takes none.
   std::vector<RecordFileGrowth> Growth() const {
+    // Room for every file at once: one allocation each, whatever the
+    // number of files.
     std::vector<RecordFileGrowth> growth;
     std::vector<long long> blocks;
+    growth.reserve(entries.size());
+    blocks.reserve(entries.size());
     for (const Entry& e : entries) {
       auto at = std::find_if(growth.begin(), growth.end(), [&](const RecordFileGrowth& g) { return g.fd == e.fd; });
       if (at == growth.end()) {

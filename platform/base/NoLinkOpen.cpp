@@ -8,7 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <vector>
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -37,45 +38,62 @@ int OpenResolvingNoLink(int dir, const std::string& path, int flags) {
   return static_cast<int>(fd);
 }
 
-int OpenOne(int dir, const std::string& name, int flags) {
+int OpenOne(int dir, const char* name, int flags) {
   int fd;
-  do fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, kMadePrivate);
+  do fd = ::openat(dir, name, flags | O_CLOEXEC, kMadePrivate);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-bool IsLink(int dir, const std::string& name) {
+bool IsLink(int dir, const char* name) {
   struct stat st {};
-  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 // The same answer without openat2: each folder on the way opened relative
 // to the one above it, none through a link (O_NOFOLLOW: a link is refused,
 // or, opened O_PATH, is the link itself and no folder), then the name.
+// Each part is copied out of the path in turn into a name of its own, with
+// no copy of the path (the look before each change comes this way where
+// the kernel has no openat2).
 int OpenPartByPart(int dir, const std::string& path, int flags) {
   if (path.empty()) {
     errno = ENOENT;
     return -1;
   }
-  std::vector<std::string> parts;
-  for (std::string::size_type at = 0; at <= path.size();) {
-    std::string::size_type slash = path.find('/', at);
-    if (slash == std::string::npos) slash = path.size();
-    std::string part = path.substr(at, slash - at);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    at = slash + 1;
-  }
+  // The parts of the path, skipping empty ones and ".": [at, at + length).
+  const auto next = [&path](std::string::size_type from, std::string::size_type* length) {
+    while (from < path.size()) {
+      std::string::size_type slash = path.find('/', from);
+      if (slash == std::string::npos) slash = path.size();
+      *length = slash - from;
+      if (*length != 0 && !(*length == 1 && path[from] == '.')) return from;
+      from = slash + 1;
+    }
+    return std::string::npos;
+  };
   const bool absolute = path[0] == '/';
-  if (parts.empty()) return OpenOne(dir, absolute ? "/" : ".", flags);
+  std::string::size_type length = 0;
+  std::string::size_type part = next(0, &length);
+  if (part == std::string::npos) return OpenOne(dir, absolute ? "/" : ".", flags);
   // A path ending in "/" names a folder.
   const int lastFlags = flags | O_NOFOLLOW | (path.back() == '/' ? O_DIRECTORY : 0);
   int at = dir;
   if (absolute && (at = OpenOne(AT_FDCWD, "/", O_PATH | O_DIRECTORY)) < 0) return -1;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    int fd = OpenOne(at, parts[i], last ? lastFlags : O_PATH | O_DIRECTORY | O_NOFOLLOW);
-    int error = fd < 0 ? errno : 0;
-    if (fd < 0 && (error == ENOTDIR || error == ELOOP) && IsLink(at, parts[i])) {
+  char name[NAME_MAX + 1];
+  while (part != std::string::npos) {
+    std::string::size_type nextLength = 0;
+    const std::string::size_type following = next(part + length, &nextLength);
+    const bool last = following == std::string::npos;
+    int fd = -1;
+    int error = ENAMETOOLONG;
+    if (length <= NAME_MAX) {
+      path.copy(name, length, part);
+      name[length] = '\0';
+      fd = OpenOne(at, name, last ? lastFlags : O_PATH | O_DIRECTORY | O_NOFOLLOW);
+      error = fd < 0 ? errno : 0;
+    }
+    if (fd < 0 && (error == ENOTDIR || error == ELOOP) && IsLink(at, name)) {
       error = ELOOP;
     } else if (fd >= 0 && last && (flags & (O_PATH | O_NOFOLLOW)) == O_PATH) {
       // An O_PATH open with O_NOFOLLOW opens a link as the link; the
@@ -93,6 +111,8 @@ int OpenPartByPart(int dir, const std::string& path, int flags) {
       return -1;
     }
     at = fd;
+    part = following;
+    length = nextLength;
   }
   return at;
 }

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -263,6 +265,56 @@ TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
       }
     }
   }
+}
+
+// Where the kernel has no openat2 the path is walked a part at a time: on
+// every shape of path (empty and "." parts, a trailing slash, a relative
+// one, a link at the end or on the way, a part too long for a name) it
+// opens what openat2 opens, or fails with the same error.
+TEST_F(HandedNames, APathWalkedPartByPartOpensWhatOpenat2Opens) {
+  fs::create_directories(dir / "folder/real");
+  WriteBytes(dir / "folder/real/file", "x");
+  fs::create_symlink(dir / "folder/real", dir / "folder/away");
+  const std::string root = dir.path(), tooLong(NAME_MAX + 1, 'n');
+  const struct {
+    std::string path;
+    int flags;
+  } paths[] = {
+      {root + "/folder/real", O_PATH | O_DIRECTORY},
+      {root + "//folder/./real/", O_PATH | O_DIRECTORY},
+      {root + "/folder/real/file", O_RDONLY},
+      {root + "/folder/real/file/", O_RDONLY},
+      {root + "/folder/away", O_PATH | O_DIRECTORY},
+      {root + "/folder/away/file", O_RDONLY},
+      {root + "/folder/" + tooLong + "/file", O_RDONLY},
+      {root + "/folder/none/file", O_RDONLY},
+      {"folder/real/file", O_RDONLY},
+      {".", O_PATH | O_DIRECTORY},
+      {"/", O_PATH | O_DIRECTORY},
+  };
+  // A relative path is opened in the test's folder.
+  const int at = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0);
+  const auto open = [&](const Kernel& kernel, const std::string& path, int flags, struct stat* st) {
+    const OnKernel on(kernel);
+    const int fd = OpenWithNoLink(at, path, flags);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      EXPECT_EQ(::fstat(fd, st), 0);
+      ::close(fd);
+    }
+    return error;
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.path.size() > 80 ? p.path.substr(0, 80) + "..." : p.path);
+    struct stat whole {}, walked {};
+    const int error = open(kKernels[0], p.path, p.flags, &whole);
+    EXPECT_EQ(open(kKernels[1], p.path, p.flags, &walked), error) << std::strerror(error);
+    if (error == 0) {
+      EXPECT_TRUE(walked.st_dev == whole.st_dev && walked.st_ino == whole.st_ino);
+    }
+  }
+  ::close(at);
 }
 
 // The program folder's own files written whole or kept locked (the label

@@ -87,9 +87,9 @@ ALLOWED = {
     "platform/base/NoLinkOpen.cpp:int OpenResolvingNoLink(int dir, const std::string& path, int flags)":
         "the kernel's own open of a path refusing every link on its way (openat2, RESOLVE_NO_SYMLINKS), which the C "
         "library has no call for",
-    "platform/base/NoLinkOpen.cpp:int OpenOne(int dir, const std::string& name, int flags)":
+    "platform/base/NoLinkOpen.cpp:int OpenOne(int dir, const char* name, int flags)":
         "opens one part of a path in the folder opened before it, never through a link",
-    "platform/base/NoLinkOpen.cpp:bool IsLink(int dir, const std::string& name)":
+    "platform/base/NoLinkOpen.cpp:bool IsLink(int dir, const char* name)":
         "asks whether the part that did not open is a link, in the folder opened before it, to say so",
     "platform/base/NoLinkOpen.cpp:int OpenPartByPart(int dir, const std::string& path, int flags)":
         "the root folder, where an absolute path's walk starts, a part at a time with no link",
