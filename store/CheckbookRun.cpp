@@ -178,8 +178,8 @@ int DecideCheckbookRun(BooksChange& change, const TransactionRecord& t) {
       return WriteAccount(change, row, record) ? 1 : 0;
     }
     // Its check is no longer one of the year's checks of the account: the
-    // year is read from the checks it holds.
-    record.checkbookYear = record.checkbookRun = 0;
+    // year is read from the checks it holds, and what is kept below
+    // replaces the waiting decision whole.
   }
   // A year holding checks entered before any decided it is read from them,
   // as it was read until now; else this check is its first.
