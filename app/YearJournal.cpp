@@ -456,16 +456,7 @@ std::string YY(const YearJournal& j) { return j.year.substr(2); }
 Look BooksBroughtIn(const YearJournal& j, const HeldYearFolder& year, std::string* looked) {
   if (!j.id.empty() || j.books.empty()) return Look{};
   if (looked) *looked = j.folder;
-  const Look& folder = year.Opened();
-  if (!folder.There()) return folder;
-  std::vector<OwnedFolder::Entry> entries;
-  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder) return listed;
-  const std::string name = YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, YY(j)));
-  if (looked) *looked = year.Owner().PathOf(name);
-  const Look accounts = year.Owner().LookAt(name, LookFor::kFile);
-  if (!accounts.There()) return accounts;
-  // Another file under the name is not the one it brought in.
-  return YearBooks(year).AccountsFileIdentity() == j.books ? accounts : Look{};
+  return YearBooks(year).AccountsFileIs(j.books, looked);
 }
 
 bool OutcomeNotKnown(const YearJournal& j, const HeldYearFolder& year, YearPart part) {

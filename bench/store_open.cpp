@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/YearNaming.h"
 
 namespace {
 
@@ -180,6 +182,61 @@ void BM_OpenYear(benchmark::State& state) {
   state.counters["goal_open_per_read"] = 3;
 }
 BENCHMARK(BM_OpenYear)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Opening the year with `range(0)` fiscal years listed in all (itself and
+// the years before it, each in a folder of its own holding its record
+// files and a unit file dating it September to August): the open tells how
+// the installation names its years from the other years' unit files, so
+// its cost must not grow with the years listed past what a treasurer
+// notices. The year opened is a quarter full; "per_listed_year_ms" is the
+// wall time an open takes beyond the one with only itself listed, per
+// other year, and "naming_ms" the time of reading that naming alone.
+void BM_OpenAmongListedYears(benchmark::State& state) {
+  const int listed = static_cast<int>(state.range(0));
+  Year y;
+  FillToCapacity(y, 700, 0, 0, 25);
+  SetCapacities();
+  const auto list = [&](int count) {
+    FreeYearList();
+    for (int i = 0; i < count; ++i) {
+      const int year = 2008 - i;
+      char digits[5], yy[3];
+      std::snprintf(digits, sizeof digits, "%d", year);
+      std::snprintf(yy, sizeof yy, "%02d", year % 100);
+      const std::string folder = i == 0 ? y.folder : y.home + "/fy" + digits;
+      if (i > 0) {
+        std::filesystem::create_directories(folder);
+        for (const char* s : kStems)
+          std::fclose(std::fopen((folder + "/" + s + "4" + yy + ".dat").c_str(), "wb"));
+        FILE* u = std::fopen((folder + "/unit4" + yy + ".dat").c_str(), "wb");
+        std::fprintf(u, "Fiscal Date = 08%d\r\n", year - 1);
+        std::fclose(u);
+      }
+      std::snprintf(FindYearNode(digits, 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", folder.c_str());
+    }
+    SortYearList();
+  };
+  // The same open with the year alone listed, for the difference.
+  const auto time = [&](int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(y.Open(0));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
+  };
+  list(1);
+  if (!y.Open(1)) state.SkipWithError("open failed");
+  const double alone = time(20);
+  list(listed);
+  if (!y.Open(0)) state.SkipWithError("open among the years listed failed");
+  for (auto _ : state) benchmark::DoNotOptimize(y.Open(0));
+  const double among = time(20);
+  state.counters["per_listed_year_ms"] = listed > 1 ? (among - alone) / (listed - 1) : 0;
+  // Of that, the installation's naming of its years read from them.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(InstallationYearNaming("2008"));
+  state.counters["naming_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 20;
+  FreeYearList();
+}
+BENCHMARK(BM_OpenAmongListedYears)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadFullYearBytes(benchmark::State& state) {
   Year y;

@@ -147,27 +147,7 @@ struct Open {
   // the older one's end behind it, and should a stop cut the write short,
   // the older commit mark, which checks the older header, cannot pass.
   std::uint32_t serial = 0;
-} running;
-
-// The two digits of another year whose files the operations write in the
-// loaded year's place (OtherYearPostingJournal); empty: the loaded year's.
-std::string otherYearYY;
-
-// The two digits of the loaded year (of its unit file's name), or of the
-// other year whose files are in its place.
-std::string LoadedYearDigits() {
-  if (!otherYearYY.empty()) return otherYearYY;
-  const std::string base = NameIn(UnitPath);
-  // "unit<major><yy>.dat"
-  const std::string major = DataFormatMajor();
-  if (base.size() >= 4 + major.size() + 2 + 4) return base.substr(4 + major.size(), 2);
-  return "00";
-}
-
-// The journal of the loaded year: in the folder its files are opened in,
-// with its two digits.
-std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
-std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
+};
 
 // A journal waiting on the disk for the year's next open, which writes the
 // change it holds over whatever was written meanwhile: every change of the
@@ -190,7 +170,36 @@ struct Waiting {
   // there, while it holds such a change.
   OwnedFolder folder;
   std::string name;
-} waiting;
+};
+
+// One year's posting journal: the one open for its operations, a change
+// waiting in it for its next open, and the year's two digits. Each year's
+// stays with its own: the loaded year's here, another year's with the
+// OtherYearPostingJournal that writes it.
+struct JournalOfYear {
+  Open running;
+  Waiting waiting;
+  std::string yy;  // another year's, written in the loaded year's place; empty: the loaded year's
+};
+JournalOfYear loadedYearsJournal;
+// The journal the store writes through now.
+JournalOfYear* writingJournal = &loadedYearsJournal;
+
+// The two digits of the loaded year (of its unit file's name), or of the
+// other year whose files are in its place.
+std::string LoadedYearDigits() {
+  if (!writingJournal->yy.empty()) return writingJournal->yy;
+  const std::string base = NameIn(UnitPath);
+  // "unit<major><yy>.dat"
+  const std::string major = DataFormatMajor();
+  if (base.size() >= 4 + major.size() + 2 + 4) return base.substr(4 + major.size(), 2);
+  return "00";
+}
+
+// The journal of the loaded year: in the folder its files are opened in,
+// with its two digits.
+std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
+std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
 // The words that lead a refusal: the act the treasurer asked for, as the
 // screen that asked names it (RefusedActWords, store/YearFolder.h).
@@ -218,6 +227,7 @@ void NoJournalWaits();
 // next open would write it: the moment the disk takes it. Else failed,
 // with the words of the refusal, led by what was not saved.
 Outcome YearTakesAChange() {
+  Waiting& waiting = writingJournal->waiting;
   if (waiting.path.empty()) return Outcome();
   std::string why = waiting.why;
   if (!waiting.entries.empty() && waiting.folder.IsOpen()) {
@@ -244,13 +254,14 @@ Outcome YearTakesAChange() {
 
 // The waiting change's bytes over a read of `file`.
 std::size_t OverlayWaiting(FILE* file, long long offset, void* buffer, std::size_t length) {
+  Waiting& waiting = writingJournal->waiting;
   if (waiting.entries.empty() || file == nullptr) return 0;
   const std::string name = PostingJournalName(file);
   if (name.empty()) return 0;
   return LayJournalEntries(waiting.entries, name, offset, buffer, length);
 }
 
-bool WaitingHoldsAny() { return !waiting.entries.empty(); }
+bool WaitingHoldsAny() { return !writingJournal->waiting.entries.empty(); }
 
 const RecordWriteObserver kWaitingRecords{OverlayWaiting, WaitingHoldsAny};
 
@@ -277,12 +288,14 @@ std::function<bool()>& CutHook() {
 
 // Failed when a test's hook fails the journal's cut.
 Outcome CutAllowed() {
+  Open& running = writingJournal->running;
   if (!CutHook() || CutHook()()) return Outcome();
   return Outcome::Failed("cannot cut " + running.path, EIO);
 }
 
 // Cuts the journal to `length` bytes (nothing: it carries no operation).
 Outcome Cut(long long length = 0) {
+  Open& running = writingJournal->running;
   if (Outcome allowed = CutAllowed(); !allowed) return allowed;
   return ::ftruncate(running.fd, static_cast<off_t>(length)) == 0 ? Outcome()
                                                                   : Outcome::FailedCall("cannot cut " + running.path);
@@ -291,6 +304,7 @@ Outcome Cut(long long length = 0) {
 // Cuts the journal and flushes the cut. Failed ("cannot cut" and the
 // journal, the failed call's errno) when that fails.
 Outcome CutAndFlush() {
+  Open& running = writingJournal->running;
   if (Outcome cut = Cut(); !cut) return cut;
   if (Outcome flushed = FlushDataToDisk(running.fd); !flushed) return flushed.As("cannot cut " + running.path);
   running.cutPending = false;
@@ -310,6 +324,8 @@ Outcome LookBeforeOutsideWrite() {
 }
 
 Outcome CheckOutsideWrite(FILE* file) {
+  Open& running = writingJournal->running;
+  Waiting& waiting = writingJournal->waiting;
   // Another folder's file (a year being made) is none of the loaded year's.
   // The write's look comes last, just before its bytes
   // (LookBeforeRecordBytes): nothing before it writes the books (the
@@ -331,6 +347,7 @@ Outcome CheckOutsideWrite(FILE* file) {
 }
 
 void UpdateWriteCheck() {
+  Waiting& waiting = writingJournal->waiting;
   // Every record write outside an operation passes the check: the year's
   // folder it writes into must still be the one held.
   SetRecordWriteCheck(&CheckOutsideWrite);
@@ -341,6 +358,7 @@ void UpdateWriteCheck() {
 // A journal at `path` waits for the year's next open: `why` the books take
 // no change until then, and the `way` on.
 void JournalWaits(const std::string& path, std::string why, std::string way) {
+  Waiting& waiting = writingJournal->waiting;
   waiting = Waiting{};
   waiting.path = path;
   waiting.why = std::move(why);
@@ -355,11 +373,13 @@ constexpr char kOpenedAgainWay[] =
     "first, or says what stands in its way";
 
 void NoJournalWaits() {
+  Waiting& waiting = writingJournal->waiting;
   waiting = Waiting{};
   UpdateWriteCheck();
 }
 
 void ForgetGathered() {
+  Open& running = writingJournal->running;
   running.gathered.clear();
   running.count = 0;
 }
@@ -368,6 +388,8 @@ void ForgetGathered() {
 // as the change `change` finds it; failed (the journal, the errno; the
 // change's refusal, told) when it cannot be.
 Outcome MakeJournal(YearChange& change) {
+  Open& running = writingJournal->running;
+  Waiting& waiting = writingJournal->waiting;
   running.path = LoadedJournalPath();
   running.name = LoadedJournalName();
   const OwnedFolder* folder = change.Writable();
@@ -420,6 +442,7 @@ Outcome MakeJournal(YearChange& change) {
 // never removed. True when it went, or its name holds no file of this
 // session's any more.
 bool RemoveOwnJournal(int fd) {
+  Open& running = writingJournal->running;
   struct stat own {}, named {};
   if (::fstat(fd, &own) != 0) return false;
   const Look look = running.folder.LookAt(running.name, LookFor::kFile, &named);
@@ -435,6 +458,7 @@ bool RemoveOwnJournal(int fd) {
 // The journal's descriptor and its folder's let go, gone from the folder
 // or left to the year's next open: the next operation makes one anew.
 void LetJournalGo() {
+  Open& running = writingJournal->running;
   running.committed.clear();
   ::close(running.fd);
   running.fd = -1;
@@ -450,6 +474,7 @@ void LetJournalGo() {
 // carries nothing: a name that stays carries nothing either. True when it
 // went.
 bool RemoveUnsyncedJournal() {
+  Open& running = writingJournal->running;
   if (running.folderSynced || !RemoveOwnJournal(running.fd)) return false;
   (void)SyncJournalFolder(running.folder);
   LetJournalGo();
@@ -462,6 +487,7 @@ bool RemoveUnsyncedJournal() {
 // the folder, else it is cut, the cut flushed before any later write
 // (cutPending).
 void DropUncommitted() {
+  Open& running = writingJournal->running;
   running.padded = -1;
   if (RemoveUnsyncedJournal()) return;
   running.cutPending = true;
@@ -477,6 +503,7 @@ void DropUncommitted() {
 // which finds out what reached the disk, and the year takes no change
 // until then.
 bool VoidUnflushedCommit() {
+  Open& running = writingJournal->running;
   static const std::string blank(kHeaderSize, '\0');
   running.committed.clear();
   running.padded = -1;
@@ -520,6 +547,7 @@ std::size_t Ceil(long long bytes, long long block) { return static_cast<std::siz
 // (the file, the failed call's errno: ENOSPC, EDQUOT for no room) when the
 // room is not there or cannot be taken.
 Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length, long long* padding) {
+  Open& running = writingJournal->running;
   *padding = 0;
   long long block = 0;
   std::size_t blocks = 0;
@@ -558,6 +586,7 @@ Outcome TakeRoom(const std::vector<RecordFileGrowth>& growth, std::size_t length
 // for the change in" the journal, the failed call's errno) when they do not
 // all go.
 Outcome WritePadding(std::size_t length, long long size) {
+  Open& running = writingJournal->running;
   static const std::vector<char> zeros(64 * 1024, '\0');
   for (long long done = 0; done < size;) {
     const long long left = std::min<long long>(size - done, static_cast<long long>(zeros.size()));
@@ -591,6 +620,7 @@ Outcome LookBeforeRecordBytes(FILE* file) {
 }
 
 Outcome PostingJournalAdmits() {
+  Waiting& waiting = writingJournal->waiting;
   Outcome takes = YearTakesAChange();
   if (takes) return takes;
   waiting.told = true;
@@ -598,6 +628,7 @@ Outcome PostingJournalAdmits() {
 }
 
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
+  Open& running = writingJournal->running;
   if (!DataFolder[0] || !SafeName(name)) return;
   // The journal's head goes first, its commit's number known now: the
   // commit adds only its mark after the entries.
@@ -609,6 +640,7 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
 }
 
 Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGrowth>& growth, bool* notKnown) {
+  Open& running = writingJournal->running;
   *notKnown = false;
   if (running.count == 0) return Outcome();
   if (Outcome admits = PostingJournalAdmits(); !admits) {
@@ -666,6 +698,7 @@ Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGro
 }
 
 Outcome CutPostingJournalPadding() {
+  Open& running = writingJournal->running;
   if (running.fd < 0 || running.padded < 0) return Outcome();
   const long long length = running.padded;
   running.padded = -1;
@@ -673,6 +706,7 @@ Outcome CutPostingJournalPadding() {
 }
 
 Outcome CutPostingJournal() {
+  Open& running = writingJournal->running;
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
@@ -682,7 +716,10 @@ Outcome CutPostingJournal() {
   return cut;
 }
 
-std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
+std::string RunningPostingJournal() {
+  const Open& running = writingJournal->running;
+  return running.path.empty() ? LoadedJournalPath() : running.path;
+}
 
 namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::move(hook); }
@@ -690,6 +727,8 @@ void SetCutHook(std::function<bool()> hook) { CutHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
 void LeavePostingJournal(const Outcome& failed) {
+  Open& running = writingJournal->running;
+  Waiting& waiting = writingJournal->waiting;
   std::vector<PostingJournalEntry> entries;
   if (!running.committed.empty()) (void)ParsePostingJournal(running.committed, &entries);
   OwnedFolder folder = std::move(running.folder);
@@ -723,6 +762,8 @@ void LeavePostingJournal(const Outcome& failed) {
 }
 
 Outcome ClosePostingJournal() {
+  Open& running = writingJournal->running;
+  Waiting& waiting = writingJournal->waiting;
   ForgetGathered();
   // What the year's reads saw of a waiting change goes with its files.
   waiting.entries.clear();
@@ -752,19 +793,17 @@ Outcome ClosePostingJournal() {
   return failed.MarkShown();
 }
 
-struct OtherYearPostingJournal::Aside {
-  Open running;
-  Waiting waiting;
-  std::string yy;
+struct OtherYearPostingJournal::Journal {
+  JournalOfYear year;
+  JournalOfYear* before;  // the one the store wrote through until this one
 };
 
 OtherYearPostingJournal::OtherYearPostingJournal(std::string yy, const OwnedFolder& folder)
-    : books_(folder, yy), aside_(new Aside{std::move(running), std::move(waiting), otherYearYY}) {
-  running = Open{};
+    : books_(folder, yy), journal_(new Journal{JournalOfYear{}, writingJournal}) {
+  journal_->year.yy = std::move(yy);
   // Each commit keeps a number of its own in the session.
-  running.serial = aside_->running.serial;
-  waiting = Waiting{};
-  otherYearYY = std::move(yy);
+  journal_->year.running.serial = journal_->before->running.serial;
+  writingJournal = &journal_->year;
   UpdateWriteCheck();
 }
 
@@ -772,11 +811,8 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   // A journal that would not go has told so, and carries only what its
   // record files already hold.
   static_cast<void>(ClosePostingJournal());
-  const std::uint32_t serial = running.serial;
-  running = std::move(aside_->running);
-  running.serial = serial;
-  waiting = std::move(aside_->waiting);
-  otherYearYY = aside_->yy;
+  journal_->before->running.serial = journal_->year.running.serial;
+  writingJournal = journal_->before;
   UpdateWriteCheck();
 }
 

@@ -158,9 +158,10 @@ Outcome ClosePostingJournal();
 // year is the books held (AnotherYearsBooks, store/YearFolder.h), which
 // every change looks at, and its journal lies in that folder under that
 // year's name, so that a change a stop cut short there is finished at that
-// year's next open. The loaded year's books and journal, open or waiting
-// for its year's next open, are put aside meanwhile and come back as they
-// were once the other year's journal is closed.
+// year's next open. Each year's journal is its own: the loaded year's,
+// open or waiting for its year's next open, is left as it is meanwhile and
+// is the one written through again once the other year's is closed (the
+// loaded year's books come back with AnotherYearsBooks).
 class OtherYearPostingJournal {
  public:
   OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
@@ -170,8 +171,9 @@ class OtherYearPostingJournal {
 
  private:
   AnotherYearsBooks books_;
-  struct Aside;
-  std::unique_ptr<Aside> aside_;
+  // This year's journal, and the one written through before it.
+  struct Journal;
+  std::unique_ptr<Journal> journal_;
 };
 
 // The entries of a journal's bytes when it carries a sound commit mark; false

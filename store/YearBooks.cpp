@@ -67,6 +67,14 @@ int StartOfNamed(YearNaming naming, int number, int firstMonth) {
   return firstMonth != 0 && naming == YearNaming::kByEndYear ? number - 1 : number;
 }
 
+// A file's device and inode, "<dev>.<ino>" in hex.
+std::string IdentityOf(const struct stat& st) {
+  char identity[48];
+  std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  return identity;
+}
+
 }  // namespace
 
 std::string FiscalMonthsText(int firstMonth, int startYear, int endYear) {
@@ -335,15 +343,28 @@ Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear*
   return Outcome();
 }
 
+Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked) const {
+  if (!year_) return Look{};
+  const OwnedFolder& folder = year_->Owner();
+  if (const Look& opened = folder.Opened(); !opened.There()) return opened;
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder) return listed;
+  const std::string name = YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year_->YY()));
+  if (looked) *looked = folder.PathOf(name);
+  // The file's identity read by the very look that finds it there.
+  struct stat st {};
+  const Look accounts = folder.LookAt(name, LookFor::kFile, &st);
+  if (!accounts.There()) return accounts;
+  // Another file under the name is not the one asked of.
+  return identity == IdentityOf(st) ? accounts : Look{};
+}
+
 std::string YearBooks::AccountsFileIdentity() const {
   if (!year_) return std::string();
   struct stat st {};
   const Look look = year_->Owner().LookAt(NameOf(kAccountsFile), LookFor::kFile, &st);
   if (!look.There() && !(look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode))) return std::string();
-  char identity[48];
-  std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
-  return identity;
+  return IdentityOf(st);
 }
 
 BooksAsFound YearBooks::AsFound(const std::string& leaveOut) const {

@@ -116,6 +116,14 @@ class YearBooks {
 
   // The device and inode of the accounts file ("" when none lies there).
   std::string AccountsFileIdentity() const;
+  // Whether the accounts file lying there is the one of `identity` (device
+  // and inode, "<dev>.<ino>" in hex, as an earlier version's journal names
+  // the books it brought in): kFile, it is; not there, no folder, no such
+  // file, or another file under its name; else the folder's or the file's
+  // look as it answered (cannot be looked at, or what the program never
+  // makes there), when it cannot be told. `looked` (when given) gets the
+  // path of the file looked at, once the folder could be listed.
+  Look AccountsFileIs(const std::string& identity, std::string* looked = nullptr) const;
   // What the folder holds now, byte for byte, but `leaveOut`.
   BooksAsFound AsFound(const std::string& leaveOut = std::string()) const;
 

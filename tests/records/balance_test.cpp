@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -379,6 +380,79 @@ TEST_F(BalanceTest, APostingWaitingInItsJournalIsInTheLinesLoadedAgainAfterThePr
   EXPECT_EQ(lines(), held);
   int row = -1;
   EXPECT_EQ(FindTransaction(id, &row), 1);
+}
+
+// Each year's journal is its own while balancing writes the previous
+// year's marks: the loaded year's, open after a posting or holding a
+// posting its disk did not take, is neither written through nor carried
+// into the previous year, whose change goes through a journal in its own
+// folder; after, the loaded year's next change goes through its own again,
+// the waiting posting first, as soon as its disk takes it.
+TEST_F(BalanceTest, TheLoadedYearsJournalStaysItsOwnWhileThePreviousYearsMarksAreWritten) {
+  const std::string loadedJournal = fy.folder() + "/" + PostingJournalFileName("08");
+  const struct {
+    const char* what;
+    bool waits;  // a posting of the loaded year waits in its journal
+  } rows[] = {{"the loaded year's journal open after a posting", false},
+              {"a posting of the loaded year waiting in its journal", true}};
+  std::vector<std::string> journals;
+  SetStopPointHook([&](const char* at) {
+    if (std::strstr(at, ".jnl") != nullptr) journals.push_back(at);
+  });
+  const std::shared_ptr<void> unhook(nullptr, [](void*) { SetStopPointHook(nullptr); });
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    LONG id = 0;
+    int posted = -1;
+    ShownWhile([&] {
+      if (r.waits) {
+        posted = fixture::PostDuesTheDiskDoesNotTake(fy, false, &id);
+        return;
+      }
+      auto d = std::make_unique<TransactionDetail>();
+      fixture::StartTransaction(*d, NextTransId, 5, "20080602", 1, 1000, "D10", "Dues");
+      posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+    });
+    ASSERT_EQ(posted, 1);
+    FiscalYearNode* prev = MakePreviousYear();
+    const std::string prevJournal = std::string(prev->folder) + "/" + PostingJournalFileName("07");
+    ReconList list;
+    ASSERT_NO_FATAL_FAILURE(LoadBothMarked(prev, &list));
+    journals.clear();
+    int saved = -1;
+    const std::string shown = ShownWhile([&] { saved = SaveClearedFlags(prev->folder, prev, 0, list); });
+    EXPECT_EQ(saved, 1) << shown;
+    EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{1, 1}));
+    EXPECT_NE(std::find(journals.begin(), journals.end(), prevJournal), journals.end())
+        << ::testing::PrintToString(journals);
+    EXPECT_EQ(std::find(journals.begin(), journals.end(), loadedJournal), journals.end())
+        << ::testing::PrintToString(journals);
+    EXPECT_FALSE(std::filesystem::exists(prevJournal));
+    journals.clear();
+    if (r.waits) {
+      // Still refused while its disk fails, then written from its own
+      // journal once the disk takes it.
+      Outcome admits;
+      std::string told = ShownWhile([&] { admits = PostingJournalAdmits(); });
+      EXPECT_FALSE(admits);
+      EXPECT_NE(told.find("the change saved before it"), std::string::npos) << told;
+      failing_calls::Disarm();
+      failing_calls::Watch("");
+      told = ShownWhile([&] { admits = PostingJournalAdmits(); });
+      EXPECT_TRUE(admits) << told;
+      int row = -1;
+      EXPECT_EQ(FindTransaction(id, &row), 1);
+    } else {
+      auto d = std::make_unique<TransactionDetail>();
+      fixture::StartTransaction(*d, NextTransId, 5, "20080603", 1, 1100, "D11", "Dues");
+      posted = -1;
+      const std::string again =
+          ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+      EXPECT_EQ(posted, 1) << again;
+      EXPECT_NE(std::find(journals.begin(), journals.end(), loadedJournal), journals.end())
+          << ::testing::PrintToString(journals);
+    }
+  }
 }
 
 // While a change saved in the journal waits (its records not all in the
