@@ -3,8 +3,8 @@
 # three ways: its first record file's flush, after its journal's commit; its journal's flush (the commit's own),
 # the blanked header's flush after it passing; its journal's flush and both flushes of the void after it (the
 # header blanked, the journal cut). Then the next start (verify).
-# Whole: after the commit the posting is reported done and its box says it is written whole at the next open, which
-# writes it once and names it; the commit's flush failing, the box says "undone" only when the void reached the
+# Whole: after the commit the posting is reported done and its box says it is written into the files as soon as the
+# disk takes it, or at the next open, which writes it once and names it; the commit's flush failing, the box says "undone" only when the void reached the
 # disk, and otherwise that the change is written whole at the next open if the journal reached the disk whole; the
 # next start agrees with every box; 2026 is clean after it.
 # shellcheck source=../common.sh
@@ -32,7 +32,7 @@ for way in record:2 journal:1 voids:1,2,3; do
   echo "  flushes failed: $fails of $(grep -acvE '^(FAIL|HELD)' "$D/fail.log")"
   boxes=$(grep -a '^BOX' "$D/fail.out")
   said=none
-  echo "$boxes" | grep -aq 'is written whole when this fiscal year is opened next' && said=saved
+  echo "$boxes" | grep -aq 'It is written into them as soon as the disk takes it' && said=saved
   echo "$boxes" | grep -aq 'it has been undone' && said=undone
   echo "$boxes" | grep -aq 'written whole from it if the journal reached the disk whole' && said=maybe
   done=0; grep -aq '^POST result=1' "$D/fail.out" && done=1
