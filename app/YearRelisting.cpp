@@ -506,7 +506,6 @@ std::string ChangedByOpenAndCheck(const Candidate& c, const BooksAsFound& before
 // question judged again on the books as the settle left them (`now`),
 // every refusal among them. Failed with why.
 Outcome Settle(Candidate& c, Judged* now) {
-  const std::string yy = c.year.substr(2);
   // The question waited: the folder asked about is still the one under
   // its name, and still as the question said, before anything of it
   // changes.
@@ -523,10 +522,11 @@ Outcome Settle(Candidate& c, Judged* now) {
     if (!whole) return whole;
     if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   }
-  std::vector<OwnedFolder::Entry> entries;
-  (void)c.held.Owner().List(&entries);
-  if (!c.held.Owner().LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, yy)), LookFor::kFile).There())
+  std::string looked;
+  if (const Look accounts = YearBooks(c.held.Year()).AccountsFile(&looked); accounts.NotThere())
     return Outcome::Failed("it holds none of the year's books now");
+  else if (!accounts.There())
+    return Outcome::Failed(LookText(looked.empty() ? c.folder : looked, accounts), accounts.error);
   // The books as the settle left them: every refusal and every part of
   // the question judged again.
   if (const Outcome again = Judge(c, false, now); !again) return again;
@@ -799,8 +799,7 @@ OwnFolderIs WhatFolderIs(const char* year, const std::string& folder, OfferFrom 
   if (listedOpens &&
       !picked.LookAt(YearFolder::NameAsListed(entries, std::string("cnfg") + DataFormatMajor() + ".bu"), LookFor::kFile).NotThere())
     return OwnFolderIs::kNotOwn;
-  if (!picked.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year + 2)), LookFor::kFile).There() &&
-      !HalfDoneOperationLeft(YearFolder(&picked, year + 2)))
+  if (const YearFolder books(&picked, year + 2); !YearBooks(books).AccountsFile().There() && !HalfDoneOperationLeft(books))
     return OwnFolderIs::kNotOwn;
   // A rollover only for a year the list does not name, or names where its
   // books are not now (never the loaded year).

@@ -343,7 +343,7 @@ Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear*
   return Outcome();
 }
 
-Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked) const {
+Look YearBooks::LookAtAccountsFile(std::string* looked, struct stat* st) const {
   if (!year_) return Look{};
   const OwnedFolder& folder = year_->Owner();
   if (const Look& opened = folder.Opened(); !opened.There()) return opened;
@@ -351,9 +351,18 @@ Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked)
   if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder) return listed;
   const std::string name = YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year_->YY()));
   if (looked) *looked = folder.PathOf(name);
+  return folder.LookAt(name, LookFor::kFile, st);
+}
+
+Look YearBooks::AccountsFile(std::string* looked) const {
+  struct stat st {};
+  return LookAtAccountsFile(looked, &st);
+}
+
+Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked) const {
   // The file's identity read by the very look that finds it there.
   struct stat st {};
-  const Look accounts = folder.LookAt(name, LookFor::kFile, &st);
+  const Look accounts = LookAtAccountsFile(looked, &st);
   if (!accounts.There()) return accounts;
   // Another file under the name is not the one asked of.
   return identity == IdentityOf(st) ? accounts : Look{};

@@ -42,6 +42,7 @@
 #include "store/YearOperationFolder.h"
 
 struct PostingJournalEntry;
+struct stat;
 struct UndoJournalEntry;
 struct YearFileKind;
 struct UnitFileLines;
@@ -124,11 +125,16 @@ class YearBooks {
   // makes there), when it cannot be told. `looked` (when given) gets the
   // path of the file looked at, once the folder could be listed.
   Look AccountsFileIs(const std::string& identity, std::string* looked = nullptr) const;
+  // The accounts file under its name as the folder lists it: kFile, the
+  // year's books lie there; not there; else the folder's or the file's look
+  // as it answered. `looked` as above.
+  Look AccountsFile(std::string* looked = nullptr) const;
   // What the folder holds now, byte for byte, but `leaveOut`.
   BooksAsFound AsFound(const std::string& leaveOut = std::string()) const;
 
  private:
   std::string NameOf(const YearFileKind& kind) const;
+  Look LookAtAccountsFile(std::string* looked, struct stat* st) const;
   Outcome Journals(std::vector<UndoJournalEntry>* undone, std::vector<PostingJournalEntry>* redone) const;
   Outcome Overlaid(const std::string& name, std::string* bytes) const;
 
