@@ -59,25 +59,16 @@ bool SafeName(const std::string& name) {
   return name.size() > 4 && EndsWithNoCase(name, ".dat");
 }
 
-// Puts `v` at `at` as PutJournal32 appends it; the end of what it put.
-char* Put32At(char* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) *at++ = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return at;
-}
-
-// An entry as PutJournal32/PutJournal64 lay out its fields, made room for
-// once (every posting gathers its entries this way).
+// An entry, its room made once (every posting gathers its entries this
+// way), its fields laid out as the journal's readers read them.
 void AppendEntry(std::string& out, const std::string& name, long long offset, const unsigned char* bytes,
                  std::size_t length) {
-  const std::size_t from = out.size();
-  out.resize(from + 4 + name.size() + 8 + 4 + length);
-  char* at = Put32At(out.data() + from, static_cast<std::uint32_t>(name.size()));
-  at = std::copy(name.begin(), name.end(), at);
-  const auto v = static_cast<unsigned long long>(offset);
-  at = Put32At(at, static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
-  at = Put32At(at, static_cast<std::uint32_t>(v >> 32));
-  at = Put32At(at, static_cast<std::uint32_t>(length));
-  if (length > 0) std::memcpy(at, bytes, length);
+  out.reserve(out.size() + 4 + name.size() + 8 + 4 + length);
+  PutJournal32(out, static_cast<std::uint32_t>(name.size()));
+  out += name;
+  PutJournal64(out, offset);
+  PutJournal32(out, static_cast<std::uint32_t>(length));
+  out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
 // Starts `out` with the journal's head: its version and the commit's
@@ -143,11 +134,13 @@ struct Open {
   std::string gathered;  // the running operation's entries
   std::string committed;  // the last commit's journal, until it is cut
   std::uint32_t count = 0;
-  // Each commit's own number: a journal written over a longer one leaves
-  // the older one's end behind it, and should a stop cut the write short,
-  // the older commit mark, which checks the older header, cannot pass.
-  std::uint32_t serial = 0;
 };
+
+// Each commit's own number in the session, whichever year's journal it is
+// written to: a journal written over a longer one leaves the older one's
+// end behind it, and should a stop cut the write short, the older commit
+// mark, which checks the older header, cannot pass.
+std::uint32_t commitSerial = 0;
 
 // A journal waiting on the disk for the year's next open, which writes the
 // change it holds over whatever was written meanwhile: every change of the
@@ -633,7 +626,7 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   // The journal's head goes first, its commit's number known now: the
   // commit adds only its mark after the entries.
   if (running.count == 0) {
-    StartJournal(running.gathered, ++running.serial);
+    StartJournal(running.gathered, ++commitSerial);
   }
   AppendEntry(running.gathered, name, offset, bytes, length);
   ++running.count;
@@ -801,8 +794,6 @@ struct OtherYearPostingJournal::Journal {
 OtherYearPostingJournal::OtherYearPostingJournal(std::string yy, const OwnedFolder& folder)
     : books_(folder, yy), journal_(new Journal{JournalOfYear{}, writingJournal}) {
   journal_->year.yy = std::move(yy);
-  // Each commit keeps a number of its own in the session.
-  journal_->year.running.serial = journal_->before->running.serial;
   writingJournal = &journal_->year;
   UpdateWriteCheck();
 }
@@ -811,7 +802,6 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   // A journal that would not go has told so, and carries only what its
   // record files already hold.
   static_cast<void>(ClosePostingJournal());
-  journal_->before->running.serial = journal_->year.running.serial;
   writingJournal = journal_->before;
   UpdateWriteCheck();
 }

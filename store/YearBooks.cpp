@@ -351,13 +351,10 @@ Look YearBooks::LookAtAccountsFile(std::string* looked, struct stat* st) const {
   if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder) return listed;
   const std::string name = YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year_->YY()));
   if (looked) *looked = folder.PathOf(name);
-  return folder.LookAt(name, LookFor::kFile, st);
+  return st ? folder.LookAt(name, LookFor::kFile, st) : folder.LookAt(name, LookFor::kFile);
 }
 
-Look YearBooks::AccountsFile(std::string* looked) const {
-  struct stat st {};
-  return LookAtAccountsFile(looked, &st);
-}
+Look YearBooks::AccountsFile(std::string* looked) const { return LookAtAccountsFile(looked, nullptr); }
 
 Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked) const {
   // The file's identity read by the very look that finds it there.
@@ -369,9 +366,8 @@ Look YearBooks::AccountsFileIs(const std::string& identity, std::string* looked)
 }
 
 std::string YearBooks::AccountsFileIdentity() const {
-  if (!year_) return std::string();
   struct stat st {};
-  const Look look = year_->Owner().LookAt(NameOf(kAccountsFile), LookFor::kFile, &st);
+  const Look look = LookAtAccountsFile(nullptr, &st);
   if (!look.There() && !(look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode))) return std::string();
   return IdentityOf(st);
 }
