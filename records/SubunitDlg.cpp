@@ -157,6 +157,23 @@ int CSubunitDlg::Validate() {
   m_form.openingBalance = ParseDollars(m_strOpening);
   m_form.currentBalance = ParseDollars(m_strCurrent);
 
+  if (!ValidateName()) return 0;
+  const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+  if (!KeepsPassbookWhileHeld(row)) return 0;
+  if (!m_bPassbook) {
+    m_form.dateJoined[0] = m_form.dateLeft[0] = '\0';
+    m_strOpened.Empty();
+    m_strClosed.Empty();
+    SetDlgItemText(IDC_SUB_OPENED, "");
+    SetDlgItemText(IDC_SUB_CLOSED, "");
+  } else if (!ValidatePassbookDates(row)) {
+    return 0;
+  }
+  return XferSubunit(1, m_bNew, m_pPos, &m_form, &m_stored);
+}
+
+// The name is given and no other subunit bears it.
+int CSubunitDlg::ValidateName() {
   char message[512] = "";
   CWnd* nameEdit = GetDlgItem(IDC_SUB_NAME);
   if (!ValidateDlgField("Name", m_form.subunit, 1, FIELD_TEXT, 0, nullptr, nullptr,
@@ -167,62 +184,58 @@ int CSubunitDlg::Validate() {
     std::snprintf(message, sizeof message, "Name:  A %s already exists with this name", SubunitWord);
     return Warn(message, IDC_SUB_NAME);
   }
-  const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-  if (m_stored.passbook && !m_bPassbook) {
-    // Every ground at once: the passbook's money, its entries, its reserves.
-    MemberHoldings held;
-    if (!MemberHoldingsOf(m_stored, row, &held)) return 0;
-    const std::vector<std::string> grounds = HoldingsGrounds(held);
-    if (!grounds.empty()) {
-      std::string why = std::string("Uses Passbook:  ") + SubunitNoun + " keeps its passbook while the books hold "
-                        "money or entries for it:";
-      for (const std::string& g : grounds) why += "\n\n" + g;
-      m_bPassbook = 1;
-      CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
-      UpdateEntityControls();
-      return Warn((why + "\n\nSo you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
+  return 1;
+}
+
+// Passbook use is turned off only while the books hold nothing for it;
+// otherwise the box is ticked again and every ground is said at once: the
+// passbook's money, its entries, its reserves.
+int CSubunitDlg::KeepsPassbookWhileHeld(int row) {
+  if (!m_stored.passbook || m_bPassbook) return 1;
+  MemberHoldings held;
+  if (!MemberHoldingsOf(m_stored, row, &held)) return 0;
+  const std::vector<std::string> grounds = HoldingsGrounds(held);
+  if (grounds.empty()) return 1;
+  std::string why = std::string("Uses Passbook:  ") + SubunitNoun + " keeps its passbook while the books hold "
+                    "money or entries for it:";
+  for (const std::string& g : grounds) why += "\n\n" + g;
+  m_bPassbook = 1;
+  CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
+  UpdateEntityControls();
+  return Warn((why + "\n\nSo you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
+}
+
+// The passbook's Date Opened, and its Date Closed when one is given: a
+// subunit closes only once nothing keeps it (said in one box: its passbook
+// and each reserve, with the way to clear each), on a day past its opening
+// and not in the future.
+int CSubunitDlg::ValidatePassbookDates(int row) {
+  char message[512] = "";
+  if (!m_opened.Validate("Date Opened")) return 0;
+  CWnd* opened = GetDlgItem(IDC_SUB_OPENED);
+  if (!ValidateDlgField("Date Opened", m_form.dateJoined, 1, FIELD_DATE, DF_YYYYMMDD, nullptr, nullptr,
+                        opened ? opened->GetSafeHwnd() : nullptr, message))
+    return Warn(message, 0);
+  if (!m_form.dateLeft[0]) return 1;
+  if (!m_closed.Validate("Date Closed")) return 0;
+  CWnd* closed = GetDlgItem(IDC_SUB_CLOSED);
+  if (!ValidateDlgField("Date Closed", m_form.dateLeft, 0, FIELD_DATE, DF_YYYYMMDD, nullptr, nullptr,
+                        closed ? closed->GetSafeHwnd() : nullptr, message))
+    return Warn(message, 0);
+  MemberHoldings held;
+  if (!MemberHoldingsOf(m_form, row, &held)) return 0;
+  const std::string closing = LeavingRefusal("Date Closed", SubunitNoun, row, false, true, held);
+  if (!closing.empty()) {
+    if (m_form.currentBalance != 0) {
+      m_strClosed.Empty();
+      SetDlgItemText(IDC_SUB_CLOSED, "");
+      m_form.dateLeft[0] = '\0';
     }
+    return Warn(closing.c_str(), IDC_SUB_CLOSED);
   }
-  if (!m_bPassbook) {
-    m_form.dateJoined[0] = m_form.dateLeft[0] = '\0';
-    m_strOpened.Empty();
-    m_strClosed.Empty();
-    SetDlgItemText(IDC_SUB_OPENED, "");
-    SetDlgItemText(IDC_SUB_CLOSED, "");
-  } else {
-    if (!m_opened.Validate("Date Opened")) return 0;
-    CWnd* opened = GetDlgItem(IDC_SUB_OPENED);
-    if (!ValidateDlgField("Date Opened", m_form.dateJoined, 1, FIELD_DATE, DF_YYYYMMDD, nullptr, nullptr,
-                          opened ? opened->GetSafeHwnd() : nullptr, message))
-      return Warn(message, 0);
-    if (m_form.dateLeft[0]) {
-      if (!m_closed.Validate("Date Closed")) return 0;
-      CWnd* closed = GetDlgItem(IDC_SUB_CLOSED);
-      if (!ValidateDlgField("Date Closed", m_form.dateLeft, 0, FIELD_DATE, DF_YYYYMMDD, nullptr, nullptr,
-                            closed ? closed->GetSafeHwnd() : nullptr, message))
-        return Warn(message, 0);
-      message[0] = '\0';
-      // Everything that keeps the subunit from closing is said in one box:
-      // its passbook and each reserve, with the way to clear each.
-      MemberHoldings held;
-      if (!MemberHoldingsOf(m_form, row, &held)) return 0;
-      const std::string closing = LeavingRefusal("Date Closed", SubunitNoun, row, false, true, held);
-      if (!closing.empty()) {
-        if (m_form.currentBalance != 0) {
-          m_strClosed.Empty();
-          SetDlgItemText(IDC_SUB_CLOSED, "");
-          m_form.dateLeft[0] = '\0';
-        }
-        return Warn(closing.c_str(), IDC_SUB_CLOSED);
-      }
-      if (!message[0]) {
-        if (CompareDates(m_form.dateLeft, TodayDate, DF_YYYYMMDD) > 0)
-          std::snprintf(message, sizeof message, "Date Closed:  May not be a future date");
-        else if (CompareDates(m_form.dateLeft, m_form.dateJoined, DF_YYYYMMDD) <= 0)
-          std::snprintf(message, sizeof message, "Date Closed:  Must be later than Date Opened");
-      }
-      if (message[0]) return Warn(message, IDC_SUB_CLOSED);
-    }
-  }
-  return XferSubunit(1, m_bNew, m_pPos, &m_form, &m_stored);
+  if (CompareDates(m_form.dateLeft, TodayDate, DF_YYYYMMDD) > 0)
+    return Warn("Date Closed:  May not be a future date", IDC_SUB_CLOSED);
+  if (CompareDates(m_form.dateLeft, m_form.dateJoined, DF_YYYYMMDD) <= 0)
+    return Warn("Date Closed:  Must be later than Date Opened", IDC_SUB_CLOSED);
+  return 1;
 }

@@ -37,6 +37,9 @@ class CSubunitDlg : public CRecordInfoDlg {
 
  private:
   int Warn(const char* text, int focusId);
+  int ValidateName();
+  int KeepsPassbookWhileHeld(int row);
+  int ValidatePassbookDates(int row);
   void OpeningChanged();
   CDate8 m_opened{CString(), 0};
   CDate8 m_closed{CString(), 0};

@@ -160,6 +160,56 @@ void IndexRows(int rows, const std::vector<LONG>* sortKeys, CUIntArray& index) {
   for (int i = 0; i < rows; ++i) index.SetAt(i, static_cast<UINT>(order[static_cast<size_t>(i)]));
 }
 
+// What one live support line puts on its account: a plain line its posted
+// amount as the unit's; a split the unit's own share (what the line leaves
+// the members, as every figure of a split reads it, so that the line's rows
+// add up to its amount) and each member's passbook share. False, with the
+// record that could not be read named in `*unread`, when the books fail a
+// read; a split line whose split is not there puts nothing.
+struct LineAmount {
+  LONG account = 0;
+  LONG passbook = -1;
+  AmountSum amount;
+};
+bool LineAmounts(int supportRow, int transRow, const std::vector<int>& passbookPos, std::vector<LineAmount>* out,
+                 const char** unread) {
+  out->clear();
+  const SupportKey& k = SupportTable.keys[static_cast<size_t>(supportRow)];
+  SupportLineRecord line;
+  if (ReadRecord(SupportFile, line, supportRow) != 1) return *unread = "support account", false;
+  TransactionRecord trans;
+  if (line.split == 0) {
+    if (ReadRecord(TransFile, trans, transRow) != 1) return *unread = "transaction", false;
+    const long long posted = Posted(line.factor, line.amount);
+    out->push_back({line.account, -1, AmountSum(GetAcctClass(line.account) == 'E' ? -posted : posted)});
+    return true;
+  }
+  const LONG lineKey = LineKey(k.id, k.line);
+  int splitRow = -1;
+  if (!FindSplitRow(lineKey, &splitRow)) return true;
+  SplitRecord split;
+  if (ReadRecord(SplitFile, split, splitRow) != 1) return *unread = "split", false;
+  if (ReadRecord(TransFile, trans, transRow) != 1) return *unread = "transaction", false;
+  std::vector<SubAccountRecord> shares;
+  for (int s = 0; s < SubAcctTable.rowCount; ++s) {
+    if (SubAcctTable.keys[static_cast<size_t>(s)] != lineKey) continue;
+    SubAccountRecord share;
+    if (ReadRecord(SubAcctFile, share, s) != 1) return *unread = "sub-account", false;
+    shares.push_back(share);
+  }
+  const long long unitShare =
+      SplitUnitShare(line.amount, SplitMembersPart(trans.account, trans.factor, line.account, shares.data(), shares.size()));
+  if (unitShare != 0) out->push_back({line.account, -1, AmountSum(split.factor * unitShare)});
+  for (const SubAccountRecord& share : shares) {
+    LONG passbook = -1;
+    if (share.memberRow >= 0 && share.memberRow < static_cast<LONG>(passbookPos.size()))
+      passbook = passbookPos[static_cast<size_t>(share.memberRow)];
+    const AmountSum amount = ShareAmount(line.account, split.factor, share, &passbook);
+    out->push_back({line.account, passbook, amount});
+  }
+  return true;
+}
+
 }  // namespace
 
 int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, const CString& toDate,
@@ -173,79 +223,32 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
 
   const std::vector<int> passbookPos = PassbookPositions();
   std::vector<LONG> sortKeys;
+  std::vector<LineAmount> amounts;
   int rows = 0;
-  // A row holds a 32-bit amount; one beyond that stems from a damaged record.
-  auto put = [&](LONG inRange, LONG account, LONG passbook, const AmountSum& amount) {
-    if (!amount.Fits()) {
-      SetError(ERR_PARSE, "split amount (beyond the amount range)");
-      return;
-    }
-    if (!WriteRow(rows, FiltSplitRow{inRange, account, passbook, amount.Value()})) {
-      SetError(ERR_WRITE, "CFiltSplits::Initialize");
-      return;
-    }
-    sortKeys.push_back(passbook);
-    ++rows;
-  };
-
   for (int r = 0; r < SupportTable.rowCount && errorText_.IsEmpty(); ++r) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
     if (k.status != kStatusLive || !InNonEmptyList(accounts, k.account)) continue;
     int transRow = -1;
     if (!FindTransactionRow(k.id, &transRow)) continue;
-    SupportLineRecord line;
-    if (ReadRecord(SupportFile, line, r) != 1) {
-      SetError(ERR_READ, "support account");
+    const char* unread = nullptr;
+    if (!LineAmounts(r, transRow, passbookPos, &amounts, &unread)) {
+      SetError(ERR_READ, unread);
       break;
     }
     const TransKey& tk = TransTable.keys[static_cast<size_t>(transRow)];
-    LONG inRange = DateInRange(fromDate, toDate, DayCounted(tk.date), DF_YYYYMMDD) ? 1 : 0;
-    LONG lineKey = LineKey(k.id, k.line);
-    if (line.split == 0) {
-      TransactionRecord trans;
-      if (ReadRecord(TransFile, trans, transRow) != 1) {
-        SetError(ERR_READ, "transaction");
+    const LONG inRange = DateInRange(fromDate, toDate, DayCounted(tk.date), DF_YYYYMMDD) ? 1 : 0;
+    for (const LineAmount& a : amounts) {
+      // A row holds a 32-bit amount; one beyond that stems from a damaged record.
+      if (!a.amount.Fits()) {
+        SetError(ERR_PARSE, "split amount (beyond the amount range)");
         break;
       }
-      const long long posted = Posted(line.factor, line.amount);
-      put(inRange, line.account, -1, AmountSum(GetAcctClass(line.account) == 'E' ? -posted : posted));
-      continue;
-    }
-    int splitRow = -1;
-    if (!FindSplitRow(lineKey, &splitRow)) continue;
-    SplitRecord split;
-    if (ReadRecord(SplitFile, split, splitRow) != 1) {
-      SetError(ERR_READ, "split");
-      break;
-    }
-    TransactionRecord trans;
-    if (ReadRecord(TransFile, trans, transRow) != 1) {
-      SetError(ERR_READ, "transaction");
-      break;
-    }
-    std::vector<SubAccountRecord> shares;
-    for (int s = 0; s < SubAcctTable.rowCount && errorText_.IsEmpty(); ++s) {
-      if (SubAcctTable.keys[static_cast<size_t>(s)] != lineKey) continue;
-      SubAccountRecord share;
-      if (ReadRecord(SubAcctFile, share, s) != 1) {
-        SetError(ERR_READ, "sub-account");
+      if (!WriteRow(rows, FiltSplitRow{inRange, a.account, a.passbook, a.amount.Value()})) {
+        SetError(ERR_WRITE, "CFiltSplits::Initialize");
         break;
       }
-      shares.push_back(share);
-    }
-    if (!errorText_.IsEmpty()) break;
-    // The unit's own row is what the line leaves the members, as every
-    // figure of a split reads it: the line's rows add up to its amount.
-    const long long unitShare =
-        SplitUnitShare(line.amount, SplitMembersPart(trans.account, trans.factor, line.account, shares.data(), shares.size()));
-    if (unitShare != 0) put(inRange, line.account, -1, AmountSum(split.factor * unitShare));
-    for (const SubAccountRecord& share : shares) {
-      if (!errorText_.IsEmpty()) break;
-      LONG passbook = -1;
-      if (share.memberRow >= 0 && share.memberRow < static_cast<LONG>(passbookPos.size()))
-        passbook = passbookPos[static_cast<size_t>(share.memberRow)];
-      const AmountSum amount = ShareAmount(line.account, split.factor, share, &passbook);
-      put(inRange, line.account, passbook, amount);
+      sortKeys.push_back(a.passbook);
+      ++rows;
     }
   }
   Close();
