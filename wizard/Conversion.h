@@ -210,9 +210,11 @@ class CConversion {
   // Account 399 of the converted year on its rule, from the year's items
   // and the sales posted on 399 (after the transactions and support lines).
   int SettleEquipmentAccount(int yearIndex);
-  // A passbook split whose stored unit's share is not what its line leaves
-  // the members, carried as the old books counted it (the line's account,
-  // its reserve and every member where they stood), and a deleted member's
+  // A passbook split whose figures the rule reads otherwise than the old
+  // books counted them (its stored unit's share is not what its line
+  // leaves the members, or its line's reserve is not what the split puts
+  // there), carried as the old books counted it (the line's account, its
+  // reserve and every member where they stood), and a deleted member's
   // records the year still holds: each named on the status page.
   int CarrySplitsAsCounted(int yearIndex);
   int NameDeletedMembersRecords(int yearIndex);
