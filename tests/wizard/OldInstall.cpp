@@ -229,7 +229,7 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
     r.I16(72 + d, 0).I16(74 + d, 0);
     return r;
   };
-  std::vector<OldRec> transactions = {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000 + keeps),
+  std::vector<OldRec> transactions = {trans(1, shape.popcornNumber, "20080210", "Popcorn sale", 1, 5000 + keeps),
                                       trans(2, 1002, "20080305", "Camp fee", -1, 3000)};
   if (tentSold) transactions.push_back(trans(3, 1003, "20080601", "Tent sale", 1, 6000));
   WriteRecords("trans", yy, transactions);

@@ -72,6 +72,8 @@ class OldInstall {
   // books may hold it (versions 2 and 3, which keep reserves).
   struct Shape {
     bool tentSold = false;
+    // The popcorn sale's number (0: the old program's deposit without one).
+    long popcornNumber = 1001;
     // With an amount, the popcorn sale brings in that much more, kept by
     // the troop, while its line puts `lineReserves` into the camp reserve
     // (710; -1: only the members' 50.00) and its split keeps a troop's
