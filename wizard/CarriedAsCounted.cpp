@@ -123,11 +123,11 @@ struct WrittenSplits {
   // kLinesPerTransaction when none is.
   LONG FreeLine(LONG id) const {
     const auto numbers = numbersOf.find(id);
-    LONG free = 0;
-    while (free < kLinesPerTransaction &&
-           ((numbers != numbersOf.end() && numbers->second.count(free)) || keysTaken.count(LineKey(id, free))))
-      ++free;
-    return free;
+    LONG line = 0;
+    while (line < kLinesPerTransaction &&
+           ((numbers != numbersOf.end() && numbers->second.count(line)) || keysTaken.count(LineKey(id, line))))
+      ++line;
+    return line;
   }
   int LiveAccountRow(LONG number) const {
     for (int a = 0; a < static_cast<int>(accounts.size()); ++a)
@@ -222,9 +222,9 @@ std::vector<std::string> PartLine(WrittenSplits& w, int k, int l, int t, const S
   SupportLineRecord line = w.lines[static_cast<std::size_t>(l)];
   const long long share = f.reserveAmount - f.membersReserve, shared = share + f.members, rest = f.amount - shared;
   const char cls = GetAcctClass(line.account);
-  const LONG free = w.FreeLine(line.id);
+  const LONG ownLine = w.FreeLine(line.id);
   const int accountRow = w.LiveAccountRow(line.account);
-  if ((cls != 'I' && cls != 'E') || line.account == kDuesAccount || free >= kLinesPerTransaction || accountRow < 0 ||
+  if ((cls != 'I' && cls != 'E') || line.account == kDuesAccount || ownLine >= kLinesPerTransaction || accountRow < 0 ||
       !FitsLong(shared) || !FitsLong(share) || !FitsLong(rest))
     return {"\t\tkept as it was: its " + words.unitShare + " of " + Cents(f.storedShare),
             "\t\tand its reserve of " + Cents(f.reserveAmount) + " disagree with",
@@ -238,7 +238,7 @@ std::vector<std::string> PartLine(WrittenSplits& w, int k, int l, int t, const S
     writes->trans.push_back(RewriteOf(t, transaction));
   }
   SupportLineRecord own = line;
-  own.line = free;
+  own.line = ownLine;
   own.amount = static_cast<LONG>(rest);
   own.reserveAccount = own.reserveAmount = own.reserveFactor = 0;
   own.split = 0;
@@ -246,8 +246,8 @@ std::vector<std::string> PartLine(WrittenSplits& w, int k, int l, int t, const S
   line.amount = static_cast<LONG>(shared);
   SplitRecord& split = w.splits[static_cast<std::size_t>(k)];
   split.unitShare = static_cast<LONG>(share);
-  w.numbersOf[line.id].insert(free);
-  w.keysTaken.insert(LineKey(line.id, free));
+  w.numbersOf[line.id].insert(ownLine);
+  w.keysTaken.insert(LineKey(line.id, ownLine));
   w.lines[static_cast<std::size_t>(l)] = line;
   writes->lines.push_back(RewriteOf(l, line));
   writes->lines.push_back(RewriteOf(-1, own));
