@@ -17,6 +17,9 @@ class CCmdLine {
   // `name`; the number of entries.
   int Find(const std::string& name, std::string& value) const;
   int GetValue(const std::string& name, std::string& value) const { return Find(name, value); }
+  // Whether a word is a switch: "-" and its name, or "/" and a one-letter
+  // name (a longer word beginning with "/" is a path).
+  static bool IsSwitch(const std::string& word);
   const std::vector<std::string>& Names() const { return names_; }
   const std::vector<std::string>& Values() const { return values_; }
 
@@ -27,3 +30,16 @@ class CCmdLine {
   std::vector<std::string> names_;
   std::vector<std::string> values_;
 };
+
+// What the program's arguments ask before anything is converted: its
+// usage (-h, --help, -? and their "/" forms), or nothing at all when one of
+// them is none the program knows (`unknown`, each as it was written; the
+// value that follows an unknown switch goes with it).
+struct ArgumentsAsked {
+  bool usage = false;
+  std::vector<std::string> unknown;
+};
+ArgumentsAsked ReadArguments(const std::vector<std::string>& arguments);
+// The words that name the arguments the program does not know, and that
+// nothing was converted.
+std::string UnknownArgumentsWords(const std::vector<std::string>& unknown);

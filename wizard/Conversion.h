@@ -24,6 +24,7 @@
 #include "store/YearOperationFolder.h"
 
 class CCmdLine;
+class ProgramFolderHold;
 class DatedOutsideYear;
 class NewFile;
 struct OldUnitAddress;
@@ -210,9 +211,11 @@ class CConversion {
   // Account 399 of the converted year on its rule, from the year's items
   // and the sales posted on 399 (after the transactions and support lines).
   int SettleEquipmentAccount(int yearIndex);
-  // A passbook split whose stored unit's share is not what its line leaves
-  // the members, carried as the old books counted it (the line's account,
-  // its reserve and every member where they stood), and a deleted member's
+  // A passbook split whose figures the rule reads otherwise than the old
+  // books counted them (its stored unit's share is not what its line
+  // leaves the members, or its line's reserve is not what the split puts
+  // there), carried as the old books counted it (the line's account, its
+  // reserve and every member where they stood), and a deleted member's
   // records the year still holds: each named on the status page.
   int CarrySplitsAsCounted(int yearIndex);
   int NameDeletedMembersRecords(int yearIndex);
@@ -241,6 +244,35 @@ class CConversion {
   // the step's failure, when it was not read for what stands under its
   // name or a call that failed (a file that is not there is read as such).
   bool ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file);
+  // Takes the previous installation's configuration `config` of the
+  // old `version` (0: none found): the version, the years and their
+  // folders, the import folder; the failure recorded when it is missing,
+  // unreadable, names no year, is cut short, or its current year has no
+  // folder.
+  void TakeOldConfig(const wiz::OldFile& config, int version);
+  // The steps of the run: the program folder opened (made with the folders
+  // above it when missing), failed when it cannot be looked at or made.
+  void OpenProgramFolder();
+  // The program folder's lock taken for the run; false with the failure
+  // recorded, naming who holds it as the system shows them.
+  bool HoldProgramFolder(ProgramFolderHold& hold);
+  // The installation's files written after the years, the configuration
+  // last, and the years handed over; false when one was not written (shown;
+  // a year's failure stays the last error).
+  bool WriteInstallation();
+  // Year `y`, ticked, converted into its folder (made when missing) or
+  // over the treasurer's books on a Yes; its status, `why` said beside it.
+  int ConvertSelectedYear(int y, std::string* why);
+  // Makes year `y`'s folder `folder`, not there, and opens and locks it;
+  // false with the failure recorded.
+  bool MakeYearFolder(int y, const std::string& folder);
+  // Year `y`, not ticked: kept and listed when its folder holds the
+  // treasurer's books, noted when what it holds cannot be told; what its
+  // status line says beside it.
+  std::string KeepLeftOutYear(int y);
+  // What a converted year's status line says of the notes above it ("2
+  // dates outside the year, 1 split carried, above"); empty without any.
+  std::string NamedAbove() const;
   // The records of the file of `fileType` the run wrote for year `y`, read
   // back whole; false after recording the failure.
   template <class Rec>

@@ -33,56 +33,15 @@ int CConversion::ConvertAll() {
   statusLines_.clear();
   yearStatus_.assign(years_.size(), 0);
   kept_.clear();
-  // A folder that cannot be looked at, or is reached through a link (which
-  // the program never follows to the books), is neither made nor converted
-  // into. The program folder is opened once (made, with the folders
-  // missing above it, when it was not there) and written through.
   heldYears_.clear();
   heldYears_.resize(years_.size());
-  programOwner_ = rootFolder_.empty() ? OwnedFolder() : OwnedFolder::Open(rootFolder_);
-  const Look root = programOwner_.Opened();
-  if (!root.Known())
-    last_ = Outcome::Failed("The installation folder " + LookText(rootFolder_, root) + "; " + LookMend(root),
-                            root.answer == LookAnswer::kCannotLook ? root.error : 0);
-  else if (root.NotThere() && !rootFolder_.empty() &&
-           (CallFails(FileCall::kMakeFolder, rootFolder_) || !(programOwner_ = MakeFolders(rootFolder_, false)).IsOpen()))
-    FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
+  OpenProgramFolder();
   // The program folder's files are this run's until it ends: the program
   // started on the folder would write its configuration again and tidy away
   // what the run is still writing.
   ProgramFolderHold programFolder;
   if (Ok() && !rootFolder_.empty()) {
-    const ProgramFolderHold::Result taken = programFolder.Take(programOwner_);
-    if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
-      // Who holds it, as the system shows it: the running program (its
-      // process written into the lock file), another run of this wizard
-      // (its word), or a program of the user's or of another user that is
-      // neither, told as what it is. Where the system shows none, the
-      // holder's words say what they can; with none of them running,
-      // another program holds the file's lock until the file goes.
-      using Kind = FolderLockHolder::Kind;
-      const FolderLockHolder holder = programFolder.Holder();
-      const std::string again = "run the conversion again";
-      const std::string wayOut = ". If neither the program nor the conversion wizard runs on it any more, another "
-                                 "program holds its lock file " +
-                                 ProgramFolderLockPath(rootFolder_) + ": remove that file, then " + again;
-      if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram)
-        Fail("The program folder " + rootFolder_ + " cannot be converted into: " +
-             LockHeldByAnotherProgramWords(programOwner_, holder, again));
-      else if (holder.words == kConversionHoldsProgramFolder)
-        Fail("The conversion wizard is running on the program folder " + rootFolder_ +
-             ": let that conversion end, then " + again + (holder.kind == Kind::kConversion ? "" : wayOut));
-      else if (holder.kind == Kind::kRunningCopy && holder.NamedByItsWords())
-        Fail("The program is running on the program folder " + rootFolder_ + ": close it, then " + again);
-      else
-        Fail("The program or another run of the conversion wizard is running on the program folder " + rootFolder_ +
-             ": close it (or let it end), then " + again + (holder.kind == Kind::kNotShown ? wayOut : ""));
-    }
-    else if (taken != ProgramFolderHold::Result::kHeld)
-      FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
-               "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked" +
-               (programFolder.Why().empty() ? std::string() : " (" + programFolder.Why() + ")"));
-    if (!Ok()) {
+    if (!HoldProgramFolder(programFolder)) {
       Finish();
       return 0;
     }
@@ -95,21 +54,7 @@ int CConversion::ConvertAll() {
   // error, so the user learns why no year can be opened yet.
   if (!setupPassed) Finish();
   for (std::size_t i = 0; i < years_.size(); ++i) ConvertYear(static_cast<int>(i));
-  // The configuration lists the years that converted, also when the last
-  // one failed: without it the main program could open none of them. It is
-  // written last: until it is, every year of this run still carries the
-  // wizard's mark, so a run stopped by a failure before it can simply be run
-  // again. Once listed, the years are the treasurer's.
-  bool written = false;
-  if (setupPassed) {
-    const Outcome yearOutcome = last_;
-    written = ConvertUnitSettings() && ConvertLabels() && InstallManual() && ConvertConfig();
-    if (written) HandOverYears();
-    // A configuration that could not be written is shown now; the last
-    // error stays the year's when one failed.
-    if (!written) Finish();
-    if (written || !yearOutcome) last_ = yearOutcome;
-  }
+  const bool written = setupPassed && WriteInstallation();
   (void)programFolder.Announce("");
   // A converter showed its failure at once; the run shows only what nobody
   // has shown yet, so each failure reaches the user in one box.
@@ -118,95 +63,182 @@ int CConversion::ConvertAll() {
   return 0;
 }
 
+void CConversion::OpenProgramFolder() {
+  // A folder that cannot be looked at, or is reached through a link (which
+  // the program never follows to the books), is neither made nor converted
+  // into. The program folder is opened once (made, with the folders
+  // missing above it, when it was not there) and written through.
+  programOwner_ = rootFolder_.empty() ? OwnedFolder() : OwnedFolder::Open(rootFolder_);
+  const Look root = programOwner_.Opened();
+  if (!root.Known())
+    last_ = Outcome::Failed("The installation folder " + LookText(rootFolder_, root) + "; " + LookMend(root),
+                            root.answer == LookAnswer::kCannotLook ? root.error : 0);
+  else if (root.NotThere() && !rootFolder_.empty() &&
+           (CallFails(FileCall::kMakeFolder, rootFolder_) || !(programOwner_ = MakeFolders(rootFolder_, false)).IsOpen()))
+    FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
+}
+
+bool CConversion::HoldProgramFolder(ProgramFolderHold& hold) {
+  const ProgramFolderHold::Result taken = hold.Take(programOwner_);
+  if (taken == ProgramFolderHold::Result::kHeld) return true;
+  if (taken != ProgramFolderHold::Result::kHeldElsewhere) {
+    FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
+             "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked" +
+             (hold.Why().empty() ? std::string() : " (" + hold.Why() + ")"));
+    return false;
+  }
+  // Who holds it, as the system shows it: the running program (its process
+  // written into the lock file), another run of this wizard (its word), or
+  // a program of the user's or of another user that is neither, told as
+  // what it is. Where the system shows none, the holder's words say what
+  // they can; with none of them running, another program holds the file's
+  // lock until the file goes.
+  using Kind = FolderLockHolder::Kind;
+  const FolderLockHolder holder = hold.Holder();
+  const std::string again = "run the conversion again";
+  const std::string wayOut = ". If neither the program nor the conversion wizard runs on it any more, another "
+                             "program holds its lock file " +
+                             ProgramFolderLockPath(rootFolder_) + ": remove that file, then " + again;
+  if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram)
+    Fail("The program folder " + rootFolder_ + " cannot be converted into: " +
+         LockHeldByAnotherProgramWords(programOwner_, holder, again));
+  else if (holder.words == kConversionHoldsProgramFolder)
+    Fail("The conversion wizard is running on the program folder " + rootFolder_ + ": let that conversion end, then " +
+         again + (holder.kind == Kind::kConversion ? "" : wayOut));
+  else if (holder.kind == Kind::kRunningCopy && holder.NamedByItsWords())
+    Fail("The program is running on the program folder " + rootFolder_ + ": close it, then " + again);
+  else
+    Fail("The program or another run of the conversion wizard is running on the program folder " + rootFolder_ +
+         ": close it (or let it end), then " + again + (holder.kind == Kind::kNotShown ? wayOut : ""));
+  return false;
+}
+
+bool CConversion::WriteInstallation() {
+  // The configuration lists the years that converted, also when the last
+  // one failed: without it the main program could open none of them. It is
+  // written last: until it is, every year of this run still carries the
+  // wizard's mark, so a run stopped by a failure before it can simply be run
+  // again. Once listed, the years are the treasurer's.
+  const Outcome yearOutcome = last_;
+  const bool written = ConvertUnitSettings() && ConvertLabels() && InstallManual() && ConvertConfig();
+  if (written) HandOverYears();
+  // A configuration that could not be written is shown now; the last
+  // error stays the year's when one failed.
+  if (!written) Finish();
+  if (written || !yearOutcome) last_ = yearOutcome;
+  return written;
+}
+
 int CConversion::ConvertYear(int y) {
   last_ = Outcome();
   yearDatedOutside_ = yearSplitsCarried_ = yearDeletedNamed_ = 0;
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
   std::string why;
-  const bool selected = i < selection_.size() && selection_[i];
-  // A year left out whose folder holds its books is still the
-  // installation's: listed as it is. One whose folder cannot be told is
-  // listed as nothing.
-  if (!selected && i < newFolders_.size()) {
-    Outcome unknown;
-    const YearState state = StateOfYear(y, newFolders_[i], &unknown);
-    if (state == YearState::kTreasurers) kept_.insert(i);
-    if (state == YearState::kNotKnown) {
-      why = "not listed";
-      AddStatusNote(years_[i] + ":\t" + unknown.TextWithReason());
-    }
-  }
-  if (selected) {
-    const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
-    // The folder itself, opened once and used for every step after, never
-    // through a link: one that cannot be looked at is neither made nor
-    // converted into.
-    if (!folder.empty() && i < heldYears_.size()) heldYears_[i] = HeldYearFolder::Open(folder, YearYY(y));
-    const Look there = folder.empty() || i >= heldYears_.size() ? Look{} : heldYears_[i].Opened();
-    const bool existed = there.There();
-    Outcome unknown;
-    YearState state = YearState::kFree;
-    if (oldVersion_ < 1 || oldVersion_ > 3) {
-      Fail("Old version cannot be set to \"unknown\"");
-      status = kStatusError;
-    } else if (!there.Known()) {
-      last_ = NotConverted(y, folder, there);
-      status = kStatusError;
-    } else if (!existed && (folder.empty() || i >= heldYears_.size() || CallFails(FileCall::kMakeFolder, folder))) {
-      if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
-      else FailCall("Could not create FY" + years_[i] + " folder");
-      status = kStatusError;
-    } else if (const Outcome made = existed ? Outcome() : heldYears_[i].Make(); !made) {
-      // Made and open, the folder could not be locked: told as a lock
-      // refused, never as a folder not made.
-      if (heldYears_[i].IsOpen()) RefuseHold(y, made);
-      else FailCall("Could not create FY" + years_[i] + " folder");
-      status = kStatusError;
-    } else if (!HoldYearFolder(y)) {
-      status = kStatusError;
-    } else if (state = StateOfYear(y, heldYears_[i].Owner(), &unknown); state == YearState::kNotKnown) {
-      // Its books may be there, with entries made since: nothing of the
-      // folder is touched, and the year is not listed on the strength of it.
-      last_ = unknown;
-      status = kStatusError;
-    } else if (state == YearState::kTreasurers && !TreasurerReplaces(y, folder)) {
-      // The folder holds the year's books, which may hold entries made
-      // since it was converted: kept as they are, and listed.
-      why = "converted before";
-      kept_.insert(i);
-    } else if (state == YearState::kTreasurers) {
-      // Flushed before its journal says the year is converted: from then on
-      // the year is converted, whatever a later call says.
-      status = ConvertOverBooks(y);
-    } else {
-      status = RunConverters(y);
-      if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
-      // The year's new files, and its folder's entry, reach the disk before
-      // the configuration lists it.
-      else if (!FlushYearFolder(y, !existed)) status = kStatusError;
-    }
+  if (i < selection_.size() && selection_[i]) {
+    status = ConvertSelectedYear(y, &why);
     // The year's own failure is shown at once, as a converter's is: the
     // next year empties the last error.
     if (status == kStatusError) Finish();
-    // Converted as they are, the transactions dated outside the year are
-    // the books' own fault, said with the year's success; so are the splits
-    // and the deleted members' records carried as the old books held them.
-    if (status == kStatusSuccessful) {
-      std::vector<std::string> above;
-      const auto count = [&above](int n, const char* one, const char* many) {
-        if (n > 0) above.push_back(std::to_string(n) + (n == 1 ? one : many));
-      };
-      count(yearDatedOutside_, " date outside the year", " dates outside the year");
-      count(yearSplitsCarried_, " split carried", " splits carried");
-      count(yearDeletedNamed_, " deleted member's records", " deleted members' records");
-      for (std::size_t a = 0; a < above.size(); ++a) why += (a == 0 ? "" : ", ") + above[a];
-      if (!above.empty()) why += ", above";
-    }
+    if (status == kStatusSuccessful) why = NamedAbove();
+  } else {
+    why = KeepLeftOutYear(y);
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);
   return Ok() ? 1 : 0;
+}
+
+std::string CConversion::KeepLeftOutYear(int y) {
+  // A year left out whose folder holds its books is still the
+  // installation's: listed as it is. One whose folder cannot be told is
+  // listed as nothing.
+  const std::size_t i = static_cast<std::size_t>(y);
+  if (i >= newFolders_.size()) return std::string();
+  Outcome unknown;
+  const YearState state = StateOfYear(y, newFolders_[i], &unknown);
+  if (state == YearState::kTreasurers) kept_.insert(i);
+  if (state != YearState::kNotKnown) return std::string();
+  AddStatusNote(years_[i] + ":\t" + unknown.TextWithReason());
+  return "not listed";
+}
+
+int CConversion::ConvertSelectedYear(int y, std::string* why) {
+  const std::size_t i = static_cast<std::size_t>(y);
+  const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
+  // The folder itself, opened once and used for every step after, never
+  // through a link: one that cannot be looked at is neither made nor
+  // converted into.
+  if (!folder.empty() && i < heldYears_.size()) heldYears_[i] = HeldYearFolder::Open(folder, YearYY(y));
+  const Look there = folder.empty() || i >= heldYears_.size() ? Look{} : heldYears_[i].Opened();
+  const bool existed = there.There();
+  if (oldVersion_ < 1 || oldVersion_ > 3) {
+    Fail("Old version cannot be set to \"unknown\"");
+    return kStatusError;
+  }
+  if (!there.Known()) {
+    last_ = NotConverted(y, folder, there);
+    return kStatusError;
+  }
+  if ((!existed && !MakeYearFolder(y, folder)) || !HoldYearFolder(y)) return kStatusError;
+  Outcome unknown;
+  const YearState state = StateOfYear(y, heldYears_[i].Owner(), &unknown);
+  if (state == YearState::kNotKnown) {
+    // Its books may be there, with entries made since: nothing of the
+    // folder is touched, and the year is not listed on the strength of it.
+    last_ = unknown;
+    return kStatusError;
+  }
+  if (state == YearState::kTreasurers && !TreasurerReplaces(y, folder)) {
+    // The folder holds the year's books, which may hold entries made
+    // since it was converted: kept as they are, and listed.
+    *why = "converted before";
+    kept_.insert(i);
+    return kStatusSkipped;
+  }
+  // Flushed before its journal says the year is converted: from then on
+  // the year is converted, whatever a later call says.
+  if (state == YearState::kTreasurers) return ConvertOverBooks(y);
+  const int status = RunConverters(y);
+  if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
+  // The year's new files, and its folder's entry, reach the disk before
+  // the configuration lists it.
+  else if (!FlushYearFolder(y, !existed)) return kStatusError;
+  return status;
+}
+
+bool CConversion::MakeYearFolder(int y, const std::string& folder) {
+  const std::size_t i = static_cast<std::size_t>(y);
+  if (folder.empty() || i >= heldYears_.size() || CallFails(FileCall::kMakeFolder, folder)) {
+    if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
+    else FailCall("Could not create FY" + years_[i] + " folder");
+    return false;
+  }
+  if (const Outcome made = heldYears_[i].Make(); !made) {
+    // Made and open, the folder could not be locked: told as a lock
+    // refused, never as a folder not made.
+    if (heldYears_[i].IsOpen()) RefuseHold(y, made);
+    else FailCall("Could not create FY" + years_[i] + " folder");
+    return false;
+  }
+  return true;
+}
+
+std::string CConversion::NamedAbove() const {
+  // Converted as they are, the transactions dated outside the year are the
+  // books' own fault, said with the year's success; so are the splits and
+  // the deleted members' records carried as the old books held them.
+  std::vector<std::string> above;
+  const auto count = [&above](int n, const char* one, const char* many) {
+    if (n > 0) above.push_back(std::to_string(n) + (n == 1 ? one : many));
+  };
+  count(yearDatedOutside_, " date outside the year", " dates outside the year");
+  count(yearSplitsCarried_, " split carried", " splits carried");
+  count(yearDeletedNamed_, " deleted member's records", " deleted members' records");
+  std::string why;
+  for (std::size_t a = 0; a < above.size(); ++a) why += (a == 0 ? "" : ", ") + above[a];
+  if (!above.empty()) why += ", above";
+  return why;
 }
 
 Outcome CConversion::NotConverted(int y, const std::string& path, const Look& look) const {

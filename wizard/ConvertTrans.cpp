@@ -38,8 +38,12 @@ int CConversion::ConvertTransactions(int y) {
     TransactionRecord t = Cleared<TransactionRecord>();
     t.id = OldI16(o, 0);
     t.account = OldI16(o, 2);
-    // The number text holds 8 characters; a longer number keeps its first 8.
-    std::string number = std::to_string(static_cast<long>(OldI32(o, 4)));
+    // The old number 0 is a transaction without one (a deposit): it keeps
+    // none, as one entered now without a number, rather than a "0" every
+    // screen would show and the checkbook would take for a check. The
+    // number text holds 8 characters; a longer number keeps its first 8.
+    const long oldNumber = OldI32(o, 4);
+    std::string number = oldNumber == 0 ? std::string() : std::to_string(oldNumber);
     if (number.size() > 8) {
       number.resize(8);
       ++numbersCut;

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
@@ -76,6 +80,63 @@ void RemoveRepeats(std::vector<std::string>& list) {
   list.swap(kept);
 }
 
+// The previous installation's configuration in `folder`: the newest
+// version's name there, `version` that version (0 when none is there).
+wiz::OldFile FindOldConfig(const std::string& folder, int* version) {
+  wiz::OldFile config;
+  *version = 0;
+  for (int n = 4; n >= 1; --n) {
+    config = wiz::ReadOldFile(JoinPath(folder, OldConfigFile::Name(n)), kMostOldTextBytes);
+    if (config.found != wiz::OldFile::Found::kMissing) {
+      *version = n;
+      break;
+    }
+  }
+  return config;
+}
+
+// A year as an old configuration writes it, two digits or four.
+int OldConfigYear(const std::string& text) {
+  const int year = std::atoi(text.c_str());
+  return year < 100 ? ExpandYear(year) : year;
+}
+
+// What the lines of an old configuration say, read in any case of their
+// letters: each year's folder as the old program wrote it ("c:\troop\fy08"),
+// in the order of the years (a year's lines in their own order); the
+// import folder of the last line naming one; the current fiscal year.
+struct OldConfigSays {
+  std::vector<std::pair<std::string, std::string>> folders;  // year, folder
+  std::optional<std::string> importFolder;
+  std::string fiscalYear;
+};
+
+OldConfigSays ReadOldConfigLines(const std::vector<std::string>& lines) {
+  OldConfigSays says;
+  std::string key, value;
+  for (std::string line : lines) {
+    line = wiz::Trim(wiz::ToUpper(line), true, true);
+    if (!wiz::SplitKeyValue(line, key, value)) continue;
+    key = wiz::Trim(key, false, true);
+    value = wiz::Trim(value, true, false);
+    if (key == "DATA DIRECTORY" || key == "DATA FOLDER") {
+      value = wiz::ToLower(value);
+      const std::size_t slash = value.find('/');
+      if (slash == std::string::npos) continue;
+      char year[16];
+      std::snprintf(year, sizeof year, "%04d", OldConfigYear(value.substr(0, slash)));
+      says.folders.emplace_back(year, value.substr(slash + 1));
+    } else if (key == "IMPORT DIRECTORY") {
+      says.importFolder = value;
+    } else if (key == "FISCAL YEAR") {
+      says.fiscalYear = std::to_string(OldConfigYear(value));
+    }
+  }
+  std::stable_sort(says.folders.begin(), says.folders.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return says;
+}
+
 }  // namespace
 
 std::string CConversion::MapOldPath(const std::string& oldPath) const {
@@ -135,81 +196,51 @@ int CConversion::ReadOldConfig() {
   years_.clear();
   oldFolders_.clear();
   SetWaitCursor(1);
-  wiz::OldFile config;
-  int found = 0;
-  for (int n = 4; n >= 1; --n) {
-    config = wiz::ReadOldFile(JoinPath(oldFolder_, OldConfigFile::Name(n)), kMostOldTextBytes);
-    if (config.found != wiz::OldFile::Found::kMissing) {
-      found = n;
-      break;
-    }
-  }
-  const std::string& name = config.path;
-  std::vector<std::string> lines;
-  const Outcome read =
-      config.found == wiz::OldFile::Found::kRead ? wiz::TextLines(config.bytes, OldConfigFile::kLineChars, &lines) : Outcome();
-  if (!found) {
-    Fail("Could not find old configuration file:  " + name);
-    oldFolder_.clear();
-  } else if (config.found == wiz::OldFile::Found::kRefused) {
-    last_ = config.refusal;
-    oldFolder_.clear();
-  } else if (!SetOldVersion(found)) {
-    oldFolder_.clear();
-  } else if (!read) {
-    Fail(name + " cannot be read: " + read.Text());
-    oldFolder_.clear();
-  } else {
-    std::string key, value, fiscalYear;
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (std::string line : lines) {
-      line = wiz::Trim(wiz::ToUpper(line), true, true);
-      if (!wiz::SplitKeyValue(line, key, value)) continue;
-      key = wiz::Trim(key, false, true);
-      value = wiz::Trim(value, true, false);
-      if (key == "DATA DIRECTORY" || key == "DATA FOLDER") {
-        value = wiz::ToLower(value);
-        std::size_t slash = value.find('/');
-        if (slash == std::string::npos) continue;
-        int year = std::atoi(value.substr(0, slash).c_str());
-        if (year < 100) year = ExpandYear(year);
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d", year);
-        entries.emplace_back(text, MapOldPath(value.substr(slash + 1)));
-      } else if (key == "IMPORT DIRECTORY") {
-        importFolder_ = value;
-      } else if (key == "FISCAL YEAR") {
-        int year = std::atoi(value.c_str());
-        if (year < 100) year = ExpandYear(year);
-        fiscalYear = std::to_string(year);
-      }
-    }
-    // Every line of a whole file ends with its line end: a file cut short
-    // may have lost the years after the cut.
-    const bool cut = !config.bytes.empty() && config.bytes.back() != '\n';
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& e : entries) {
-      years_.push_back(e.first);
-      oldFolders_.push_back(e.second);
-    }
-    // Nothing to convert is no installation ready for use.
-    if (years_.empty()) {
-      Fail("The old configuration file names no fiscal year:  " + name);
-      oldFolder_.clear();
-    } else if (cut) {
-      Fail(name + " is damaged: its last line is cut short");
-      oldFolder_.clear();
-    } else if (!fiscalYear.empty() && std::find(years_.begin(), years_.end(), fiscalYear) == years_.end()) {
-      Fail(name + " is damaged: its current fiscal year " + fiscalYear + " has no data folder");
-      oldFolder_.clear();
-    }
-  }
+  int version = 0;
+  const wiz::OldFile config = FindOldConfig(oldFolder_, &version);
+  TakeOldConfig(config, version);
+  // Refused, the previous installation is asked for again.
+  if (!Ok()) oldFolder_.clear();
   selection_.assign(years_.size(), 1);
   yearStatus_.assign(years_.size(), 0);
   MakeDefaultFolders();
   SetWaitCursor(0);
   return Ok() ? 1 : 0;
+}
+
+void CConversion::TakeOldConfig(const wiz::OldFile& config, int version) {
+  const std::string& name = config.path;
+  std::vector<std::string> lines;
+  const Outcome read =
+      config.found == wiz::OldFile::Found::kRead ? wiz::TextLines(config.bytes, OldConfigFile::kLineChars, &lines) : Outcome();
+  if (!version) {
+    Fail("Could not find old configuration file:  " + name);
+    return;
+  }
+  if (config.found == wiz::OldFile::Found::kRefused) {
+    last_ = config.refusal;
+    return;
+  }
+  if (!SetOldVersion(version)) return;
+  if (!read) {
+    Fail(name + " cannot be read: " + read.Text());
+    return;
+  }
+  const OldConfigSays says = ReadOldConfigLines(lines);
+  if (says.importFolder) importFolder_ = *says.importFolder;
+  for (const auto& [year, folder] : says.folders) {
+    years_.push_back(year);
+    oldFolders_.push_back(MapOldPath(folder));
+  }
+  // Nothing to convert is no installation ready for use. Every line of a
+  // whole file ends with its line end: a file cut short may have lost the
+  // years after the cut.
+  if (years_.empty())
+    Fail("The old configuration file names no fiscal year:  " + name);
+  else if (!config.bytes.empty() && config.bytes.back() != '\n')
+    Fail(name + " is damaged: its last line is cut short");
+  else if (!says.fiscalYear.empty() && std::find(years_.begin(), years_.end(), says.fiscalYear) == years_.end())
+    Fail(name + " is damaged: its current fiscal year " + says.fiscalYear + " has no data folder");
 }
 
 int CConversion::ScanOldData() {

@@ -55,8 +55,8 @@ void WelcomePage::Activate(const CConversion& job) {
   const std::string product = job.GetProductName();
   text = "Welcome to the " + product + " Conversion Wizard.  The following screens will walk you through the "
          "process of converting your old " + product + " database to the new format.  When you complete each "
-         "screen, press the 'Next>' button to continue.  If you want to change your answers, you can press the "
-         "'<Back' button to return to previous screens.";
+         "screen, press Next to continue.  If you want to change your answers, you can press Back to return "
+         "to previous screens.";
 }
 
 void SourcePage::Activate(const CConversion& job) {
@@ -229,7 +229,7 @@ std::string FiscalYearPage::BrowseTitle(int row) const {
 
 void StartPage::Activate(const CConversion&) {
   text = "I now have all the information I need to run the conversion.  If you want to review your parameters, "
-         "select the '<Back' button.\n\nIf you're ready to convert the database, select the 'Next>' button to "
+         "select Back.\n\nIf you're ready to convert the database, select Next to "
          "start the process.";
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/sdl/SdlHost.h"
+#include "wizard/CmdLine.h"
 #include "wizard/Conversion.h"
 #include "wizard/FolderDialog.h"
 #include "wizard/MovraneApp.h"
@@ -24,15 +25,8 @@ const char kUsage[] =
     "  -r FOLDER  the folder that stands for the root of the drive letters in the previous\n"
     "             configuration's paths\n"
     "  --headless runs without a display\n"
-    "  --help     shows this text\n"
+    "  --help     shows this text, as -h and -? do\n"
     "Without a display no one can answer the pages: the conversion then ends as cancelled.\n";
-
-// Whether an argument asks for the usage rather than a conversion.
-bool HelpAsked(const std::vector<std::string>& arguments) {
-  for (const std::string& a : arguments)
-    if (a == "--help" || a == "-h" || a == "-?" || a == "/?") return true;
-  return false;
-}
 
 }  // namespace
 
@@ -40,9 +34,25 @@ int main(int argc, char** argv) {
   // Each argument reaches its switch as the system hands it over: joining
   // them into one line would lose the quotes a folder name may hold.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const ArgumentsAsked asked = ReadArguments(arguments);
+  // An argument it does not know may be a switch mistyped, whose value the
+  // conversion would then go without: it converts nothing, says which, and
+  // tells an installer that named a status file that the run failed.
+  if (!asked.unknown.empty()) {
+    std::fputs(UnknownArgumentsWords(asked.unknown).c_str(), stderr);
+    CCmdLine switches;
+    switches.Parse(arguments);
+    std::string status;
+    switches.Find("s", status);
+    CConversion failed;
+    failed.SetStatusFile(status);
+    failed.SetStatus(kStatusFailed);
+    failed.WriteStatusFile();
+    return 2;
+  }
   // Asked for its usage, it says it and converts nothing, whether or not
   // a display is there.
-  if (HelpAsked(arguments)) {
+  if (asked.usage) {
     std::fputs(kUsage, stdout);
     return 0;
   }

@@ -111,7 +111,8 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
   const int v = version_;
   const bool tentSold = shape.tentSold;
   const std::vector<OldItem>& moreItems = shape.moreItems;
-  const long keeps = v == 1 ? 0 : shape.troopKeeps, reserved = keeps != 0 ? 5000 : 0;
+  const long keeps = v == 1 ? 0 : shape.troopKeeps;
+  const long reserved = keeps == 0 ? 0 : shape.lineReserves >= 0 ? shape.lineReserves : 5000;
   auto money = [v](OldRec& r, int off, long cents) -> OldRec& {
     return v == 1 ? r.F32(off, static_cast<float>(cents) / 100.0f) : r.I32(off, cents);
   };
@@ -129,7 +130,7 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
                              {520, "Fundraising", 0, 5000 + keeps, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
                              {620, "Camping", 0, 3000, 1, 0, 0}};
   if (v != 1) {
-    accounts.push_back({710, "Camp Reserve", 1500, 1500 + reserved, reserved != 0 ? 1 : 0, -1, 1});
+    accounts.push_back({710, "Camp Reserve", 1500, 1500 + reserved, keeps != 0 ? 1 : 0, -1, 1});
     accounts.push_back({900, "Reserve Allocation", 0, 0, 0, -1, 0});
   }
   std::vector<OldRec> recs;
@@ -228,7 +229,7 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
     r.I16(72 + d, 0).I16(74 + d, 0);
     return r;
   };
-  std::vector<OldRec> transactions = {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000 + keeps),
+  std::vector<OldRec> transactions = {trans(1, shape.popcornNumber, "20080210", "Popcorn sale", 1, 5000 + keeps),
                                       trans(2, 1002, "20080305", "Camp fee", -1, 3000)};
   if (tentSold) transactions.push_back(trans(3, 1003, "20080601", "Tent sale", 1, 6000));
   WriteRecords("trans", yy, transactions);
@@ -246,32 +247,34 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
     }
     return r;
   };
-  std::vector<OldRec> lines = {line(1, 520, 5000 + keeps, 1, 1, reserved != 0 ? 710 : 0, reserved),
+  std::vector<OldRec> lines = {line(1, 520, 5000 + keeps, 1, 1, keeps != 0 ? 710 : 0, reserved),
                                line(2, 620, 3000, 0, 1)};
   if (tentSold) lines.push_back(line(3, 399, 6000, 0, -1));
   WriteRecords("suppt", yy, lines);
 
-  auto split = [&](int key) {
+  auto split = [&](int key, long unitShare) {
     OldRec r(v == 3 ? 18 : 16);
-    if (v == 3) r.I32(0, key).I32(4, 0).I32(8, 0).I32(12, 0).I16(16, 1);
+    if (v == 3) r.I32(0, key).I32(4, 0).I32(8, 0).I32(12, unitShare).I16(16, 1);
     else r.I16(0, key).I16(14, 1);
+    if (v == 2) r.I32(10, unitShare);
     return r;
   };
-  WriteRecords("split", yy, {split(-1), split(10)});
+  WriteRecords("split", yy, {split(-1, 0), split(10, keeps != 0 ? shape.storedTroopShare : 0)});
 
-  auto share = [&](int key, long cash, int member) {
+  auto share = [&](int key, long cash, int member, long accountAmount = 0) {
     OldRec r(v == 1 ? 10 : v == 2 ? 14 : 16);
     if (v == 1) {
       r.I16(0, key).I16(2, 1).I16(8, member);
       money(r, 4, cash);
     } else if (v == 2) {
-      r.I16(0, key).I16(2, 1).I32(4, cash).I32(8, 0).I16(12, member);
+      r.I16(0, key).I16(2, 1).I32(4, cash).I32(8, accountAmount).I16(12, member);
     } else {
-      r.I32(0, key).I16(4, 1).I32(6, cash).I32(10, 0).I16(14, member);
+      r.I32(0, key).I16(4, 1).I32(6, cash).I32(10, accountAmount).I16(14, member);
     }
     return r;
   };
-  WriteRecords("subac", yy, {share(10, 2000, 0), share(-1, 0, 0), share(10, 3000, 1)});
+  WriteRecords("subac", yy,
+               {share(10, 2000, 0, v == 1 ? 0 : shape.annaReservePart), share(-1, 0, 0), share(10, 3000, 1)});
 
   std::string unit;
   if (v == 3) {

@@ -72,11 +72,19 @@ class OldInstall {
   // books may hold it (versions 2 and 3, which keep reserves).
   struct Shape {
     bool tentSold = false;
+    // The popcorn sale's number (0: the old program's deposit without one).
+    long popcornNumber = 1001;
     // With an amount, the popcorn sale brings in that much more, kept by
-    // the troop, while its line puts only the members' 50.00 into the camp
-    // reserve (710) and its split keeps a troop's share of 0.00: the old
-    // program counted 520 by the line's amount and 710 by its reserve.
+    // the troop, while its line puts `lineReserves` into the camp reserve
+    // (710; -1: only the members' 50.00) and its split keeps a troop's
+    // share of `storedTroopShare`: the old program counted 520 by the
+    // line's amount and 710 by its reserve.
     long troopKeeps = 0;
+    long storedTroopShare = 0;
+    long lineReserves = -1;
+    // Anna's share of the popcorn sale puts this much more into the
+    // reserve than the cash she brought (the share's account amount).
+    long annaReservePart = 0;
     // The deleted member Dan (row 3) still holds a reserve of 100.00 in 710
     // and a participation in the dues schedule.
     bool deletedKeepsRecords = false;

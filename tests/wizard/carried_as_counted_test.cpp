@@ -35,37 +35,45 @@ using oldinst::OldInstall;
 
 class CarriedAsCounted : public testing::TestWithParam<int> {
  protected:
-  // Converts year 08 of the shape given and opens it as the program would.
-  void ConvertAndOpen(const OldInstall::Shape& shape) {
-    inst_.WriteConfig({"08"});
-    inst_.WriteStandardYear("08", shape);
-    PrepareJob(job_, inst_);
-    ASSERT_EQ(job_.ConvertAll(), 1) << job_.GetErrorText();
-    std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst_.NewFolder().c_str());
+  // Converts year 08 of the shape given into `inst` and opens it as the
+  // program would.
+  static void ConvertAndOpen(OldInstall& inst, CConversion& job, const OldInstall::Shape& shape) {
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08", shape);
+    PrepareJob(job, inst);
+    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
     std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
     std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
     std::snprintf(TodayDate, sizeof TodayDate, "20080615");
     SetCapacities();
-    ASSERT_EQ(OpenDatabase((inst_.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
+    ASSERT_EQ(OpenDatabase((inst.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
   }
-  void TearDown() override {
+  void ConvertAndOpen(const OldInstall::Shape& shape) { ConvertAndOpen(inst_, job_, shape); }
+  static void CloseYear() {
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();
   }
-  // The status page's lines from the one starting `first` on, `count` of them.
-  std::vector<std::string> StatusFrom(const std::string& first, size_t count) const {
-    const std::vector<std::string>& lines = job_.GetStatusLines();
+  void TearDown() override { CloseYear(); }
+  // The status page's lines from the one starting `first` on, `count` of
+  // them; none when no line starts so.
+  static std::vector<std::string> StatusFrom(const CConversion& job, const std::string& first, size_t count) {
+    const std::vector<std::string>& lines = job.GetStatusLines();
     for (size_t i = 0; i < lines.size(); ++i)
       if (lines[i].rfind(first, 0) == 0)
         return std::vector<std::string>(lines.begin() + static_cast<long>(i),
                                         lines.begin() + static_cast<long>(std::min(lines.size(), i + count)));
     return {};
   }
-  bool StatusHas(const std::string& line) const {
-    const std::vector<std::string>& lines = job_.GetStatusLines();
+  std::vector<std::string> StatusFrom(const std::string& first, size_t count) const {
+    return StatusFrom(job_, first, count);
+  }
+  static bool StatusHas(const CConversion& job, const std::string& line) {
+    const std::vector<std::string>& lines = job.GetStatusLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  bool StatusHas(const std::string& line) const { return StatusHas(job_, line); }
 
   OldInstall inst_{GetParam()};
   CConversion job_;
@@ -90,7 +98,7 @@ TEST_P(CarriedAsCounted, ASplitWhoseTroopShareIsNotTheRestKeepsEveryFigureOfTheO
   shape.troopKeeps = 27000;
   ConvertAndOpen(shape);
   EXPECT_EQ(StatusFrom("2008 splits:", 5),
-            (std::vector<std::string>{"2008 splits:\t1 whose Troop's Share was not the rest:",
+            (std::vector<std::string>{"2008 splits:\t1 whose figures disagreed:",
                                       "\t\ttransaction \"1001\" (Popcorn sale), 02/10/08, account 520:",
                                       "\t\t320.00, of it 50.00 into reserve 710, is now",
                                       "\t\ta line of 50.00, reserved and split,",
@@ -139,6 +147,79 @@ TEST_P(CarriedAsCounted, ASplitWhoseTroopShareIsNotTheRestKeepsEveryFigureOfTheO
   splits.Sum(1, accounts, passbooks, &unit, &members);
   EXPECT_EQ(unit, 27000);
   EXPECT_EQ(members, 5000);
+}
+
+// The popcorn sale of 320.00, the members' 50.00 and the troop's 270.00,
+// as the old books may hold it. A split is carried exactly when a figure
+// the old books counted would move under the rule (the split's share is
+// what its line leaves the members; its line's reserve is that share and
+// what the members' shares put there): then its share is set, or its line
+// parted; otherwise it is left as it is and named nowhere. Either way the
+// accounts, the reserve and Anna stand where the old books had them, and
+// the integrity check finds nothing to ask.
+TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWouldMove) {
+  const std::string parted = "\t\ta line of 50.00, reserved and split,";
+  const struct {
+    const char* what;
+    long storedShare, lineReserves, annaReservePart;
+    std::vector<std::string> said;  // below the transaction's line; none: not carried
+    long firstLine, firstLineShare;  // the split line's amount and its share, converted
+  } cases[] = {
+      {"the share right, the reserve only the members' part", 27000, 5000, 0,
+       {"\t\t320.00, of it 50.00 into reserve 710, is now", parted, "\t\tand one of 270.00, the Troop's own"},
+       5000, 0},
+      {"the share right, the reserve all of it", 27000, 32000, 0, {}, 32000, 27000},
+      {"the share right, the reserve the share and the members' reserve part", 27000, 32500, 500, {}, 32000, 27000},
+      {"the share not the rest, the reserve the rule's with the members' reserve part", 0, 32500, 500,
+       {"\t\tTroop's Share of 0.00 set to 270.00,", "\t\twhat its 320.00 leaves the members' 50.00"}, 32000, 27000},
+      {"the share right, the reserve only the members' reserve part", 27000, 5500, 500,
+       {"\t\t320.00, of it 55.00 into reserve 710, is now", parted, "\t\tand one of 270.00, the Troop's own"},
+       5000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OldInstall inst(GetParam());
+    CConversion job;
+    OldInstall::Shape shape;
+    shape.troopKeeps = 27000;
+    shape.storedTroopShare = c.storedShare;
+    shape.lineReserves = c.lineReserves;
+    shape.annaReservePart = c.annaReservePart;
+    ConvertAndOpen(inst, job, shape);
+    std::vector<std::string> said;
+    if (!c.said.empty()) {
+      said = {"2008 splits:\t1 whose figures disagreed:",
+              "\t\ttransaction \"1001\" (Popcorn sale), 02/10/08, account 520:"};
+      said.insert(said.end(), c.said.begin(), c.said.end());
+      said.push_back("2008:\t\tSuccessful (1 split carried, above)");
+    }
+    EXPECT_EQ(StatusFrom(job, "2008 splits:", std::max<size_t>(said.size(), 1)), said)
+        << ::testing::PrintToString(job.GetStatusLines());
+    if (said.empty()) {
+      EXPECT_TRUE(StatusHas(job, "2008:\t\tSuccessful"));
+    }
+
+    automation::ClearResponder();
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+    EXPECT_EQ(Account(101).currentBalance, 129000);
+    EXPECT_EQ(Account(520).currentBalance, 32000);
+    EXPECT_EQ(Account(710).currentBalance, 1500 + c.lineReserves);
+    std::vector<MemberReserve> anna;
+    ASSERT_EQ(MemberReservesOf(0, &anna), 1);
+    ASSERT_EQ(anna.size(), 1u);
+    EXPECT_EQ(anna[0].amount, 3500 + c.annaReservePart);
+    const int row = LiveTransactionRow(1);
+    ASSERT_GE(row, 0);
+    auto d = std::make_unique<TransactionDetail>();
+    char message[256] = "";
+    ASSERT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message), 1) << message;
+    EXPECT_EQ(d->lines[0].amount, c.firstLine);
+    EXPECT_EQ(d->lines[0].reserveAmount, c.lineReserves);
+    EXPECT_EQ(d->splits[0].unitShare, c.firstLineShare);
+    EXPECT_EQ(d->lines[1].amount, 32000 - c.firstLine);
+    CloseYear();
+  }
 }
 
 // The deleted Dan still holds a reserve of 100.00 and a dues entry: the

@@ -2,6 +2,7 @@
 // year, checked byte by byte at the new layouts' offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -219,6 +220,33 @@ TEST_P(Converted, TransactionsAndLines) {
   EXPECT_EQ(I32At(sa, 16), 0);
   EXPECT_EQ(I32At(sa, 24 + 8), 3000);
   EXPECT_EQ(I32At(sa, 24 + 16), 1);
+}
+
+// The previous version kept a transaction's number as a number, 0 for a
+// transaction without one (a deposit): converted, it has none, its field
+// empty as the program stores a deposit entered without a number, and the
+// status page names it by its description alone, as the register shows it.
+TEST(ConvertedNumbers, AnOldNumberZeroIsNoNumber) {
+  for (int v : {1, 2, 3}) {
+    SCOPED_TRACE(v);
+    OldInstall inst(v);
+    inst.WriteConfig({"08"});
+    OldInstall::Shape shape;
+    shape.popcornNumber = 0;
+    shape.troopKeeps = 27000;  // a split the status page names (versions 2 and 3)
+    inst.WriteStandardYear("08", shape);
+    CConversion job;
+    PrepareJob(job, inst);
+    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    const std::vector<BYTE> t = ReadFile(NewYearFile(inst, "trans", "08"));
+    ASSERT_EQ(t.size(), static_cast<std::size_t>(2 * kTransactionRecordSize));
+    EXPECT_EQ(std::vector<BYTE>(t.begin() + 12, t.begin() + 21), std::vector<BYTE>(9, 0));
+    EXPECT_EQ(TextAt(t, kTransactionRecordSize + 12, 9), "1002");
+    if (v == 1) continue;
+    const std::vector<std::string>& lines = job.GetStatusLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\t\"Popcorn sale\", 02/10/08, account 520:"), lines.end())
+        << ::testing::PrintToString(lines);
+  }
 }
 
 TEST_P(Converted, SchedulesAndParticipants) {

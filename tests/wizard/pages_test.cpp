@@ -73,7 +73,9 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
   status.Activate(job);
   EXPECT_EQ(status.text, "Here are the results of the database conversion.  As you can see, all selected years "
                          "converted properly, so it's ready for use.\n\nHappy Scouting!");
-  // Every page speaks in its own words, never inside quotes.
+  // Every page speaks in its own words, never inside quotes, and names a
+  // button by its word, as the manual does ("press Next"), not as a label
+  // quoted with its arrow ('Next>').
   ModePage mode;
   mode.Activate(job);
   SourcePage source;
@@ -84,6 +86,7 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
                                   &years.text, &start.text, &status.text}) {
     EXPECT_FALSE(text->empty());
     EXPECT_EQ(text->find('"'), std::string::npos) << *text;
+    EXPECT_EQ(text->find_first_of("<>"), std::string::npos) << *text;
   }
   // Preferences, worksheets, the two years, unit settings, labels, the
   // configuration and the user manual.
