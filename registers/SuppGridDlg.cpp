@@ -103,7 +103,6 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_SGR_GRID, this);
   FillAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
-  m_grid.SetSaveButton(IDC_SGR_SAVE);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size, m_cx, m_cy);
@@ -368,7 +367,7 @@ void CSuppGridDlg::SupportChosen() {
   // support account.
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, own, AccountLetter(), t.factor,
                           RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
-                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          m_grid.FillsDefaults() ? SupportTakenAs::kMovingOn : SupportTakenAs::kAsShown)) {
     ShowLineCells(row);
     return;
   }

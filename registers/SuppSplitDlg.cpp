@@ -201,7 +201,7 @@ void CSuppSplitDlg::OnSupportAccount() {
   const int remembered = RememberedReserve(m_pSection, 'A', account);
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, m_pAccount->number, AccountLetter(),
                           m_detail.transaction.factor, remembered, &m_reserveProposed,
-                          TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          TakenForPost() ? SupportTakenAs::kAsShown : SupportTakenAs::kMovingOn)) {
     ShowLineChoices();
     return;
   }

@@ -555,7 +555,7 @@ void CTransDlg::OnSupportAccount() {
   l.line = 0;
   l.amount = W.transaction.amount;
   if (!TakeSupportAccount(l, W.splits[0], W.shares[0], account, m_account.number, m_cClass, Factor(), remembered,
-                          &m_reserveProposed, TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          &m_reserveProposed, TakenForPost() ? SupportTakenAs::kAsShown : SupportTakenAs::kMovingOn)) {
     ShowLineChoices();
     return;
   }

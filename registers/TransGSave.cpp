@@ -110,7 +110,7 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
   // support account.
   if (!TakeSupportAccount(l0, W.splits[0], W.shares[0], account, m_account.number, m_cClass, t.factor,
                           RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
-                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          m_grid.FillsDefaults() ? SupportTakenAs::kMovingOn : SupportTakenAs::kAsShown)) {
     ShowLineCells(row);
     return;
   }
@@ -149,7 +149,10 @@ void CTransGDlg::ReserveChanged(ROWCOL row) {
 void CTransGDlg::OnLeftEdited() {
   ROWCOL row = 0, col = 0;
   m_grid.GetLastEditedCell(row, col);
-  if (row >= 1 && row <= m_grid.GetRowCount() && col == kColDescription) AutoFillFromDescription(row);
+  // The payee's amount and account come in only as its cell is left for
+  // another cell of the row, where they show before a save takes them.
+  if (row >= 1 && row <= m_grid.GetRowCount() && col == kColDescription && m_grid.FillsDefaults())
+    AutoFillFromDescription(row);
 }
 
 void CTransGDlg::AutoFillFromDescription(ROWCOL row) {

@@ -140,7 +140,7 @@ BOOL CTransGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   m_nLastEditedRow = row;
   m_nLastEditedCol = col;
   if (col == kColDescription || col == kColWithdrawal || col == kColDeposit || col == kColSupport)
-    Notify(GridNotifyLeftEdited);
+    NotifyCellLeft(GridNotifyLeftEdited, row, col, newRow, newCol);
   return result;
 }
 

@@ -42,6 +42,9 @@ class CTransGrid : public CZanthGrid {
     col = m_nLastEditedCol;
   }
   BOOL DeleteTransactionRow();
+  // The description typed brings nothing more when its cell is left: a save
+  // took the row as it showed.
+  void ForgetDescriptionLeft() { m_ColModified[kColDescription] = 0; }
 
   void InitializeGrid() override;
   BOOL FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int storeKind) override;

@@ -359,7 +359,7 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
                         int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
                         SupportTakenAs as) {
-  if (as == SupportTakenAs::kSaved) {
+  if (as == SupportTakenAs::kAsShown) {
     *proposed = false;
     remembered = 0;
   }

@@ -144,6 +144,13 @@ void CZanthGrid::Notify(UINT code) {
   parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), code), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+void CZanthGrid::NotifyCellLeft(UINT code, ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) {
+  const BOOL before = m_bMovingOnInRow;
+  m_bMovingOnInRow = MovesOnInRow(row, col, newRow, newCol);
+  Notify(code);
+  m_bMovingOnInRow = before;
+}
+
 void CZanthGrid::NotifyStateChanged() {
   if (!m_bNotifyLock) Notify(GridNotifyStateChanged);
 }
@@ -276,8 +283,15 @@ BOOL CZanthGrid::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
   // (Shift+Tab before its first) it leaves the row as an arrow does, for the
   // next row's first cell (the row before's last).
   ROWCOL r = row, c = back ? col - 1 : col + 1;
-  if (c >= 1 && FindNextCell(back ? kMoveLeft : kMoveRight, r, c))
-    return CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+  if (c >= 1 && FindNextCell(back ? kMoveLeft : kMoveRight, r, c)) {
+    // The grid stores the cell before it moves on: that store is the
+    // cell left for another of its row.
+    const BOOL before = m_bTabInRow;
+    m_bTabInRow = r == row;
+    const BOOL handled = CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+    m_bTabInRow = before;
+    return handled;
+  }
   if (!TransferCurrentCell(TRUE, 1, TRUE)) {
     UpdateUnlessKeysWait();
     return TRUE;
@@ -309,8 +323,17 @@ void CZanthGrid::TrackRow(ROWCOL row) {
 }
 
 BOOL CZanthGrid::CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) {
+  if (entering) return CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
+  // The cell left is validated here, and what it brings (a support
+  // account's reserve) may fill a default only for a move that stays on
+  // the row: the cell itself taken again (a save, a button), another row
+  // (its question shows the row as it stands) fill nothing.
+  const BOOL before = m_bMovingOnInRow;
+  m_bMovingOnInRow = MovesOnInRow(oldRow, oldCol, row, col);
   BOOL answer = CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
-  if (answer && !entering && row != oldRow) answer = !CheckRowLeave(TRUE);
+  m_bMovingOnInRow = FALSE;
+  if (answer && row != oldRow) answer = !CheckRowLeave(TRUE);
+  m_bMovingOnInRow = before;
   return answer;
 }
 
@@ -409,23 +432,7 @@ int CZanthGrid::AskSaveRow() {
   return AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
 }
 
-BOOL CZanthGrid::OnGridKillFocus(CWnd* next) {
-  CWnd* parent = GetParent();
-  const bool toSave = m_nSaveButton != 0 && next != nullptr && parent != nullptr &&
-                      next->GetSafeHwnd() == ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(m_nSaveButton));
-  const BOOL before = m_bTakingForSave;
-  if (toSave) m_bTakingForSave = TRUE;
-  const BOOL result = CGXGridWnd::OnGridKillFocus(next);
-  m_bTakingForSave = before;
-  return result;
-}
-
-BOOL CZanthGrid::TakeCurrentCellForSave() {
-  m_bTakingForSave = TRUE;
-  const BOOL taken = TransferCurrentCell(TRUE, 2, TRUE);
-  m_bTakingForSave = FALSE;
-  return taken;
-}
+BOOL CZanthGrid::TakeCurrentCellForSave() { return TransferCurrentCell(TRUE, 2, TRUE); }
 
 BOOL CZanthGrid::RequestRowSave() {
   m_nValidity = 1;
