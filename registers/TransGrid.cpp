@@ -144,6 +144,17 @@ BOOL CTransGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   return result;
 }
 
+void CTransGrid::OnLeavingRow(ROWCOL row, ROWCOL col) {
+  // A description typed brings its payee's defaults before the question
+  // about the row, which then shows them; the cell's leaving afterwards
+  // brings nothing more.
+  if (col != kColDescription || !m_ColModified[col]) return;
+  m_ColModified[col] = 0;
+  m_nLastEditedRow = row;
+  m_nLastEditedCol = col;
+  Notify(GridNotifyLeftEdited);
+}
+
 BOOL CTransGrid::OnEndEditing(ROWCOL row, ROWCOL col) {
   const BOOL result = CZanthGrid::OnEndEditing(row, col);
   // Every way an edit of the date ends (the cell left, the focus gone to a

@@ -52,6 +52,7 @@ class CTransGrid : public CZanthGrid {
   BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
   BOOL OnModifiedCell(ROWCOL row, ROWCOL col) override;
   BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) override;
+  void OnLeavingRow(ROWCOL row, ROWCOL col) override;
   BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
 

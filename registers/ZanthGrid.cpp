@@ -145,10 +145,10 @@ void CZanthGrid::Notify(UINT code) {
 }
 
 void CZanthGrid::NotifyCellLeft(UINT code, ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) {
-  const BOOL before = m_bMovingOnInRow;
-  m_bMovingOnInRow = MovesOnInRow(row, col, newRow, newCol);
+  const BOOL before = m_bMovingOn;
+  m_bMovingOn = MovesOn(row, col, newRow, newCol);
   Notify(code);
-  m_bMovingOnInRow = before;
+  m_bMovingOn = before;
 }
 
 void CZanthGrid::NotifyStateChanged() {
@@ -325,15 +325,17 @@ void CZanthGrid::TrackRow(ROWCOL row) {
 BOOL CZanthGrid::CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) {
   if (entering) return CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
   // The cell left is validated here, and what it brings (a support
-  // account's reserve) may fill a default only for a move that stays on
-  // the row: the cell itself taken again (a save, a button), another row
-  // (its question shows the row as it stands) fill nothing.
-  const BOOL before = m_bMovingOnInRow;
-  m_bMovingOnInRow = MovesOnInRow(oldRow, oldCol, row, col);
+  // account's reserve) may fill a default only for a move on to another
+  // cell: the cell itself taken again (a save, a button) fills nothing.
+  // Leaving for another row, the defaults come in before the question,
+  // which shows the row it would save; its save fills nothing more.
+  const BOOL before = m_bMovingOn;
+  m_bMovingOn = MovesOn(oldRow, oldCol, row, col);
   BOOL answer = CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
-  m_bMovingOnInRow = FALSE;
+  if (answer && row != oldRow) OnLeavingRow(oldRow, oldCol);
+  m_bMovingOn = FALSE;
   if (answer && row != oldRow) answer = !CheckRowLeave(TRUE);
-  m_bMovingOnInRow = before;
+  m_bMovingOn = before;
   return answer;
 }
 
@@ -578,6 +580,40 @@ CGXEditControl* EditCurrentCell(CGXGridCore& grid) {
 
 void CZanthGrid::EditCurrentCellWhole() {
   if (CGXEditControl* editor = EditCurrentCell(*this)) editor->SetSel(0, -1);
+}
+
+void CZanthGrid::KeysToCellAfterBox(ROWCOL row, ROWCOL col) {
+  if (col == 0) return;
+  m_nKeysRow = row;
+  m_nKeysCol = col;
+  // The grid may be in the middle of leaving the row: the cell is made
+  // current once that move is over.
+  if (!m_bKeysPosted) {
+    m_bKeysPosted = TRUE;
+    PostMessage(kPostedKeysToCell);
+  }
+  SetFocus();
+}
+
+void CZanthGrid::OnKeysToCell() {
+  m_bKeysPosted = FALSE;
+  const ROWCOL row = m_nKeysRow, col = m_nKeysCol;
+  m_nKeysRow = m_nKeysCol = 0;
+  ROWCOL current = 0, currentCol = 0;
+  if (row == 0 || !GetCurrentCell(current, currentCol) || row != current || IsRowClean() || col > GetColCount())
+    return;
+  SetFocus();
+  if (currentCol != col && !SetCurrentCell(row, col)) return;
+  // What the treasurer types next replaces what the box was about.
+  EditCurrentCellWhole();
+}
+
+LRESULT CZanthGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPostedKeysToCell) {
+    OnKeysToCell();
+    return 0;
+  }
+  return CGXGridWnd::WindowProc(message, wParam, lParam);
 }
 
 // Paste, cut and clear are typing: they go through the current cell's

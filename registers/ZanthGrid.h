@@ -59,11 +59,12 @@ class CZanthGrid : public CGXGridWnd {
   BOOL TakeCurrentCellForSave();
   // Whether what the cell being left brings may fill a default (a payee's
   // amount and account, a support account's reserve): only while it is left
-  // for another cell of the same row, where the default shows before any
-  // save takes the row. A save (Enter, Save, Yes to the question as the row
-  // is left), a move to another row and the focus leaving the grid take the
-  // row as it shows and fill nothing.
-  BOOL FillsDefaults() const { return m_bMovingOnInRow; }
+  // for another cell, where the default shows before any save takes the row
+  // (for another row, before the question about saving the row, which
+  // shows it). A save that takes the cell with its keys (Enter, Save, the
+  // save that Yes to that question starts) and the focus leaving the grid
+  // take the row as it shows and fill nothing.
+  BOOL FillsDefaults() const { return m_bMovingOn; }
   void SetValidityFlag(int value) { m_nValidity = value; }
   void SetEditState(int bits);
   void AddEditState(int bits);
@@ -88,7 +89,7 @@ class CZanthGrid : public CGXGridWnd {
   void Notify(UINT code);
   // Sends `code` about the cell (row, col) being left for (newRow, newCol):
   // while the dialog handles it, FillsDefaults() tells whether the move
-  // stays on the row.
+  // goes on to another cell.
   void NotifyCellLeft(UINT code, ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol);
 
   void InitializeGrid() override;
@@ -115,6 +116,12 @@ class CZanthGrid : public CGXGridWnd {
   // The current cell edits with its whole text selected, so that what is
   // typed next replaces it (a cell without an editor of text is left).
   void EditCurrentCellWhole();
+  // After a box about the cell (row, col) of the row in edit, the keys go
+  // to that cell, its text selected, once the grid has finished any move it
+  // is in the middle of (a row left for a save): what is typed next
+  // replaces what the box was about, never a button's mnemonic.
+  void KeysToCellAfterBox(ROWCOL row, ROWCOL col);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL Paste() override;
   BOOL Cut() override;
   BOOL Clear(BOOL valuesOnly) override;
@@ -125,6 +132,10 @@ class CZanthGrid : public CGXGridWnd {
  protected:
   // The application's part of the grid's set-up.
   virtual void SetupGrid();
+  // The cell (row, col) is left for another row, before the question about
+  // saving its row: what the cell brings comes in now, where the question
+  // shows it (FillsDefaults() holds).
+  virtual void OnLeavingRow(ROWCOL /*row*/, ROWCOL /*col*/) {}
 
   BOOL m_bAllowNewAccount = TRUE;
   BOOL m_bOfferItemSold = FALSE;
@@ -142,8 +153,10 @@ class CZanthGrid : public CGXGridWnd {
   BOOL m_bRepaintNewRow = TRUE;
   int m_nValidity = 0;
   BOOL m_bNotifyingCell = FALSE;  // a cell notification is being handled
-  BOOL m_bMovingOnInRow = FALSE;  // the current cell is left for another cell of its row
-  BOOL m_bTabInRow = FALSE;       // Tab (Shift+Tab) moves on to another cell of the row
+  BOOL m_bMovingOn = FALSE;   // the current cell is left for another cell
+  BOOL m_bTabInRow = FALSE;   // Tab (Shift+Tab) moves on to another cell of the row
+  ROWCOL m_nKeysRow = 0, m_nKeysCol = 0;  // the cell the keys go to after a box
+  BOOL m_bKeysPosted = FALSE;
   BOOL m_bClickedSinceMove = FALSE;  // the current cell was clicked since it became current
   BOOL m_bPressing = FALSE;          // the left button's press is being handled
   BOOL m_bEditorPressed = FALSE;     // the current cell's editor has the left button's press
@@ -155,10 +168,12 @@ class CZanthGrid : public CGXGridWnd {
   // the row is copied for a reset and the owner told to load it.
   void TrackRow(ROWCOL row);
   // Whether the cell (row, col) left for (newRow, newCol) is left for
-  // another cell of its row (Tab stores the cell itself before it moves).
-  BOOL MovesOnInRow(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) const {
-    return newRow == row && (newCol != col || m_bTabInRow);
+  // another cell (Tab stores the cell itself before it moves on).
+  BOOL MovesOn(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) const {
+    return newRow != row || newCol != col || m_bTabInRow;
   }
+  static constexpr UINT kPostedKeysToCell = WM_USER + 0x1A1;
+  void OnKeysToCell();
   // Whether the set-up hid the column (it was hidden when the load ended).
   BOOL IsHiddenBySetup(ROWCOL col) const;
   std::vector<bool> m_HiddenBySetup;

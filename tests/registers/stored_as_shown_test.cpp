@@ -518,12 +518,13 @@ TEST_F(StoredAsShownTest, ADescriptionsRememberedEntryFillsTheFormOnlyAsItIsLeft
   EXPECT_EQ(stored->lines[0].reserveAccount, 710);
 }
 
-// Every way a row of the grid is left for a save takes the row as it shows
-// then, and fills nothing, before the save or after it: the payee's amount
-// and account and the reserve remembered for a support account come in only
-// as their cell is left for another cell of the row (Tab), where they show
-// before Save takes them. Enter, Save clicked, a click on another row and
-// Up or Down (the question answered Yes) save the row as typed, or are
+// Every way a row of the grid is left for a save saves the row as it shows
+// then: the payee's amount and account and the reserve remembered for a
+// support account come in as their cell is left for another cell, where
+// they show before a save takes them: Tab, then Save; a click on another
+// row, Up and Down, before the question about saving the row, which shows
+// them (answered Yes). Enter and Save take the cell with its keys and fill
+// nothing, before the save or after it: the row saves as typed, or is
 // refused for the amount it lacks.
 TEST_F(StoredAsShownTest, EveryWayARowIsLeftForASaveSavesOnlyWhatItShowed) {
   enum class Way { kEnter, kSave, kTabThenSave, kClickAnotherRow, kUp, kDown };
@@ -542,8 +543,8 @@ TEST_F(StoredAsShownTest, EveryWayARowIsLeftForASaveSavesOnlyWhatItShowed) {
       SettingsSection* memory = OpenSettingsSection(SettingsFileName, "TRANS");
       PutSettingString(memory, 'R', "620", "710");
       CloseSettingsSection(memory);
-      const bool shows = w.way == Way::kTabThenSave;
       const bool asks = w.way == Way::kClickAnotherRow || w.way == Way::kUp || w.way == Way::kDown;
+      const bool shows = asks || w.way == Way::kTabThenSave;
       // Typed with the payee alone, the row lacks its amount: a save that
       // fills nothing is refused.
       const bool refused = payee && !shows;
