@@ -619,10 +619,6 @@ LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     AfterSave();
     return 0;
   }
-  if (message == kPostedFocusCell) {
-    OnFocusCell();
-    return 0;
-  }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 

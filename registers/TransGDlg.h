@@ -143,11 +143,7 @@ class CTransGDlg : public CDialog {
   bool LoadRowTransaction(ROWCOL row);
   // After a box about a cell of the row in edit, the keys go to that cell.
   void FocusCellAfterBox(ROWCOL row, ROWCOL col);
-  void OnFocusCell();
   void KeysBackToRefusedCell();
-  static constexpr UINT kPostedFocusCell = WM_USER + 0x1A1;
-  ROWCOL m_focusRow = 0, m_focusCol = 0;
-  bool m_focusPosted = false;
   // Moves the row of transaction `id` to its place in date order.
   void PlaceSavedRow(LONG id);
   // The year was opened again for a save (OfferYearOpenedAgain): once the

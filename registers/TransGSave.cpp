@@ -150,7 +150,7 @@ void CTransGDlg::OnLeftEdited() {
   ROWCOL row = 0, col = 0;
   m_grid.GetLastEditedCell(row, col);
   // The payee's amount and account come in only as its cell is left for
-  // another cell of the row, where they show before a save takes them.
+  // another cell, where they show before a save takes them.
   if (row >= 1 && row <= m_grid.GetRowCount() && col == kColDescription && m_grid.FillsDefaults())
     AutoFillFromDescription(row);
 }
@@ -363,6 +363,7 @@ ROWCOL ColumnOfField(PostingField field) {
     case PostingField::kAmount: return kColWithdrawal;
     case PostingField::kSupport: return kColSupport;
     case PostingField::kRemarks: return kColNotes;
+    case PostingField::kReserve: return kColReserve;
     case PostingField::kSplit:
     case PostingField::kNone: break;
   }
@@ -387,27 +388,7 @@ void CTransGDlg::FocusCellAfterBox(ROWCOL row, ROWCOL col) {
   if (col == kColWithdrawal && m_grid.GetCellText(row, kColWithdrawal).IsEmpty() &&
       (!m_grid.GetCellText(row, kColDeposit).IsEmpty() || m_edit->transaction.factor == 1))
     col = kColDeposit;
-  m_focusRow = row;
-  m_focusCol = col;
-  // The grid may be in the middle of leaving the row: the cell is made
-  // current once that move is over.
-  if (!m_focusPosted) {
-    m_focusPosted = true;
-    PostMessage(kPostedFocusCell);
-  }
-  m_grid.SetFocus();
-}
-
-void CTransGDlg::OnFocusCell() {
-  m_focusPosted = false;
-  const ROWCOL row = m_focusRow, col = m_focusCol;
-  m_focusRow = m_focusCol = 0;
-  if (row == 0 || row != CurrentRow() || m_grid.IsRowClean() || col > m_grid.GetColCount()) return;
-  m_grid.SetFocus();
-  ROWCOL current = 0, currentCol = 0;
-  if (m_grid.GetCurrentCell(current, currentCol) && currentCol != col && !m_grid.SetCurrentCell(row, col)) return;
-  // What the treasurer types next replaces what the box refused.
-  m_grid.EditCurrentCellWhole();
+  m_grid.KeysToCellAfterBox(row, col);
 }
 
 bool CTransGDlg::SaveRow() {
@@ -427,8 +408,9 @@ bool CTransGDlg::SaveRow() {
   TakeRowCells(row, msg, &dateOk);
   ROWCOL named = msg[0] ? ColumnOfField(msg) : 0;
   const bool single = !t.multiLine;
-  // The treasurer kept a passbook split from being saved so.
-  bool splitKept = false;
+  // The treasurer kept a passbook split from being saved so, or the
+  // reserve the register proposed from being taken from.
+  bool splitKept = false, reserveKept = false;
   // A refusal told already (the books could not be read): the save stops.
   bool told = false;
   // The rules both transaction screens check before posting; a number found
@@ -437,16 +419,21 @@ bool CTransGDlg::SaveRow() {
     char number[sizeof t.number];
     std::snprintf(number, sizeof number, "%s", t.number);
     PostingProblem problem;
-    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem)) {
+    // A reserve the register filled in, not chosen, is named so where a
+    // share would take it below zero.
+    const ProposedReserve proposed = ProposedReserveOf(W.lines[0], 0, single && m_reserveProposed, "Resrv");
+    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem, &proposed)) {
       std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
       named = ColumnOfField(problem.field);
       splitKept = problem.field == PostingField::kSplit;
+      reserveKept = problem.field == PostingField::kReserve;
       told = problem.told;
     }
     if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
-  // The box about a cell leaves the keys in that cell.
-  if (msg[0] || !dateOk) FocusCellAfterBox(row, !dateOk ? kColDate : named);
+  // The box about a cell leaves the keys in that cell; so does the
+  // question about a reserve only proposed, whose No goes to its cell.
+  if (msg[0] || !dateOk || reserveKept) FocusCellAfterBox(row, !dateOk ? kColDate : named);
   // A single support line takes the transaction's id, amount and cleared
   // mark.
   if (!msg[0] && dateOk && single) PrepareSingleLine(W);
@@ -460,8 +447,10 @@ bool CTransGDlg::SaveRow() {
   bool saved = false;
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
-  } else if (told) {
-    // Told in its own box: nothing opens after it, nothing is saved.
+  } else if (told || reserveKept) {
+    // Told in its own box (the question about a reserve only proposed
+    // among them, whose No leaves the keys in its cell): nothing opens
+    // after it, nothing is saved.
   } else if (splitKept) {
     // Back to the split the question was about, where the line may still
     // keep one (a share taken off with its support account stays in edit).
