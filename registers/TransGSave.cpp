@@ -391,6 +391,25 @@ void CTransGDlg::FocusCellAfterBox(ROWCOL row, ROWCOL col) {
   m_grid.KeysToCellAfterBox(row, col);
 }
 
+PostingField CTransGDlg::CheckRowRules(ROWCOL row, char (&msg)[kSaveMessageSize], bool* told) {
+  TransactionDetail& W = *m_edit;
+  TransactionRecord& t = W.transaction;
+  char number[sizeof t.number];
+  std::snprintf(number, sizeof number, "%s", t.number);
+  PostingProblem problem;
+  // A reserve the register filled in, not chosen, is named so where a
+  // share would take it below zero.
+  const ProposedReserve proposed = ProposedReserveOf(W.lines[0], 0, !t.multiLine && m_reserveProposed, "Resrv");
+  const bool passed =
+      CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem, &proposed);
+  // A number found anew for one in use shows in the row.
+  if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
+  if (passed) return PostingField::kNone;
+  std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+  *told = problem.told;
+  return problem.field;
+}
+
 bool CTransGDlg::SaveRow() {
   // The treasurer asked for a save: a refusal of the books' folder, made
   // on the way (reading the reserves, say), is told as the save refused.
@@ -408,29 +427,13 @@ bool CTransGDlg::SaveRow() {
   TakeRowCells(row, msg, &dateOk);
   ROWCOL named = msg[0] ? ColumnOfField(msg) : 0;
   const bool single = !t.multiLine;
-  // The treasurer kept a passbook split from being saved so, or the
-  // reserve the register proposed from being taken from.
-  bool splitKept = false, reserveKept = false;
   // A refusal told already (the books could not be read): the save stops.
   bool told = false;
-  // The rules both transaction screens check before posting; a number found
-  // anew for one in use shows in the row.
-  if (!msg[0] && dateOk) {
-    char number[sizeof t.number];
-    std::snprintf(number, sizeof number, "%s", t.number);
-    PostingProblem problem;
-    // A reserve the register filled in, not chosen, is named so where a
-    // share would take it below zero.
-    const ProposedReserve proposed = ProposedReserveOf(W.lines[0], 0, single && m_reserveProposed, "Resrv");
-    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem, &proposed)) {
-      std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
-      named = ColumnOfField(problem.field);
-      splitKept = problem.field == PostingField::kSplit;
-      reserveKept = problem.field == PostingField::kReserve;
-      told = problem.told;
-    }
-    if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
-  }
+  const PostingField refused = !msg[0] && dateOk ? CheckRowRules(row, msg, &told) : PostingField::kNone;
+  if (refused != PostingField::kNone) named = ColumnOfField(refused);
+  // The treasurer kept a passbook split from being saved so, or the
+  // reserve the register proposed from being taken from.
+  const bool splitKept = refused == PostingField::kSplit, reserveKept = refused == PostingField::kReserve;
   // The box about a cell leaves the keys in that cell; so does the
   // question about a reserve only proposed, whose No goes to its cell.
   if (msg[0] || !dateOk || reserveKept) FocusCellAfterBox(row, !dateOk ? kColDate : named);
