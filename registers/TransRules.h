@@ -124,13 +124,13 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 // line's account again.
 //
 // A proposal fills the reserve as the treasurer moves on from the support
-// account's cell or field to another of the same line (`as` kMovingOn),
-// where it shows before anything saves it. Taken any other way (`as`
-// kAsShown: a save with the keys still in the cell or field, the field left
-// for the button that saves, a grid's row left for another, which asks
-// about the row as it shows) the screen stands as it shows: the reserve
-// shown stands as the treasurer's, and none is proposed that nobody has
-// seen.
+// account's cell or field to another (`as` kMovingOn; in a grid, another
+// cell of the row, or another row before the question about saving the
+// row, which shows it), where it shows before anything saves it. Taken any
+// other way (`as` kAsShown: a save with the keys still in the cell or
+// field, the field left for the button that saves) the screen stands as it
+// shows: the reserve shown stands as the treasurer's, and none is proposed
+// that nobody has seen.
 enum class SupportTakenAs { kMovingOn, kAsShown };
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
                         int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
