@@ -52,6 +52,8 @@ void CFillEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (completed != typed) {
       m_pCombo->SetWindowText(completed);
       m_pCombo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(caret, 0xFFFF));
+      // What was typed is now the entry's own up to the caret.
+      typed = completed.Left(caret);
     }
   }
   m_strTyped = typed;

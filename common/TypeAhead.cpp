@@ -4,8 +4,8 @@ CString CompleteTyped(const CString& typed, int caret, const std::vector<CString
   if (typed.IsEmpty() || caret != typed.GetLength()) return typed;
   const CString* found = nullptr;
   for (const CString& entry : entries) {
-    if (entry.CompareNoCase(typed) == 0) return typed;
-    if (found == nullptr && entry.GetLength() > typed.GetLength() && BeginsWithNoCase(entry, typed)) found = &entry;
+    if (entry.CompareNoCase(typed) == 0) return entry;
+    if (found == nullptr && BeginsWithNoCase(entry, typed)) found = &entry;
   }
-  return found != nullptr ? typed + found->Mid(typed.GetLength()) : typed;
+  return found != nullptr ? *found : typed;
 }

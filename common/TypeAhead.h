@@ -1,12 +1,12 @@
 // The completion of a text field that offers the entries of a list as the
 // treasurer types: the payee of the register grid and of the transaction
-// form, an equipment item's categories, a report's choices. What the
-// treasurer typed is kept exactly as typed (a payee is printed on checks
-// and reports as it was typed, case and all); only the rest of an entry
-// that begins with it, case aside, is added after it, selected for the
-// next key to replace. A text that is an entry itself (case aside) or that
-// no entry begins with is left as it is, and so is a text typed into
-// anywhere but its end: the rest after the caret is the treasurer's.
+// form, an equipment item's categories, a report's choices. When the typed
+// text begins an entry of the list (case aside), the text becomes that
+// whole entry, in the entry's own case, and the part after the caret is
+// selected for the next key to replace: what the treasurer types past the
+// completion stays as typed. A text typed into anywhere but its end is left
+// as it is: the rest after the caret is the treasurer's, and a selection
+// over it would let the next key take it away.
 #pragma once
 
 #include <vector>
@@ -15,5 +15,5 @@
 
 // `typed`, the caret at `caret`, completed from `entries`, in their order:
 // an entry equal to it (case aside) first, else the first that begins with
-// it. What follows the typed text is the rest completed.
+// it; `typed` itself when none does.
 CString CompleteTyped(const CString& typed, int caret, const std::vector<CString>& entries);

@@ -170,5 +170,10 @@ void LoadGridChoices(int flags, int registerAccount, ListOfValues& nonReserve, L
   ReadReserveAccounts(flags, registerAccount, reserve);
   if (flags & 1)
     supportChoices = ChoiceTexts(registerAccount == kReserveAllocationAccount ? reserve : nonReserve, registerAccount);
-  if (flags & 2) reserveChoices = ChoiceTexts(reserve, -1);
+  if (flags & 2) {
+    // A blank first, as in the form's reserve list: choosing it takes the
+    // reserve off the line.
+    reserveChoices = ChoiceTexts(reserve, -1);
+    reserveChoices.insert(reserveChoices.begin(), CString(" "));
+  }
 }

@@ -49,7 +49,7 @@ void ReadReserveAccounts(int flags, int registerAccount, ListOfValues& reserve);
 // 2 reserve) with the account lists they come from: the support choices
 // are every non-reserve account but the register's own (for the reserve
 // allocation account, every reserve account but itself), the reserve
-// choices every reserve account.
+// choices " " (no reserve) and every reserve account.
 void LoadGridChoices(int flags, int registerAccount, ListOfValues& nonReserve, ListOfValues& reserve,
                      std::vector<CString>& supportChoices, std::vector<CString>& reserveChoices);
 

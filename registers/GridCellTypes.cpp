@@ -517,7 +517,12 @@ BOOL CGridAcct::OnValidate() {
   if (IsActive() && GetModify() && m_hWnd != nullptr) {
     CString text, named;
     GetWindowText(text);
-    if (AccountNamedBy(text, ListedAccounts(), named) && named != text) SetWindowText(named);
+    // Setting the text clears the edit's changed mark: the cell stays
+    // changed, so that the account named is stored and told.
+    if (AccountNamedBy(text, ListedAccounts(), named) && named != text) {
+      SetWindowText(named);
+      SetModify(TRUE);
+    }
   }
   if (CGXTabbedComboBox::OnValidate()) return TRUE;
   // A number that names no account of the list keeps the keys in the cell:

@@ -75,7 +75,7 @@ BOOL CSuppGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol)
   m_ColModified[col] = 0;
   m_nLastRow = row;
   m_nLastCol = col;
-  if (col == kSuppColSupport) Notify(SuppNotifySupportLeft);
+  if (col == kSuppColSupport) NotifyCellLeft(SuppNotifySupportLeft, row, col, newRow, newCol);
   return result;
 }
 

@@ -103,7 +103,6 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_SGR_GRID, this);
   FillAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
-  m_grid.SetSaveButton(IDC_SGR_SAVE);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size, m_cx, m_cy);
@@ -324,9 +323,7 @@ bool CSuppGridDlg::SaveRow() {
   if (!msg[0] && !CheckLineBeforeSaving(m_detail, line, isNew, m_pLoadedLines ? *m_pLoadedLines : 0, "Notes", &problem))
     std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
   // A new line takes the first free slot; an edited one keeps its own.
-  int slot = -1;
-  for (int i = 0; !msg[0] && i < kLinesPerTransaction && slot < 0; ++i)
-    if (isNew ? m_detail.lines[i].account == 0 : i == m_line.line) slot = i;
+  const int slot = SupportLineSlot(m_detail, m_line.line);
   if (!msg[0] && slot < 0) std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by 1");
   // A refused line stays in edit with the reason shown.
   if (msg[0]) {
@@ -341,9 +338,15 @@ bool CSuppGridDlg::SaveRow() {
   // A share taking a member's reserve below zero is asked about; No keeps
   // the line in edit and returns to its passbook split; reserves that
   // could not be read (told) keep it in edit, and nothing more opens.
-  if (const ReservesAsked asked = AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot);
+  // A reserve the grid filled in, not chosen, is named so, and No goes to
+  // its cell.
+  const ProposedReserve proposed = ProposedReserveOf(line, slot, m_reserveProposed, "Reserve Account");
+  bool aboutProposed = false;
+  if (const ReservesAsked asked =
+          AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot, &proposed, &aboutProposed);
       asked != ReservesAsked::kAllowed) {
-    if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
+    if (aboutProposed) m_grid.KeysToCellAfterBox(row, kSuppColReserve);
+    else if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
     return false;
   }
   m_detail.lines[slot] = line;
@@ -368,7 +371,7 @@ void CSuppGridDlg::SupportChosen() {
   // support account.
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, own, AccountLetter(), t.factor,
                           RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
-                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          m_grid.FillsDefaults() ? SupportTakenAs::kMovingOn : SupportTakenAs::kAsShown)) {
     ShowLineCells(row);
     return;
   }

@@ -201,7 +201,7 @@ void CSuppSplitDlg::OnSupportAccount() {
   const int remembered = RememberedReserve(m_pSection, 'A', account);
   if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, m_pAccount->number, AccountLetter(),
                           m_detail.transaction.factor, remembered, &m_reserveProposed,
-                          TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          TakenForPost() ? SupportTakenAs::kAsShown : SupportTakenAs::kMovingOn)) {
     ShowLineChoices();
     return;
   }
@@ -298,6 +298,37 @@ void CSuppSplitDlg::OnPassbookCheck() {
   MarkChanged();
 }
 
+bool CSuppSplitDlg::TakeLineFields(SupportLineRecord& line, char (&msg)[kMessageSize]) {
+  char text[64] = "";
+  // A line needs its support account (blanks before it do not count); its
+  // sign follows that account's class and the transaction's side.
+  CString support = ComboText(Item(IDC_TRN_SUPPORT));
+  support.TrimLeft();
+  std::snprintf(text, sizeof text, "%s", static_cast<const char*>(support));
+  if (!ValidateDlgField("Support", text, 1, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_SUPPORT), msg)) return false;
+  const char letter = AccountLetter();
+  line.account = LeadingNumber(text);
+  line.factor = static_cast<LONG>(SignedAmountByType(letter, m_detail.transaction.factor, line.account));
+  // The amount is required and a number (the reserve amount follows it).
+  CString amount;
+  m_amount.GetText(amount);
+  std::snprintf(text, sizeof text, "%s", static_cast<const char*>(amount));
+  if (!ValidateDlgField("Amount", text, 1, FIELD_NUMBER, 0, nullptr, nullptr, Item(IDC_TRN_AMOUNT), msg)) return false;
+  line.amount = static_cast<LONG>(ParseDollars(text));
+  // Reserve account: the support account itself in the reserve
+  // allocation register.
+  CString reserve = ComboText(Item(IDC_TRN_RESERVE));
+  reserve.TrimLeft();
+  TakeLineReserve(line, m_pAccount->number, letter, m_detail.transaction.factor,
+                  reserve.IsEmpty() ? 0 : LeadingNumber(reserve));
+  // Passbook flag and remarks.
+  CString remarks;
+  GetDlgItemText(IDC_TRN_REMARKS, remarks);
+  line.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
+  std::snprintf(line.remarks, sizeof line.remarks, "%.40s", static_cast<const char*>(remarks));
+  return true;
+}
+
 int CSuppSplitDlg::SaveLine() {
   // A refusal of the books' folder on the way is told as the line's save
   // refused.
@@ -309,61 +340,22 @@ int CSuppSplitDlg::SaveLine() {
   // (which brings the line's passbook split to a changed amount) runs
   // first, so that no line is saved with shares made for another amount.
   OnAmountKillFocus();
-  char msg[256] = "";
-  char text[64] = "";
-  // A line needs its support account (blanks before it do not count).
-  CString support = ComboText(Item(IDC_TRN_SUPPORT));
-  support.TrimLeft();
-  std::snprintf(text, sizeof text, "%s", static_cast<const char*>(support));
-  ValidateDlgField("Support", text, 1, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_SUPPORT), msg);
+  char msg[kMessageSize] = "";
   SupportLineRecord line = m_line;
-  const char letter = AccountLetter();
-  if (!msg[0]) {
-    line.account = LeadingNumber(text);
-    line.factor = static_cast<LONG>(SignedAmountByType(letter, m_detail.transaction.factor, line.account));
-  }
-  // The amount is required and a number (the reserve amount follows it).
-  CString amount;
-  m_amount.GetText(amount);
-  if (!msg[0]) {
-    std::snprintf(text, sizeof text, "%s", static_cast<const char*>(amount));
-    if (ValidateDlgField("Amount", text, 1, FIELD_NUMBER, 0, nullptr, nullptr, Item(IDC_TRN_AMOUNT), msg))
-      line.amount = static_cast<LONG>(ParseDollars(text));
-  }
-  // Reserve account: the support account itself in the reserve
-  // allocation register.
-  if (!msg[0]) {
-    CString reserve = ComboText(Item(IDC_TRN_RESERVE));
-    reserve.TrimLeft();
-    TakeLineReserve(line, m_pAccount->number, letter, m_detail.transaction.factor,
-                    reserve.IsEmpty() ? 0 : LeadingNumber(reserve));
-  }
-  // Passbook flag and remarks.
-  CString remarks;
-  GetDlgItemText(IDC_TRN_REMARKS, remarks);
-  if (!msg[0]) {
-    line.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
-    std::snprintf(line.remarks, sizeof line.remarks, "%.40s", static_cast<const char*>(remarks));
-  }
   const bool isNew = m_line.line < 0;
   // The rules both support-line dialogs check: remarks on a purchase line,
   // room for the lines and for the equipment item a new purchase brings.
   PostingProblem problem;
-  if (!msg[0] &&
+  if (TakeLineFields(line, msg) &&
       !CheckLineBeforeSaving(m_detail, line, isNew, m_pLoadedLines ? *m_pLoadedLines : 0, "Remarks", &problem)) {
     std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
     if (problem.field == PostingField::kRemarks) ::SetFocus(Item(IDC_TRN_REMARKS));
     if (problem.field == PostingField::kSupport) ::SetFocus(Item(IDC_TRN_SUPPORT));
   }
+  const int slot = SupportLineSlot(m_detail, m_line.line);
+  if (!msg[0] && slot < 0) std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by 1");
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
-    return 0;
-  }
-  int slot = -1;
-  for (int i = 0; i < kLinesPerTransaction && slot < 0; ++i)
-    if (isNew ? m_detail.lines[i].account == 0 : m_detail.lines[i].line == m_line.line) slot = i;
-  if (slot < 0) {
-    DispMessage("Maximum number of support accounts exceeded by 1", MSG_WARNING);
     return 0;
   }
   line.line = slot;
@@ -372,9 +364,15 @@ int CSuppSplitDlg::SaveLine() {
   // A share taking a member's reserve below zero is asked about; No keeps
   // the line unsaved and returns to its passbook split; reserves that
   // could not be read (told) keep it unsaved, and nothing more opens.
-  if (const ReservesAsked asked = AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot);
+  // A reserve the dialog filled in, not chosen, is named so, and No goes to
+  // its list.
+  const ProposedReserve proposed = ProposedReserveOf(line, slot, m_reserveProposed, "Reserve Account");
+  bool aboutProposed = false;
+  if (const ReservesAsked asked =
+          AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot, &proposed, &aboutProposed);
       asked != ReservesAsked::kAllowed) {
-    if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
+    if (aboutProposed) ::SetFocus(Item(IDC_TRN_RESERVE));
+    else if (asked == ReservesAsked::kDeclined) OnPassbookSplit();
     return 0;
   }
   m_detail.lines[slot] = line;

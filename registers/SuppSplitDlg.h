@@ -65,6 +65,11 @@ class CSuppSplitDlg : public CTransEntryForm {
   void OnAmountKillFocus();
   void OnPassbookSplit() override;
   void OnPassbookCheck() override;
+  static constexpr size_t kMessageSize = 256;
+  // The line as the dialog's fields show it: its support account, amount,
+  // reserve, passbook flag and remarks; false with the refusal in `msg`
+  // (the focus on its field) when a field holds what a save refuses.
+  bool TakeLineFields(SupportLineRecord& line, char (&msg)[kMessageSize]);
   int SaveLine();
   int PostLine();
   int AskSaveCurrent();

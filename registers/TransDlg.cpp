@@ -483,6 +483,15 @@ void CTransDlg::OnDescriptionKillFocus() {
   char type[32] = "", support[40] = "";
   GetSettingString(m_pSection, 'B', descr, "", "%s", type);
   GetSettingString(m_pSection, 'C', descr, "", "%s", support);
+  // A description typed in another case than it was saved in names that
+  // payee all the same: its memory is the saved payee's.
+  if (!type[0] && !support[0]) {
+    const std::string saved = PayeeAsSaved(m_account.number, descr);
+    if (!saved.empty() && saved != descr) {
+      GetSettingString(m_pSection, 'B', saved.c_str(), "", "%s", type);
+      GetSettingString(m_pSection, 'C', saved.c_str(), "", "%s", support);
+    }
+  }
   if (type[0]) {
     ComboSelectPrefix(Item(IDC_TRN_TYPE), type);
     OnTypeKillFocus();
@@ -555,7 +564,7 @@ void CTransDlg::OnSupportAccount() {
   l.line = 0;
   l.amount = W.transaction.amount;
   if (!TakeSupportAccount(l, W.splits[0], W.shares[0], account, m_account.number, m_cClass, Factor(), remembered,
-                          &m_reserveProposed, TakenForPost() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          &m_reserveProposed, TakenForPost() ? SupportTakenAs::kAsShown : SupportTakenAs::kMovingOn)) {
     ShowLineChoices();
     return;
   }

@@ -91,7 +91,6 @@ BOOL CTransGDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_TRG_GRID, this);
   LoadAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
-  m_grid.SetSaveButton(IDC_TRG_SAVE);
   m_grid.SetAccountKind(m_cClass == 'A' ? 0 : m_cClass == 'L' ? 1 : m_cClass == 'S' ? 2 : 0);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
@@ -443,6 +442,9 @@ void CTransGDlg::OnSave() {
     m_grid.SetValidityFlag(2);
     return;
   }
+  // The save takes the row as it shows: a payee typed for it brings in no
+  // default, then or as the keys go on after a refusal.
+  m_grid.ForgetDescriptionLeft();
   bool saved = SaveRow();
   // The year's folder changed under the register (a disk mounted again):
   // opened again from there where the treasurer says so, the row is saved
@@ -615,10 +617,6 @@ LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_insertPosted = false;
     const CGXGridCore::DeferredUpdates defer(m_grid);
     AfterSave();
-    return 0;
-  }
-  if (message == kPostedFocusCell) {
-    OnFocusCell();
     return 0;
   }
   return CDialog::WindowProc(message, wParam, lParam);

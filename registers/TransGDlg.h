@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "registers/FormResize.h"
 #include "registers/TransGrid.h"
+#include "registers/TransRules.h"
 #include "store/Queries.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
@@ -64,6 +65,11 @@ class CTransGDlg : public CDialog {
   static constexpr size_t kSaveMessageSize = 256;
   void TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
   void TakeTypedCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
+  // The rules both transaction screens check before posting the row
+  // (CheckBeforePosting), the row's reserve named as filled in where the
+  // register proposed it: the field a refusal concerns, its text in `msg`
+  // (`told` when told already), or kNone when the row passed.
+  PostingField CheckRowRules(ROWCOL row, char (&msg)[kSaveMessageSize], bool* told);
   // What the treasurer typed in the row's cells, taken into the edit
   // buffers as the save takes it before anything opened from the row (a
   // split, its questions) reads them: a row inserted on one day with
@@ -143,11 +149,7 @@ class CTransGDlg : public CDialog {
   bool LoadRowTransaction(ROWCOL row);
   // After a box about a cell of the row in edit, the keys go to that cell.
   void FocusCellAfterBox(ROWCOL row, ROWCOL col);
-  void OnFocusCell();
   void KeysBackToRefusedCell();
-  static constexpr UINT kPostedFocusCell = WM_USER + 0x1A1;
-  ROWCOL m_focusRow = 0, m_focusCol = 0;
-  bool m_focusPosted = false;
   // Moves the row of transaction `id` to its place in date order.
   void PlaceSavedRow(LONG id);
   // The year was opened again for a save (OfferYearOpenedAgain): once the

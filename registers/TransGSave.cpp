@@ -110,7 +110,7 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
   // support account.
   if (!TakeSupportAccount(l0, W.splits[0], W.shares[0], account, m_account.number, m_cClass, t.factor,
                           RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed,
-                          m_grid.TakingForSave() ? SupportTakenAs::kSaved : SupportTakenAs::kLeaving)) {
+                          m_grid.FillsDefaults() ? SupportTakenAs::kMovingOn : SupportTakenAs::kAsShown)) {
     ShowLineCells(row);
     return;
   }
@@ -149,7 +149,10 @@ void CTransGDlg::ReserveChanged(ROWCOL row) {
 void CTransGDlg::OnLeftEdited() {
   ROWCOL row = 0, col = 0;
   m_grid.GetLastEditedCell(row, col);
-  if (row >= 1 && row <= m_grid.GetRowCount() && col == kColDescription) AutoFillFromDescription(row);
+  // The payee's amount and account come in only as its cell is left for
+  // another cell, where they show before a save takes them.
+  if (row >= 1 && row <= m_grid.GetRowCount() && col == kColDescription && m_grid.FillsDefaults())
+    AutoFillFromDescription(row);
 }
 
 void CTransGDlg::AutoFillFromDescription(ROWCOL row) {
@@ -360,6 +363,7 @@ ROWCOL ColumnOfField(PostingField field) {
     case PostingField::kAmount: return kColWithdrawal;
     case PostingField::kSupport: return kColSupport;
     case PostingField::kRemarks: return kColNotes;
+    case PostingField::kReserve: return kColReserve;
     case PostingField::kSplit:
     case PostingField::kNone: break;
   }
@@ -384,27 +388,26 @@ void CTransGDlg::FocusCellAfterBox(ROWCOL row, ROWCOL col) {
   if (col == kColWithdrawal && m_grid.GetCellText(row, kColWithdrawal).IsEmpty() &&
       (!m_grid.GetCellText(row, kColDeposit).IsEmpty() || m_edit->transaction.factor == 1))
     col = kColDeposit;
-  m_focusRow = row;
-  m_focusCol = col;
-  // The grid may be in the middle of leaving the row: the cell is made
-  // current once that move is over.
-  if (!m_focusPosted) {
-    m_focusPosted = true;
-    PostMessage(kPostedFocusCell);
-  }
-  m_grid.SetFocus();
+  m_grid.KeysToCellAfterBox(row, col);
 }
 
-void CTransGDlg::OnFocusCell() {
-  m_focusPosted = false;
-  const ROWCOL row = m_focusRow, col = m_focusCol;
-  m_focusRow = m_focusCol = 0;
-  if (row == 0 || row != CurrentRow() || m_grid.IsRowClean() || col > m_grid.GetColCount()) return;
-  m_grid.SetFocus();
-  ROWCOL current = 0, currentCol = 0;
-  if (m_grid.GetCurrentCell(current, currentCol) && currentCol != col && !m_grid.SetCurrentCell(row, col)) return;
-  // What the treasurer types next replaces what the box refused.
-  m_grid.EditCurrentCellWhole();
+PostingField CTransGDlg::CheckRowRules(ROWCOL row, char (&msg)[kSaveMessageSize], bool* told) {
+  TransactionDetail& W = *m_edit;
+  TransactionRecord& t = W.transaction;
+  char number[sizeof t.number];
+  std::snprintf(number, sizeof number, "%s", t.number);
+  PostingProblem problem;
+  // A reserve the register filled in, not chosen, is named so where a
+  // share would take it below zero.
+  const ProposedReserve proposed = ProposedReserveOf(W.lines[0], 0, !t.multiLine && m_reserveProposed, "Resrv");
+  const bool passed =
+      CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem, &proposed);
+  // A number found anew for one in use shows in the row.
+  if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
+  if (passed) return PostingField::kNone;
+  std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+  *told = problem.told;
+  return problem.field;
 }
 
 bool CTransGDlg::SaveRow() {
@@ -424,26 +427,16 @@ bool CTransGDlg::SaveRow() {
   TakeRowCells(row, msg, &dateOk);
   ROWCOL named = msg[0] ? ColumnOfField(msg) : 0;
   const bool single = !t.multiLine;
-  // The treasurer kept a passbook split from being saved so.
-  bool splitKept = false;
   // A refusal told already (the books could not be read): the save stops.
   bool told = false;
-  // The rules both transaction screens check before posting; a number found
-  // anew for one in use shows in the row.
-  if (!msg[0] && dateOk) {
-    char number[sizeof t.number];
-    std::snprintf(number, sizeof number, "%s", t.number);
-    PostingProblem problem;
-    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem)) {
-      std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
-      named = ColumnOfField(problem.field);
-      splitKept = problem.field == PostingField::kSplit;
-      told = problem.told;
-    }
-    if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
-  }
-  // The box about a cell leaves the keys in that cell.
-  if (msg[0] || !dateOk) FocusCellAfterBox(row, !dateOk ? kColDate : named);
+  const PostingField refused = !msg[0] && dateOk ? CheckRowRules(row, msg, &told) : PostingField::kNone;
+  if (refused != PostingField::kNone) named = ColumnOfField(refused);
+  // The treasurer kept a passbook split from being saved so, or the
+  // reserve the register proposed from being taken from.
+  const bool splitKept = refused == PostingField::kSplit, reserveKept = refused == PostingField::kReserve;
+  // The box about a cell leaves the keys in that cell; so does the
+  // question about a reserve only proposed, whose No goes to its cell.
+  if (msg[0] || !dateOk || reserveKept) FocusCellAfterBox(row, !dateOk ? kColDate : named);
   // A single support line takes the transaction's id, amount and cleared
   // mark.
   if (!msg[0] && dateOk && single) PrepareSingleLine(W);
@@ -457,8 +450,10 @@ bool CTransGDlg::SaveRow() {
   bool saved = false;
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
-  } else if (told) {
-    // Told in its own box: nothing opens after it, nothing is saved.
+  } else if (told || reserveKept) {
+    // Told in its own box (the question about a reserve only proposed
+    // among them, whose No leaves the keys in its cell): nothing opens
+    // after it, nothing is saved.
   } else if (splitKept) {
     // Back to the split the question was about, where the line may still
     // keep one (a share taken off with its support account stays in edit).

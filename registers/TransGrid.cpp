@@ -140,8 +140,19 @@ BOOL CTransGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   m_nLastEditedRow = row;
   m_nLastEditedCol = col;
   if (col == kColDescription || col == kColWithdrawal || col == kColDeposit || col == kColSupport)
-    Notify(GridNotifyLeftEdited);
+    NotifyCellLeft(GridNotifyLeftEdited, row, col, newRow, newCol);
   return result;
+}
+
+void CTransGrid::OnLeavingRow(ROWCOL row, ROWCOL col) {
+  // A description typed brings its payee's defaults before the question
+  // about the row, which then shows them; the cell's leaving afterwards
+  // brings nothing more.
+  if (col != kColDescription || !m_ColModified[col]) return;
+  m_ColModified[col] = 0;
+  m_nLastEditedRow = row;
+  m_nLastEditedCol = col;
+  Notify(GridNotifyLeftEdited);
 }
 
 BOOL CTransGrid::OnEndEditing(ROWCOL row, ROWCOL col) {

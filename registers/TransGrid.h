@@ -42,6 +42,9 @@ class CTransGrid : public CZanthGrid {
     col = m_nLastEditedCol;
   }
   BOOL DeleteTransactionRow();
+  // The description typed brings nothing more when its cell is left: a save
+  // took the row as it showed.
+  void ForgetDescriptionLeft() { m_ColModified[kColDescription] = 0; }
 
   void InitializeGrid() override;
   BOOL FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int storeKind) override;
@@ -49,6 +52,7 @@ class CTransGrid : public CZanthGrid {
   BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
   BOOL OnModifiedCell(ROWCOL row, ROWCOL col) override;
   BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) override;
+  void OnLeavingRow(ROWCOL row, ROWCOL col) override;
   BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
 

@@ -163,7 +163,12 @@ bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
   char number[sizeof t.number];
   std::snprintf(number, sizeof number, "%s", t.number);
   PostingProblem problem;
-  const bool passed = CheckBeforePosting(*m_work, *m_loaded, m_account.number, m_nRow < 0, "Remarks", &problem);
+  // A reserve the form filled in, not chosen, is named so where a share
+  // would take it below zero.
+  const ProposedReserve proposed =
+      ProposedReserveOf(m_work->lines[0], 0, !m_work->transaction.multiLine && m_reserveProposed, "Reserve Account");
+  const bool passed =
+      CheckBeforePosting(*m_work, *m_loaded, m_account.number, m_nRow < 0, "Remarks", &problem, &proposed);
   // A number found anew for one in use shows in the form.
   if (std::strcmp(number, t.number) != 0) {
     m_loading = true;
@@ -177,6 +182,7 @@ bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
     case PostingField::kAmount: ::SetFocus(Item(IDC_TRN_AMOUNT)); break;
     case PostingField::kSupport: ::SetFocus(Item(IDC_TRN_SUPPORT)); break;
     case PostingField::kRemarks: ::SetFocus(Item(IDC_TRN_REMARKS)); break;
+    case PostingField::kReserve: ::SetFocus(Item(IDC_TRN_RESERVE)); break;
     // The treasurer kept the split from being saved so: back to it.
     case PostingField::kSplit:
       if (m_work->transaction.multiLine) OnSplit();

@@ -359,7 +359,7 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
                         int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
                         SupportTakenAs as) {
-  if (as == SupportTakenAs::kSaved) {
+  if (as == SupportTakenAs::kAsShown) {
     *proposed = false;
     remembered = 0;
   }
@@ -377,6 +377,28 @@ bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountR
   line = next;
   *proposed = proposal;
   return true;
+}
+
+std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work) {
+  auto posted = std::make_unique<TransactionDetail>(work);
+  if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
+  ClearUnclaimedPassbookData(*posted);
+  return posted;
+}
+
+std::unique_ptr<TransactionDetail> WithLine(const TransactionDetail& detail, const SupportLineRecord& line,
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot) {
+  auto with = std::make_unique<TransactionDetail>(detail);
+  with->lines[slot] = line;
+  with->splits[slot] = split;
+  std::memcpy(with->shares[slot], shares, sizeof(ShareArray));
+  return with;
+}
+
+int SupportLineSlot(const TransactionDetail& detail, int lineNumber) {
+  for (int i = 0; i < kLinesPerTransaction; ++i)
+    if (lineNumber < 0 ? detail.lines[i].account == 0 : detail.lines[i].line == lineNumber) return i;
+  return -1;
 }
 
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount) {
@@ -436,8 +458,13 @@ bool RemarksGiven(const char* remarks, const char* remarksName, PostingProblem* 
 
 }  // namespace
 
+ProposedReserve ProposedReserveOf(const SupportLineRecord& line, int slot, bool proposed, const char* field) {
+  if (!proposed || line.reserveAccount == 0) return ProposedReserve{};
+  return ProposedReserve{slot, static_cast<int>(line.reserveAccount), static_cast<int>(line.account), field};
+}
+
 bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, int registerAccount, bool isNew,
-                        const char* remarksName, PostingProblem* problem) {
+                        const char* remarksName, PostingProblem* problem, const ProposedReserve* proposed) {
   TransactionRecord& t = W.transaction;
   // Split lines are posted only when they add up to the transaction: the
   // splits were left (or their total carried back) for another amount.
@@ -479,13 +506,15 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   // What the shares take of the members' reserves, judged as the
   // transaction is to be posted: its single line carries its amount, and
   // no line keeps a split its flag does not claim.
-  auto posted = std::make_unique<TransactionDetail>(W);
-  if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
-  ClearUnclaimedPassbookData(*posted);
+  const auto posted = AsPosted(W);
   switch (AskReservesTakenBelowZero(posted.get(), isNew ? -1 : loaded.transaction.id, ReserveChange::kSave,
-                                    &problem->line)) {
+                                    &problem->line, proposed)) {
     case ReservesAsked::kAllowed: break;
-    case ReservesAsked::kDeclined: return Refuse(problem, "", PostingField::kSplit);
+    case ReservesAsked::kDeclined:
+      return Refuse(problem, "",
+                    proposed != nullptr && proposed->line >= 0 && problem->line == proposed->line
+                        ? PostingField::kReserve
+                        : PostingField::kSplit);
     // Nothing was asked: no answer to go back to the split with.
     case ReservesAsked::kNotRead: problem->told = true; return Refuse(problem, "", PostingField::kNone);
   }
@@ -494,14 +523,17 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
 }
 
 ReservesAsked AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line,
-                                            const SplitRecord& split, const SubAccountRecord* shares, int slot) {
-  auto saved = std::make_unique<TransactionDetail>(detail);
-  saved->lines[slot] = line;
-  saved->splits[slot] = split;
-  std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot,
+                                            const ProposedReserve* proposed, bool* aboutProposed) {
+  const auto saved = WithLine(detail, line, split, shares, slot);
   // An id of no stored transaction (a transaction not saved yet) is taken
   // as none.
-  const ReservesAsked asked = AskReservesTakenBelowZero(saved.get(), saved->transaction.id, ReserveChange::kSave, nullptr);
+  int refused = -1;
+  const ReservesAsked asked =
+      AskReservesTakenBelowZero(saved.get(), saved->transaction.id, ReserveChange::kSave, &refused, proposed);
+  if (aboutProposed != nullptr)
+    *aboutProposed = asked == ReservesAsked::kDeclined && proposed != nullptr && proposed->line >= 0 &&
+                     refused == proposed->line;
   if (asked == ReservesAsked::kAllowed) detail.reservesAllowed = saved->reservesAllowed;
   return asked;
 }

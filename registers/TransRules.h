@@ -8,6 +8,8 @@
 // call these, so that what one posts the other posts too.
 #pragma once
 
+#include <memory>
+
 #include "store/ReserveQuestion.h"
 #include "store/TransStore.h"
 
@@ -122,14 +124,29 @@ bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAcc
 // line's account again.
 //
 // A proposal fills the reserve as the treasurer moves on from the support
-// account's cell or field, where it shows before anything saves it. A save
-// takes the screen as it stands (`as` kSaved: the keys still in the cell or
-// field, or the field left for the button that saves): the reserve shown
-// stands as the treasurer's, and none is proposed that nobody has seen.
-enum class SupportTakenAs { kLeaving, kSaved };
+// account's cell or field to another (`as` kMovingOn; in a grid, another
+// cell of the row, or another row before the question about saving the
+// row, which shows it), where it shows before anything saves it. Taken any
+// other way (`as` kAsShown: a save with the keys still in the cell or
+// field, the field left for the button that saves) the screen stands as it
+// shows: the reserve shown stands as the treasurer's, and none is proposed
+// that nobody has seen.
+enum class SupportTakenAs { kMovingOn, kAsShown };
 bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
                         int registerAccount, char registerClass, int factor, int remembered, bool* proposed,
                         SupportTakenAs as);
+// The slot of `detail` a support-line dialog saves the line numbered
+// `lineNumber` into: its own, or for a new line (-1) the first free one;
+// -1 when there is none.
+int SupportLineSlot(const TransactionDetail& detail, int lineNumber);
+// The transaction `work` as its single line is posted (the line carrying
+// the transaction's amount) with no line keeping a split its flag does not
+// claim: what the members' reserves are judged by before a save.
+std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work);
+// The transaction `detail` with `line`, its passbook `split` and `shares`
+// in slot `slot`, as a support-line dialog saves the line into it.
+std::unique_ptr<TransactionDetail> WithLine(const TransactionDetail& detail, const SupportLineRecord& line,
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot);
 // A reserve chosen for line 0: it moves by the transaction's amount with
 // the sign of the register's side; no reserve (0) moves nothing.
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount);
@@ -149,8 +166,10 @@ void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountReco
 // Which field a refused posting concerns, for the screen to put the focus
 // on; kSplit: the treasurer kept a passbook split from being saved as it
 // stands (the message is empty, the question having said it all), and
-// the screen returns to that split (`line`'s).
-enum class PostingField { kNone, kNumber, kAmount, kSupport, kRemarks, kSplit };
+// the screen returns to that split (`line`'s); kReserve: the same, where
+// the reserve the split takes from is one the screen only proposed, and
+// the screen goes to where that reserve is chosen.
+enum class PostingField { kNone, kNumber, kAmount, kSupport, kRemarks, kSplit, kReserve };
 struct PostingProblem {
   CString message;
   PostingField field = PostingField::kNone;
@@ -170,20 +189,31 @@ struct PostingProblem {
 // purchase finds room for its equipment item; the passbook splits and
 // entries added find room; and no member's reserve is left below zero
 // unasked (AskReservesTakenBelowZero, store/ReserveQuestion.h, against the
-// transaction as stored; No refuses, kSplit; reserves that could not be
-// read refuse, told already (`told`), kNone; the answers are kept in
+// transaction as stored, a reserve the screen only `proposed` named so; No
+// refuses, kSplit, or kReserve for the proposed one; reserves that could
+// not be read refuse, told already (`told`), kNone; the answers are kept in
 // `work.reservesAllowed`, which the screens hand to the store's save so
 // that it asks nothing again). True when all pass; otherwise `problem`
 // gets the first refusal.
 bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
-                        const char* remarksName, PostingProblem* problem);
+                        const char* remarksName, PostingProblem* problem, const ProposedReserve* proposed = nullptr);
 // A support-line dialog's save of `line`, its passbook `split` and `shares`
 // into slot `slot` of `detail`: the question about the members' reserves
 // (AskReservesTakenBelowZero, store/ReserveQuestion.h) over the
-// transaction with the line in place (its answers kept in `detail`). The
-// dialog returns to the passbook split on No (kDeclined) only.
+// transaction with the line in place (its answers kept in `detail`), a
+// reserve the dialog only `proposed` for the line named so. On No
+// (kDeclined) the dialog returns to the passbook split, or to where the
+// line's reserve is chosen when the question was about the one proposed
+// (`*aboutProposed`).
 ReservesAsked AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line,
-                                            const SplitRecord& split, const SubAccountRecord* shares, int slot);
+                                            const SplitRecord& split, const SubAccountRecord* shares, int slot,
+                                            const ProposedReserve* proposed = nullptr,
+                                            bool* aboutProposed = nullptr);
+// The reserve a screen proposed for line `slot` (`proposed`: the screen's
+// own mark that the line's reserve is no choice of the treasurer's), as the
+// questions about the members' reserves name it, `field` naming where the
+// screen chooses it; none (line -1) when the line holds no proposal.
+ProposedReserve ProposedReserveOf(const SupportLineRecord& line, int slot, bool proposed, const char* field);
 // A support-line dialog's deletion of the line in slot `slot` of `detail`
 // is asked first about the members' reserves the transaction without the
 // line leaves below zero, as a save is (the answers kept in `detail`).

@@ -144,6 +144,13 @@ void CZanthGrid::Notify(UINT code) {
   parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), code), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+void CZanthGrid::NotifyCellLeft(UINT code, ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) {
+  const BOOL before = m_bMovingOn;
+  m_bMovingOn = MovesOn(row, col, newRow, newCol);
+  Notify(code);
+  m_bMovingOn = before;
+}
+
 void CZanthGrid::NotifyStateChanged() {
   if (!m_bNotifyLock) Notify(GridNotifyStateChanged);
 }
@@ -276,8 +283,15 @@ BOOL CZanthGrid::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
   // (Shift+Tab before its first) it leaves the row as an arrow does, for the
   // next row's first cell (the row before's last).
   ROWCOL r = row, c = back ? col - 1 : col + 1;
-  if (c >= 1 && FindNextCell(back ? kMoveLeft : kMoveRight, r, c))
-    return CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+  if (c >= 1 && FindNextCell(back ? kMoveLeft : kMoveRight, r, c)) {
+    // The grid stores the cell before it moves on: that store is the
+    // cell left for another of its row.
+    const BOOL before = m_bTabInRow;
+    m_bTabInRow = r == row;
+    const BOOL handled = CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+    m_bTabInRow = before;
+    return handled;
+  }
   if (!TransferCurrentCell(TRUE, 1, TRUE)) {
     UpdateUnlessKeysWait();
     return TRUE;
@@ -309,8 +323,19 @@ void CZanthGrid::TrackRow(ROWCOL row) {
 }
 
 BOOL CZanthGrid::CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) {
+  if (entering) return CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
+  // The cell left is validated here, and what it brings (a support
+  // account's reserve) may fill a default only for a move on to another
+  // cell: the cell itself taken again (a save, a button) fills nothing.
+  // Leaving for another row, the defaults come in before the question,
+  // which shows the row it would save; its save fills nothing more.
+  const BOOL before = m_bMovingOn;
+  m_bMovingOn = MovesOn(oldRow, oldCol, row, col);
   BOOL answer = CGXGridWnd::CanSelectCell(entering, row, col, oldRow, oldCol);
-  if (answer && !entering && row != oldRow) answer = !CheckRowLeave(TRUE);
+  if (answer && row != oldRow) OnLeavingRow(oldRow, oldCol);
+  m_bMovingOn = FALSE;
+  if (answer && row != oldRow) answer = !CheckRowLeave(TRUE);
+  m_bMovingOn = before;
   return answer;
 }
 
@@ -409,23 +434,7 @@ int CZanthGrid::AskSaveRow() {
   return AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
 }
 
-BOOL CZanthGrid::OnGridKillFocus(CWnd* next) {
-  CWnd* parent = GetParent();
-  const bool toSave = m_nSaveButton != 0 && next != nullptr && parent != nullptr &&
-                      next->GetSafeHwnd() == ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(m_nSaveButton));
-  const BOOL before = m_bTakingForSave;
-  if (toSave) m_bTakingForSave = TRUE;
-  const BOOL result = CGXGridWnd::OnGridKillFocus(next);
-  m_bTakingForSave = before;
-  return result;
-}
-
-BOOL CZanthGrid::TakeCurrentCellForSave() {
-  m_bTakingForSave = TRUE;
-  const BOOL taken = TransferCurrentCell(TRUE, 2, TRUE);
-  m_bTakingForSave = FALSE;
-  return taken;
-}
+BOOL CZanthGrid::TakeCurrentCellForSave() { return TransferCurrentCell(TRUE, 2, TRUE); }
 
 BOOL CZanthGrid::RequestRowSave() {
   m_nValidity = 1;
@@ -571,6 +580,40 @@ CGXEditControl* EditCurrentCell(CGXGridCore& grid) {
 
 void CZanthGrid::EditCurrentCellWhole() {
   if (CGXEditControl* editor = EditCurrentCell(*this)) editor->SetSel(0, -1);
+}
+
+void CZanthGrid::KeysToCellAfterBox(ROWCOL row, ROWCOL col) {
+  if (col == 0) return;
+  m_nKeysRow = row;
+  m_nKeysCol = col;
+  // The grid may be in the middle of leaving the row: the cell is made
+  // current once that move is over.
+  if (!m_bKeysPosted) {
+    m_bKeysPosted = TRUE;
+    PostMessage(kPostedKeysToCell);
+  }
+  SetFocus();
+}
+
+void CZanthGrid::OnKeysToCell() {
+  m_bKeysPosted = FALSE;
+  const ROWCOL row = m_nKeysRow, col = m_nKeysCol;
+  m_nKeysRow = m_nKeysCol = 0;
+  ROWCOL current = 0, currentCol = 0;
+  if (row == 0 || !GetCurrentCell(current, currentCol) || row != current || IsRowClean() || col > GetColCount())
+    return;
+  SetFocus();
+  if (currentCol != col && !SetCurrentCell(row, col)) return;
+  // What the treasurer types next replaces what the box was about.
+  EditCurrentCellWhole();
+}
+
+LRESULT CZanthGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPostedKeysToCell) {
+    OnKeysToCell();
+    return 0;
+  }
+  return CGXGridWnd::WindowProc(message, wParam, lParam);
 }
 
 // Paste, cut and clear are typing: they go through the current cell's

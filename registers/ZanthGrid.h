@@ -54,18 +54,17 @@ class CZanthGrid : public CGXGridWnd {
   BOOL CommitRow();
   BOOL DiscardRowEdits();
   BOOL RequestRowSave();
-  // Stores the current cell's keys as a save takes them (Save, Enter):
-  // while it does,
-  // TakingForSave() tells the dialog that what the cell brings fills no
-  // default the row did not show. False when the cell refused its text.
+  // Stores the current cell's keys as a save takes them (Save, Enter).
+  // False when the cell refused its text.
   BOOL TakeCurrentCellForSave();
-  BOOL TakingForSave() const { return m_bTakingForSave; }
-  // The dialog's button that saves the row: the press of a click on it
-  // takes the focus from the grid before its release saves, so the keys
-  // the grid stores as it loses the focus to it are taken as that save
-  // takes them.
-  void SetSaveButton(UINT id) { m_nSaveButton = id; }
-  BOOL OnGridKillFocus(CWnd* next) override;
+  // Whether what the cell being left brings may fill a default (a payee's
+  // amount and account, a support account's reserve): only while it is left
+  // for another cell, where the default shows before any save takes the row
+  // (for another row, before the question about saving the row, which
+  // shows it). A save that takes the cell with its keys (Enter, Save, the
+  // save that Yes to that question starts) and the focus leaving the grid
+  // take the row as it shows and fill nothing.
+  BOOL FillsDefaults() const { return m_bMovingOn; }
   void SetValidityFlag(int value) { m_nValidity = value; }
   void SetEditState(int bits);
   void AddEditState(int bits);
@@ -88,6 +87,10 @@ class CZanthGrid : public CGXGridWnd {
   ROWCOL GetTrackedRow() const { return m_nTrackedRow; }
   // Sends a notification code to the owning dialog.
   void Notify(UINT code);
+  // Sends `code` about the cell (row, col) being left for (newRow, newCol):
+  // while the dialog handles it, FillsDefaults() tells whether the move
+  // goes on to another cell.
+  void NotifyCellLeft(UINT code, ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol);
 
   void InitializeGrid() override;
   BOOL FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int storeKind) override;
@@ -113,6 +116,12 @@ class CZanthGrid : public CGXGridWnd {
   // The current cell edits with its whole text selected, so that what is
   // typed next replaces it (a cell without an editor of text is left).
   void EditCurrentCellWhole();
+  // After a box about the cell (row, col) of the row in edit, the keys go
+  // to that cell, its text selected, once the grid has finished any move it
+  // is in the middle of (a row left for a save): what is typed next
+  // replaces what the box was about, never a button's mnemonic.
+  void KeysToCellAfterBox(ROWCOL row, ROWCOL col);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL Paste() override;
   BOOL Cut() override;
   BOOL Clear(BOOL valuesOnly) override;
@@ -123,6 +132,10 @@ class CZanthGrid : public CGXGridWnd {
  protected:
   // The application's part of the grid's set-up.
   virtual void SetupGrid();
+  // The cell (row, col) is left for another row, before the question about
+  // saving its row: what the cell brings comes in now, where the question
+  // shows it (FillsDefaults() holds).
+  virtual void OnLeavingRow(ROWCOL /*row*/, ROWCOL /*col*/) {}
 
   BOOL m_bAllowNewAccount = TRUE;
   BOOL m_bOfferItemSold = FALSE;
@@ -140,8 +153,10 @@ class CZanthGrid : public CGXGridWnd {
   BOOL m_bRepaintNewRow = TRUE;
   int m_nValidity = 0;
   BOOL m_bNotifyingCell = FALSE;  // a cell notification is being handled
-  BOOL m_bTakingForSave = FALSE;  // the current cell is stored for a save
-  UINT m_nSaveButton = 0;         // the dialog's button that saves the row
+  BOOL m_bMovingOn = FALSE;   // the current cell is left for another cell
+  BOOL m_bTabInRow = FALSE;   // Tab (Shift+Tab) moves on to another cell of the row
+  ROWCOL m_nKeysRow = 0, m_nKeysCol = 0;  // the cell the keys go to after a box
+  BOOL m_bKeysPosted = FALSE;
   BOOL m_bClickedSinceMove = FALSE;  // the current cell was clicked since it became current
   BOOL m_bPressing = FALSE;          // the left button's press is being handled
   BOOL m_bEditorPressed = FALSE;     // the current cell's editor has the left button's press
@@ -152,6 +167,13 @@ class CZanthGrid : public CGXGridWnd {
   // The current cell came to `row`, another record than the tracked one:
   // the row is copied for a reset and the owner told to load it.
   void TrackRow(ROWCOL row);
+  // Whether the cell (row, col) left for (newRow, newCol) is left for
+  // another cell (Tab stores the cell itself before it moves on).
+  BOOL MovesOn(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) const {
+    return newRow != row || newCol != col || m_bTabInRow;
+  }
+  static constexpr UINT kPostedKeysToCell = WM_USER + 0x1A1;
+  void OnKeysToCell();
   // Whether the set-up hid the column (it was hidden when the load ended).
   BOOL IsHiddenBySetup(ROWCOL col) const;
   std::vector<bool> m_HiddenBySetup;

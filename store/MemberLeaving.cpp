@@ -32,13 +32,15 @@ std::string AnswerCarryBackNo() {
 // typed in a deposit (the Cash column) and by their opposite in a
 // withdrawal (the Account column); dues count a split their own way and a
 // reserve's split moves no balance, so the support account is any other
-// income or expense account.
+// income or expense account. Its line keeps no reserve: the split would
+// move the member's reserve there by the same amounts (and a register
+// fills in the reserve last saved with the support account).
 std::string PassbookSteps(long balance, bool toSubunit, const std::string& onMember, bool subunit) {
   const long cents = balance < 0 ? -balance : balance;
   const std::string amount = Dollars(cents);
   const std::string typed = FormatCents(cents), negated = FormatCents(-cents);
   const std::string support = " whose Support Account is an income or expense account other than dues (" +
-                              std::to_string(kDuesAccount) + "), with ";
+                              std::to_string(kDuesAccount) + ") and whose Reserve Account is left empty, with ";
   const std::string subunitLine = std::string(" on the ") + SubunitWord + "'s line";
   const std::string unitShare = std::string("the ") + UnitNoun + "'s Share";
   const std::string others = (toSubunit ? std::string("the ") + SubunitWord + " or the " : std::string("the ")) + UnitWord;

@@ -57,11 +57,22 @@ std::string LowAfter(const ReserveTaken& t) {
          (t.low.until.empty() ? std::string(" on") : " until " + Day(t.low.until));
 }
 
+// Where the reserve is one a screen filled in for the line, nobody having
+// chosen it there: that, and the way to take nothing from it.
+std::string ProposedAside(const ReserveTaken& t, const ProposedReserve* proposed) {
+  if (proposed == nullptr || proposed->line != t.line || proposed->account != t.account) return std::string();
+  const std::string account = std::to_string(t.account);
+  return "\n\nReserve account " + account + " was filled in on the line of support account " +
+         AccountNamed(proposed->support) + " as the reserve last saved with that account; nobody chose it for this "
+         "line.  To take nothing from account " + account + ", answer No and choose the blank at the top of " +
+         proposed->field + "'s list.";
+}
+
 }  // namespace
 
-std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
+std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change, const ProposedReserve* proposed) {
   const std::string member = MemberNamed(t.memberRow);
-  const std::string after = LowAfter(t) + ".\n\nDo you want to ";
+  const std::string after = LowAfter(t) + "." + ProposedAside(t, proposed) + "\n\nDo you want to ";
   if (change == ReserveChange::kOpening)
     return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
            Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) + "; saved with " +
@@ -97,11 +108,11 @@ namespace {
 // Asks about each of `taken` not answered in `allowed` (may be null); the
 // first refused goes to `refused`. True when all are answered Yes.
 bool AskEach(const std::vector<ReserveTaken>& taken, ReserveChange change, const std::vector<ReserveTaken>* allowed,
-             const ReserveTaken** refused) {
+             const ReserveTaken** refused, const ProposedReserve* proposed = nullptr) {
   for (const ReserveTaken& t : taken) {
     const bool answered = allowed != nullptr && std::any_of(allowed->begin(), allowed->end(),
                                                             [&t](const ReserveTaken& a) { return SameFigures(a, t); });
-    if (!answered && AskQuestion(ReserveQuestion(t, change).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+    if (!answered && AskQuestion(ReserveQuestion(t, change, proposed).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
       *refused = &t;
       return false;
     }
@@ -111,11 +122,12 @@ bool AskEach(const std::vector<ReserveTaken>& taken, ReserveChange change, const
 
 }  // namespace
 
-ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
+ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line,
+                                        const ProposedReserve* proposed) {
   std::vector<ReserveTaken> taken;
   if (!ReservesTakenBelowZero(work, storedId, &taken)) return ReservesAsked::kNotRead;
   const ReserveTaken* refused = nullptr;
-  if (!AskEach(taken, change, work != nullptr ? &work->reservesAllowed : nullptr, &refused)) {
+  if (!AskEach(taken, change, work != nullptr ? &work->reservesAllowed : nullptr, &refused, proposed)) {
     if (line != nullptr) *line = refused->line;
     return ReservesAsked::kDeclined;
   }

@@ -49,11 +49,25 @@ struct ReserveAnswers {
   const std::vector<ReserveTaken>* given = nullptr;
 };
 
+// A reserve a screen filled in for line `line` of the transaction it saves
+// (the one last saved with the line's support account `support`), which
+// nobody chose for that line: a question about a share it takes below zero
+// says so, and how to take nothing from it (the blank of `field`, the
+// screen's name for where the line's reserve is chosen).
+struct ProposedReserve {
+  int line = -1;
+  int account = 0;
+  int support = 0;
+  const char* field = "";
+};
+
 // The question about `taken`, made by `change`: what the share takes, or
 // what the transaction gave the reserve and gives it now, and on which
 // day; what the reserve holds; where it would stand lowest, from which day
-// until which. Without the "?".
-std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change);
+// until which; and, where the reserve is `proposed` for the line, that it
+// was filled in and how to take nothing from it. Without the "?".
+std::string ReserveQuestion(const ReserveTaken& taken, ReserveChange change,
+                            const ProposedReserve* proposed = nullptr);
 
 // What asking about the members' reserves came to: each one the change
 // takes below zero answered Yes (or none to ask about); one answered No;
@@ -70,8 +84,10 @@ enum class ReservesAsked { kAllowed, kDeclined, kNotRead };
 // `work->reservesAllowed`); kDeclined on No, `line` (may be null) getting
 // the line whose passbook split moves the reserve refused, for the screen
 // to return to; kNotRead after a failure (shown), when a screen returns to
-// nothing.
-ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line);
+// nothing. A reserve the screen only `proposed` (may be null) is named so
+// in the questions about it.
+ReservesAsked AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line,
+                                        const ProposedReserve* proposed = nullptr);
 
 // The store's ask before it saves `work` (its arrays as it is to write
 // them) in place of the stored transaction as the store has just read it,

@@ -14,6 +14,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/Messages.h"
+#include "platform/base/CString.h"
 #include "store/KeyTable.h"
 #include "store/CheckbookRun.h"
 #include "store/PreviousYearChecks.h"
@@ -492,12 +493,23 @@ CheckNumberUse NumberInUseOnSave(const TransactionRecord& saved, const Transacti
 }
 
 int LatestTransactionWithPayee(LONG account, const char* payee) {
+  // A payee is found whatever the case it is typed in ("fuel run" names the
+  // "Fuel run" saved before), folded as the code page folds its letters.
+  const CString typed(payee);
   const std::vector<int> rows = TransRowsByDate();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const TransKey& key = KeyAt(*it);
-    if (key.status != kStatusDeleted && key.account == account && std::strcmp(key.payee, payee) == 0) return *it;
+    if (key.status == kStatusDeleted || key.account != account) continue;
+    if (CString(key.payee, static_cast<int>(sizeof key.payee)).CompareNoCase(typed) == 0) return *it;
   }
   return -1;
+}
+
+std::string PayeeAsSaved(LONG account, const char* payee) {
+  const int row = LatestTransactionWithPayee(account, payee);
+  if (row < 0) return std::string();
+  const TransKey& key = KeyAt(row);
+  return std::string(key.payee, strnlen(key.payee, sizeof key.payee));
 }
 
 std::vector<std::string> AccountPayees(LONG account) {

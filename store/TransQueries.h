@@ -167,8 +167,11 @@ struct NumbersBefore {
 NumbersBefore NumbersBeforeLoadedYear(LONG account);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
-// `payee`; -1 when none is.
+// `payee`, case aside (Windows-1252's letters folded); -1 when none is.
 int LatestTransactionWithPayee(LONG account, const char* payee);
+// The payee of that transaction as it was saved, the case it was saved in;
+// empty when there is none.
+std::string PayeeAsSaved(LONG account, const char* payee);
 
 // The payees of `account`'s transactions, each once, in payee order;
 // empty payees left out.

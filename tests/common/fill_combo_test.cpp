@@ -55,18 +55,19 @@ class FillCombo : public ::testing::Test {
 
 }  // namespace
 
-// What was typed stays as typed: only the rest of the entry is added.
+// A text that begins an entry becomes the entry, its rest selected; what
+// is typed past it stays as typed, and BackSpace completes nothing.
 TEST_F(FillCombo, TypeAheadCompletesAndBackspaceDoesNot) {
   Type("t");
-  EXPECT_EQ(Text(), "tarp");
+  EXPECT_EQ(Text(), "Tarp");
   EXPECT_EQ(Selection(), std::make_pair(1, 4));
   Type("E");
-  EXPECT_EQ(Text(), "tEnt");
+  EXPECT_EQ(Text(), "Tent");
   EXPECT_EQ(Selection(), std::make_pair(2, 4));
   Type("\b");
-  EXPECT_EQ(Text(), "tE");
+  EXPECT_EQ(Text(), "Te");
   Type("x");
-  EXPECT_EQ(Text(), "tEx");
+  EXPECT_EQ(Text(), "Tex");
 }
 
 TEST_F(FillCombo, AddCurrentTextAddsOnlyWhatNoEntryBeginsWith) {

@@ -1,5 +1,5 @@
-// The completion of a field offering a list's entries: what was typed is
-// kept as typed, and only the rest of an entry is added.
+// The completion of a field offering a list's entries: a text that begins
+// an entry becomes that entry, in the entry's case.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,20 +7,21 @@
 
 #include "common/TypeAhead.h"
 
-TEST(TypeAhead, KeepsWhatWasTypedAndAddsOnlyTheRestOfAnEntry) {
-  const std::vector<CString> entries = {"Camp store", "Dues deposit", "dues", "Dues refund"};
+TEST(TypeAhead, ATextThatBeginsAnEntryBecomesTheEntry) {
+  const std::vector<CString> entries = {"Camp store", "Dues deposit", "dues", "Dues refund", "\xC9t\xE9 camp"};
   const struct {
     const char* typed;
     int caret;  // -1: at the end
     const char* shown;
   } kCases[] = {
-      {"Dues D", -1, "Dues Deposit"},  // the typed capital stays
-      {"DUES R", -1, "DUES Refund"},
-      {"c", -1, "camp store"},
-      {"Dues", -1, "Dues"},            // an entry itself, case aside: nothing more
+      {"Dues D", -1, "Dues deposit"},  // the entry's own case
+      {"DUES R", -1, "Dues refund"},
+      {"c", -1, "Camp store"},
+      {"Dues", -1, "dues"},             // an entry equal to it, case aside, comes first
       {"Dues deposit", -1, "Dues deposit"},
-      {"Dues Dan", -1, "Dues Dan"},    // no entry begins with it
-      {"Camp", 2, "Camp"},             // typed into the middle: the rest is the treasurer's
+      {"Dues Dan", -1, "Dues Dan"},     // no entry begins with it
+      {"\xE9T\xC9", -1, "\xC9t\xE9 camp"},  // Windows-1252 letters fold as the code page does
+      {"Camp", 2, "Camp"},              // typed into the middle: the rest is the treasurer's
       {"", -1, ""},
   };
   for (const auto& c : kCases) {

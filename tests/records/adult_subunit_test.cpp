@@ -113,9 +113,10 @@ TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbo
             "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\nThe passbook holds $5.00.  To bring "
             "it to $0.00, refund it to the member, or move it to the troop.\n\nTo refund it: in a bank account's "
             "register, a Withdrawal of 5.00 whose Support Account is an income or expense account other than dues "
-            "(599), with 5.00 on this member's line of its Passbook Split.\n\nTo move it: in any bank account's "
-            "register, a Deposit of 0.00 whose Support Account is an income or expense account other than dues "
-            "(599), with -5.00 on this member's line of its Passbook Split: the 5.00 goes to the Troop's Share.  If "
+            "(599) and whose Reserve Account is left empty, with 5.00 on this member's line of its Passbook "
+            "Split.\n\nTo move it: in any bank account's register, a Deposit of 0.00 whose Support Account is an "
+            "income or expense account other than dues (599) and whose Reserve Account is left empty, with -5.00 on "
+            "this member's line of its Passbook Split: the 5.00 goes to the Troop's Share.  If "
             "the Passbook Split asks at Close \"Do you want to carry the Passbooks' Share back as the new support "
             "total?\", answer No.\n\nThen enter the Date Left again.");
 }

@@ -93,7 +93,9 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
 // own steps: she is not refused again for it once her passbook is clear.
 TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
   const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
-  const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
+  const std::string support =
+      " whose Support Account is an income or expense account other than dues (599) and whose Reserve Account is left "
+      "empty, with ";
   const std::string carryBack =
       ".  If the Passbook Split asks at Close \"Do you want to carry the Passbooks' Share back as the new support "
       "total?\", answer No.";
@@ -165,7 +167,9 @@ TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
 // deposit's split moves a passbook by its amounts as typed: +15.00 for the
 // leaving scout would double his passbook.
 TEST_F(ScoutDlgTest, TheStepsOfARefusedDateLeftFollowedAsWrittenEmptyThePassbook) {
-  const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
+  const std::string support =
+      " whose Support Account is an income or expense account other than dues (599) and whose Reserve Account is left "
+      "empty, with ";
   const struct {
     LONG balance;
     std::string steps;  // as the box writes them

@@ -250,6 +250,18 @@ inline DroppedCellList DropCellList(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
   return d;
 }
 
+// Chooses entry `index` of the combo cell (row, col)'s list with the
+// mouse, the list dropped first.
+inline void ChooseFromCellList(CZanthGrid* grid, ROWCOL row, ROWCOL col, int index) {
+  const DroppedCellList dropped = DropCellList(grid, row, col);
+  ASSERT_NE(dropped.list, nullptr);
+  RECT item{};
+  ::SendMessage(dropped.list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  automation::AdvanceClock(600);
+  automation::Click(dropped.list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  automation::PumpUntilIdle();
+}
+
 // Runs the support grid of `d` from register `account` with no lines loaded
 // before; the script drives it.
 inline int RunSupportGrid(TransactionDetail& d, int account, std::function<void(HWND)> script) {

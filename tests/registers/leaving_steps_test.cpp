@@ -66,6 +66,24 @@ std::string DateLeftRefusal(int row) {
   return refusal;
 }
 
+// A Date Left typed for member `row` is taken, nothing said.
+void ExpectDateLeftTaken(int row) {
+  int pos = -1;
+  for (int p = 0; p < MemberTable.rowCount; ++p)
+    if (MemberTable.byTypeName[static_cast<size_t>(p)] == row) pos = p;
+  automation::OnDialog("Scout Information", [](HWND h) {
+    SetField(h, IDC_MEM_LEFT, "06/01/08");
+    ClickOn(h, IDOK);
+  }, IDABORT);
+  CScoutDlg dlg;
+  dlg.m_pPos = &pos;
+  ASSERT_EQ(dlg.LoadRecord(1), 1);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  MemberRow left;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &left, 4, 0, row), 1);
+  EXPECT_STREQ(left.dateLeft, "20080601");
+}
+
 // The question the steps say to answer No ("... asks \"<question>\", answer
 // No"); empty when they name none.
 std::string QuestionAnsweredNo(const std::string& steps) {
@@ -157,7 +175,8 @@ TEST_F(LeavingStepsTest, TheMoveAsWrittenPassesNoMoneyThroughTheBank) {
 
         const std::string refusal = DateLeftRefusal(lane);
         const std::string move = "To move it: in any bank account's register, a Deposit of 0.00 whose Support "
-                                 "Account is an income or expense account other than dues (599), ";
+                                 "Account is an income or expense account other than dues (599) and whose Reserve "
+                                 "Account is left empty, ";
         ASSERT_NE(refusal.find(move), std::string::npos) << refusal;
         ASSERT_NE(refusal.find(c.steps), std::string::npos) << refusal;
 
@@ -220,20 +239,110 @@ TEST_F(LeavingStepsTest, WhatTheFirstRefusalSaysLetsTheMemberLeave) {
       EXPECT_EQ(fixture::FiscalYear::Balance(710), reserve + (std::string(allocation) == "0.00" ? 0 : -3000));
 
       // The Date Left again: taken, nothing said.
-      int pos = -1;
-      for (int p = 0; p < MemberTable.rowCount; ++p)
-        if (MemberTable.byTypeName[static_cast<size_t>(p)] == anna) pos = p;
-      automation::OnDialog("Scout Information", [](HWND h) {
-        SetField(h, IDC_MEM_LEFT, "06/01/08");
-        ClickOn(h, IDOK);
-      }, IDABORT);
-      CScoutDlg dlg;
-      dlg.m_pPos = &pos;
-      ASSERT_EQ(dlg.LoadRecord(1), 1);
-      EXPECT_EQ(dlg.DoModal(), IDOK);
-      MemberRow left;
-      ASSERT_EQ(ReadMemberRecord(MemberFile, &left, 4, 0, anna), 1);
-      EXPECT_STREQ(left.dateLeft, "20080601");
+      ExpectDateLeftTaken(anna);
+    }
+}
+
+// A scout leaving with 40.00 in the passbook, refunded as the refusal says
+// in checking's grid and form, where fundraising (520) was last saved with
+// the camp reserve 710, which the screen fills in as 520 is chosen: the
+// steps say to leave the Reserve Account empty, which its list's blank
+// does; a treasurer who missed it is asked, in words that name the reserve
+// filled in and the way out, and No goes to the reserve, whose blank then
+// takes it off. Either way the refund takes nothing from 710, the
+// passbook comes to $0.00 and the Date Left is taken.
+TEST_F(LeavingStepsTest, ARefundAsTheStepsSayTakesNothingFromAReserveFilledIn) {
+  const std::string refund =
+      "To refund it: in a bank account's register, a Withdrawal of 40.00 whose Support Account is an income or "
+      "expense account other than dues (599) and whose Reserve Account is left empty, with 40.00 on this member's "
+      "line of its Passbook Split.";
+  const std::string asked = "Reserve account 710 was filled in on the line of support account 520 (Fundraising) as "
+                            "the reserve last saved with that account; nobody chose it for this line.  To take "
+                            "nothing from account 710, answer No and choose the blank at the top of ";
+  for (const bool form : {false, true})
+    for (const bool missed : {false, true}) {
+      SCOPED_TRACE(std::string(form ? "the form" : "the grid") +
+                   (missed ? ", the reserve left as filled in" : ", the reserve left empty"));
+      fixture::FiscalYear fy;
+      ResetXferDefaults();
+      SettingsSection* memory = OpenSettingsSection(SettingsFileName, "TRANS");
+      PutSettingString(memory, form ? 'A' : 'R', "520", "710");
+      CloseSettingsSection(memory);
+      const int lane = AddLeavingScout(4000);
+      const std::string refusal = DateLeftRefusal(lane);
+      ASSERT_NE(refusal.find(refund), std::string::npos) << refusal;
+
+      const int camp = fixture::FiscalYear::Balance(710);
+      std::string question;
+      if (missed) {
+        automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+          if (info.caption != "Question" || info.text.find("Cub, Lane's share takes $40.00") == std::string::npos)
+            return 0;
+          question = info.text;
+          return ANSWER_NO;
+        });
+      }
+      const auto split = FillPassbook({{"Cub", IDC_PBS_ACCT0, "40.00"}});
+      if (form) {
+        RunFormOn(101, [&](HWND h) {
+          TypeIntoField(h, IDC_TRN_DATE, "06/01/08");
+          TypeIntoField(h, IDC_TRN_DESCR, "Refund");
+          Choose(h, IDC_TRN_TYPE, "Withdrawal");
+          TypeIntoField(h, IDC_TRN_AMOUNT, "40.00");
+          Choose(h, IDC_TRN_SUPPORT, "520 /");
+          EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3), "710") << "filled in";
+          if (!missed) Choose(h, IDC_TRN_RESERVE, " ");
+          automation::OnDialog("PassBook Split", split, IDABORT);
+          ClickOn(h, IDC_TRN_PBSPLIT);
+          ClickOn(h, IDC_TRN_POST);
+          if (missed) {
+            const HWND reserve = GetDlgItem(h, IDC_TRN_RESERVE);
+            EXPECT_TRUE(GetFocus() == reserve || IsChild(reserve, GetFocus())) << "No goes to the reserve";
+            Choose(h, IDC_TRN_RESERVE, " ");
+            ClickOn(h, IDC_TRN_POST);
+          }
+        });
+      } else {
+        RunGridOn(101, [&](HWND h) {
+          CTransGrid* grid = GridOf(h);
+          ClickOn(h, IDC_TRG_INSERT);
+          const ROWCOL row = CurrentRowOf(grid);
+          TypeIntoCell(grid, row, kColDate, "06/01/08");
+          TypeIntoCell(grid, row, kColDescription, "Refund");
+          TypeIntoCell(grid, row, kColWithdrawal, "40.00");
+          TypeIntoCell(grid, row, kColSupport, "520");
+          ClickCell(grid, row, kColNotes);
+          EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "710") << "filled in";
+          // The blank at the top of the cell's list, chosen with the mouse.
+          auto chooseBlank = [&] {
+            ChooseFromCellList(grid, row, kColReserve, 0);
+            ClickCell(grid, row, kColNotes);
+            EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "") << "the blank chosen";
+          };
+          if (!missed) chooseBlank();
+          automation::OnDialog("PassBook Split", split, IDABORT);
+          ClickCell(grid, row, kColPassbookButton);
+          ClickOn(h, IDC_TRG_SAVE);
+          if (missed) {
+            ROWCOL at = 0, col = 0;
+            grid->GetCurrentCell(at, col);
+            EXPECT_EQ(col, static_cast<ROWCOL>(kColReserve)) << "No goes to the reserve";
+            chooseBlank();
+            ClickOn(h, IDC_TRG_SAVE);
+          }
+        });
+      }
+      automation::ClearResponder();
+      if (missed) {
+        EXPECT_NE(question.find(asked + (form ? "Reserve Account" : "Resrv") + "'s list."), std::string::npos)
+            << question;
+      }
+      EXPECT_EQ(fixture::FiscalYear::MemberBalance(lane), 0);
+      EXPECT_EQ(fixture::FiscalYear::Balance(710), camp) << "nothing taken from the camp reserve";
+      std::vector<MemberReserve> held;
+      ASSERT_EQ(MemberReservesOf(lane, &held), 1);
+      EXPECT_TRUE(held.empty());
+      ExpectDateLeftTaken(lane);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/Question.h"
+#include "common/Settings.h"
 #include "platform/testing/Automation.h"
 #include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
@@ -255,6 +256,139 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero
       int row = -1;
       EXPECT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1) << "saved";
     }
+  }
+}
+
+// A reserve a screen filled in for a line (camping's, 620, last saved with
+// the camp reserve 710), which nobody chose for it, is named so in the
+// question about a share that takes it below zero, with the way to take
+// nothing from it: No goes to where the line's reserve is chosen, whose
+// blank takes it off, and the line then saves taking nothing from 710. So
+// in every screen that fills one in.
+TEST_F(ReserveQuestionTest, EveryScreenNamesAReserveItFilledInAndNoGoesToIt) {
+  const std::string aside = "Reserve account 710 was filled in on the line of support account 620 (Camping) as the "
+                            "reserve last saved with that account; nobody chose it for this line.  To take nothing "
+                            "from account 710, answer No and choose the blank at the top of ";
+  // What the question is met with: it names `field`, and No is its answer.
+  const auto asked = [&aside](const char* field) {
+    automation::ExpectMessageBox("Question", std::string(kQuestion) + "\n\n" + aside + field + "'s list.", ANSWER_NO);
+  };
+  const auto keysIn = [](HWND field) { return GetFocus() == field || IsChild(field, GetFocus()); };
+  const std::pair<const char*, std::function<void()>> kScreens[] = {
+      {"the form",
+       [&] {
+         RunFormOn(101, [&](HWND h) {
+           FormType(h, {"Camp store", 101, "Withdrawal", "40.00", "620"}, "103");
+           EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3), "710") << "filled in";
+           SplitTyped("40", [h] { ClickOn(h, IDC_TRN_PBSPLIT); });
+           asked("Reserve Account");
+           ClickOn(h, IDC_TRN_POST);
+           EXPECT_TRUE(keysIn(GetDlgItem(h, IDC_TRN_RESERVE)));
+           Choose(h, IDC_TRN_RESERVE, " ");
+           ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+      {"the register grid",
+       [&] {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           const ROWCOL row = GridType(h, {"Camp store", 101, "Withdrawal", "40.00", "620"}, "103");
+           EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "710") << "filled in";
+           SplitTyped("40", [grid, row] { ClickCell(grid, row, kColPassbookButton); });
+           asked("Resrv");
+           ClickOn(h, IDC_TRG_SAVE);
+           ROWCOL at = 0, col = 0;
+           grid->GetCurrentCell(at, col);
+           EXPECT_EQ(col, static_cast<ROWCOL>(kColReserve));
+           ChooseFromCellList(grid, row, kColReserve, 0);
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the support grid",
+       [&] {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           ClickOn(h, IDC_TRG_INSERT);
+           const ROWCOL row = CurrentRowOf(grid);
+           TypeIntoCell(grid, row, kColNumber, "103");
+           TypeIntoCell(grid, row, kColDate, "03/15/08");
+           TypeIntoCell(grid, row, kColDescription, "Camp supplies");
+           TypeIntoCell(grid, row, kColWithdrawal, "40.00");
+           automation::OnDialog(
+               "Support Account",
+               [&](HWND s) {
+                 auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+                 ASSERT_NE(lines, nullptr);
+                 ClickOn(s, IDC_SGR_INSERT);
+                 ROWCOL r = 0, c = 0;
+                 lines->GetCurrentCell(r, c);
+                 TypeIntoCell(lines, r, kSuppColSupport, "620");
+                 TypeIntoCell(lines, r, kSuppColAmount, "40.00");
+                 EXPECT_EQ(std::string(lines->GetCellText(r, kSuppColReserve)), "710") << "filled in";
+                 SplitTyped("40", [lines, r] { ClickCell(lines, r, kSuppColPassbookButton); });
+                 TypeIntoCell(lines, r, kSuppColNotes, "");
+                 asked("Reserve Account");
+                 ClickOn(s, IDC_SGR_SAVE);
+                 lines->GetCurrentCell(r, c);
+                 EXPECT_EQ(c, static_cast<ROWCOL>(kSuppColReserve));
+                 ChooseFromCellList(lines, r, kSuppColReserve, 0);
+                 ClickOn(s, IDC_SGR_SAVE);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
+           TypeIntoCell(grid, row, kColSupport, "Split");
+           TypeIntoCell(grid, row, kColNotes, "");
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the support split",
+       [&] {
+         RunFormOn(101, [&](HWND h) {
+           TypeIntoField(h, IDC_TRN_NUMBER, "103");
+           TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+           TypeIntoField(h, IDC_TRN_DESCR, "Camp supplies");
+           Choose(h, IDC_TRN_TYPE, "Withdrawal");
+           TypeIntoField(h, IDC_TRN_AMOUNT, "40.00");
+           ClickOn(h, IDC_TRN_REMARKS);
+           automation::OnDialog(
+               "Support Account Split",
+               [&](HWND s) {
+                 Choose(s, IDC_TRN_SUPPORT, "620 /");
+                 TypeIntoField(s, IDC_TRN_AMOUNT, "40.00");
+                 ClickOn(s, IDC_TRN_REMARKS);
+                 EXPECT_EQ(ComboSelection(s, IDC_TRN_RESERVE).substr(0, 3), "710") << "filled in";
+                 SplitTyped("40", [s] { ClickOn(s, IDC_TRN_PBSPLIT); });
+                 asked("Reserve Account");
+                 ClickOn(s, IDC_TRN_POST);
+                 EXPECT_TRUE(keysIn(GetDlgItem(s, IDC_TRN_RESERVE)));
+                 Choose(s, IDC_TRN_RESERVE, " ");
+                 ClickOn(s, IDC_TRN_POST);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
+           Choose(h, IDC_TRN_SUPPORT, "Split");
+           ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+  };
+  for (const auto& [name, enter] : kScreens) {
+    SCOPED_TRACE(name);
+    fixture::FiscalYear year;
+    for (const char* section : {"TRANS", "MULTIACT"}) {
+      SettingsSection* memory = OpenSettingsSection(SettingsFileName, section);
+      PutSettingString(memory, 'R', "620", "710");
+      PutSettingString(memory, 'A', "620", "710");
+      CloseSettingsSection(memory);
+    }
+    automation::AlwaysAnswer("Question", "carry", ANSWER_NO);
+    const int camp = fixture::FiscalYear::Balance(710);
+    enter();
+    automation::ClearResponder();
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+    EXPECT_EQ(AnnasReserve(), 3000) << "nothing taken from Anna's reserve";
+    EXPECT_EQ(fixture::FiscalYear::Balance(710), camp);
+    int row = -1;
+    EXPECT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1) << "saved";
   }
 }
 

@@ -404,7 +404,7 @@ TEST_F(ScreenRulesTest, ANewSupportAccountKeepsWhatItAllowsAndAsksBeforeTheRest)
 // Taken by a save, the line keeps the reserve the screen showed, proposal
 // or not, and is proposed none that nobody saw.
 TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve) {
-  constexpr SupportTakenAs kLeaving = SupportTakenAs::kLeaving, kSaved = SupportTakenAs::kSaved;
+  constexpr SupportTakenAs kMovingOn = SupportTakenAs::kMovingOn, kAsShown = SupportTakenAs::kAsShown;
   const struct Case {
     const char* name;
     int reserve;      // the line's before
@@ -415,14 +415,14 @@ TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve)
     bool proposedAfter;
     int factor;
   } kCases[] = {
-      {"chosen, kept", 710, false, 520, 0, 101, kLeaving, 710, false, -1},
-      {"proposed, gone", 710, true, 520, 0, 101, kLeaving, 0, false, -1},
-      {"proposed, the new account's own", 710, true, 520, 715, 101, kLeaving, 715, true, -1},
-      {"none, the new account's own", 0, false, 620, 715, 101, kLeaving, 715, true, 1},
-      {"none remembered for a transfer", 0, false, 201, 715, 101, kLeaving, 0, false, 1},
-      {"the allocation register's own", 0, false, 710, 715, 900, kLeaving, 710, false, -1},
-      {"saved: none shown, none proposed", 0, false, 620, 715, 101, kSaved, 0, false, 1},
-      {"saved: a proposal shown stands", 710, true, 520, 715, 101, kSaved, 710, false, -1},
+      {"chosen, kept", 710, false, 520, 0, 101, kMovingOn, 710, false, -1},
+      {"proposed, gone", 710, true, 520, 0, 101, kMovingOn, 0, false, -1},
+      {"proposed, the new account's own", 710, true, 520, 715, 101, kMovingOn, 715, true, -1},
+      {"none, the new account's own", 0, false, 620, 715, 101, kMovingOn, 715, true, 1},
+      {"none remembered for a transfer", 0, false, 201, 715, 101, kMovingOn, 0, false, 1},
+      {"the allocation register's own", 0, false, 710, 715, 900, kMovingOn, 710, false, -1},
+      {"saved: none shown, none proposed", 0, false, 620, 715, 101, kAsShown, 0, false, 1},
+      {"saved: a proposal shown stands", 710, true, 520, 715, 101, kAsShown, 710, false, -1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -3,10 +3,10 @@
 // reserve and a passbook split (in the grid, its support grid and the
 // form), the form's reserve list after "New" was cancelled, a reserve
 // proposed only from the support account's own memory and saved only once
-// it showed, a description's remembered entry filled only as it is left, a
-// payee stored as typed whatever it completes to, and an amount past its
-// field's limits held to them however the form or a support split is
-// posted.
+// it showed, a description's remembered entry filled only as it is left,
+// every way a grid's row is left for a save taking the row as it shows,
+// and an amount past its field's limits held to them however the form or a
+// support split is posted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -518,67 +518,101 @@ TEST_F(StoredAsShownTest, ADescriptionsRememberedEntryFillsTheFormOnlyAsItIsLeft
   EXPECT_EQ(stored->lines[0].reserveAccount, 710);
 }
 
-// A payee is kept as typed, case and all: only the rest of an earlier
-// payee it begins (case aside) is offered after it, for the next key to
-// replace. "Dues D" over "Dues deposit" reads "Dues Deposit", and "Dues
-// Dan" typed on is what the grid stores; so in the form, whose list then
-// holds "Dues Dan" too.
-TEST_F(StoredAsShownTest, APayeeIsStoredAsTypedWhateverItCompletesTo) {
-  AddCheckOfLines("Dues deposit", {{620, 1000}});
+// Every way a row of the grid is left for a save saves the row as it shows
+// then: the payee's amount and account and the reserve remembered for a
+// support account come in as their cell is left for another cell, where
+// they show before a save takes them: Tab, then Save; a click on another
+// row, Up and Down, before the question about saving the row, which shows
+// them (answered Yes). Enter and Save take the cell with its keys and fill
+// nothing, before the save or after it: the row saves as typed, or is
+// refused for the amount it lacks.
+TEST_F(StoredAsShownTest, EveryWayARowIsLeftForASaveSavesOnlyWhatItShowed) {
+  enum class Way { kEnter, kSave, kTabThenSave, kClickAnotherRow, kUp, kDown };
   const struct {
-    bool form;
-    const char* typed;    // keys before the look
-    const char* offered;  // what the field shows then
-    const char* more;     // keys typed on
-    const char* payee;    // shown and stored
-  } kCases[] = {
-      {false, "Dues D", "Dues Deposit", "an", "Dues Dan"},
-      {true, "Dues De", "Dues Deposit", "e", "Dues Dee"},
-  };
-  for (const auto& c : kCases) {
-    const bool form = c.form;
-    SCOPED_TRACE(form ? "the form" : "the grid");
-    const LONG id = NextTransId;
-    std::string offered, typed;
-    if (form) {
-      typing::RunFormOn(101, [&](HWND h) {
-        TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
-        TypeIntoField(h, IDC_TRN_DESCR, c.typed);
-        offered = FieldText(h, IDC_TRN_DESCR);
-        automation::TypeText(c.more);
-        automation::PumpUntilIdle();
-        typed = FieldText(h, IDC_TRN_DESCR);
-        Choose(h, IDC_TRN_TYPE, "Withdrawal");
-        TypeIntoField(h, IDC_TRN_AMOUNT, "4.00");
-        Choose(h, IDC_TRN_SUPPORT, "620 /");
-        ClickOn(h, IDC_TRN_POST);
-      });
-    } else {
+    const char* name;
+    Way way;
+  } kWays[] = {{"Enter", Way::kEnter},        {"Save clicked", Way::kSave},
+               {"Tab, then Save", Way::kTabThenSave}, {"a click on another row", Way::kClickAnotherRow},
+               {"Up", Way::kUp},              {"Down", Way::kDown}};
+  int entry = 0;
+  for (const bool payee : {true, false})
+    for (const auto& w : kWays) {
+      SCOPED_TRACE(std::string(payee ? "the payee's amount and account, " : "the support account's reserve, ") + w.name);
+      // "Camp store" was last saved as a check of 50.00 on camping (620),
+      // which was last saved with the camp reserve 710.
+      SettingsSection* memory = OpenSettingsSection(SettingsFileName, "TRANS");
+      PutSettingString(memory, 'R', "620", "710");
+      CloseSettingsSection(memory);
+      const bool asks = w.way == Way::kClickAnotherRow || w.way == Way::kUp || w.way == Way::kDown;
+      const bool shows = asks || w.way == Way::kTabThenSave;
+      // Typed with the payee alone, the row lacks its amount: a save that
+      // fills nothing is refused.
+      const bool refused = payee && !shows;
+      const LONG id = NextTransId;
+      std::string taken;  // the row as it showed when the save took it
       typing::RunGridOn(101, [&](HWND h) {
         CTransGrid* grid = GridOf(h);
+        // The new row comes in the middle of the register, with rows above
+        // and below it to move to.
+        ClickCell(grid, 3, kColNotes);
         ClickOn(h, IDC_TRG_INSERT);
         const ROWCOL row = typing::CurrentRowOf(grid);
-        auto shown = [&] {
-          CString text;
-          if (CGXControl* control = grid->GetCurrentCellControl()) control->GetValue(text);
-          return std::string(text);
-        };
-        TypeIntoCell(grid, row, kColDescription, c.typed);
-        offered = shown();
-        automation::TypeText(c.more);
+        if (payee) {
+          TypeIntoCell(grid, row, kColDescription, "Camp store");
+        } else {
+          TypeIntoCell(grid, row, kColDescription, "Camp gas " + std::to_string(++entry));
+          TypeIntoCell(grid, row, kColWithdrawal, "15.00");
+          TypeIntoCell(grid, row, kColSupport, "620");
+        }
+        if (asks) {
+          automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+            if (info.text.find("Do you wish to save your changes") == std::string::npos) return 0;
+            taken = rows::Shown(grid, row);
+            return ANSWER_YES;
+          });
+        }
+        if (refused) automation::ExpectMessageBox("", "Amount:  A value must be supplied", IDOK);
+        switch (w.way) {
+          case Way::kEnter:
+          case Way::kSave:
+            taken = rows::Shown(grid, row);
+            if (w.way == Way::kEnter) automation::PressKey(VK_RETURN);
+            else ClickOn(h, IDC_TRG_SAVE);
+            break;
+          case Way::kTabThenSave:
+            automation::PressKey(VK_TAB);
+            automation::PumpUntilIdle();
+            taken = rows::Shown(grid, row);
+            ClickOn(h, IDC_TRG_SAVE);
+            break;
+          case Way::kClickAnotherRow: ClickCell(grid, row + 1, kColNotes); break;
+          case Way::kUp: automation::PressKey(VK_UP); break;
+          case Way::kDown: automation::PressKey(VK_DOWN); break;
+        }
         automation::PumpUntilIdle();
-        typed = shown();
-        TypeIntoCell(grid, row, kColWithdrawal, "4.00");
-        TypeIntoCell(grid, row, kColSupport, "620");
-        ClickOn(h, IDC_TRG_SAVE);
+        automation::ClearResponder();
+        EXPECT_TRUE(automation::PendingExpectations().empty());
+        if (refused) {
+          // Nothing came in after the refusal either.
+          EXPECT_EQ(std::string(grid->GetCellText(row, kColWithdrawal)), "");
+          EXPECT_EQ(std::string(grid->GetCellText(row, kColSupport)), "");
+          automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+        }
       });
+      automation::ClearResponder();
+      const auto stored = rows::Stored(id);
+      if (refused) {
+        EXPECT_EQ(stored, nullptr) << "nothing saved";
+        continue;
+      }
+      ASSERT_NE(stored, nullptr);
+      EXPECT_EQ(rows::AsRow(*stored), taken) << "what the row showed is what was saved";
+      EXPECT_EQ(stored->lines[0].account, 620);
+      EXPECT_EQ(stored->lines[0].reserveAccount, shows ? 710 : 0);
+      if (payee) {
+        EXPECT_EQ(stored->transaction.amount, 5000);
+      }
     }
-    EXPECT_EQ(offered, c.offered);
-    EXPECT_EQ(typed, c.payee);
-    const auto stored = rows::Stored(id);
-    ASSERT_NE(stored, nullptr);
-    EXPECT_STREQ(stored->transaction.payee, c.payee);
-  }
 }
 
 // An amount typed past its field's limits is held to them, and in the form

@@ -343,11 +343,11 @@ TEST_F(SupportGridTest, AnAccountCreatedFromTheCellsMenuIsChosenAndTheRowGoesOn)
 
 namespace {
 
-// The reserve account's dropped list holds the one reserve account: the
-// pop-up ends with the list's border, also after the window system reports
-// back the size the pop-up was given (smaller than a framed window's least
-// size).
-TEST_F(SupportGridTest, TheOneRowReserveListEndsAtItsBorder) {
+// The reserve account's dropped list holds the blank (no reserve) and the
+// one reserve account: the pop-up ends with the list's border, also after
+// the window system reports back the size the pop-up was given (smaller
+// than a framed window's least size).
+TEST_F(SupportGridTest, TheShortReserveListEndsAtItsBorder) {
   auto d = NewSupportTransaction(3000);
   PutLine(*d, 0, 620, 1000);
   RunSupportGrid(*d, 101, [&](HWND h) {
@@ -356,7 +356,7 @@ TEST_F(SupportGridTest, TheOneRowReserveListEndsAtItsBorder) {
     const DroppedCellList dropped = DropCellList(grid, 1, kSuppColReserve);
     ASSERT_NE(dropped.list, nullptr);
     HWND drop = dropped.popup, list = dropped.list;
-    ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 1);
+    ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 2);
     // The window system's report of the size the pop-up was given.
     RECT popup, shown;
     ::GetWindowRect(drop, &popup);

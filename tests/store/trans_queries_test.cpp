@@ -141,7 +141,10 @@ TEST_F(TransQueries, LatestNumberAndPayeeFollowTheDateOrder) {
   EXPECT_EQ(LatestTransactionWithPayee(101, "Bank"), 2);
   EXPECT_EQ(LatestTransactionWithPayee(101, "Camp"), 0);
   EXPECT_EQ(LatestTransactionWithPayee(101, "Dues"), -1);
-  EXPECT_EQ(LatestTransactionWithPayee(101, "camp"), -1);
+  // Typed in another case, the payee is the same one.
+  EXPECT_EQ(LatestTransactionWithPayee(101, "cAMP"), 0);
+  EXPECT_EQ(PayeeAsSaved(101, "BANK"), "Bank");
+  EXPECT_EQ(PayeeAsSaved(101, "Dues"), "");
   EXPECT_EQ(AccountPayees(101), (std::vector<std::string>{"Bank", "Camp"}));
   EXPECT_EQ(AccountPayees(520), (std::vector<std::string>{"Store"}));
 }
