@@ -106,12 +106,6 @@ bool AddShareFrom(BooksChange& change, int lineAccount, const SplitRecord* split
 
 }  // namespace
 
-int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share) {
-  StoreUndo undo;
-  int from = 0;
-  return undo.Keep(AddShareFrom(undo, lineAccount, split, share, &from) ? 1 : 0);
-}
-
 int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
   StoreUndo undo;
   LineKeyTable& t = SplitTable;
