@@ -23,6 +23,8 @@
 #include "app/ConfirmedTools.h"
 #include "app/OneInst.h"
 #include "app/ToolPrograms.h"
+#include "app/YearLoad.h"
+#include "app/YearTestUtil.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/DriveModes.h"
@@ -31,6 +33,8 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
+#include "store/Fixture.h"
+#include "store/YearFolder.h"
 #include "support/LoopDrive.h"
 
 namespace {
@@ -48,7 +52,7 @@ class DriveModesTest : public testing::Test {
     if (config) ::setenv("XDG_CONFIG_HOME", keptConfig_.c_str(), 1);
     ProgramFolder[0] = '\0';
   }
-  TempFolder root;
+  class TempFolder root;  // the class, not the program's folder name
   std::string keptConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
 };
 
@@ -221,6 +225,67 @@ TEST(DriveModes, OnAStickOthersMayOpenTheNotesAreNeverHanded) {
         EXPECT_EQ(line, "tent money");
       }
     }
+  }
+}
+
+// The books of a year opened from a stick whose mount lets every user
+// read its files (as desktops mount one: files 0644, folders 0755) are
+// told to be readable by all, with the mount options that keep them the
+// treasurer's, in the words the notes' refusal gives: once for each year
+// as the stick is mounted, not again when the treasurer switches back to
+// it, again once the stick is pulled and plugged back. Mounted as those words say,
+// or where others may write (told as that), nothing more is said.
+TEST(DriveModes, TheBooksOfAYearOnAStickEveryUserMayReadAreToldOnce) {
+  for (const StickModes& m : {kDesktopModes, kOpenModes, kAdvisedModes}) {
+    SCOPED_TRACE(m.what);
+    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+    LOOP_DRIVE_READY(drive);
+    std::string readable[2];
+    {
+      fixture::FiscalYear fy(true, drive.Path().c_str());
+      MakeYearCurrent(fy);
+      const std::string next = MakeNextYear(fy.home());
+      std::vector<std::string>& texts = AnswerEveryBox();
+      const auto open = [&](const char* year) {
+        texts.clear();
+        EXPECT_TRUE(LoadListedYear(FindYearNode(year, 0, &YearList), false));
+        return texts;
+      };
+      const std::string words[2] = {
+          "The books of fiscal year 2008, in " + fy.folder() + ", are not yours alone: every user of this computer "
+          "can read them (their mode is 0644 as the drive is mounted), and no change of mode can make the books "
+          "yours alone there. " + MountModesAdvice("a drive mounted through FUSE (as exFAT and NTFS drives are)",
+                                                   "the books") + ".",
+          "The books of fiscal year 2009, in " + next + ", are not yours alone: "};
+      const std::vector<std::string> first = open("2008");
+      const std::vector<std::string> second = open("2009");
+      const std::vector<std::string> back = open("2008");
+      const std::vector<std::string> again = open("2009");
+      if (std::string(m.options) == kDesktopModes.options) {
+        EXPECT_EQ(first, std::vector<std::string>{words[0]});
+        ASSERT_EQ(second.size(), 1u) << testing::PrintToString(second);
+        EXPECT_EQ(second[0].rfind(words[1], 0), 0u) << second[0];
+        EXPECT_EQ(back, std::vector<std::string>{}) << "said again at the switch back";
+        EXPECT_EQ(again, std::vector<std::string>{});
+        ASSERT_TRUE(drive.Pull()) << drive.Why();
+        ASSERT_TRUE(drive.PlugBack()) << drive.Why();
+        EXPECT_EQ(open("2008"), std::vector<std::string>{words[0]}) << "not said once the stick was plugged back";
+      } else if (std::string(m.options) == kOpenModes.options) {
+        // Others may write in the year's folder: said as that, once.
+        ASSERT_EQ(first.size(), 1u) << testing::PrintToString(first);
+        EXPECT_NE(first[0].find("can be written by other users"), std::string::npos) << first[0];
+        EXPECT_EQ(first[0].find("are not yours alone"), std::string::npos) << first[0];
+        EXPECT_EQ(back, std::vector<std::string>{});
+      } else {
+        for (const auto& said : {first, second, back, again}) EXPECT_EQ(said, std::vector<std::string>{});
+      }
+      CloseDataFiles();
+      FreeYearList();
+      automation::ClearResponder();
+    }
+    // The year's folder held lets go only for another: the stick can go.
+    const class TempFolder elsewhere;
+    ASSERT_TRUE(LockYearFolder(elsewhere.path()));
   }
 }
 
