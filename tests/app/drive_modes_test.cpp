@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "platform/window/Messages.h"
 #include "store/Fixture.h"
 #include "store/YearFolder.h"
+#include "support/LockTaker.h"
 #include "support/LoopDrive.h"
 
 namespace {
@@ -294,87 +296,122 @@ TEST(DriveModes, TheBooksOfAYearOnAStickEveryUserMayReadAreToldOnce) {
 // words into it too): every start is told who holds it as the system shows
 // it, never a copy of the program to wait for or to end, with the way on
 // that lasts (the mount options; a removal would only buy one run); once
-// they let it go, the start holds the books.
+// they let it go, the start holds the books. Held on by a process their
+// program started after that program ended (as a shell's "flock 9" leaves
+// it), no program is named, and the start says what is known, with the
+// way out: the file removed now, the mount options to keep it so.
 TEST(DriveModes, OnAStickOthersMayOpenALockAnotherUserHoldsIsToldAsWhatItIs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process is made by setuid";
-  for (const StickModes& m : {kDesktopModes, kOpenModes}) {
-    SCOPED_TRACE(m.what);
-    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
-    LOOP_DRIVE_READY(drive);
-    // Other users reach the stick's folder as they would under /media.
-    ASSERT_EQ(::chmod(fs::path(drive.Path()).parent_path().c_str(), 0711), 0);
-    const std::string program = drive.Path() + "/kestrova", lock = program + "/tornel.lock";
-    ASSERT_TRUE(fs::create_directory(program));
-    {
-      // A run of the program made the lock file, as the mount made it.
-      COneInst earlier;
-      earlier.SetName("kestrova-drive-test");
-      earlier.SetFolder(program.c_str());
-      ASSERT_EQ(earlier.Check(0), 1);
+  for (const StickModes& m : {kDesktopModes, kOpenModes})
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(m.what) + (kept ? ", held on past its taker" : ", held by their program"));
+      loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+      LOOP_DRIVE_READY(drive);
+      // Other users reach the stick's folder as they would under /media.
+      ASSERT_EQ(::chmod(fs::path(drive.Path()).parent_path().c_str(), 0711), 0);
+      const std::string program = drive.Path() + "/kestrova", lock = program + "/tornel.lock";
+      ASSERT_TRUE(fs::create_directory(program));
+      {
+        // A run of the program made the lock file, as the mount made it.
+        COneInst earlier;
+        earlier.SetName("kestrova-drive-test");
+        earlier.SetFolder(program.c_str());
+        ASSERT_EQ(earlier.Check(0), 1);
+      }
+      const bool open = std::string(m.options) == kOpenModes.options;
+      const std::string copyWords = "process " + std::to_string(::getpid());
+      std::unique_ptr<lock_taker::KeptPastItsTaker> keeper;
+      int done[2] = {-1, -1};
+      pid_t other = -1;
+      if (kept) {
+        keeper = std::make_unique<lock_taker::KeptPastItsTaker>(lock, 65534);
+        ASSERT_TRUE(keeper->Held()) << "the other user could not take the lock";
+        // Whatever the file says.
+        std::ofstream(lock) << copyWords;
+      } else {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        other = ::fork();
+        if (other == 0) {
+          ::close(ready[0]);
+          ::close(done[1]);
+          const int fd =
+              ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), open ? O_RDWR : O_RDONLY) : -1;
+          bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+          // Where they may write, the running copy's words (this test's process).
+          if (held && open)
+            held = ::ftruncate(fd, 0) == 0 &&
+                   ::pwrite(fd, copyWords.data(), copyWords.size(), 0) == static_cast<ssize_t>(copyWords.size());
+          const char answer = held ? 'y' : 'n';
+          (void)!::write(ready[1], &answer, 1);
+          char byte = 0;
+          (void)!::read(done[0], &byte, 1);
+          ::_exit(0);
+        }
+        ASSERT_GT(other, 0);
+        ::close(ready[1]);
+        ::close(done[0]);
+        char held = 'n';
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+      }
+      std::vector<std::string> texts;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        texts.push_back(info.text);
+        return IDOK;
+      });
+      const auto start = [&] {
+        COneInst guard;
+        guard.SetName("kestrova-drive-test");
+        guard.SetFolder(program.c_str());
+        return guard.Check(1);
+      };
+      texts.clear();
+      EXPECT_EQ(start(), 0);
+      ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
+      const std::string& said = texts[0];
+      if (kept) {
+        EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
+                                 " is held by a program the system does not show: the process that took the lock "
+                                 "(process " + std::to_string(keeper->Taker()) +
+                                 ") has ended or let the file go, and a program it started may hold it still. If no "
+                                 "copy of the program runs on these books (none answered this start), remove that "
+                                 "file (it is made anew), then start the program again. Other users may open the "
+                                 "files of the drive it lies on, a new lock file too. It lies on ",
+                             0),
+                  0u)
+            << said;
+      } else {
+        EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
+                                 " is held by the program ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find("(process " + std::to_string(other) + ") of another user (nobody), not by a copy of this "
+                            "program. Other users may open the files of the drive it lies on, a new lock file too, so "
+                            "removing this one would not help."),
+                  std::string::npos)
+            << said;
+      }
+      ExpectMountAdvice(said);
+      EXPECT_EQ(said.find("Another copy"), std::string::npos) << said;
+      EXPECT_EQ(said.find("end that copy"), std::string::npos) << said;
+      EXPECT_EQ(said.find(copyWords), std::string::npos) << said;
+      // Their program let it go; or the file removed as the words say,
+      // while the lock is held on.
+      if (kept) {
+        fs::remove(lock);
+      } else {
+        ::close(done[1]);
+        ::waitpid(other, nullptr, 0);
+      }
+      texts.clear();
+      EXPECT_EQ(start(), 1) << testing::PrintToString(texts);
+      keeper.reset();
+      automation::ClearResponder();
     }
-    const bool open = std::string(m.options) == kOpenModes.options;
-    const std::string copyWords = "process " + std::to_string(::getpid());
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-      ::close(ready[0]);
-      ::close(done[1]);
-      const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), open ? O_RDWR : O_RDONLY) : -1;
-      bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      // Where they may write, the running copy's words (this test's process).
-      if (held && open)
-        held = ::ftruncate(fd, 0) == 0 &&
-               ::pwrite(fd, copyWords.data(), copyWords.size(), 0) == static_cast<ssize_t>(copyWords.size());
-      const char answer = held ? 'y' : 'n';
-      (void)!::write(ready[1], &answer, 1);
-      char byte = 0;
-      (void)!::read(done[0], &byte, 1);
-      ::_exit(0);
-    }
-    ASSERT_GT(other, 0);
-    ::close(ready[1]);
-    ::close(done[0]);
-    char held = 'n';
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(held, 'y') << "the other user could not take the lock";
-    std::vector<std::string> texts;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      texts.push_back(info.text);
-      return IDOK;
-    });
-    const auto start = [&] {
-      COneInst guard;
-      guard.SetName("kestrova-drive-test");
-      guard.SetFolder(program.c_str());
-      return guard.Check(1);
-    };
-    texts.clear();
-    EXPECT_EQ(start(), 0);
-    ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
-    const std::string& said = texts[0];
-    EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
-                             " is held by the program ",
-                         0),
-              0u)
-        << said;
-    EXPECT_NE(said.find("(process " + std::to_string(other) + ") of another user (nobody), not by a copy of this "
-                        "program. Other users may open the files of the drive it lies on, a new lock file too, so "
-                        "removing this one would not help."),
-              std::string::npos)
-        << said;
-    ExpectMountAdvice(said);
-    EXPECT_EQ(said.find("Another copy"), std::string::npos) << said;
-    EXPECT_EQ(said.find("end that copy"), std::string::npos) << said;
-    EXPECT_EQ(said.find(copyWords), std::string::npos) << said;
-    ::close(done[1]);
-    ::waitpid(other, nullptr, 0);
-    texts.clear();
-    EXPECT_EQ(start(), 1) << testing::PrintToString(texts);
-    automation::ClearResponder();
-  }
 }
 
 }  // namespace
