@@ -2,7 +2,9 @@
 // or others may write in (a configuration naming a shared folder, an
 // archive unpacked with its modes): whoever can write there can change or
 // replace the books, or put links there that lead the program's writes
-// elsewhere. The program still works there, but says so.
+// elsewhere. So are books others may read on a drive whose mount sets the
+// modes, where no chmod can make them private. The program still works
+// there, but says so.
 #pragma once
 
 #include <string>
