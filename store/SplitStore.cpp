@@ -83,8 +83,8 @@ namespace {
 // took: the shares of a split are added in turn, and each look for a free
 // row starts where the last one ended instead of walking the whole table
 // again.
-bool AddShareFrom(BooksChange& change, int lineAccount, const SplitRecord* split, SubAccountRecord* share,
-                  int* from) {
+bool AddSubAccount(BooksChange& change, int lineAccount, const SplitRecord* split, SubAccountRecord* share,
+                   int* from) {
   LineKeyTable& t = SubAcctTable;
   int row = FirstFreeRow(t, *from);
   if (RefuseWhenFull(t, row, "sub-account")) return false;
@@ -106,6 +106,12 @@ bool AddShareFrom(BooksChange& change, int lineAccount, const SplitRecord* split
 
 }  // namespace
 
+int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share) {
+  StoreUndo undo;
+  int from = 0;
+  return undo.Keep(AddSubAccount(undo, lineAccount, split, share, &from) ? 1 : 0);
+}
+
 int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
   StoreUndo undo;
   LineKeyTable& t = SplitTable;
@@ -124,7 +130,7 @@ int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
     if (!TakesPart(shares[j])) continue;
     shares[j].memberRow = j;
     shares[j].lineKey = split->lineKey;
-    if (!AddShareFrom(undo, lineAccount, split, &shares[j], &from)) return 0;
+    if (!AddSubAccount(undo, lineAccount, split, &shares[j], &from)) return 0;
   }
   return undo.Keep(1);
 }
@@ -226,7 +232,7 @@ int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split
     now.memberRow = i;
     now.lineKey = split->lineKey;
     if (takes && !took) {
-      if (!AddShareFrom(undo, lineAccount, split, &now, &from)) return 0;
+      if (!AddSubAccount(undo, lineAccount, split, &now, &from)) return 0;
     } else if (takes && took) {
       if (now.units == was.units && now.cash == was.cash && now.accountAmount == was.accountAmount &&
           !postingChanged)

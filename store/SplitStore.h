@@ -16,6 +16,7 @@ inline bool TakesPart(const SubAccountRecord& s) { return s.units != 0 || s.cash
 
 void ResetSplitBuffers(SplitRecord* split, SubAccountRecord* shares);
 [[nodiscard]] int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares);
+[[nodiscard]] int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share);
 [[nodiscard]] int DeleteSplit(int lineAccount, int row);
 [[nodiscard]] int DeleteSubAccount(int row, int splitFactor, int lineAccount);
 [[nodiscard]] int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split, const SplitRecord* oldSplit,
