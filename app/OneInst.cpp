@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include "common/DriveModes.h"
 #include "common/Messages.h"
 #include "common/ProgramFolderLock.h"
 
@@ -38,61 +37,70 @@ COneInst::~COneInst() {
 
 int COneInst::LockFolder(int activate) {
   if (folder_.empty()) return 1;
-  const std::string path = ProgramFolderLockPath(folder_);
   // The folder opened once: the lock file is taken in it, and what stands
   // in its way is looked at there, never through the folder's path again.
   const OwnedFolder folder = OwnedFolder::Open(folder_);
   auto hold = std::make_unique<ProgramFolderHold>();
-  const ProgramFolderHold::Result taken = hold->Take(folder, true);
-  // Without the lock nothing keeps a second copy off the same books: they
-  // are not opened. (A lock file left by a start as another user, one that
-  // came with a handed program folder, or one replaced by a link, stays
-  // until someone removes it.)
-  if (taken == ProgramFolderHold::Result::kCannotOpen) {
-    const int error = errno;
-    const std::string reason = !hold->Why().empty() ? hold->Why()
-                               : error == ELOOP      ? "it is a symbolic link"
-                                                     : std::strerror(error);
-    // The words follow the error: removing the file helps only when there
-    // is one in the way; a folder that takes no new file, or a disk gone
-    // read-only, must be made writable.
-    const Look lock = folder.IsOpen() ? folder.LookAt(kProgramFolderLockName, LookFor::kFile) : folder.Opened();
-    const bool inTheWay = !error || !lock.NotThere();
-    const std::string advice =
-        error == EROFS ? "The disk holding it is read-only: make it writable"
-        : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
-                         "writable for you (or give its disk room)"
-                       : "Remove that file (it may have come with a copied program folder, or be left from a start "
-                         "as another user, or as administrator)";
-    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: the "
-                             "lock file " + path + " cannot be opened (" + reason + "). " + advice +
-                             ", then start the program again";
-    DispMessage(text.c_str(), MSG_ERROR);
-    return 0;
+  switch (hold->Take(folder, true)) {
+    case ProgramFolderHold::Result::kHeld:
+      folderLock_ = std::move(hold);
+      key_ = FolderKey(folder);
+      return 1;
+    case ProgramFolderHold::Result::kHeldElsewhere:
+      RefuseHeldElsewhere(*hold, folder, activate);
+      return 0;
+    case ProgramFolderHold::Result::kCannotLock: {
+      const std::string reason = std::strerror(errno);
+      const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
+                               "the lock file " + ProgramFolderLockPath(folder_) + " cannot be locked (" + reason +
+                               "). Start the program again; when this stays, remove that file first";
+      DispMessage(text.c_str(), MSG_ERROR);
+      return 0;
+    }
+    default:
+      // Without the lock nothing keeps a second copy off the same books:
+      // they are not opened.
+      TellLockFileCannotBeOpened(*hold, folder, errno);
+      return 0;
   }
-  if (taken == ProgramFolderHold::Result::kHeld) {
-    folderLock_ = std::move(hold);
-    key_ = FolderKey(folder);
-    return 1;
-  }
-  if (taken == ProgramFolderHold::Result::kCannotLock) {
-    const std::string reason = std::strerror(errno);
-    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
-                             "the lock file " + path + " cannot be locked (" + reason +
-                             "). Start the program again; when this stays, remove that file first";
-    DispMessage(text.c_str(), MSG_ERROR);
-    return 0;
-  }
+}
+
+void COneInst::TellLockFileCannotBeOpened(const ProgramFolderHold& hold, const OwnedFolder& folder,
+                                          int error) const {
+  // (A lock file left by a start as another user, one that came with a
+  // handed program folder, or one replaced by a link, stays until someone
+  // removes it.)
+  const std::string reason = !hold.Why().empty() ? hold.Why()
+                             : error == ELOOP     ? "it is a symbolic link"
+                                                  : std::strerror(error);
+  // The words follow the error: removing the file helps only when there
+  // is one in the way; a folder that takes no new file, or a disk gone
+  // read-only, must be made writable.
+  const Look lock = folder.IsOpen() ? folder.LookAt(kProgramFolderLockName, LookFor::kFile) : folder.Opened();
+  const bool inTheWay = !error || !lock.NotThere();
+  const std::string advice =
+      error == EROFS ? "The disk holding it is read-only: make it writable"
+      : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
+                       "writable for you (or give its disk room)"
+                     : "Remove that file (it may have come with a copied program folder, or be left from a start "
+                       "as another user, or as administrator)";
+  const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: the "
+                           "lock file " + ProgramFolderLockPath(folder_) + " cannot be opened (" + reason + "). " +
+                           advice + ", then start the program again";
+  DispMessage(text.c_str(), MSG_ERROR);
+}
+
+void COneInst::RefuseHeldElsewhere(const ProgramFolderHold& hold, const OwnedFolder& folder, int activate) const {
   // Who holds it, as the system shows it: the running copy wrote its
   // process into the lock file, the conversion wizard (converting into the
   // folder: the books are not whole yet) its word. A holder of the user's
   // that has only just taken the lock writes its words a moment later.
   using Kind = FolderLockHolder::Kind;
-  FolderLockHolder holder = hold->Holder();
+  FolderLockHolder holder = hold.Holder();
   const auto waitUntil = std::chrono::steady_clock::now() + kAnswerTime;
   while (holder.kind != Kind::kOthersProgram && holder.words.empty() && std::chrono::steady_clock::now() < waitUntil) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    holder = hold->Holder();
+    holder = hold.Holder();
   }
   if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram) {
     // No copy of the program: nothing to ask to come forward, and no
@@ -100,50 +108,46 @@ int COneInst::LockFolder(int activate) {
     const std::string text = "The books in " + folder_ + " cannot be opened: " +
                              LockHeldByAnotherProgramWords(folder, holder, "start the program again");
     DispMessage(text.c_str(), MSG_WARNING);
-    return 0;
+    return;
   }
   if (holder.kind == Kind::kConversion) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
                              ": start the program again once the conversion has ended";
     DispMessage(text.c_str(), MSG_WARNING);
-    return 0;
+    return;
   }
   // The running copy is asked only where it listens in the user's own
   // runtime folder, never at an address a file of the program folder
-  // names: another user could have written that file, or listen there.
+  // names: another user could have written that file, or listen there. A
+  // holder the system does not show may be a copy it cannot show (in
+  // another namespace): asked too, and said to be one only if it answers.
+  if (!activate || shell::AskRunningCopyToRaise(ListenName(FolderKey(folder)), name_, kAnswerTimeMs) !=
+                       shell::RaiseAnswer::kNoAnswer)
+    return;
+  if (holder.kind == Kind::kNotShown) {
+    const std::string text = "The books in " + folder_ + " cannot be opened: " +
+                             LockHeldUnseenWords(folder, holder,
+                                                 "no copy of the program runs on these books (none answered this "
+                                                 "start)",
+                                                 "start the program again");
+    DispMessage(text.c_str(), MSG_WARNING);
+    return;
+  }
   // Its process is named only when the system shows it holding the lock.
-  if (activate && shell::AskRunningCopyToRaise(ListenName(FolderKey(folder)), name_, kAnswerTimeMs) ==
-                      shell::RaiseAnswer::kNoAnswer)
-    TellNotAnswering(holder.kind == Kind::kRunningCopy && holder.NamedByItsWords() ? holder.process.id : 0,
-                     holder.kind == Kind::kNotShown, folder);
-  return 0;
+  TellNotAnswering(holder.NamedByItsWords() ? holder.process.id : 0);
 }
 
 std::string COneInst::ListenName(const std::string& key) const { return key.empty() ? name_ : "tornel_" + key; }
 
-void COneInst::TellNotAnswering(long process, bool byLockFile, const OwnedFolder& folder) const {
+void COneInst::TellNotAnswering(long process) const {
   const std::string named = process > 0 ? " (process " + std::to_string(process) + ")" : std::string();
   const std::string books = folder_.empty() ? std::string() : " on the books in " + folder_;
   const std::string text = "Another copy of the program is running" + books + named +
                            ", but it does not answer: it may be busy with a long task, it may run where this start "
                            "cannot reach it (in another login of yours), or it may have stopped. Wait for it, or "
                            "switch to it, then start the program again; if it still does not answer, end that "
-                           "copy" + named + " and start the program again" +
-                           (byLockFile ? ". " + HeldLockWayOut(folder) : std::string());
+                           "copy" + named + " and start the program again";
   DispMessage(text.c_str(), MSG_WARNING);
-}
-
-std::string COneInst::HeldLockWayOut(const OwnedFolder& folder) const {
-  // The lock is the file's, whoever holds it: a program the system does
-  // not show holds the books until that file goes; where the drive's
-  // mount lets others open its files, they could hold a new one as well.
-  if (folder_.empty()) return std::string();
-  const std::string lead = "If no copy of the program runs on these books any more, another program holds their "
-                           "lock file " + ProgramFolderLockPath(folder_);
-  if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
-    return lead + ", and other users may open the files of the drive it lies on, a new lock file too. " +
-           MountModesAdvice(drive, "the program folder") + ", then start the program again";
-  return lead + ": remove that file, then start the program again";
 }
 
 void COneInst::TellWhoHolds() {
@@ -184,7 +188,7 @@ int COneInst::Check(int activate) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
     if (activate && shell::AskRunningCopyToRaise(listenName, name_, kAnswerTimeMs) == shell::RaiseAnswer::kNoAnswer)
-      TellNotAnswering(0, false, OwnedFolder());
+      TellNotAnswering(0);
     folderLock_.reset();
     return 0;
   }

@@ -5,7 +5,9 @@
 // installation) runs beside it. A lock file held by anything but a copy of
 // the program of this user (another program of the user's, another user's
 // on a drive whose files others may open) is told as what the system shows
-// holding it, never as a copy (common/ProgramFolderLock.h).
+// holding it, never as a copy; one the system shows no process holding
+// open, as that and what is known of it, with the way out that works
+// (common/ProgramFolderLock.h).
 #pragma once
 
 #include <cstdint>
@@ -55,16 +57,16 @@ class COneInst {
   // The name this copy listens under in the runtime folder: the program
   // folder's key (FolderKey), or the guard's name without one.
   std::string ListenName(const std::string& key) const;
+  // The lock file could not be opened (`error` the failed call's, 0 when
+  // what stands there was refused): the words follow what would help.
+  void TellLockFileCannotBeOpened(const ProgramFolderHold& hold, const OwnedFolder& folder, int error) const;
+  // Another holds the lock of `folder`: the start ends, saying who as the
+  // system shows it, or raising the running copy (`activate`).
+  void RefuseHeldElsewhere(const ProgramFolderHold& hold, const OwnedFolder& folder, int activate) const;
   // The running copy did not answer: the start ends saying so, naming its
   // process (0: not known) and the books, so that the treasurer can wait
-  // for it or end it; and, when the lock file of `folder` was found held
-  // by a process the system does not show (`byLockFile`), that file and
-  // what to do when no copy holds it.
-  void TellNotAnswering(long process, bool byLockFile, const OwnedFolder& folder) const;
-  // The words that end a refusal by a holder of the lock file of `folder`
-  // the system does not show: the file, and what to do when no copy of the
-  // program holds it, one that lasts on a drive whose mount sets the modes.
-  std::string HeldLockWayOut(const OwnedFolder& folder) const;
+  // for it or end it.
+  void TellNotAnswering(long process) const;
 
   std::string name_;
   std::string folder_;

@@ -1,6 +1,5 @@
 #include "app/ToolPrograms.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,27 +161,6 @@ std::string FolderOfOthersWords(const OwnedFolder& folder) {
 
 namespace {
 
-// The mode bits of `st` as a chmod writes them ("0644").
-std::string ModeText(const struct stat& st) {
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  return mode;
-}
-
-// Who besides the user may open the file `st` (shell::OthersMayOpen), by
-// its modes: "every user of this computer can read it", "the users of the
-// group staff can read and change it".
-std::string WhoMayOpenWords(const struct stat& st) {
-  const auto how = [](bool read, bool write) {
-    return read && write ? "read and change it" : read ? "read it" : write ? "change it" : "open it";
-  };
-  if ((st.st_mode & S_IRWXO) != 0)
-    return std::string("every user of this computer can ") + how(st.st_mode & S_IROTH, st.st_mode & S_IWOTH);
-  const struct group* group = ::getgrgid(st.st_gid);
-  const std::string named = group ? std::string(group->gr_name) : "number " + std::to_string(st.st_gid);
-  return "the users of the group " + named + " can " + how(st.st_mode & S_IRGRP, st.st_mode & S_IWGRP);
-}
-
 // Why the notes file `st` at `path` is never handed to Notepad, with what
 // mends it; empty when it may be (made private first where it can be).
 // `made`: the program has just made it, and it is as the drive made it.
@@ -206,9 +184,8 @@ std::string NotesFileRefusal(const struct stat& st, const std::string& path, con
            (mount.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')" : mount) + then;
   // Elsewhere one others could open is made private below.
   if (!mount.empty() && shell::OthersMayOpen(st))
-    return (made ? "a new file there comes out so that " : "") + WhoMayOpenWords(st) + " (its mode is " + ModeText(st) +
-           asMounted + "), and no change of mode can make the notes yours alone there: what you write in them would "
-           "be theirs to read. " + mount + then;
+    return (made ? "a new file there comes out so that " : "") + OpenToOthersOnDriveWords(st, "the notes", made) +
+           ": what you write in them would be theirs to read. " + mount + then;
   return std::string();
 }
 

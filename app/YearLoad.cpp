@@ -154,7 +154,7 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* ref
     return false;
   }
   SetYearLoaded(true);
-  TellFolderOpenToOthersOnce(OpenYearFolderHeld(), "The folder of fiscal year " + std::string(node->year));
+  TellYearOpenToOthersOnce(OpenYearFolderHeld(), fileno(AcctFile), node->year);
   if (recordAsCurrent && std::strcmp(year, CurrentFiscalYear) != 0) ReadWriteConfig(1);
   SetMainTitle(0);
   return true;

@@ -327,7 +327,12 @@ double WallSeconds() {
 // "fsync_ms_per_posting" times those of the record files; each figure's
 // goal is beside it. The second argument splits each line among as many
 // members (the year then has room for the splits and their shares): the
-// flushes follow the files a posting touches, not its records.
+// flushes follow the files a posting touches, not its records. What a
+// posting costs the processor is counted with callgrind
+// (valgrind --tool=callgrind bench_store_open
+// --benchmark_filter=BM_PostAtCapacity/0/12): the instructions inside
+// AddTransaction over its calls, at most 150 thousand a posting with
+// twelve shares (about 28 thousand with none).
 void BM_PostAtCapacity(benchmark::State& state) {
   const bool sync = state.range(0) != 0;
   const int members = static_cast<int>(state.range(1));

@@ -1,10 +1,12 @@
 #include "common/DriveModes.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "platform/shell/MountedFolder.h"
@@ -79,6 +81,36 @@ std::string MountModesAdvice(const std::string& drive, const std::string& what) 
          ", dmask=0077 and fmask=0177, in its line of /etc/fstab; whoever looks after this computer can set them), or "
          "keep " + what +
          " on a drive that keeps modes of its own, such as this computer's own disk";
+}
+
+std::string ModeText(const struct stat& st) {
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return mode;
+}
+
+namespace {
+
+// Who besides the user may open the file `st` (shell::OthersMayOpen), by
+// its modes: "every user of this computer can read it", "the users of the
+// group staff can read and change it".
+std::string WhoMayOpenWords(const struct stat& st, const std::string& it) {
+  const auto how = [&it](bool read, bool write) {
+    return (read && write ? "read and change " : read ? "read " : write ? "change " : "open ") + it;
+  };
+  if ((st.st_mode & S_IRWXO) != 0)
+    return "every user of this computer can " + how(st.st_mode & S_IROTH, st.st_mode & S_IWOTH);
+  const struct group* group = ::getgrgid(st.st_gid);
+  const std::string named = group ? std::string(group->gr_name) : "number " + std::to_string(st.st_gid);
+  return "the users of the group " + named + " can " + how(st.st_mode & S_IRGRP, st.st_mode & S_IWGRP);
+}
+
+}  // namespace
+
+std::string OpenToOthersOnDriveWords(const struct stat& st, const std::string& what, bool asMounted, bool them) {
+  return WhoMayOpenWords(st, them ? "them" : "it") + (them ? " (their" : " (its") + " mode is " + ModeText(st) +
+         (asMounted ? " as the drive is mounted" : "") + "), and no change of mode can make " + what +
+         " yours alone there";
 }
 
 namespace drive_modes_test {

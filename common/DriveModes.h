@@ -7,6 +7,8 @@
 // work; on such a drive its words say what can be done there instead.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 
@@ -24,6 +26,18 @@ std::string MountSetsModesOf(long long fileSystemType, const std::string& mounte
 // the drive is made the user's alone, or `what` ("the books") kept on a
 // drive that keeps modes.
 std::string MountModesAdvice(const std::string& drive, const std::string& what);
+
+// The mode bits of `st` as a chmod writes them ("0644").
+std::string ModeText(const struct stat& st);
+
+// Who besides the user may open a file of mode `st` on a drive whose mount
+// sets the modes, and that no change of mode makes `what` the user's alone
+// there: "every user of this computer can read it (its mode is 0644 as the
+// drive is mounted), and no change of mode can make the notes yours alone
+// there" (`asMounted`: the mode as the drive gives it to a new file). With
+// `them`, of several files alike ("read them (their mode is ...)").
+std::string OpenToOthersOnDriveWords(const struct stat& st, const std::string& what, bool asMounted,
+                                     bool them = false);
 
 namespace drive_modes_test {
 // Answers statfs's f_type (and the mount's kind) for every file system

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/DriveModes.h"
 #include "common/Messages.h"
 #include "platform/base/OwnFile.h"
+#include "platform/shell/NoOneElse.h"
 
 std::string FolderOpenToOthersWords(const std::string& folder, const std::string& what) {
   // The folder the path leads to: a link to one is how a user may keep it
@@ -40,15 +44,51 @@ std::string FolderOpenToOthersWords(const OwnedFolder& open, const std::string& 
                         : MountModesAdvice(drive, "the books"));
 }
 
+std::string BooksOthersMayReadWords(const OwnedFolder& folder, int book, const std::string& what) {
+  struct stat held {}, file {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &held) != 0 || ::fstat(book, &file) != 0) return std::string();
+  // Where the drive keeps modes the books are made private, and a chmod
+  // mends one that is not; on a drive whose mount sets them, every file is
+  // as open as the mount makes it. Others read the books through their
+  // folder.
+  const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
+  if (drive.empty() || !shell::OthersMayOpen(held) || !shell::OthersMayOpen(file)) return std::string();
+  return "The " + what + ", in " + folder.Path() + ", are not yours alone: " +
+         OpenToOthersOnDriveWords(file, "the books", true, true) + ". " + MountModesAdvice(drive, "the books") + ".";
+}
+
+namespace {
+
+// Shows `words` (when there are any) as a warning, unless words were shown
+// for `folder` already in this run while the same drive was mounted there:
+// what it says is a fact of the folder and of its drive's mount, so a year
+// opened again (a switch back to it) says nothing more, and one whose drive
+// was mounted anew (another device number) says it again.
+void TellFolderOnce(const OwnedFolder& folder, const std::function<std::string()>& words) {
+  static std::vector<std::pair<std::string, dev_t>> told;
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return;
+  const std::pair<std::string, dev_t> key{folder.Path(), st.st_dev};
+  if (std::find(told.begin(), told.end(), key) != told.end()) return;
+  const std::string said = words();
+  if (said.empty()) return;
+  told.push_back(key);
+  DispMessage(said.c_str(), MSG_WARNING);
+}
+
+}  // namespace
+
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what) {
   TellFolderOpenToOthersOnce(OwnedFolder::OpenPicked(folder), what);
 }
 
 void TellFolderOpenToOthersOnce(const OwnedFolder& folder, const std::string& what) {
-  static std::vector<std::string> told;
-  if (std::find(told.begin(), told.end(), folder.Path()) != told.end()) return;
-  const std::string words = FolderOpenToOthersWords(folder, what);
-  if (words.empty()) return;
-  told.push_back(folder.Path());
-  DispMessage(words.c_str(), MSG_WARNING);
+  TellFolderOnce(folder, [&] { return FolderOpenToOthersWords(folder, what); });
+}
+
+void TellYearOpenToOthersOnce(const OwnedFolder& folder, int book, const std::string& year) {
+  TellFolderOnce(folder, [&] {
+    const std::string written = FolderOpenToOthersWords(folder, "The folder of fiscal year " + year);
+    return !written.empty() ? written : BooksOthersMayReadWords(folder, book, "books of fiscal year " + year);
+  });
 }

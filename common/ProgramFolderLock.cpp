@@ -297,12 +297,19 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return holder;
   // The process the system shows holding the file's lock: the one that
-  // took it (a flock is one at a time).
+  // took it (a flock is one at a time), and only while it holds the file
+  // open, looked at last: it may have ended, its number another program's
+  // now, while one it started holds the lock on.
   for (const long id : LockHolders(st.st_dev, st.st_ino)) {
     ShownProcess process = ShowProcess(id);
-    if (!process.shown) continue;
-    holder.process = std::move(process);
-    break;
+    const HoldsOpen holds = process.shown ? HoldsFileOpen(id, st.st_dev, st.st_ino) : HoldsOpen::kNo;
+    if (holds == HoldsOpen::kYes) {
+      holder.process = std::move(process);
+      break;
+    }
+    if (holder.taker.id != 0) continue;
+    holder.taker = std::move(process);
+    holder.takerUnseen = holds == HoldsOpen::kNotShown;
   }
   if (!holder.process.shown) return holder;
   using Kind = FolderLockHolder::Kind;
@@ -324,15 +331,27 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
-}  // namespace
-
-std::string FolderLockHolderWords(const FolderLockHolder& holder) {
-  const ShownProcess& p = holder.process;
-  if (!p.shown) return "a program the system does not show";
+// A process as the system shows it: "the program /usr/bin/flock (process
+// 4242) of yours".
+std::string ProcessWords(const ShownProcess& p) {
   const std::string process = " (process " + std::to_string(p.id) + ")";
   const std::string program =
       !p.program.empty() ? "the program " + Shown(p.program) + process : "a program named " + Shown(p.name) + process;
   return program + (p.owner == ::geteuid() ? " of yours" : " of " + WhoseWords(p.owner));
+}
+
+}  // namespace
+
+std::string FolderLockHolderWords(const FolderLockHolder& holder) {
+  if (holder.process.shown) return ProcessWords(holder.process);
+  const std::string unseen = "a program the system does not show";
+  const ShownProcess& taker = holder.taker;
+  if (taker.id <= 0) return unseen;
+  if (holder.takerUnseen)
+    return unseen + ": the lock was taken by " + ProcessWords(taker) +
+           ", and the system does not show you which files another user's program holds open";
+  return unseen + ": the process that took the lock (process " + std::to_string(taker.id) +
+         ") has ended or let the file go, and a program it started may hold it still";
 }
 
 std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
@@ -349,4 +368,19 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
                   "would not help. " +
            MountModesAdvice(drive, "the program folder") + ", then " + again;
   return held + ". Ask them, or whoever looks after this computer, to end that program, then " + again;
+}
+
+std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolder& holder, const std::string& none,
+                                const std::string& again) {
+  // The lock is the file's, whoever holds it: removed, the file takes the
+  // books' lock with it, and the next start makes a new one. Where the
+  // drive's mount lets others open every file, they may hold the new one
+  // as well: only the mount keeps the folder the user's.
+  const std::string words = "its lock file " + folder.PathOf(kProgramFolderLockName) + " is held by " +
+                            FolderLockHolderWords(holder) + ". If " + none +
+                            ", remove that file (it is made anew), then " + again;
+  if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
+    return words + ". Other users may open the files of the drive it lies on, a new lock file too. " +
+           MountModesAdvice(drive, "the program folder");
+  return words;
 }

@@ -35,10 +35,14 @@ std::string ProgramFolderLockPath(const std::string& folder);
 
 // Who holds a program folder's lock file, as the system shows it
 // (platform/base/LockHolders.h): the process holding its lock, whose it
-// is and what it runs. What the holder wrote into the file says which
-// program it is only when that process is the user's own: anyone who may
-// open the file (on a drive whose mount sets the modes, every user of the
-// computer) may write "process <id>" of the running program into it.
+// is and what it runs. A process is the holder only while it holds the
+// lock file open: the system names the process that took a lock as long
+// as the lock lasts, also once that process has ended and one it started
+// holds the lock on, when its number may be another program's. What the
+// holder wrote into the file says which program it is only when that
+// process is the user's own: anyone who may open the file (on a drive
+// whose mount sets the modes, every user of the computer) may write
+// "process <id>" of the running program into it.
 struct FolderLockHolder {
   enum class Kind {
     kRunningCopy,    // a process of the user's that the file names as the running program, or that runs
@@ -46,10 +50,16 @@ struct FolderLockHolder {
     kConversion,     // a process of the user's, the file holding the conversion wizard's word
     kUsersProgram,   // another process of the user's
     kOthersProgram,  // a process of another user (or of the system)
-    kNotShown,       // the system shows no process holding it
+    kNotShown,       // the system shows no process holding it (taker below: what it shows)
   };
   Kind kind = Kind::kNotShown;
   ShownProcess process;
+  // kNotShown: the process the system names as the one that took the lock
+  // (id 0: none, one in another namespace), which holds the file no more
+  // (`shown` false: it has ended), or whose descriptors the system does
+  // not show this user (`takerUnseen`: another user's).
+  ShownProcess taker;
+  bool takerUnseen = false;
   std::string words;  // what the file holds
   // Whether the running program's words in the file ("process <id>") name
   // the process shown holding it.
@@ -111,7 +121,10 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words);
 // The holder named as the system shows it: "the program /usr/bin/flock
 // (process 4242) of another user (nobody)", "a program named cat (process
 // 4242) of another user (nobody)" where the system does not show another
-// user's program file, "the program /usr/bin/flock (process 4242) of yours".
+// user's program file, "the program /usr/bin/flock (process 4242) of yours";
+// one it does not show as what is known of it ("a program the system does
+// not show: the process that took the lock (process 6341) has ended or let
+// the file go, and a program it started may hold it still").
 std::string FolderLockHolderWords(const FolderLockHolder& holder);
 
 // For a holder that is no copy of the program and no conversion
@@ -125,6 +138,17 @@ std::string FolderLockHolderWords(const FolderLockHolder& holder);
 // again").
 std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
                                           const std::string& again);
+
+// For a holder the system does not show (kNotShown): the words after "...
+// cannot be ...:" that name the lock file of `folder`, say what is known of
+// its holder and no more (no process named that does not hold it, no copy
+// of the program said to run), and give the way out that works: when
+// `none` is so ("no copy of the program runs on these books"), the file
+// removed, which is made anew; where the drive's mount lets others open its
+// files, a new one too, the drive mounted as the user's alone. `again`
+// ends them ("start the program again").
+std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolder& holder, const std::string& none,
+                                const std::string& again);
 
 // What the running program writes into the lock file for a start it
 // refuses: its process, as the line "process <id>" (a refused start names

@@ -2,6 +2,7 @@
 // whose first 320 bytes are laid out by member type.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "store/MemberStore.h"
@@ -69,8 +70,9 @@ constexpr NumberField kNumbers[] = {
 };
 constexpr int kTypeAt = 336;
 constexpr int kStatusAt = 353;
+constexpr TextField kDateLeftText = Text<&MemberRow::dateLeft>(344, 9);
 constexpr TextField kCommonTexts[] = {
-    Text<&MemberRow::dateLeft>(344, 9),
+    kDateLeftText,
     Text<&MemberRow::remarks>(354, 158, 43),
 };
 
@@ -88,14 +90,44 @@ void Get(const BYTE* b, int at, int width, char (&field)[N], int keep = -1) {
   ReadText(b, at, width, field, static_cast<int>(N), keep);
 }
 
-template <size_t N>
-void ReadTexts(const BYTE* b, const TextField (&texts)[N], MemberRow* form) {
+void ReadTexts(const BYTE* b, std::span<const TextField> texts, MemberRow* form) {
   for (const TextField& t : texts) ReadText(b, t.at, t.width, t.field(*form), t.room, t.keep);
 }
 
-template <size_t N>
-void WriteTexts(BYTE* b, const TextField (&texts)[N], MemberRow* form) {
+void WriteTexts(BYTE* b, std::span<const TextField> texts, MemberRow* form) {
   for (const TextField& t : texts) PutText(b + t.at, t.width, t.field(*form));
+}
+
+// The layout a record is read in: `type` 0, 1 or 2 forces that layout, 4
+// takes the record's own (an adult's only with its marker when
+// `requireMarker`); -1 when there is none to take.
+int LayoutOf(const BYTE* b, int type, int requireMarker) {
+  const LONG own = GetI32(b + kTypeAt);
+  if (type == 0 || (type == 4 && own == 0)) return 0;
+  if (type == 1 || (type == 4 && own == 1 && (GetI16(b + kAdultMarkerAt) != 0 || requireMarker == 0))) return 1;
+  if (type == 2 || (type == 4 && own == 2)) return 2;
+  return -1;
+}
+
+// The texts of the record's head in `layout` (a scout's serves a record
+// of an unknown type when it is written).
+std::span<const TextField> HeadTexts(int layout) {
+  if (layout == 1) return kAdultTexts;
+  if (layout == 2) return kSubunitTexts;
+  return kScoutTexts;
+}
+
+// The text `t` as reading it into its form field and writing that back
+// leaves it: its characters up to the first zero byte, as many as both the
+// record's width and the form's field keep, the rest of its width zeros.
+// `out` holds zeros there. (Copied a byte at a time: the texts are short,
+// and a call to the library's string functions per field would cost more.)
+void RepackText(const BYTE* in, BYTE* out, const TextField& t) {
+  int keep = std::min(t.width, t.room) - 1;
+  if (t.keep >= 0) keep = std::min(keep, t.keep);
+  const BYTE* from = in + t.at;
+  BYTE* to = out + t.at;
+  for (int i = 0; i < keep && from[i] != 0; ++i) to[i] = from[i];
 }
 
 // The text of `width` bytes at `at` (at most width - 1 characters, up to
@@ -161,37 +193,53 @@ void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRec
   BYTE* b = record->bytes;
   if (direction == 1) {
     std::memset(form, 0, sizeof *form);
-    LONG own = GetI32(b + kTypeAt);
-    int layout = -1;
-    if (type == 0 || (type == 4 && own == 0)) layout = 0;
-    else if (type == 1 || (type == 4 && own == 1 && (GetI16(b + kAdultMarkerAt) != 0 || requireMarker == 0))) layout = 1;
-    else if (type == 2 || (type == 4 && own == 2)) layout = 2;
+    const int layout = LayoutOf(b, type, requireMarker);
     if (layout < 0) return;
     form->type = layout;
     form->status = static_cast<char>(b[kStatusAt]);
     for (const NumberField& n : kNumbers) form->*n.field = GetI32(b + n.at);
     ReadTexts(b, kCommonTexts, form);
-    if (layout == 0) {
-      ReadTexts(b, kScoutTexts, form);
-    } else if (layout == 1) {
-      ReadTexts(b, kAdultTexts, form);
-      CopyText(form->subunit, sizeof form->subunit, "Adults");
-    } else {
-      ReadTexts(b, kSubunitTexts, form);
-    }
+    ReadTexts(b, HeadTexts(layout), form);
+    if (layout == 1) CopyText(form->subunit, sizeof form->subunit, "Adults");
   } else if (direction == 0) {
     std::memset(b, 0, kMemberRecordSize);
-    if (form->type == 1) {
-      WriteTexts(b, kAdultTexts, form);
-      PutI16(b + kAdultMarkerAt, 1);
-    } else if (form->type == 2) {
-      WriteTexts(b, kSubunitTexts, form);
-    } else {
-      WriteTexts(b, kScoutTexts, form);
-    }
+    WriteTexts(b, HeadTexts(form->type), form);
+    if (form->type == 1) PutI16(b + kAdultMarkerAt, 1);
     for (const NumberField& n : kNumbers) PutI32(b + n.at, form->*n.field);
     PutI32(b + kTypeAt, form->type);
     b[kStatusAt] = static_cast<BYTE>(form->status);
     WriteTexts(b, kCommonTexts, form);
   }
+}
+
+void RepackMemberRecord(const BYTE* in, BYTE* out) {
+  // What writing back a form read in its own layout makes: the form of a
+  // record of no known type is empty, and so is what it writes.
+  std::memset(out, 0, kMemberRecordSize);
+  const int layout = LayoutOf(in, 4, 0);
+  if (layout < 0) return;
+  for (const TextField& t : HeadTexts(layout)) RepackText(in, out, t);
+  if (layout == 1) PutI16(out + kAdultMarkerAt, 1);
+  for (const NumberField& n : kNumbers) std::memcpy(out + n.at, in + n.at, 4);
+  PutI32(out + kTypeAt, layout);
+  out[kStatusAt] = in[kStatusAt];
+  for (const TextField& t : kCommonTexts) RepackText(in, out, t);
+}
+
+LONG MemberRecordNumber(const BYTE* record, LONG MemberRow::*field) {
+  for (const NumberField& n : kNumbers)
+    if (n.field == field) return GetI32(record + n.at);
+  return 0;
+}
+
+void PutMemberRecordNumber(BYTE* record, LONG MemberRow::*field, LONG value) {
+  for (const NumberField& n : kNumbers)
+    if (n.field == field) PutI32(record + n.at, value);
+}
+
+char MemberRecordStatus(const BYTE* record) { return static_cast<char>(record[kStatusAt]); }
+
+void MarkMemberRecordActive(BYTE* record) {
+  record[kStatusAt] = 0;
+  std::memset(record + kDateLeftText.at, 0, static_cast<size_t>(kDateLeftText.width));
 }

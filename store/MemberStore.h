@@ -64,6 +64,21 @@ LONG RecordTypeWord(const MemberRecord& record);
 // `type` (unpack): 0, 1, 2 forces that layout, 4 takes the record's own.
 void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRecord* record, int direction);
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row);
+// What reading the record `in` into the form in its own layout (type 4,
+// the adult marker not required) and writing that form back makes of it,
+// byte for byte (kMemberRecordSize of them), without the form: a posting
+// moves a member's balance and count at every share, and none of the
+// texts need taking apart for it.
+void RepackMemberRecord(const BYTE* in, BYTE* out);
+// One of the form's numbers (`&MemberRow::currentBalance`, ...) as the
+// record's bytes hold it, and put into them.
+LONG MemberRecordNumber(const BYTE* record, LONG MemberRow::*field);
+void PutMemberRecordNumber(BYTE* record, LONG MemberRow::*field, LONG value);
+// The form's status as the record holds it (0 active, 1 left, 2 deleted).
+char MemberRecordStatus(const BYTE* record);
+// The record as the form written back active, without a date left, makes
+// it (of a record RepackMemberRecord made).
+void MarkMemberRecordActive(BYTE* record);
 // Writes the member in `form` at `row` in the change `change`, as
 // WriteRecord writes a record (store/RecIO.h).
 Written WriteMemberRecord(BooksChange& change, FILE* file, MemberRow* form, int row);

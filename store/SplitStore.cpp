@@ -1,5 +1,6 @@
 #include "store/SplitStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -15,33 +16,40 @@
 
 namespace {
 
-// Reads a member for a change of its passbook. The record is read in its
-// own layout whatever its adult marker says, so that writing it back never
-// blanks a record.
-bool ReadMemberForPosting(int row, MemberRow* form) {
-  if (ReadMemberRecord(MemberFile, form, 4, 0, row) != 1) {
+// A member's record as a posting changes it, in the bytes of its file.
+struct PostedMember {
+  BYTE bytes[kMemberRecordSize];
+};
+
+// Reads a member for a change of its passbook, as writing its form back
+// leaves the record: read in its own layout whatever its adult marker
+// says, so that writing it back never blanks a record.
+bool ReadMemberForPosting(int row, PostedMember* member) {
+  BYTE found[kMemberRecordSize];
+  if (RecIO(MemberFile, found, kMemberRecordSize, 0, row) != 1) {
     ShowStoreError(ERR_READ, "scout", MSG_FAILURE);
     return false;
   }
+  RepackMemberRecord(found, member->bytes);
   return true;
 }
 
 // Moves a member's balance and count; a result beyond the 32-bit range
 // stems from a damaged record, and nothing is moved.
-bool PostToMember(MemberRow* form, long long change, int uses) {
-  const long long balance = form->currentBalance + change;
-  const long long count = static_cast<long long>(form->transCount) + uses;
+bool PostToMember(PostedMember* member, long long change, int uses) {
+  const long long balance = MemberRecordNumber(member->bytes, &MemberRow::currentBalance) + change;
+  const long long count = static_cast<long long>(MemberRecordNumber(member->bytes, &MemberRow::transCount)) + uses;
   if (!FitsLong(balance) || !FitsLong(count)) {
     ShowStoreError(ERR_PARSE, "scout balance", MSG_ERROR);
     return false;
   }
-  form->currentBalance = static_cast<LONG>(balance);
-  form->transCount = static_cast<LONG>(count);
+  PutMemberRecordNumber(member->bytes, &MemberRow::currentBalance, static_cast<LONG>(balance));
+  PutMemberRecordNumber(member->bytes, &MemberRow::transCount, static_cast<LONG>(count));
   return true;
 }
 
-bool WriteMemberAfterPosting(BooksChange& change, int row, MemberRow* form) {
-  if (!WriteMemberRecord(change, MemberFile, form, row)) {
+bool WriteMemberAfterPosting(BooksChange& change, int row, const PostedMember& member) {
+  if (!WriteRecordBytes(change, MemberFile, member.bytes, kMemberRecordSize, row)) {
     ShowStoreError(ERR_WRITE, "scout", MSG_FAILURE);
     return false;
   }
@@ -68,42 +76,61 @@ void ResetSplitBuffers(SplitRecord* split, SubAccountRecord* shares) {
   if (shares) std::memcpy(shares, kFresh.data(), sizeof kFresh);
 }
 
-int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share) {
-  StoreUndo undo;
+namespace {
+
+// Adds the share at the first free row from `*from` on (every row before
+// it live) in the change of its caller, and moves `*from` past the row it
+// took: the shares of a split are added in turn, and each look for a free
+// row starts where the last one ended instead of walking the whole table
+// again.
+bool AddSubAccount(BooksChange& change, int lineAccount, const SplitRecord* split, SubAccountRecord* share,
+                   int* from) {
   LineKeyTable& t = SubAcctTable;
-  int row = FirstFreeLineRow(t);
-  if (RefuseWhenFull(t, row, "sub-account")) return 0;
+  int row = FirstFreeRow(t, *from);
+  if (RefuseWhenFull(t, row, "sub-account")) return false;
   if (share->memberRow < 0 || share->memberRow >= MemberTable.rowCount) {
     ShowStoreError(ERR_UNMATCHED, "scout", MSG_ERROR);
-    return 0;
+    return false;
   }
-  if (!WriteRecord(undo, SubAcctFile, *share, row)) {
+  if (!WriteRecord(change, SubAcctFile, *share, row)) {
     ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
-    return 0;
+    return false;
   }
   PutLiveKeyRow(t, row, share->lineKey);
-  MemberRow m;
-  if (!ReadMemberForPosting(share->memberRow, &m)) return 0;
-  if (!PostToMember(&m, PassbookShareEffect(lineAccount, split->factor, *share), 1)) return 0;
-  if (!WriteMemberAfterPosting(undo, share->memberRow, &m)) return 0;
-  return undo.Keep(1);
+  *from = row + 1;
+  PostedMember m;
+  return ReadMemberForPosting(share->memberRow, &m) &&
+         PostToMember(&m, PassbookShareEffect(lineAccount, split->factor, *share), 1) &&
+         WriteMemberAfterPosting(change, share->memberRow, m);
+}
+
+}  // namespace
+
+int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share) {
+  StoreUndo undo;
+  int from = 0;
+  return undo.Keep(AddSubAccount(undo, lineAccount, split, share, &from) ? 1 : 0);
 }
 
 int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
   StoreUndo undo;
   LineKeyTable& t = SplitTable;
-  int row = FirstFreeLineRow(t);
+  int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "split")) return 0;
   if (!WriteRecord(undo, SplitFile, *split, row)) {
     ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, split->lineKey);
-  for (int j = 0; j < MemberCapacity && j < kMemberSlots; ++j) {
+  int from = 0;
+  // Every slot is looked at, most of them empty: the bound read once (the
+  // writes below could change it, as far as the compiler knows).
+  const int slots = std::min(MemberCapacity, kMemberSlots);
+  for (int j = 0; j < slots; ++j) {
     if (!TakesPart(shares[j])) continue;
     shares[j].memberRow = j;
     shares[j].lineKey = split->lineKey;
-    if (!AddSubAccount(lineAccount, split, &shares[j])) return 0;
+    if (!AddSubAccount(undo, lineAccount, split, &shares[j], &from)) return 0;
   }
   return undo.Keep(1);
 }
@@ -122,21 +149,20 @@ int DeleteSubAccount(int row, int splitFactor, int lineAccount) {
     return 0;
   }
   MarkKeyRowDeleted(SubAcctTable, row);
-  MemberRow m;
+  PostedMember m;
   if (!ReadMemberForPosting(share.memberRow, &m)) return 0;
   long long change = 0;
   if (GetAcctClass(lineAccount) != 'R') {
     // A member who had left comes back when a share of theirs is removed.
-    if (m.status != 0) {
-      m.status = 0;
-      m.dateLeft[0] = 0;
+    if (MemberRecordStatus(m.bytes) != 0) {
+      MarkMemberRecordActive(m.bytes);
       if (static_cast<size_t>(share.memberRow) < MemberTable.keys.size())
         MemberTable.keys[static_cast<size_t>(share.memberRow)].status = 0;
     }
     change = -PassbookShareEffect(lineAccount, splitFactor, share);
   }
   if (!PostToMember(&m, change, -1)) return 0;
-  if (!WriteMemberAfterPosting(undo, share.memberRow, &m)) return 0;
+  if (!WriteMemberAfterPosting(undo, share.memberRow, m)) return 0;
   return undo.Keep(1);
 }
 
@@ -177,10 +203,10 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
     return 0;
   }
   if (delta.Wide() != 0) {
-    MemberRow m;
+    PostedMember m;
     if (!ReadMemberForPosting(share->memberRow, &m)) return 0;
     if (!PostToMember(&m, delta.Wide(), 0)) return 0;
-    if (!WriteMemberAfterPosting(undo, share->memberRow, &m)) return 0;
+    if (!WriteMemberAfterPosting(undo, share->memberRow, m)) return 0;
   }
   return undo.Keep(1);
 }
@@ -196,6 +222,9 @@ int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split
   // A share whose own figures are unchanged still moves its member when
   // the split's factor or the line's account changed.
   bool postingChanged = split->factor != oldSplit->factor || lineAccount != oldLineAccount;
+  // Every sub-account row before `from` is live: a share taken away frees
+  // its row, and the next share added may take it.
+  int from = 0;
   for (int i = 0; i < MemberCapacity && i < kMemberSlots; ++i) {
     SubAccountRecord& now = shares[i];
     const SubAccountRecord& was = oldShares[i];
@@ -203,7 +232,7 @@ int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split
     now.memberRow = i;
     now.lineKey = split->lineKey;
     if (takes && !took) {
-      if (!AddSubAccount(lineAccount, split, &now)) return 0;
+      if (!AddSubAccount(undo, lineAccount, split, &now, &from)) return 0;
     } else if (takes && took) {
       if (now.units == was.units && now.cash == was.cash && now.accountAmount == was.accountAmount &&
           !postingChanged)
@@ -215,6 +244,7 @@ int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split
       int r = FindSubAccountRow(oldSplit->lineKey, i);
       if (r < 0) return 0;
       if (!DeleteSubAccount(r, oldSplit->factor, oldLineAccount)) return 0;
+      from = std::min(from, r);
     }
   }
   return undo.Keep(1);

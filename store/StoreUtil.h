@@ -25,39 +25,36 @@ int ReadableRows(const Table& t) {
   return t.rowCount < static_cast<int>(t.keys.size()) ? t.rowCount : static_cast<int>(t.keys.size());
 }
 
-// The row an add takes: the first deleted row, else the row at rowCount.
+// Whether a key row is free for an add: a deleted record, or a line
+// table's free key.
+template <class Key>
+bool IsFreeKey(const Key& key) {
+  return key.status == kStatusDeleted;
+}
+inline bool IsFreeKey(const LONG& lineKey) { return lineKey == -1; }
+
+// The row an add takes: the first free row, else the row at rowCount. Every
+// row before `from` is known to be live (an add that puts several rows in
+// turn, a split's shares, starts each look where the last row went).
 template <class Table>
-int FirstFreeRow(const Table& t) {
+int FirstFreeRow(const Table& t, int from = 0) {
   // Every row counted is live (the counts follow each row put or marked
-  // deleted): none is deleted, and the add takes the next row. A year of
+  // deleted): none is free, and the add takes the next row. A year of
   // many postings and no deletion is the common case, where the look below
   // would walk the whole table at every add.
   if (t.liveCount == t.rowCount) return t.rowCount;
-  // Looked at 16 rows at a time, as below: every add of a posting asks,
-  // and a full year has hundreds of transactions and lines.
+  // Looked at 16 rows at a time: every add of a posting asks, and a full
+  // year has hundreds of transactions and lines, thousands of shares. The
+  // test of a block has no early exit, so the compiler can vectorise it.
   const auto* keys = t.keys.data();
-  int r = 0;
+  int r = from > 0 ? from : 0;
   for (; r + 16 <= t.rowCount; r += 16) {
     bool any = false;
-    for (int i = 0; i < 16; ++i) any |= keys[r + i].status == kStatusDeleted;
+    for (int i = 0; i < 16; ++i) any |= IsFreeKey(keys[r + i]);
     if (any) break;
   }
   for (; r < t.rowCount; ++r)
-    if (keys[r].status == kStatusDeleted) return r;
-  return t.rowCount;
-}
-inline int FirstFreeLineRow(const LineKeyTable& t) {
-  // Looked at 16 rows at a time (a full sub-account table has thousands):
-  // the test of a block has no early exit, so the compiler can vectorise it.
-  const LONG* keys = t.keys.data();
-  int r = 0;
-  for (; r + 16 <= t.rowCount; r += 16) {
-    bool any = false;
-    for (int i = 0; i < 16; ++i) any |= keys[r + i] == -1;
-    if (any) break;
-  }
-  for (; r < t.rowCount; ++r)
-    if (keys[r] == -1) return r;
+    if (IsFreeKey(keys[r])) return r;
   return t.rowCount;
 }
 

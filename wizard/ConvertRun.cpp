@@ -90,26 +90,25 @@ bool CConversion::HoldProgramFolder(ProgramFolderHold& hold) {
   // Who holds it, as the system shows it: the running program (its process
   // written into the lock file), another run of this wizard (its word), or
   // a program of the user's or of another user that is neither, told as
-  // what it is. Where the system shows none, the holder's words say what
-  // they can; with none of them running, another program holds the file's
-  // lock until the file goes.
+  // what it is. Where the system shows none holding it, what is known of
+  // it, whatever the file says.
   using Kind = FolderLockHolder::Kind;
   const FolderLockHolder holder = hold.Holder();
   const std::string again = "run the conversion again";
-  const std::string wayOut = ". If neither the program nor the conversion wizard runs on it any more, another "
-                             "program holds its lock file " +
-                             ProgramFolderLockPath(rootFolder_) + ": remove that file, then " + again;
   if (holder.kind == Kind::kOthersProgram || holder.kind == Kind::kUsersProgram)
     Fail("The program folder " + rootFolder_ + " cannot be converted into: " +
          LockHeldByAnotherProgramWords(programOwner_, holder, again));
-  else if (holder.words == kConversionHoldsProgramFolder)
+  else if (holder.kind == Kind::kNotShown)
+    Fail("The program folder " + rootFolder_ + " cannot be converted into: " +
+         LockHeldUnseenWords(programOwner_, holder, "neither the program nor the conversion wizard runs on it", again));
+  else if (holder.kind == Kind::kConversion)
     Fail("The conversion wizard is running on the program folder " + rootFolder_ + ": let that conversion end, then " +
-         again + (holder.kind == Kind::kConversion ? "" : wayOut));
-  else if (holder.kind == Kind::kRunningCopy && holder.NamedByItsWords())
+         again);
+  else if (holder.NamedByItsWords())
     Fail("The program is running on the program folder " + rootFolder_ + ": close it, then " + again);
   else
     Fail("The program or another run of the conversion wizard is running on the program folder " + rootFolder_ +
-         ": close it (or let it end), then " + again + (holder.kind == Kind::kNotShown ? wayOut : ""));
+         ": close it (or let it end), then " + again);
   return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/base/LockHolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -95,6 +97,30 @@ ShownProcess ShowProcess(long id) {
     process.programInode = runs.st_ino;
   }
   return process;
+}
+
+HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode) {
+  if (id <= 0) return HoldsOpen::kNo;
+  const std::string folder = "/proc/" + std::to_string(id) + "/fd";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ESRCH ? HoldsOpen::kNo : HoldsOpen::kNotShown;
+  DIR* descriptors = ::fdopendir(fd);
+  if (descriptors == nullptr) {
+    ::close(fd);
+    return HoldsOpen::kNotShown;
+  }
+  HoldsOpen holds = HoldsOpen::kNo;
+  while (const struct dirent* entry = ::readdir(descriptors)) {
+    if (entry->d_name[0] == '.') continue;
+    // The file the descriptor is open on (one closed meanwhile is passed).
+    struct stat st {};
+    if (::fstatat(::dirfd(descriptors), entry->d_name, &st, 0) == 0 && st.st_dev == device && st.st_ino == inode) {
+      holds = HoldsOpen::kYes;
+      break;
+    }
+  }
+  ::closedir(descriptors);
+  return holds;
 }
 
 bool RunsThisProgram(const ShownProcess& process) {

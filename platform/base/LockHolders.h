@@ -39,6 +39,15 @@ std::vector<long> LockHolders(dev_t device, ino_t inode);
 // there).
 ShownProcess ShowProcess(long id);
 
+// Whether the process `id` holds the file (`device`, `inode`) open now, by
+// a descriptor of it among /proc/<id>/fd. A lock's line names the process
+// that took the lock, and keeps naming it after that process let the file
+// go or ended while a process it started holds the lock on: its number
+// may then be another program's. kNotShown: the system shows this user no
+// descriptors of that process (another user's).
+enum class HoldsOpen { kYes, kNo, kNotShown };
+HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode);
+
 // Whether the process `process` runs the very program file this process
 // runs (false where the system does not show it).
 bool RunsThisProgram(const ShownProcess& process);

@@ -17,12 +17,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ConfirmedTools.h"
 #include "app/OneInst.h"
 #include "app/ToolPrograms.h"
+#include "app/YearLoad.h"
+#include "app/YearTestUtil.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/DriveModes.h"
@@ -31,6 +34,9 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
+#include "store/Fixture.h"
+#include "store/YearFolder.h"
+#include "support/LockTaker.h"
 #include "support/LoopDrive.h"
 
 namespace {
@@ -48,7 +54,7 @@ class DriveModesTest : public testing::Test {
     if (config) ::setenv("XDG_CONFIG_HOME", keptConfig_.c_str(), 1);
     ProgramFolder[0] = '\0';
   }
-  TempFolder root;
+  class TempFolder root;  // the class, not the program's folder name
   std::string keptConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
 };
 
@@ -224,92 +230,188 @@ TEST(DriveModes, OnAStickOthersMayOpenTheNotesAreNeverHanded) {
   }
 }
 
+// The books of a year opened from a stick whose mount lets every user
+// read its files (as desktops mount one: files 0644, folders 0755) are
+// told to be readable by all, with the mount options that keep them the
+// treasurer's, in the words the notes' refusal gives: once for each year
+// as the stick is mounted, not again when the treasurer switches back to
+// it, again once the stick is pulled and plugged back. Mounted as those words say,
+// or where others may write (told as that), nothing more is said.
+TEST(DriveModes, TheBooksOfAYearOnAStickEveryUserMayReadAreToldOnce) {
+  for (const StickModes& m : {kDesktopModes, kOpenModes, kAdvisedModes}) {
+    SCOPED_TRACE(m.what);
+    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+    LOOP_DRIVE_READY(drive);
+    std::string readable[2];
+    {
+      fixture::FiscalYear fy(true, drive.Path().c_str());
+      MakeYearCurrent(fy);
+      const std::string next = MakeNextYear(fy.home());
+      std::vector<std::string>& texts = AnswerEveryBox();
+      const auto open = [&](const char* year) {
+        texts.clear();
+        EXPECT_TRUE(LoadListedYear(FindYearNode(year, 0, &YearList), false));
+        return texts;
+      };
+      const std::string words[2] = {
+          "The books of fiscal year 2008, in " + fy.folder() + ", are not yours alone: every user of this computer "
+          "can read them (their mode is 0644 as the drive is mounted), and no change of mode can make the books "
+          "yours alone there. " + MountModesAdvice("a drive mounted through FUSE (as exFAT and NTFS drives are)",
+                                                   "the books") + ".",
+          "The books of fiscal year 2009, in " + next + ", are not yours alone: "};
+      const std::vector<std::string> first = open("2008");
+      const std::vector<std::string> second = open("2009");
+      const std::vector<std::string> back = open("2008");
+      const std::vector<std::string> again = open("2009");
+      if (std::string(m.options) == kDesktopModes.options) {
+        EXPECT_EQ(first, std::vector<std::string>{words[0]});
+        ASSERT_EQ(second.size(), 1u) << testing::PrintToString(second);
+        EXPECT_EQ(second[0].rfind(words[1], 0), 0u) << second[0];
+        EXPECT_EQ(back, std::vector<std::string>{}) << "said again at the switch back";
+        EXPECT_EQ(again, std::vector<std::string>{});
+        ASSERT_TRUE(drive.Pull()) << drive.Why();
+        ASSERT_TRUE(drive.PlugBack()) << drive.Why();
+        EXPECT_EQ(open("2008"), std::vector<std::string>{words[0]}) << "not said once the stick was plugged back";
+      } else if (std::string(m.options) == kOpenModes.options) {
+        // Others may write in the year's folder: said as that, once.
+        ASSERT_EQ(first.size(), 1u) << testing::PrintToString(first);
+        EXPECT_NE(first[0].find("can be written by other users"), std::string::npos) << first[0];
+        EXPECT_EQ(first[0].find("are not yours alone"), std::string::npos) << first[0];
+        EXPECT_EQ(back, std::vector<std::string>{});
+      } else {
+        for (const auto& said : {first, second, back, again}) EXPECT_EQ(said, std::vector<std::string>{});
+      }
+      CloseDataFiles();
+      FreeYearList();
+      automation::ClearResponder();
+    }
+    // The year's folder held lets go only for another: the stick can go.
+    const class TempFolder elsewhere;
+    ASSERT_TRUE(LockYearFolder(elsewhere.path()));
+  }
+}
+
 // Another user, who may open the lock file of a program folder on such a
 // stick, holds its lock (a 0777 mount lets them write the running copy's
 // words into it too): every start is told who holds it as the system shows
 // it, never a copy of the program to wait for or to end, with the way on
 // that lasts (the mount options; a removal would only buy one run); once
-// they let it go, the start holds the books.
+// they let it go, the start holds the books. Held on by a process their
+// program started after that program ended (as a shell's "flock 9" leaves
+// it), no program is named, and the start says what is known, with the
+// way out: the file removed now, the mount options to keep it so.
 TEST(DriveModes, OnAStickOthersMayOpenALockAnotherUserHoldsIsToldAsWhatItIs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process is made by setuid";
-  for (const StickModes& m : {kDesktopModes, kOpenModes}) {
-    SCOPED_TRACE(m.what);
-    loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
-    LOOP_DRIVE_READY(drive);
-    // Other users reach the stick's folder as they would under /media.
-    ASSERT_EQ(::chmod(fs::path(drive.Path()).parent_path().c_str(), 0711), 0);
-    const std::string program = drive.Path() + "/kestrova", lock = program + "/tornel.lock";
-    ASSERT_TRUE(fs::create_directory(program));
-    {
-      // A run of the program made the lock file, as the mount made it.
-      COneInst earlier;
-      earlier.SetName("kestrova-drive-test");
-      earlier.SetFolder(program.c_str());
-      ASSERT_EQ(earlier.Check(0), 1);
+  for (const StickModes& m : {kDesktopModes, kOpenModes})
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(m.what) + (kept ? ", held on past its taker" : ", held by their program"));
+      loop_drive::Drive drive(loop_drive::Kind::kExfat, "", m.options);
+      LOOP_DRIVE_READY(drive);
+      // Other users reach the stick's folder as they would under /media.
+      ASSERT_EQ(::chmod(fs::path(drive.Path()).parent_path().c_str(), 0711), 0);
+      const std::string program = drive.Path() + "/kestrova", lock = program + "/tornel.lock";
+      ASSERT_TRUE(fs::create_directory(program));
+      {
+        // A run of the program made the lock file, as the mount made it.
+        COneInst earlier;
+        earlier.SetName("kestrova-drive-test");
+        earlier.SetFolder(program.c_str());
+        ASSERT_EQ(earlier.Check(0), 1);
+      }
+      const bool open = std::string(m.options) == kOpenModes.options;
+      const std::string copyWords = "process " + std::to_string(::getpid());
+      std::unique_ptr<lock_taker::KeptPastItsTaker> keeper;
+      int done[2] = {-1, -1};
+      pid_t other = -1;
+      if (kept) {
+        keeper = std::make_unique<lock_taker::KeptPastItsTaker>(lock, 65534);
+        ASSERT_TRUE(keeper->Held()) << "the other user could not take the lock";
+        // Whatever the file says.
+        std::ofstream(lock) << copyWords;
+      } else {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        other = ::fork();
+        if (other == 0) {
+          ::close(ready[0]);
+          ::close(done[1]);
+          const int fd =
+              ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), open ? O_RDWR : O_RDONLY) : -1;
+          bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+          // Where they may write, the running copy's words (this test's process).
+          if (held && open)
+            held = ::ftruncate(fd, 0) == 0 &&
+                   ::pwrite(fd, copyWords.data(), copyWords.size(), 0) == static_cast<ssize_t>(copyWords.size());
+          const char answer = held ? 'y' : 'n';
+          (void)!::write(ready[1], &answer, 1);
+          char byte = 0;
+          (void)!::read(done[0], &byte, 1);
+          ::_exit(0);
+        }
+        ASSERT_GT(other, 0);
+        ::close(ready[1]);
+        ::close(done[0]);
+        char held = 'n';
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+      }
+      std::vector<std::string> texts;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        texts.push_back(info.text);
+        return IDOK;
+      });
+      const auto start = [&] {
+        COneInst guard;
+        guard.SetName("kestrova-drive-test");
+        guard.SetFolder(program.c_str());
+        return guard.Check(1);
+      };
+      texts.clear();
+      EXPECT_EQ(start(), 0);
+      ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
+      const std::string& said = texts[0];
+      if (kept) {
+        EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
+                                 " is held by a program the system does not show: the process that took the lock "
+                                 "(process " + std::to_string(keeper->Taker()) +
+                                 ") has ended or let the file go, and a program it started may hold it still. If no "
+                                 "copy of the program runs on these books (none answered this start), remove that "
+                                 "file (it is made anew), then start the program again. Other users may open the "
+                                 "files of the drive it lies on, a new lock file too. It lies on ",
+                             0),
+                  0u)
+            << said;
+      } else {
+        EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
+                                 " is held by the program ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find("(process " + std::to_string(other) + ") of another user (nobody), not by a copy of this "
+                            "program. Other users may open the files of the drive it lies on, a new lock file too, so "
+                            "removing this one would not help."),
+                  std::string::npos)
+            << said;
+      }
+      ExpectMountAdvice(said);
+      EXPECT_EQ(said.find("Another copy"), std::string::npos) << said;
+      EXPECT_EQ(said.find("end that copy"), std::string::npos) << said;
+      EXPECT_EQ(said.find(copyWords), std::string::npos) << said;
+      // Their program let it go; or the file removed as the words say,
+      // while the lock is held on.
+      if (kept) {
+        fs::remove(lock);
+      } else {
+        ::close(done[1]);
+        ::waitpid(other, nullptr, 0);
+      }
+      texts.clear();
+      EXPECT_EQ(start(), 1) << testing::PrintToString(texts);
+      keeper.reset();
+      automation::ClearResponder();
     }
-    const bool open = std::string(m.options) == kOpenModes.options;
-    const std::string copyWords = "process " + std::to_string(::getpid());
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-      ::close(ready[0]);
-      ::close(done[1]);
-      const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), open ? O_RDWR : O_RDONLY) : -1;
-      bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      // Where they may write, the running copy's words (this test's process).
-      if (held && open)
-        held = ::ftruncate(fd, 0) == 0 &&
-               ::pwrite(fd, copyWords.data(), copyWords.size(), 0) == static_cast<ssize_t>(copyWords.size());
-      const char answer = held ? 'y' : 'n';
-      (void)!::write(ready[1], &answer, 1);
-      char byte = 0;
-      (void)!::read(done[0], &byte, 1);
-      ::_exit(0);
-    }
-    ASSERT_GT(other, 0);
-    ::close(ready[1]);
-    ::close(done[0]);
-    char held = 'n';
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(held, 'y') << "the other user could not take the lock";
-    std::vector<std::string> texts;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      texts.push_back(info.text);
-      return IDOK;
-    });
-    const auto start = [&] {
-      COneInst guard;
-      guard.SetName("kestrova-drive-test");
-      guard.SetFolder(program.c_str());
-      return guard.Check(1);
-    };
-    texts.clear();
-    EXPECT_EQ(start(), 0);
-    ASSERT_EQ(texts.size(), 1u) << testing::PrintToString(texts);
-    const std::string& said = texts[0];
-    EXPECT_EQ(said.rfind("The books in " + program + " cannot be opened: its lock file " + lock +
-                             " is held by the program ",
-                         0),
-              0u)
-        << said;
-    EXPECT_NE(said.find("(process " + std::to_string(other) + ") of another user (nobody), not by a copy of this "
-                        "program. Other users may open the files of the drive it lies on, a new lock file too, so "
-                        "removing this one would not help."),
-              std::string::npos)
-        << said;
-    ExpectMountAdvice(said);
-    EXPECT_EQ(said.find("Another copy"), std::string::npos) << said;
-    EXPECT_EQ(said.find("end that copy"), std::string::npos) << said;
-    EXPECT_EQ(said.find(copyWords), std::string::npos) << said;
-    ::close(done[1]);
-    ::waitpid(other, nullptr, 0);
-    texts.clear();
-    EXPECT_EQ(start(), 1) << testing::PrintToString(texts);
-    automation::ClearResponder();
-  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "support/GoldenImage.h"
+#include "support/LockTaker.h"
 #include "app/AppTestUtil.h"
 #include "grid/core/GXGridParam.h"
 #include "grid/core/GXGridWnd.h"
@@ -962,6 +963,63 @@ TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedAsWhatItIs) {
   ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(start(), 1);
   EXPECT_EQ(Messages().size(), before + 1);
+}
+
+// A lock whose taker ended while a process it started holds it on: the
+// system names the taker's process for as long as the lock lasts, and
+// another program may come to run under its number (one of the user's).
+// The start names no program that does not hold the lock file, says what
+// is known, and the way out it gives works.
+TEST_F(StartupTest, ALockWhoseTakerEndedNamesNoProgramThatRunsUnderItsNumber) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  const auto start = [&] {
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    return guard.Check(1);
+  };
+  for (const bool reused : {false, true}) {
+    SCOPED_TRACE(reused ? "its number another program's" : "its taker ended");
+    if (reused && ::geteuid() != 0) GTEST_SKIP() << "needs root: a process is started under a chosen number";
+    WriteBytes(lock, "");
+    ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+    auto kept = std::make_unique<lock_taker::KeptPastItsTaker>(lock);
+    ASSERT_TRUE(kept->Held());
+    const pid_t taker = kept->Taker();
+    // Its words name the taker, as a copy's do; with its number another
+    // program's, those of a copy elsewhere.
+    WriteBytes(lock, "process " + std::to_string(reused ? 1 : taker));
+    pid_t other = -1;
+    if (reused) {
+      other = lock_taker::StartUnderNumber(taker, "/usr/bin/sleep", "60");
+      ASSERT_EQ(other, taker) << std::strerror(errno);
+      for (int i = 0; i < 500 && (ShowProcess(other).program != "/usr/bin/sleep"); ++i) ::usleep(10000);
+      ASSERT_EQ(ShowProcess(other).program, "/usr/bin/sleep");
+    }
+    const std::size_t before = Messages().size();
+    EXPECT_EQ(start(), 0);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back(), "Warning: The books in " + home->path() + " cannot be opened: its lock file " + lock +
+                                " is held by a program the system does not show: the process that took the lock "
+                                "(process " + std::to_string(taker) +
+                                ") has ended or let the file go, and a program it started may hold it still. If no "
+                                "copy of the program runs on these books (none answered this start), remove that "
+                                "file (it is made anew), then start the program again.");
+    if (other > 0) {
+      ::kill(other, SIGKILL);
+      ::waitpid(other, nullptr, 0);
+    }
+    // The way out: the file removed, the next start holds the books while
+    // the old lock is held on.
+    std::filesystem::remove(lock);
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(Messages().size(), before + 1);
+    kept.reset();
+  }
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {

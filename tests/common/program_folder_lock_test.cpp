@@ -25,6 +25,7 @@
 #include "common/OwnedFolder.h"
 #include "common/ProgramFolderLock.h"
 #include "platform/base/LockHolders.h"
+#include "support/LockTaker.h"
 
 namespace {
 
@@ -254,6 +255,54 @@ TEST_F(ProgramFolderLockTest, TheHolderIsTheProcessTheSystemShowsHoldingTheLock)
   const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(FolderLockHolderOf(fd, self).kind, Kind::kNotShown);
+  ::close(fd);
+}
+
+// A process is the holder only while it holds the lock file open. The
+// system names the process that took a lock for as long as the lock lasts:
+// one that took it and ended, while a process it started holds it on
+// through their shared descriptor, is named by no program, only as what
+// is known of it; so is another user's process whose descriptors the
+// system does not show the user (looked at as a user other than root).
+TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen) {
+  using Kind = FolderLockHolder::Kind;
+  const std::string words = "process " + std::to_string(::getpid());
+  std::ofstream(lock) << words;
+  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  {
+    SCOPED_TRACE("its taker ended, a process it started holds it on");
+    lock_taker::KeptPastItsTaker kept(lock);
+    ASSERT_TRUE(kept.Held());
+    const FolderLockHolder holder = FolderLockHolderOf(fd, words);
+    EXPECT_EQ(holder.kind, Kind::kNotShown);
+    EXPECT_FALSE(holder.process.shown);
+    EXPECT_EQ(holder.taker.id, kept.Taker());
+    EXPECT_EQ(FolderLockHolderWords(holder),
+              "a program the system does not show: the process that took the lock (process " +
+                  std::to_string(kept.Taker()) +
+                  ") has ended or let the file go, and a program it started may hold it still");
+  }
+  if (::geteuid() == 0) {
+    SCOPED_TRACE("another user's process, its descriptors not shown");
+    Stranger stranger(lock);
+    ASSERT_TRUE(stranger.Opened());
+    ASSERT_TRUE(stranger.TakesTheLock());
+    // Looked at as the user daemon, who is shown nobody's process but not
+    // its descriptors; root again after.
+    ASSERT_EQ(::seteuid(1), 0);
+    const FolderLockHolder holder = FolderLockHolderOf(fd, words);
+    const std::string said = FolderLockHolderWords(holder);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(holder.kind, Kind::kNotShown);
+    EXPECT_TRUE(holder.takerUnseen);
+    EXPECT_EQ(said.rfind("a program the system does not show: the lock was taken by a program named ", 0), 0u) << said;
+    EXPECT_NE(said.find(") of another user (nobody), and the system does not show you which files another user's "
+                        "program holds open"),
+              std::string::npos)
+        << said;
+  }
   ::close(fd);
 }
 

@@ -61,7 +61,17 @@ TEST(LockHolders, TheSystemShowsThisProcessHoldingItsLock) {
   EXPECT_TRUE(RunsThisProgram(self));
   EXPECT_FALSE(RunsThisProgram(ShowProcess(1)));
   EXPECT_FALSE(ShowProcess(0).shown);
+  // It holds the file open while a descriptor of it is open, none once it
+  // is closed; a process that is not there holds nothing.
+  EXPECT_EQ(HoldsFileOpen(::getpid(), st.st_dev, st.st_ino), HoldsOpen::kYes);
   ::close(fd);
+  EXPECT_EQ(HoldsFileOpen(::getpid(), st.st_dev, st.st_ino), HoldsOpen::kNo);
+  EXPECT_EQ(HoldsFileOpen(0, st.st_dev, st.st_ino), HoldsOpen::kNo);
+  // Another user's descriptors are not shown to a user other than root.
+  if (::geteuid() == 0 && ::seteuid(65534) == 0) {
+    EXPECT_EQ(HoldsFileOpen(1, st.st_dev, st.st_ino), HoldsOpen::kNotShown);
+    EXPECT_EQ(::seteuid(0), 0);
+  }
   ::unlink(path);
 }
 

@@ -188,6 +188,54 @@ TEST(MemberRecord, KeyOfRecordIsTheKeyOfTheConvertedRow) {
   }
 }
 
+// A posting changes a member's record without the form: what it writes is,
+// byte for byte, what reading the record into the form in its own layout
+// and writing the form back (with the figures the posting moves, and as a
+// member who comes back) writes. Every layout, an adult without its
+// marker, unknown types, texts cut anywhere or filling their fields.
+TEST(MemberRecord, APostingWritesWhatTheFormWrittenBackWrites) {
+  unsigned seed = 11;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    SCOPED_TRACE(i);
+    MemberRecord found;
+    for (BYTE& byte : found.bytes) {
+      // Terminators now and then, or none for a long way.
+      const unsigned pick = next() % (i % 4 == 0 ? 200 : 12);
+      byte = static_cast<BYTE>(pick == 0 ? 0 : pick == 1 ? 0xBB : 'a' + pick % 26);
+    }
+    const LONG types[] = {0, 1, 2, 3, -1, static_cast<LONG>(next() * 65599u)};
+    PutI32(found.bytes + 336, types[i % 6]);
+    PutI16(found.bytes + 212, static_cast<SHORT>(i % 3 == 0 ? 0 : i % 3 == 1 ? 1 : static_cast<int>(next())));
+    found.bytes[353] = static_cast<BYTE>(next() % 4);
+    MemberRow form;
+    ConvertMemberRecord(&form, 4, 0, &found, 1);
+    MemberRecord written;
+    ConvertMemberRecord(&form, 0, 0, &written, 0);
+    BYTE repacked[kMemberRecordSize];
+    RepackMemberRecord(found.bytes, repacked);
+    ASSERT_EQ(std::memcmp(repacked, written.bytes, kMemberRecordSize), 0);
+    EXPECT_EQ(MemberRecordNumber(repacked, &MemberRow::currentBalance), form.currentBalance);
+    EXPECT_EQ(MemberRecordNumber(repacked, &MemberRow::transCount), form.transCount);
+    EXPECT_EQ(MemberRecordStatus(repacked), form.status);
+    // The figures moved, and the member back.
+    form.currentBalance = static_cast<LONG>(next() * 7919u);
+    form.transCount = static_cast<LONG>(next());
+    PutMemberRecordNumber(repacked, &MemberRow::currentBalance, form.currentBalance);
+    PutMemberRecordNumber(repacked, &MemberRow::transCount, form.transCount);
+    ConvertMemberRecord(&form, 0, 0, &written, 0);
+    ASSERT_EQ(std::memcmp(repacked, written.bytes, kMemberRecordSize), 0);
+    form.status = 0;
+    form.dateLeft[0] = 0;
+    MarkMemberRecordActive(repacked);
+    ConvertMemberRecord(&form, 0, 0, &written, 0);
+    ASSERT_EQ(std::memcmp(repacked, written.bytes, kMemberRecordSize), 0);
+  }
+}
+
 TEST(MemberRecord, ScoutFieldsSitAtTheirOffsetsAndReadBack) {
   MemberRow scout;
   std::memset(&scout, 0, sizeof scout);

@@ -177,6 +177,9 @@ ALLOWED = {
     "platform/base/LockHolders.cpp:ShownProcess ShowProcess(long id)":
         "looks at a process's own entry the kernel makes (/proc/<id>): whose it is and the program it runs; "
         "nothing of the books",
+    "platform/base/LockHolders.cpp:HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode)":
+        "opens a process's list of descriptors the kernel makes (/proc/<id>/fd) and looks at the file each is open "
+        "on, to compare it with the lock file held open; nothing of the books",
     "platform/base/LockHolders.cpp:bool RunsThisProgram(const ShownProcess& process)":
         "looks at the kernel's name of the running program's file, which nothing can swap, to compare it with "
         "another process's",
