@@ -13,6 +13,7 @@
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/OperationRecord.h"
 #include "store/RecIO.h"
 #include "store/YearChange.h"
@@ -38,6 +39,9 @@ int CheckDataIntegrity(int ask) {
   // there, not done.
   YearChange change;
   if (!change.Look()) return 0;
+  // A later year told once of what the repairs moved of its openings,
+  // once the check is done.
+  LaterYearNoticeGathered notice;
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;

@@ -21,6 +21,7 @@
 #include "common/TextFileMark.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/YearChange.h"
@@ -257,6 +258,39 @@ ErrorTextIndex WriteWholeIn(YearChange& change, const std::string& name, const s
   return ERR_UNKNOWN;
 }
 
+// The unit's lines a rollover carries into the next year as they stand, by
+// the global each is read into: all but the fiscal year's start, which
+// every rollover sets for the year it makes.
+struct CarriedLine {
+  char* global;
+  int room;
+  std::string UnitFileLines::*line;
+};
+const CarriedLine kCarriedLines[] = {
+    {UnitAddress1, sizeof UnitAddress1, &UnitFileLines::address1},
+    {UnitAddress2, sizeof UnitAddress2, &UnitFileLines::address2},
+    {UnitCity, sizeof UnitCity, &UnitFileLines::city},
+    {UnitState, sizeof UnitState, &UnitFileLines::state},
+    {UnitZip, sizeof UnitZip, &UnitFileLines::zip},
+    {UnitInfo1, sizeof UnitInfo1, &UnitFileLines::info1},
+    {UnitInfo2, sizeof UnitInfo2, &UnitFileLines::info2},
+    {UnitInfo3, sizeof UnitInfo3, &UnitFileLines::info3},
+};
+
+// Whether writing the unit's values now moves what a later year opened
+// with: a carried line differs from the file's, as a read of it fills its
+// global (a file that cannot be read is taken as moved).
+bool UnitWriteMovesCarriedLines() {
+  UnitFileLines old;
+  if (!ReadUnitFileIn(BooksFolderHeld(), NameIn(UnitPath), &old, nullptr)) return true;
+  for (const CarriedLine& c : kCarriedLines) {
+    char was[64];
+    Fill(was, c.room, old.*c.line);
+    if (std::strcmp(was, c.global) != 0) return true;
+  }
+  return false;
+}
+
 int WriteUnitInfo() {
   // A start that is no month and year (a read that failed) is never
   // written: the year would no longer open.
@@ -283,6 +317,7 @@ int WriteUnitInfo() {
   add("Info3       = %s\r\n", UnitInfo3);
   std::snprintf(line, sizeof line, "Fiscal Date = %2.2d%4.4d\r\n", FiscalFirstMonth, FiscalStartYear);
   text += line;
+  const bool tell = LaterYearToTell() && UnitWriteMovesCarriedLines();
   // Only into the year's folder the program holds, and only while its path
   // still leads there: a folder moved or replaced since takes nothing (the
   // change tells so itself).
@@ -293,6 +328,7 @@ int WriteUnitInfo() {
     if (!change.Refused()) ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }
+  if (tell) TellLaterYearOfChange();
   return 1;
 }
 
