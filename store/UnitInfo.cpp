@@ -258,37 +258,33 @@ ErrorTextIndex WriteWholeIn(YearChange& change, const std::string& name, const s
   return ERR_UNKNOWN;
 }
 
-// The unit's lines a rollover carries into the next year as they stand, by
-// the global each is read into: all but the fiscal year's start, which
-// every rollover sets for the year it makes.
+// The unit's lines a rollover carries into the next year as they stand,
+// with the room of the global a read fills with each: all but the fiscal
+// year's start, which every rollover sets for the year it makes.
 struct CarriedLine {
+  std::string UnitFileLines::*line;
   char* global;
   int room;
-  std::string UnitFileLines::*line;
 };
 const CarriedLine kCarriedLines[] = {
-    {UnitAddress1, sizeof UnitAddress1, &UnitFileLines::address1},
-    {UnitAddress2, sizeof UnitAddress2, &UnitFileLines::address2},
-    {UnitCity, sizeof UnitCity, &UnitFileLines::city},
-    {UnitState, sizeof UnitState, &UnitFileLines::state},
-    {UnitZip, sizeof UnitZip, &UnitFileLines::zip},
-    {UnitInfo1, sizeof UnitInfo1, &UnitFileLines::info1},
-    {UnitInfo2, sizeof UnitInfo2, &UnitFileLines::info2},
-    {UnitInfo3, sizeof UnitInfo3, &UnitFileLines::info3},
+    {&UnitFileLines::address1, UnitAddress1, sizeof UnitAddress1},
+    {&UnitFileLines::address2, UnitAddress2, sizeof UnitAddress2},
+    {&UnitFileLines::city, UnitCity, sizeof UnitCity},
+    {&UnitFileLines::state, UnitState, sizeof UnitState},
+    {&UnitFileLines::zip, UnitZip, sizeof UnitZip},
+    {&UnitFileLines::info1, UnitInfo1, sizeof UnitInfo1},
+    {&UnitFileLines::info2, UnitInfo2, sizeof UnitInfo2},
+    {&UnitFileLines::info3, UnitInfo3, sizeof UnitInfo3},
 };
 
 // Whether writing the unit's values now moves what a later year opened
-// with: a carried line differs from the file's, as a read of it fills its
-// global (a file that cannot be read is taken as moved).
+// with: a carried line differs from the file's (a file that cannot be
+// read is taken as moved).
 bool UnitWriteMovesCarriedLines() {
-  UnitFileLines old;
+  UnitFileLines old, now;
   if (!ReadUnitFileIn(BooksFolderHeld(), NameIn(UnitPath), &old, nullptr)) return true;
-  for (const CarriedLine& c : kCarriedLines) {
-    char was[64];
-    Fill(was, c.room, old.*c.line);
-    if (std::strcmp(was, c.global) != 0) return true;
-  }
-  return false;
+  for (const CarriedLine& c : kCarriedLines) now.*c.line = c.global;
+  return UnitCarriedLinesDiffer(old, now);
 }
 
 int WriteUnitInfo() {
@@ -438,6 +434,16 @@ bool UnitFileLinesOf(std::string text, UnitFileLines* lines, std::string* why) {
   std::fclose(f);
   if (!read && why) *why = "a read failed";
   return read;
+}
+
+bool UnitCarriedLinesDiffer(const UnitFileLines& a, const UnitFileLines& b) {
+  for (const CarriedLine& c : kCarriedLines) {
+    char x[64], y[64];
+    Fill(x, c.room, a.*c.line);
+    Fill(y, c.room, b.*c.line);
+    if (std::strcmp(x, y) != 0) return true;
+  }
+  return false;
 }
 
 bool GivesFiscalYear(const UnitFileLines& lines) {
