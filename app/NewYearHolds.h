@@ -13,7 +13,6 @@ struct FreedReserve;
 // The words for the loaded year, made from fiscal year `oldYear` by a
 // rollover whose budgets were `budgetMode` (0 kept, 1 made from the old
 // year's actual figures, 2 left out), with the reserves it holds for no
-// member in the new year (`freed`, app/Rollover.h); empty when its records
-// cannot be read (the failure shown).
-std::string NewYearHoldsText(const char* oldYear, int budgetMode,
-                             const std::vector<FreedReserve>& freed = std::vector<FreedReserve>());
+// member in the new year (`freed`, when given, app/Rollover.h); empty when
+// its records cannot be read (the failure shown).
+std::string NewYearHoldsText(const char* oldYear, int budgetMode, const std::vector<FreedReserve>* freed = nullptr);

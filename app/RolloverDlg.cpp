@@ -503,7 +503,7 @@ void RunRollover() {
   if (XferRollover(1, dlg.m_fields, &freed) != 1) return;
   // The rollover ends saying what the new year holds, read from it as it
   // opened, and what became of the reserves it holds for no member.
-  const std::string holds = NewYearHoldsText(old.c_str(), BudgetModeOf(dlg.m_fields), freed);
+  const std::string holds = NewYearHoldsText(old.c_str(), BudgetModeOf(dlg.m_fields), &freed);
   if (!holds.empty()) DispMessage(holds.c_str(), MSG_INFORMATION);
 }
 

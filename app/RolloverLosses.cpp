@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Rollover.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "store/AcctClass.h"

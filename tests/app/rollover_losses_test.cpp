@@ -24,6 +24,7 @@
 #include "app/RolloverDlg.h"
 #include "app/RolloverLosses.h"
 #include "common/ConfigFile.h"
+#include "common/Question.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"

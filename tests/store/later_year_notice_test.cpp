@@ -19,6 +19,7 @@
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
 #include "store/AcctClass.h"
@@ -303,7 +304,7 @@ TEST_F(LaterYearNoticeTest, TheIntegrityChecksRepairsAreToldOnce) {
     int told = 0;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) ++told;
-      return info.caption == "Question" ? ANSWER_YESTOALL : IDOK;
+      return info.caption == "Question" ? static_cast<int>(ANSWER_YESTOALL) : static_cast<int>(IDOK);
     });
     automation::AlwaysAnswer("Progress", "", IDOK);
     EXPECT_EQ(CheckDataIntegrity(0), 1);
