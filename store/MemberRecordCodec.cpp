@@ -65,9 +65,9 @@ constexpr TextField kSubunitTexts[] = {
 // may require it.
 constexpr int kAdultMarkerAt = 212;
 
-// The last 192 bytes, the same for every type.
-// The passbook's closing balance opens the next year; its count of the
-// year's postings starts again; the report pickers' choice is the year's.
+// The last 192 bytes, the same for every type. The passbook's closing
+// balance opens the next year, its count of the year's postings starts
+// again there, and the report pickers' choice is the year's own.
 constexpr NumberField kNumbers[] = {
     {320, &MemberRow::openingBalance, FieldRole::kHeld},
     {324, &MemberRow::currentBalance, FieldRole::kClosing},
