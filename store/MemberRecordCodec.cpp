@@ -2,7 +2,6 @@
 // whose first 320 bytes are laid out by member type.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 #include "store/MemberStore.h"
@@ -136,6 +135,45 @@ MemberKey KeyOf(const MemberRow& f) {
   return k;
 }
 
+namespace {
+
+template <size_t N>
+bool TextsDiffer(const TextField (&texts)[N], MemberRow& a, MemberRow& b) {
+  for (const TextField& t : texts)
+    if (std::strcmp(t.field(a), t.field(b)) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MemberFieldsDiffer(const BYTE* a, const BYTE* b, FieldRoles roles) {
+  MemberRecord x, y;
+  std::memcpy(x.bytes, a, kMemberRecordSize);
+  std::memcpy(y.bytes, b, kMemberRecordSize);
+  // Every field but the numbers is held: the member, its kind and its
+  // details open the next year as they stand.
+  const bool held = (roles & RoleBit(FieldRole::kHeld)) != 0;
+  const LONG typeX = GetI32(x.bytes + kTypeAt), typeY = GetI32(y.bytes + kTypeAt);
+  // An adult's record carries its marker, which its key is read by; a
+  // scout's holds text there.
+  if (held && (typeX != typeY || x.bytes[kStatusAt] != y.bytes[kStatusAt] ||
+               (typeX == 1 && GetI16(x.bytes + kAdultMarkerAt) != GetI16(y.bytes + kAdultMarkerAt))))
+    return true;
+  for (const NumberField& n : kNumbers)
+    if ((roles & RoleBit(n.role)) != 0 && GetI32(x.bytes + n.at) != GetI32(y.bytes + n.at)) return true;
+  if (!held) return false;
+  // The texts as a read of the record's own layout gives them; a record of
+  // no known type by its bytes.
+  if (typeX < 0 || typeX > 2) return std::memcmp(x.bytes, y.bytes, kMemberRecordSize) != 0;
+  MemberRow formX, formY;
+  ConvertMemberRecord(&formX, static_cast<int>(typeX), 0, &x, 1);
+  ConvertMemberRecord(&formY, static_cast<int>(typeY), 0, &y, 1);
+  if (TextsDiffer(kCommonTexts, formX, formY)) return true;
+  if (typeX == 0) return TextsDiffer(kScoutTexts, formX, formY);
+  if (typeX == 1) return TextsDiffer(kAdultTexts, formX, formY);
+  return TextsDiffer(kSubunitTexts, formX, formY);
+}
+
 MemberKey KeyOfRecord(const MemberRecord& record) { return KeyOfRecordBytes(record.bytes); }
 
 MemberKey KeyOfRecordBytes(const BYTE* b) {
@@ -202,43 +240,4 @@ void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRec
     b[kStatusAt] = static_cast<BYTE>(form->status);
     WriteTexts(b, kCommonTexts, form);
   }
-}
-
-namespace {
-
-template <size_t N>
-bool TextsDiffer(const TextField (&texts)[N], MemberRow& a, MemberRow& b) {
-  for (const TextField& t : texts)
-    if (std::strcmp(t.field(a), t.field(b)) != 0) return true;
-  return false;
-}
-
-}  // namespace
-
-bool MemberFieldsDiffer(const BYTE* a, const BYTE* b, FieldRoles roles) {
-  MemberRecord x, y;
-  std::memcpy(x.bytes, a, kMemberRecordSize);
-  std::memcpy(y.bytes, b, kMemberRecordSize);
-  // Every field but the numbers is held: the member, its kind and its
-  // details open the next year as they stand.
-  const bool held = (roles & RoleBit(FieldRole::kHeld)) != 0;
-  const LONG typeX = GetI32(x.bytes + kTypeAt), typeY = GetI32(y.bytes + kTypeAt);
-  // An adult's record carries its marker, which its key is read by; a
-  // scout's holds text there.
-  if (held && (typeX != typeY || x.bytes[kStatusAt] != y.bytes[kStatusAt] ||
-               (typeX == 1 && GetI16(x.bytes + kAdultMarkerAt) != GetI16(y.bytes + kAdultMarkerAt))))
-    return true;
-  for (const NumberField& n : kNumbers)
-    if ((roles & RoleBit(n.role)) != 0 && GetI32(x.bytes + n.at) != GetI32(y.bytes + n.at)) return true;
-  if (!held) return false;
-  // The texts as a read of the record's own layout gives them; a record of
-  // no known type by its bytes.
-  if (typeX < 0 || typeX > 2) return std::memcmp(x.bytes, y.bytes, kMemberRecordSize) != 0;
-  auto formX = std::make_unique<MemberRow>(), formY = std::make_unique<MemberRow>();
-  ConvertMemberRecord(formX.get(), static_cast<int>(typeX), 0, &x, 1);
-  ConvertMemberRecord(formY.get(), static_cast<int>(typeY), 0, &y, 1);
-  if (TextsDiffer(kCommonTexts, *formX, *formY)) return true;
-  if (typeX == 0) return TextsDiffer(kScoutTexts, *formX, *formY);
-  if (typeX == 1) return TextsDiffer(kAdultTexts, *formX, *formY);
-  return TextsDiffer(kSubunitTexts, *formX, *formY);
 }
