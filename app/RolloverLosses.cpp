@@ -400,6 +400,6 @@ std::string RolloverLossesText(const RolloverLosses& losses, const std::string& 
                     (many ? "them" : "it") + " from " + loaded);
   std::string text = "Overwriting it drops ";
   for (std::size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? (parts.size() > 2 ? ", and " : " and ") : ", ") + parts[i];
+    text += (i == 0 ? "" : i + 1 == parts.size() ? ", and " : ", ") + parts[i];
   return text + ".";
 }

@@ -345,7 +345,7 @@ TEST_F(RolloverLossesTest, TheQuestionAndItsRecheckNameTheScout) {
   EXPECT_EQ(asked[0],
             "FY09 already exists.  Overwriting it drops 1 member and 1 dues entry that this rollover does not make "
             "again.\n\nDo you wish to overwrite it?");
-  EXPECT_NE(asked[1].find(". It holds FY09 now. Overwriting it drops the 1 entry made in FY09 and 1 member and 1 "
+  EXPECT_NE(asked[1].find(". It holds FY09 now. Overwriting it drops the 1 entry made in FY09, and 1 member and 1 "
                           "dues entry that this rollover does not make again. The rollover replaces it with a new "
                           "fiscal year 2009.\n\nDo you want the rollover to replace it"),
             std::string::npos)
