@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Rollover.h"
 #include "common/ConfigFile.h"
 #include "common/Messages.h"
 #include "common/Money.h"
@@ -28,7 +29,7 @@ int LiveRows(const Table& t) {
 
 }  // namespace
 
-std::string NewYearHoldsText(const char* oldYear, int budgetMode) {
+std::string NewYearHoldsText(const char* oldYear, int budgetMode, const std::vector<FreedReserve>* freed) {
   // The accounts, by what a rollover makes of each kind: the income and
   // expense accounts start again at nothing, every other carries its
   // closing balance.
@@ -94,5 +95,18 @@ std::string NewYearHoldsText(const char* oldYear, int budgetMode) {
           : budgetMode == 1 ? "budgets made from " + old + "'s actual figures."
                             : "no budgets.";
   text += transactions == 0 ? "\n\nIt holds no transactions yet." : "\n\n" + Counted(transactions, " transaction", " transactions") + " so far.";
+  if (freed != nullptr && !freed->empty()) {
+    // What the old year held for a member the new year has none of stays
+    // in its account: the unit's now, no member's.
+    text += "\n\nWhat fiscal year " + old +
+            " held in reserve for members it no longer counts (who left, or were deleted while the books kept "
+            "their reserve) stays in the reserve accounts as the unit's own, held for no member: ";
+    for (std::size_t i = 0; i < freed->size(); ++i) {
+      const FreedReserve& r = (*freed)[i];
+      text += (i == 0 ? "" : i + 1 == freed->size() ? " and " : ", ") + r.member + "'s " + Dollars(r.amount) +
+              " in " + std::to_string(r.account);
+    }
+    text += ".";
+  }
   return text;
 }

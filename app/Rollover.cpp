@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/RolloverLosses.h"
+#include "app/RolloverRules.h"
 #include "store/YearAsListed.h"
 #include "store/YearBooks.h"
 #include "app/YearRelisting.h"
@@ -37,7 +39,6 @@
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
-#include "store/YearEntries.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 
@@ -91,30 +92,24 @@ class DeferredCommits {
 
 void Step(const char* caption, int position) { ReportProgress(caption, position, 14); }
 
-struct RolloverOptions {
-  const char* firstMonth;
-  int firstMonthYear;
-  int keepAll;
-  int budgetMode;
-  int friendYears;
-  const char* yearText;
-};
+using Freed = std::vector<FreedReserve>;
 
 // Steps 2 to 9, on the new year's open files.
 const struct {
   const char* caption;
-  bool (*run)(const RolloverOptions& o);
+  bool (*run)(const RolloverOptions& o, Freed* freed);
 } kSteps[] = {
-    {"Processing Budgets", [](const RolloverOptions& o) { return RolloverBudgets(o.budgetMode); }},
+    {"Processing Budgets", [](const RolloverOptions& o, Freed*) { return RolloverBudgets(o.budgetMode); }},
     {"Processing Schedules",
-     [](const RolloverOptions& o) { return RolloverSchedules(o.firstMonth, o.firstMonthYear); }},
+     [](const RolloverOptions& o, Freed*) { return RolloverSchedules(o.firstMonth, o.firstMonthYear); }},
     // The account groups travel in their two files, renamed with the others.
-    {"Processing Profit Centers", [](const RolloverOptions&) { return true; }},
-    {"Processing Accounts", [](const RolloverOptions& o) { return RolloverAccounts(o.keepAll); }},
-    {"Processing Equipment", [](const RolloverOptions&) { return RolloverEquipment(); }},
-    {"Processing Friends", [](const RolloverOptions& o) { return RolloverFriends(o.friendYears, o.yearText); }},
-    {"Processing Reserves", [](const RolloverOptions&) { return RolloverReserves(); }},
-    {"Processing Members", [](const RolloverOptions&) { return RolloverMembers(); }},
+    {"Processing Profit Centers", [](const RolloverOptions&, Freed*) { return true; }},
+    {"Processing Accounts", [](const RolloverOptions& o, Freed*) { return RolloverAccounts(o.keepAll); }},
+    {"Processing Equipment", [](const RolloverOptions&, Freed*) { return RolloverEquipment(); }},
+    {"Processing Friends",
+     [](const RolloverOptions& o, Freed*) { return RolloverFriends(o.friendYears, o.yearText); }},
+    {"Processing Reserves", [](const RolloverOptions&, Freed* freed) { return RolloverReserves(freed); }},
+    {"Processing Members", [](const RolloverOptions&, Freed*) { return RolloverMembers(); }},
 };
 
 }  // namespace
@@ -160,6 +155,9 @@ struct RolloverRun {
   // made its working folder (that folder left out): the move replaces it
   // only while it still holds that.
   BooksAsFound replaced;
+  // The reserves the old year held for members the new year holds none
+  // for, which stay in their accounts as the unit's.
+  Freed freed;
 };
 
 // Holds the new year's folder for the run, the one its first look saw (a
@@ -202,13 +200,16 @@ bool StillAsAgreed(RolloverRun& run) {
       run.agreed->books = now;
       return true;
     }
-    const int entries = CountYearEntries(run.folder.c_str(), run.newYY);
+    // What it loses, in the words the dialog's question used.
     const std::string fy = std::string("FY") + run.newYY;
+    const std::string lost = RolloverLossesText(LossesOfReplacing(YearBooks(run.folders.year), run.options), fy,
+                                                std::string("FY") + run.oldYY);
     std::string question = "Since you agreed to the rollover's replacing what lay in " + run.folder + ", " +
-                           run.agreed->books.ChangedText(now, run.folder) + ". It holds " + fy + " now";
-    if (entries > 0) question += ", with " + std::to_string(entries) + (entries == 1 ? " entry" : " entries");
-    question += ". The rollover replaces it with a new fiscal year " + std::string(run.newYearText) +
-                ", and what it holds is lost.\n\nDo you want the rollover to replace it";
+                           run.agreed->books.ChangedText(now, run.folder) + ". It holds " + fy + " now. " +
+                           (lost.empty() ? std::string() : lost + " ") + "The rollover replaces it with a new "
+                           "fiscal year " + std::string(run.newYearText) +
+                           (lost.empty() ? ", and what it holds is lost" : "") +
+                           ".\n\nDo you want the rollover to replace it";
     if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
     run.agreed->books = now;
   }
@@ -456,7 +457,7 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
         DispMessage(kSteps[i].caption, MSG_FATAL);
         return false;
       }
-      if (!kSteps[i].run(run.options)) return false;
+      if (!kSteps[i].run(run.options, &run.freed)) return false;
     }
   }
   Step("Processing Transactions", 10);
@@ -615,87 +616,96 @@ bool ReturnToOldYear(RolloverRun& run) {
   return false;
 }
 
-}  // namespace
-
-int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears, const RolloverAgreement* agreed) {
-  if (!CurrentYearNode || !folder || !folder[0]) {
-    DispMessage("No fiscal year is loaded", MSG_ERROR);
-    return 0;
-  }
-  RolloverRun run;
+// The run's names of the years and the new year's folder, from what it
+// was asked for; false, told, when that folder cannot be named in the
+// journal and the configuration, a setting a line.
+bool PrepareRun(RolloverRun& run, const char* folder, int newYear, const RolloverAgreement* agreed) {
   run.folder = AbsoluteFolder(folder);
-  // The new year's folder goes into the journal and the configuration, a
-  // setting a line.
   if (const std::string why = LineValueRefusal("the new year's folder", run.folder); !why.empty()) {
     DispMessage(("The rollover was not done: " + why + ".").c_str(), MSG_WARNING);
-    return 0;
+    return false;
   }
   run.oldFolder = CurrentYearNode->folder;
   std::snprintf(run.oldYY, sizeof run.oldYY, "%s", FiscalYearYY);
   std::snprintf(run.oldYear, sizeof run.oldYear, "%s", CurrentFiscalYear);
   std::snprintf(run.newYY, sizeof run.newYY, "%2.2d", ((newYear % 100) + 100) % 100);
   std::snprintf(run.newYearText, sizeof run.newYearText, "%4.4d", ((newYear % 10000) + 10000) % 10000);
-  run.options = RolloverOptions{firstMonth, firstMonthYear, keepAllAccounts, budgetMode, friendYears, run.newYearText};
   if (agreed) run.agreed = *agreed;
-  if (!CheckRequest(run, firstMonth)) return 0;
-  if (run.folder.size() >= sizeof(FiscalYearNode::folder)) {
-    DispMessage("The new data folder's name is too long", MSG_WARNING);
-    return 0;
-  }
+  return true;
+}
 
-  bool ok = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
-            BuildNewYear(run, firstMonth, firstMonthYear);
-  if (ok) {
-    Step("Processing Configuration", 12);
-    if (!Admitted(12)) {
-      run.errorText = "Could not create new folder llist entry";
-      ok = false;
-    } else if (!MoveIntoFolder(run)) {
-      // (A look that refused the move has told why.)
-      if (!run.lookTold) run.errorText = "Moving the new year's files into their folder";
-      ok = false;
-    } else if (!StillWhereBuilt(run)) {
-      // Moved or replaced since its move in: never committed there, and the
-      // move is undone in the folder it was made in.
-      ok = false;
-    } else if (!MarkYearHalfDone(run.journal, run.folders, YearOperationState::kCommit)) {
-      // The year's journal says the rollover took effect before the
-      // configuration does: a stop between has it followed at the start.
-      run.errorText = "Moving the new year's files into their folder";
-      ok = false;
-    } else if (!StillWhereBuilt(run)) {
-      // Moved or replaced while its commit was written: the configuration
-      // never names a folder other than the one committed, and the commit,
-      // named by no list, is undone where it was made.
-      ok = false;
-    } else {
-      ok = RecordNewYear(run);
-    }
+// 5 and 6. The new year's files moved into its folder, committed there and
+// named current by the configuration: only while that folder is still the
+// one they were built in, looked at after the move and again after the
+// commit is written, so that the configuration never names a folder moved
+// or replaced meanwhile (the move is then undone where it was made).
+bool CommitNewYear(RolloverRun& run) {
+  Step("Processing Configuration", 12);
+  if (!Admitted(12)) {
+    run.errorText = "Could not create new folder llist entry";
+    return false;
   }
+  if (!MoveIntoFolder(run)) {
+    // (A look that refused the move has told why.)
+    if (!run.lookTold) run.errorText = "Moving the new year's files into their folder";
+    return false;
+  }
+  if (!StillWhereBuilt(run)) return false;
+  // The year's journal says the rollover took effect before the
+  // configuration does: a stop between has it followed at the start.
+  if (!MarkYearHalfDone(run.journal, run.folders, YearOperationState::kCommit)) {
+    run.errorText = "Moving the new year's files into their folder";
+    return false;
+  }
+  return StillWhereBuilt(run) && RecordNewYear(run);
+}
+
+// 7. After a commit the rollover stands whatever fails: the new year
+// opened, or current without opening (RolloverStands). Without one, the
+// old year back (unless it took effect after all). True when the new year
+// is the current one.
+bool EndRun(RolloverRun& run, bool committed) {
   bool stands = false;
-  if (ok) {
+  if (committed) {
     Step("Initializing New Year", 13);
     CloseDataFiles();
-    ok = Admitted(13);
-    // Committed, the year's files are whole: its journal is carried out to
-    // the end before it opens (what of it fails, its open carries out
-    // again). From here on the rollover stands, whatever fails.
-    if (ok) {
+    committed = Admitted(13);
+    // Its files are whole: its journal is carried out to the end before it
+    // opens (what of it fails, its open carries out again).
+    if (committed) {
       (void)UnmarkYearHalfDone(run.journal, run.folders);
       stands = !OpenDatabase(run.folder.c_str(), run.newYY, 0);
     }
   }
   ReportProgress("", 14, 14);
-  if (stands) {
-    ok = RolloverStands(run);
-  } else if (ok) {
-    // Committed: what the new year replaced, and the working folder, go;
-    // what cannot go now is told at once.
-    ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
-  } else {
-    ok = ReturnToOldYear(run);
+  if (stands) return RolloverStands(run);
+  if (!committed) return ReturnToOldYear(run);
+  // What the new year replaced, and the working folder, go; what cannot go
+  // now is told at once.
+  ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
+  return true;
+}
+
+}  // namespace
+
+int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
+               int budgetMode, int friendYears, const RolloverAgreement* agreed, std::vector<FreedReserve>* freed) {
+  if (!CurrentYearNode || !folder || !folder[0]) {
+    DispMessage("No fiscal year is loaded", MSG_ERROR);
+    return 0;
   }
+  RolloverRun run;
+  if (!PrepareRun(run, folder, newYear, agreed)) return 0;
+  run.options = RolloverOptions{firstMonth, firstMonthYear, keepAllAccounts, budgetMode, friendYears, run.newYearText};
+  if (!CheckRequest(run, firstMonth)) return 0;
+  if (run.folder.size() >= sizeof(FiscalYearNode::folder)) {
+    DispMessage("The new data folder's name is too long", MSG_WARNING);
+    return 0;
+  }
+  const bool committed = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
+                         BuildNewYear(run, firstMonth, firstMonthYear) && CommitNewYear(run);
+  const bool ok = EndRun(run, committed);
+  if (ok && freed) *freed = run.freed;
   SetMainTitle(0);
   return ok ? 1 : 0;
 }

@@ -22,6 +22,16 @@ class YearFolder;
 #include "common/Dates.h"
 #include "store/Records.h"
 
+// A reserve the old year closed with for a member the new year holds
+// none for (one who left, or one deleted whose reserve the books kept, as
+// the previous version's books may): it stays in the reserve account, the
+// unit's own from the new year on.
+struct FreedReserve {
+  LONG account;
+  std::string member;  // "Last, First", or the subunit's name
+  long long amount;
+};
+
 // 1 when the new year is loaded and current; 0 when the rollover was
 // refused or cancelled (after its messages) and the old year is loaded.
 // `firstMonth`: "Jan" to "Dec" (any case); `budgetMode`: 0 keep the old
@@ -35,8 +45,11 @@ class YearFolder;
 // than it held, are asked about again; null (a run without the dialog):
 // a year's own books are asked about, the listed year's are not. The
 // move replaces nothing that changed while the new year was built.
+// `freed` (when given) gets the reserves the old year held for members the
+// new year holds none for (FreedReserve, above).
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
-               int budgetMode, int friendYears, const RolloverAgreement* agreed = nullptr);
+               int budgetMode, int friendYears, const RolloverAgreement* agreed = nullptr,
+               std::vector<FreedReserve>* freed = nullptr);
 
 // Whether `folder` is the loaded year's own folder (by any path to it), and
 // the refusal shown for it.
@@ -63,7 +76,6 @@ bool EmptyOwnFile(const OwnedFolder& folder, const std::string& name);
 // The steps, on the open (new) year. Each shows its own message on failure.
 bool RolloverBudgets(int mode);
 bool RolloverSchedules(const char* firstMonth, int year);
-bool RolloverParticipants(int scheduleRow, LONG scheduleAccount, const char* newStart);
 void RolloverScheduleDates(ScheduleRecord& schedule, const char* oldStart, const char* newStart);
 void ShiftDateMonths(int months, char (&date)[9]);
 // The accounts' step first names the sales on 399 an untie left naming no
@@ -72,7 +84,7 @@ void ShiftDateMonths(int months, char (&date)[9]);
 bool RolloverAccounts(int keepAll);
 bool RolloverEquipment();
 bool RolloverFriends(int years, const char* newYearText);
-bool RolloverReserves();
+bool RolloverReserves(std::vector<FreedReserve>* freed = nullptr);
 bool RolloverMembers();
 // Stores the new first month and start year in the unit file; 1 on success.
 int SetFiscalFirstMonth(const char* firstMonth, int year);

@@ -10,8 +10,8 @@
 #include "common/CommandRegistry.h"
 #include "common/DialogHelp.h"
 #include "app/NewYearHolds.h"
-#include "store/BooksAsFound.h"
 #include "app/Rollover.h"
+#include "app/RolloverLosses.h"
 #include "app/YearRelisting.h"
 #include "common/UnitIcon.h"
 #include "common/ConfigFile.h"
@@ -31,7 +31,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
-#include "store/YearEntries.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 
@@ -67,19 +67,40 @@ void ReplaceFirst(std::string& text, size_t from, const std::string& what, const
   if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
+// The rollover's options as the dialog's fields give them, the first
+// month's abbreviation kept with them.
+class ChosenOptions {
+ public:
+  explicit ChosenOptions(const RolloverFields& f) {
+    std::snprintf(abbr_, sizeof abbr_, "%.3s", f.firstMonth);
+    options_ = RolloverOptions{abbr_,
+                               std::strlen(f.firstMonth) > 4 ? std::atoi(f.firstMonth + 4) : 0,
+                               f.keepAllAccounts,
+                               f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2,
+                               f.keepAllFriends ? 0 : std::atoi(f.years),
+                               f.year};
+  }
+  ChosenOptions(const ChosenOptions&) = delete;
+  ChosenOptions& operator=(const ChosenOptions&) = delete;
+  const RolloverOptions& Options() const { return options_; }
+
+ private:
+  char abbr_[4] = "";
+  RolloverOptions options_{};
+};
+
 // The question before a year is replaced (a listed year, or one whose books
-// lie in the chosen folder): how many entries made there the replacement
-// drops, when its books can be read, and what a year's own books there are
-// to the relisting (`ownBooks`, RolloverOwnBooksWords).
-std::string OverwriteQuestion(const char* year, const char* folder, const std::string& ownBooks = std::string()) {
+// lie in the chosen folder): what of its books the rollover the dialog
+// holds loses, when they can be read, and what a year's own books there
+// are to the relisting (`ownBooks`, RolloverOwnBooksWords).
+std::string OverwriteQuestion(const char* year, const YearBooks& books, const RolloverFields& fields,
+                              const std::string& ownBooks = std::string()) {
   const std::string name = std::string("FY") + (year + 2);
   std::string text = name + " already exists.";
-  const int entries = CountYearEntries(folder, year + 2);
-  if (entries == 0)
-    text += "  It holds no entries.";
-  else if (entries > 0)
-    text += "  Overwriting it drops the " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
-            " made in " + name + ".";
+  const ChosenOptions chosen(fields);
+  const std::string lost = RolloverLossesText(LossesOfReplacing(books, chosen.Options()), name,
+                                              std::string("FY") + FiscalYearYY);
+  if (!lost.empty()) text += "  " + lost;
   if (!ownBooks.empty()) text += "\n\n" + ownBooks;
   return text + "\n\nDo you wish to overwrite it";
 }
@@ -109,11 +130,11 @@ namespace {
 
 // The rollover's budget mode (0 keep, 1 from the actual figures, 2 none)
 // for the dialog's choice.
-int BudgetModeOf(const RolloverFields& f) { return f.budgetMode == '1' ? 0 : f.budgetMode == '2' ? 1 : 2; }
+int BudgetModeOf(const RolloverFields& f) { return ChosenOptions(f).Options().budgetMode; }
 
 }  // namespace
 
-int XferRollover(int save, RolloverFields& f) {
+int XferRollover(int save, RolloverFields& f, std::vector<FreedReserve>* freed) {
   SettingsSection* s = OpenSettingsSection(SettingsFileName, "ROVER");
   if (!save) {
     char year[16];
@@ -142,13 +163,10 @@ int XferRollover(int save, RolloverFields& f) {
   PutSettingText(s, 'C', f.keepAllFriends ? "Y" : "N");
   PutSettingText(s, 'D', f.years);
   CloseSettingsSection(s);
-  char abbr[4];
-  std::snprintf(abbr, sizeof abbr, "%.3s", f.firstMonth);
-  const int firstMonthYear = std::strlen(f.firstMonth) > 4 ? std::atoi(f.firstMonth + 4) : 0;
-  const int budgetMode = BudgetModeOf(f);
-  const int friendYears = f.keepAllFriends ? 0 : std::atoi(f.years);
-  return DoRollover(f.folder, abbr, firstMonthYear, std::atoi(f.year), f.keepAllAccounts, budgetMode, friendYears,
-                    &f.agreed);
+  const ChosenOptions chosen(f);
+  const RolloverOptions& o = chosen.Options();
+  return DoRollover(f.folder, o.firstMonth, o.firstMonthYear, std::atoi(f.year), o.keepAll, o.budgetMode,
+                    o.friendYears, &f.agreed, freed);
 }
 
 CRolloverDlg::CRolloverDlg(CWnd* parent) : CDialog(IDD_ROLLOVER, parent) {}
@@ -336,8 +354,10 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
     }
     // The answer holds for that folder holding what it holds now.
     m_listedAsked = existing->folder;
-    m_listedAsFound = BooksAsFound::Of(OwnedFolder::Open(existing->folder));
-    if (AskQuestion(OverwriteQuestion(existing->year, existing->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+    const YearFolder folder(existing->folder, existing->year + 2);
+    const YearBooks books(folder);
+    m_listedAsFound = books.AsFound();
+    if (AskQuestion(OverwriteQuestion(existing->year, books, m_fields).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
       std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
       Refuse(message, IDC_RO_YEAR);
       return false;
@@ -399,7 +419,9 @@ bool CRolloverDlg::CheckFolder(const char* year) {
   const bool there = !books.empty() || HalfDoneOperationLeft(absolute, year + 2);
   // What is agreed to is the folder holding what it holds as the question
   // (or none) is asked: the run replaces nothing else unasked.
-  f.agreed = RolloverAgreement{std::string(), BooksAsFound::Of(OwnedFolder::Open(absolute))};
+  const YearFolder chosen(absolute, year + 2);
+  const YearBooks chosenBooks(chosen);
+  f.agreed = RolloverAgreement{std::string(), chosenBooks.AsFound()};
   if (!there) return true;
   if (listed && SameFolderPath(listed->folder, absolute)) {
     // Asked about with the year (CheckYear).
@@ -418,7 +440,7 @@ bool CRolloverDlg::CheckFolder(const char* year) {
            IDC_RO_FOLDER);
     return false;
   }
-  if (AskQuestion(OverwriteQuestion(year, absolute.c_str(), ownBooks).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+  if (AskQuestion(OverwriteQuestion(year, chosenBooks, f, ownBooks).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
     std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
     Refuse(message, IDC_RO_FOLDER);
     return false;
@@ -477,10 +499,11 @@ void RunRollover() {
   XferRollover(0, dlg.m_fields);
   if (dlg.DoModal() != IDOK) return;
   const std::string old = CurrentFiscalYear;
-  if (XferRollover(1, dlg.m_fields) != 1) return;
+  std::vector<FreedReserve> freed;
+  if (XferRollover(1, dlg.m_fields, &freed) != 1) return;
   // The rollover ends saying what the new year holds, read from it as it
-  // opened.
-  const std::string holds = NewYearHoldsText(old.c_str(), BudgetModeOf(dlg.m_fields));
+  // opened, and what became of the reserves it holds for no member.
+  const std::string holds = NewYearHoldsText(old.c_str(), BudgetModeOf(dlg.m_fields), &freed);
   if (!holds.empty()) DispMessage(holds.c_str(), MSG_INFORMATION);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/RolloverAgreement.h"
 
@@ -26,10 +27,13 @@ struct RolloverFields {
   RolloverAgreement agreed;
 };
 
+struct FreedReserve;
+
 // save 0: fills the fields from the loaded year and section "ROVER".
 // save 1: stores the options and runs the rollover; its result (1 when the
-// new year is loaded).
-int XferRollover(int save, RolloverFields& fields);
+// new year is loaded), and in `freed` (when given) the reserves it holds
+// for no member in the new year (DoRollover).
+int XferRollover(int save, RolloverFields& fields, std::vector<FreedReserve>* freed = nullptr);
 
 // The new year's folder proposed for the loaded one: the year (or its two
 // digits) in the folder's last part replaced, else "fy" + year in the

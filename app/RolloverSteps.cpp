@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Rollover.h"
+#include "app/RolloverRules.h"
 #include "common/ErrorText.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
@@ -223,38 +224,25 @@ void RolloverScheduleDates(ScheduleRecord& s, const char* oldStart, const char* 
   for (int slot = 0; slot < 60 && s.dueDates[slot][0]; ++slot) ShiftDateMonths(months, s.dueDates[slot]);
 }
 
+namespace {
+
 bool RolloverParticipants(BooksChange& now, int scheduleRow, LONG scheduleAccount, const char* newStart) {
   std::vector<ParticipantRecord> all;
   if (!ReadWhole(ParticipantFile, "participant", all)) return false;
   for (int row = 0; row < static_cast<int>(all.size()); ++row) {
     ParticipantRecord p = all[static_cast<size_t>(row)];
-    if (p.scheduleRow != scheduleRow || p.memberRow < 0 || p.memberRow >= MemberTable.rowCount) continue;
-    MemberRow member;
-    std::memset(&member, 0, sizeof member);
-    if (ReadMemberRecord(MemberFile, &member, 4, 0, p.memberRow) != 1) return FailTemplate(ERR_READ, "member");
-    int owed = 0, paid = 0, found = 0;
-    if (!GetParticipantDues(scheduleRow, row, p.memberRow, newStart, 1, 0, &member, nullptr, &owed, nullptr, &paid,
-                            &found))
-      return false;
-    if (!found) continue;
-    if (scheduleAccount == kDuesAccount) {
-      const long long left = static_cast<long long>(owed) - paid;
-      if (left < INT_MIN || left > INT_MAX) return Fail("Participant dues beyond the amount range");
-      p.initialOwed = static_cast<LONG>(left);
-      p.initialPaid = 0;
-    } else {
-      p.initialOwed = owed;
-      p.initialPaid = paid;
-    }
-    if (!WriteRecord(now, ParticipantFile, p, row)) return FailTemplate(ERR_WRITE, "participant");
+    bool carried = false;
+    if (!RollParticipant(p, row, scheduleRow, scheduleAccount, newStart, &carried)) return false;
+    if (carried && !WriteRecord(now, ParticipantFile, p, row)) return FailTemplate(ERR_WRITE, "participant");
   }
   return true;
 }
 
+}  // namespace
+
 bool RolloverSchedules(const char* firstMonth, int year) {
-  const int month = MonthAbbrIndex(firstMonth);
-  char newStart[9];
-  PutDate(newStart, year, month + 1, 1);
+  const std::string start = NewYearStart(firstMonth, year);
+  const char* newStart = start.c_str();
   if (!OpenScheduleFiles()) return false;
   RecordWritesNow now;
   bool ok = true;
@@ -348,17 +336,8 @@ bool RolloverAccounts(int keepAll) {
     if (ReadRecord(AcctFile, a, r) != 1) return FailTemplate(ERR_READ, "account");
     // A deleted account's budget slot may serve another account by now.
     if (a.status == kStatusDeleted) continue;
-    const bool fixed = a.number == kDuesAccount || a.number == kEquipmentAccount || a.number == kReserveAllocationAccount;
-    const bool drop = a.currentBalance == 0 && !keepAll && !fixed;
-    if (drop) {
-      a.status = kStatusDeleted;
-      AcctTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
-    } else {
-      const char letter = GetAcctClass(a.number);
-      if (letter == 'E' || letter == 'I') a.openingBalance = a.currentBalance = 0;
-      else a.openingBalance = a.currentBalance;
-    }
-    a.usageCount = a.number == kEquipmentAccount ? liveItems : 0;
+    const bool drop = RollAccount(a, keepAll, liveItems);
+    if (drop) AcctTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
     if (!WriteRecord(now, AcctFile, a, r)) return FailTemplate(ERR_WRITE, "account");
     if (drop && !DropAccountParts(now, a)) return false;
   }
@@ -374,17 +353,12 @@ bool RolloverEquipment() {
   for (int r = 0; r < EquipTable.rowCount; ++r) {
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, r) != 1) return Fail("Read equip rollover");
-    e.lineKey = -1;
-    if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusMarked) {
-      e.status = kStatusDeleted;
-      EquipTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
-    }
-    if (e.status == kStatusLive) {
-      const long long carried = book.ItemNow(r);
-      if (carried < INT_MIN || carried > INT_MAX) return Fail("Equipment value beyond the amount range");
-      e.currentValue = static_cast<LONG>(carried);
-    }
-    e.openingValue = e.currentValue;
+    const bool leaving = EquipTable.keys[static_cast<size_t>(r)].status == kStatusMarked;
+    const long long carried = book.ItemNow(r);
+    if (!leaving && e.status == kStatusLive && (carried < INT_MIN || carried > INT_MAX))
+      return Fail("Equipment value beyond the amount range");
+    RollItem(e, leaving, carried);
+    if (leaving) EquipTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
     if (!WriteRecord(now, EquipFile, e, r)) return Fail("Write equip rollover");
   }
   // Account 399 opens where the old year closed it (the accounts' step
@@ -398,23 +372,9 @@ bool RolloverFriends(int years, const char* newYearText) {
   for (int r = 0; r < FriendTable.rowCount; ++r) {
     FriendRecord f;
     if (ReadRecord(FriendFile, f, r) != 1) return Fail("Read friend rollover");
-    LONG* c = f.yearAmounts;
-    c[0] = c[1];
-    c[1] = c[2];
-    c[2] = c[3];
-    c[3] = 0;
-    const long long sum = static_cast<long long>(c[0]) + c[1] + c[2];
-    f.total = static_cast<LONG>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-    std::memmove(f.yearLabels[0], f.yearLabels[1], 3 * sizeof f.yearLabels[0]);
-    SetText(f.yearLabels[3], newYearText);
-    int lapsed = 0;
-    if (c[2] == 0) lapsed = c[1] != 0 ? 1 : (c[0] != 0 ? 2 : 3);
     FriendKey& key = FriendTable.keys[static_cast<size_t>(r)];
+    if (RollFriend(f, years, newYearText)) key.status = kStatusDeleted;
     key.total = f.total;
-    if (years > 0 && lapsed >= years && f.status != kStatusDeleted) {
-      f.status = kStatusDeleted;
-      key.status = kStatusDeleted;
-    }
     if (!WriteRecord(now, FriendFile, f, r)) return Fail("Write friend rollover");
   }
   return true;
@@ -422,29 +382,24 @@ bool RolloverFriends(int years, const char* newYearText) {
 
 namespace {
 
-bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& account) {
+// The member's name as the words name a member: a subunit's own, a
+// person's "Last, First".
+std::string MemberName(int row) {
+  const MemberKey& k = MemberTable.keys[static_cast<size_t>(row)];
+  return k.type == 2 ? std::string(k.subunit) : std::string(k.lastName) + ", " + k.firstName;
+}
+
+bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& account,
+                            std::vector<FreedReserve>* freed) {
   const int members = MemberTable.rowCount;
-  std::vector<long long> amounts(static_cast<size_t>(members), 0);
-  // Each member's opening reserve in the account: its first record there.
   std::vector<ReserveRecord> records;
   if (!ReadWhole(ReserveFile, "reserve", records)) return false;
-  std::vector<int> openings(static_cast<size_t>(members), 0);
-  std::vector<bool> seen(static_cast<size_t>(members), false);
-  for (const ReserveRecord& rec : records) {
-    if (rec.account != account.number || rec.memberRow < 0 || rec.memberRow >= members) continue;
-    if (seen[static_cast<size_t>(rec.memberRow)]) continue;
-    seen[static_cast<size_t>(rec.memberRow)] = true;
-    openings[static_cast<size_t>(rec.memberRow)] = rec.amount;
-  }
+  std::vector<long long> amounts, unheld;
+  if (!MemberReservesCarried(account.number, records, &amounts, &unheld)) return false;
+  for (int m = 0; m < members && freed; ++m)
+    if (const long long amount = unheld[static_cast<size_t>(m)]; amount != 0)
+      freed->push_back({account.number, MemberName(m), amount});
   bool any = false;
-  for (int m = 0; m < members; ++m) {
-    if (MemberTable.keys[static_cast<size_t>(m)].status != kStatusLive) continue;
-    int opening = openings[static_cast<size_t>(m)], activity = 0;
-    if (!SumSplitsForAcct(account.number, m, FiscalStartDate, FiscalEndDate, &activity)) return false;
-    amounts[static_cast<size_t>(m)] = static_cast<long long>(opening) + activity;
-    if (amounts[static_cast<size_t>(m)] < INT_MIN || amounts[static_cast<size_t>(m)] > INT_MAX)
-      return Fail("Member reserve beyond the amount range");
-  }
   int cursor = 0;
   for (int m = 0; m < members; ++m) {
     const long long amount = amounts[static_cast<size_t>(m)];
@@ -481,7 +436,7 @@ bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& 
 
 }  // namespace
 
-bool RolloverReserves() {
+bool RolloverReserves(std::vector<FreedReserve>* freed) {
   if (!OpenReserveFile()) return false;
   RecordWritesNow now;
   bool ok = true;
@@ -490,7 +445,7 @@ bool RolloverReserves() {
     if (k.status != kStatusLive || GetAcctClass(k.number) != 'R') continue;
     AccountRecord a;
     if (ReadRecord(AcctFile, a, r) != 1) ok = FailTemplate(ERR_READ, "reserve account");
-    else ok = RolloverReserveAccount(now, r, a);
+    else ok = RolloverReserveAccount(now, r, a, freed);
   }
   CloseReserveFile();
   return ok;
@@ -508,13 +463,8 @@ bool RolloverMembers() {
     auto m = std::make_unique<MemberRow>();
     std::memset(m.get(), 0, sizeof *m);
     if (ReadMemberRecord(MemberFile, m.get(), 4, 0, r) != 1) return Fail("Read scout rollover");
-    const bool drop = m->type != 2 && key.status == kStatusMarked;
-    if (drop) {
-      m->status = kStatusDeleted;
-      key.status = kStatusDeleted;
-    }
-    m->openingBalance = m->currentBalance;
-    m->transCount = 0;
+    const bool drop = RollMember(*m, key.status);
+    if (drop) key.status = kStatusDeleted;
     if (!WriteMemberRecord(now, MemberFile, m.get(), r)) return Fail("Write scout rollover");
     if (drop) dropped[static_cast<size_t>(r)] = anyDropped = true;
   }

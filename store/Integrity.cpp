@@ -13,6 +13,7 @@
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/OperationRecord.h"
 #include "store/RecIO.h"
 #include "store/YearChange.h"
@@ -30,6 +31,9 @@ int IntegrityProgressTotal() {
 
 int CheckDataIntegrity(int ask) {
   if (ask && AskQuestion("Do you wish to perform a data integrity check", ANSWER_NO, 0) != ANSWER_YES) return 1;
+  // A later year is told once of what the repairs moved of its openings,
+  // once the check is done.
+  LaterYearNoticeGathered notice;
   // Its repairs are one change of the books: none while the year's folder
   // is no longer the one its path leads to (told once, as every change is).
   // It looks now, and again before each repair that follows a wait (the

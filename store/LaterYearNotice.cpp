@@ -1,8 +1,9 @@
 #include "store/LaterYearNotice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <set>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,23 +16,27 @@
 
 namespace {
 
-// The pairs of years told in this run: the changed year and the year after it.
-std::set<std::string>& Told() {
-  static std::set<std::string> told;
-  return told;
-}
-
 // "FY27" for "2027".
 std::string YearName(const char* year) { return std::string("FY") + (year[0] && year[1] ? year + 2 : year); }
 
-// The bytes of an account record that no rollover carries: its count of
-// postings (the new year counts its own) and its year's checkbook decision
-// (kept with the year it was made for, so read as not made in the next).
-struct Span {
-  std::size_t at, size;
-};
-constexpr Span kAccountNotCarried[] = {{48, 4}, {64, 8}};
-static_assert(kAccountRecordSize >= 72, "the account record holds its checkbook decision in bytes 64 to 71");
+// The year listed after the loaded one, when the books open are the loaded
+// year's; else null.
+const FiscalYearNode* LaterYear() {
+  if (CurrentYearNode == nullptr || !CurrentFiscalYear[0]) return nullptr;
+  if (!SameFolderPath(DataFolder, CurrentYearNode->folder)) return nullptr;
+  const int year = std::atoi(CurrentFiscalYear);
+  const FiscalYearNode* next = nullptr;
+  for (const FiscalYearNode* n = YearList; n != nullptr; n = n->next) {
+    const int y = std::atoi(n->year);
+    if (y > year && (next == nullptr || y < std::atoi(next->year))) next = n;
+  }
+  return next;
+}
+
+// The acts gathering their changes' notices, and whether one of them owes
+// one.
+int gathering = 0;
+bool owed = false;
 
 }  // namespace
 
@@ -39,26 +44,30 @@ bool MovesWhatIsCarried(const YearFileKind* kind, long long offset, const std::v
                         const std::vector<unsigned char>& after) {
   if (kind != nullptr && kind->rollover != RolloverUse::kCarried) return false;
   if (before == after) return false;
-  const bool accountRecord = kind != nullptr && kind->path == AcctPath &&
-                             before.size() == static_cast<std::size_t>(kAccountRecordSize) &&
-                             after.size() == before.size() && offset % kAccountRecordSize == 0;
-  if (!accountRecord) return true;
-  std::vector<unsigned char> was = before, now = after;
-  for (const Span& s : kAccountNotCarried)
-    for (std::size_t i = s.at; i < s.at + s.size; ++i) was[i] = now[i] = 0;
-  return was != now;
+  // What no layout describes (a file the table does not name, a write that
+  // is no whole records) is taken as moved.
+  if (kind == nullptr || kind->fieldsDiffer == nullptr || kind->recordSize <= 0) return true;
+  const std::size_t size = static_cast<std::size_t>(kind->recordSize);
+  if (offset < 0 || offset % kind->recordSize != 0 || after.size() % size != 0) return true;
+  // A record the write adds is compared with a record of nothing.
+  std::vector<unsigned char> was(size);
+  for (std::size_t at = 0; at < after.size(); at += size) {
+    std::fill(was.begin(), was.end(), 0);
+    if (at < before.size()) std::memcpy(was.data(), before.data() + at, std::min(size, before.size() - at));
+    if (kind->fieldsDiffer(was.data(), after.data() + at, kCarriedFields)) return true;
+  }
+  return false;
 }
 
+bool LaterYearToTell() { return LaterYear() != nullptr; }
+
 void TellLaterYearOfChange() {
-  if (CurrentYearNode == nullptr || !CurrentFiscalYear[0]) return;
-  const int year = std::atoi(CurrentFiscalYear);
-  const FiscalYearNode* next = nullptr;
-  for (const FiscalYearNode* n = YearList; n != nullptr; n = n->next) {
-    const int y = std::atoi(n->year);
-    if (y > year && (next == nullptr || y < std::atoi(next->year))) next = n;
+  const FiscalYearNode* next = LaterYear();
+  if (next == nullptr) return;
+  if (gathering > 0) {
+    owed = true;
+    return;
   }
-  if (next == nullptr || !SameFolderPath(DataFolder, CurrentYearNode->folder)) return;
-  if (!Told().insert(std::string(CurrentFiscalYear) + " " + next->year).second) return;
   const std::string later = YearName(next->year), changed = YearName(CurrentFiscalYear);
   const std::string text =
       later + " opens with " + changed + "'s closing figures as they stood when " + later +
@@ -73,6 +82,14 @@ void TellLaterYearOfChange() {
   DispMessage(text.c_str(), MSG_INFORMATION);
 }
 
-namespace later_year_test {
-void Reset() { Told().clear(); }
-}  // namespace later_year_test
+LaterYearNoticeGathered::LaterYearNoticeGathered() : outer_(gathering == 0) {
+  ++gathering;
+  if (outer_) owed = false;
+}
+
+LaterYearNoticeGathered::~LaterYearNoticeGathered() {
+  --gathering;
+  if (!outer_ || !owed) return;
+  owed = false;
+  TellLaterYearOfChange();
+}

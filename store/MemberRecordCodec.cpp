@@ -27,10 +27,12 @@ constexpr TextField Text(int at, int width, int keep = -1) {
           static_cast<int>(sizeof(std::declval<MemberRow&>().*Member)), keep};
 }
 
-// A 32-bit number of the record.
+// A 32-bit number of the record, with what a rollover makes of it
+// (store/Records.h).
 struct NumberField {
   int at;
   LONG MemberRow::*field;
+  FieldRole role;
 };
 
 // The first 320 bytes, laid out by member type. A scout's layout also
@@ -63,10 +65,15 @@ constexpr TextField kSubunitTexts[] = {
 // may require it.
 constexpr int kAdultMarkerAt = 212;
 
-// The last 192 bytes, the same for every type.
+// The last 192 bytes, the same for every type. The passbook's closing
+// balance opens the next year, its count of the year's postings starts
+// again there, and the report pickers' choice is the year's own.
 constexpr NumberField kNumbers[] = {
-    {320, &MemberRow::openingBalance}, {324, &MemberRow::currentBalance}, {328, &MemberRow::transCount},
-    {332, &MemberRow::passbook},       {340, &MemberRow::selected},
+    {320, &MemberRow::openingBalance, FieldRole::kHeld},
+    {324, &MemberRow::currentBalance, FieldRole::kClosing},
+    {328, &MemberRow::transCount, FieldRole::kAnew},
+    {332, &MemberRow::passbook, FieldRole::kHeld},
+    {340, &MemberRow::selected, FieldRole::kOwn},
 };
 constexpr int kTypeAt = 336;
 constexpr int kStatusAt = 353;
@@ -158,6 +165,45 @@ MemberKey KeyOf(const MemberRow& f) {
   k.passbook = f.passbook;
   k.selected = f.selected;
   return k;
+}
+
+namespace {
+
+template <size_t N>
+bool TextsDiffer(const TextField (&texts)[N], MemberRow& a, MemberRow& b) {
+  for (const TextField& t : texts)
+    if (std::strcmp(t.field(a), t.field(b)) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MemberFieldsDiffer(const BYTE* a, const BYTE* b, FieldRoles roles) {
+  MemberRecord x, y;
+  std::memcpy(x.bytes, a, kMemberRecordSize);
+  std::memcpy(y.bytes, b, kMemberRecordSize);
+  // Every field but the numbers is held: the member, its kind and its
+  // details open the next year as they stand.
+  const bool held = (roles & RoleBit(FieldRole::kHeld)) != 0;
+  const LONG typeX = GetI32(x.bytes + kTypeAt), typeY = GetI32(y.bytes + kTypeAt);
+  // An adult's record carries its marker, which its key is read by; a
+  // scout's holds text there.
+  if (held && (typeX != typeY || x.bytes[kStatusAt] != y.bytes[kStatusAt] ||
+               (typeX == 1 && GetI16(x.bytes + kAdultMarkerAt) != GetI16(y.bytes + kAdultMarkerAt))))
+    return true;
+  for (const NumberField& n : kNumbers)
+    if ((roles & RoleBit(n.role)) != 0 && GetI32(x.bytes + n.at) != GetI32(y.bytes + n.at)) return true;
+  if (!held) return false;
+  // The texts as a read of the record's own layout gives them; a record of
+  // no known type by its bytes.
+  if (typeX < 0 || typeX > 2) return std::memcmp(x.bytes, y.bytes, kMemberRecordSize) != 0;
+  MemberRow formX, formY;
+  ConvertMemberRecord(&formX, static_cast<int>(typeX), 0, &x, 1);
+  ConvertMemberRecord(&formY, static_cast<int>(typeY), 0, &y, 1);
+  if (TextsDiffer(kCommonTexts, formX, formY)) return true;
+  if (typeX == 0) return TextsDiffer(kScoutTexts, formX, formY);
+  if (typeX == 1) return TextsDiffer(kAdultTexts, formX, formY);
+  return TextsDiffer(kSubunitTexts, formX, formY);
 }
 
 MemberKey KeyOfRecord(const MemberRecord& record) { return KeyOfRecordBytes(record.bytes); }

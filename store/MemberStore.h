@@ -63,6 +63,9 @@ LONG RecordTypeWord(const MemberRecord& record);
 // Direction 1 unpacks `record` into `form`, 0 packs `form` into `record`.
 // `type` (unpack): 0, 1, 2 forces that layout, 4 takes the record's own.
 void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRecord* record, int direction);
+// FieldsDiffer (store/Records.h) of two member records' bytes: each field
+// of the record's own layout, its texts as a read gives them.
+bool MemberFieldsDiffer(const BYTE* a, const BYTE* b, FieldRoles roles);
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row);
 // What reading the record `in` into the form in its own layout (type 4,
 // the adult marker not required) and writing that form back makes of it,

@@ -346,7 +346,10 @@ Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, i
                                   : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
   if (!written) return FailedOnFile("cannot write ", fileno(file));
   Outcome committed = Commit(file);
-  if (committed) look.Made();
+  if (committed) {
+    look.Made();
+    change.Wrote(file, at, buffer, size);
+  }
   return committed;
 }
 

@@ -1,7 +1,12 @@
 #include "store/RecordWrites.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+
+#include "store/LaterYearNotice.h"
+#include "store/YearFiles.h"
 
 namespace {
 const RecordWriteObserver* observer = nullptr;
@@ -23,7 +28,7 @@ void SetWaitingRecordsObserver(const RecordWriteObserver* o) { waitingObserver =
 
 void SetRecordWriteCheck(Outcome (*check)(FILE*)) { outsideCheck = check; }
 
-Outcome RecordWritesNow::Before(FILE* file, long long, int) {
+Outcome RecordWritesNow::Before(FILE* file, long long offset, int size) {
   RecordWriteNoted();
   if (!failed_) {
     RecordWriteRefusedAndTold();
@@ -33,7 +38,28 @@ Outcome RecordWritesNow::Before(FILE* file, long long, int) {
   // would be in no journal and outside its undo.
   if (observer) return Outcome::Failed("a record written beside a change of the books not made yet", EBUSY);
   ++outsideWrites;
-  return outsideCheck ? outsideCheck(file) : Outcome();
+  Outcome admitted = outsideCheck ? outsideCheck(file) : Outcome();
+  replacedRead_ = false;
+  const YearFileKind* kind = YearFileOfStream(file);
+  if (admitted && kind != nullptr && kind->rollover == RolloverUse::kCarried && LaterYearToTell()) {
+    // Nothing of the write reached the file yet: what lies there is what
+    // it replaces (a short read, a record it adds).
+    replaced_.assign(static_cast<std::size_t>(size), 0);
+    const ssize_t got = ::pread(fileno(file), replaced_.data(), replaced_.size(), static_cast<off_t>(offset));
+    replaced_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    replacedRead_ = true;
+  }
+  return admitted;
+}
+
+void BooksChange::Wrote(FILE*, long long, const void*, int) {}
+
+void RecordWritesNow::Wrote(FILE* file, long long offset, const void* bytes, int size) {
+  if (!replacedRead_) return;
+  replacedRead_ = false;
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  if (MovesWhatIsCarried(YearFileOfStream(file), offset, replaced_, std::vector<unsigned char>(from, from + size)))
+    TellLaterYearOfChange();
 }
 
 void RecordWritesNow::WriteFailed(const Outcome& failed) {

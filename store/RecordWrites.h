@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "common/Outcome.h"
 
@@ -49,6 +50,9 @@ class BooksChange {
   // A write of the change failed: a change that holds its writes is never
   // made, and is undone whole at its end.
   virtual void WriteFailed(const Outcome& failed) = 0;
+  // The bytes of the write just noted are on the disk (a change that does
+  // not hold its writes).
+  virtual void Wrote(FILE* file, long long offset, const void* bytes, int size);
 
  protected:
   BooksChange() = default;
@@ -66,6 +70,10 @@ class BooksChange {
 // that goes on writes nothing more. Refused while a store operation is
 // open: its journal would not carry them, and its undo would not put them
 // back.
+//
+// A write that moves what a later year opened with (the integrity check's
+// repair of a balance) tells so (store/LaterYearNotice.h) once it is on
+// the disk.
 class RecordWritesNow final : public BooksChange {
  public:
   RecordWritesNow() = default;
@@ -73,11 +81,16 @@ class RecordWritesNow final : public BooksChange {
   Outcome Before(FILE* file, long long offset, int size) override;
   void Hold(FILE*, long long, const void*, int) override {}
   void WriteFailed(const Outcome& failed) override;
+  void Wrote(FILE* file, long long offset, const void* bytes, int size) override;
   // Whether a write handed this failed.
   bool Failed() const { return !failed_; }
 
  private:
   Outcome failed_;  // the first write that failed (done: none)
+  // What the write noted replaces, read when a later year may be told of
+  // it.
+  std::vector<unsigned char> replaced_;
+  bool replacedRead_ = false;
 };
 
 // What reads see of the open store operation's writes. The outermost store

@@ -1,6 +1,9 @@
 #include "store/Records.h"
 
 #include <cstring>
+#include <type_traits>
+
+#include "store/MemberStore.h"
 
 LONG GetI32(const BYTE* p) {
   DWORD v = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
@@ -56,19 +59,19 @@ namespace {
 class Codec {
  public:
   Codec(BYTE* buf, bool packing) : buf_(buf), packing_(packing) {}
-  [[gnu::always_inline]] void i32(int off, LONG& v) {
+  [[gnu::always_inline]] void i32(int off, LONG& v, FieldRole = FieldRole::kHeld) {
     if (packing_) PutI32(buf_ + off, v);
     else v = GetI32(buf_ + off);
   }
-  [[gnu::always_inline]] void ch(int off, char& c) {
+  [[gnu::always_inline]] void ch(int off, char& c, FieldRole = FieldRole::kHeld) {
     if (packing_) buf_[off] = static_cast<BYTE>(c);
     else c = static_cast<char>(buf_[off]);
   }
-  [[gnu::always_inline]] void raw(int off, BYTE* p, int n) {
+  [[gnu::always_inline]] void raw(int off, BYTE* p, int n, FieldRole = FieldRole::kHeld) {
     if (packing_) std::memcpy(buf_ + off, p, static_cast<size_t>(n));
     else std::memcpy(p, buf_ + off, static_cast<size_t>(n));
   }
-  [[gnu::always_inline]] void text(int off, char* s, int n) {
+  [[gnu::always_inline]] void text(int off, char* s, int n, FieldRole = FieldRole::kHeld) {
     if (packing_) {
       // The bytes after the terminator are written as the field holds them,
       // so a record read and written back keeps them.
@@ -84,31 +87,63 @@ class Codec {
   bool packing_;
 };
 
-void Map(Codec& c, AccountRecord& r) {
+// The same description read over two records' bytes: whether they differ
+// in a field of the roles asked about.
+class FieldCompare {
+ public:
+  FieldCompare(const BYTE* a, const BYTE* b, FieldRoles roles) : a_(a), b_(b), roles_(roles) {}
+  void i32(int off, LONG&, FieldRole role = FieldRole::kHeld) { Bytes(off, 4, role); }
+  void ch(int off, char&, FieldRole role = FieldRole::kHeld) { Bytes(off, 1, role); }
+  void raw(int off, BYTE*, int n, FieldRole role = FieldRole::kHeld) { Bytes(off, n, role); }
+  void text(int off, char*, int n, FieldRole role = FieldRole::kHeld) {
+    if (differ_ || !Asked(role)) return;
+    const char* x = reinterpret_cast<const char*>(a_ + off);
+    const char* y = reinterpret_cast<const char*>(b_ + off);
+    const size_t lx = strnlen(x, static_cast<size_t>(n - 1)), ly = strnlen(y, static_cast<size_t>(n - 1));
+    differ_ = lx != ly || std::memcmp(x, y, lx) != 0;
+  }
+  bool Differ() const { return differ_; }
+
+ private:
+  bool Asked(FieldRole role) const { return (roles_ & RoleBit(role)) != 0; }
+  void Bytes(int off, int n, FieldRole role) {
+    if (!differ_ && Asked(role)) differ_ = std::memcmp(a_ + off, b_ + off, static_cast<size_t>(n)) != 0;
+  }
+  const BYTE* a_;
+  const BYTE* b_;
+  FieldRoles roles_;
+  bool differ_ = false;
+};
+
+template <class C>
+void Map(C& c, AccountRecord& r) {
   c.i32(0, r.number);
-  c.i32(4, r.selected);
+  c.i32(4, r.selected, FieldRole::kOwn);
   c.text(8, r.name, 26);
   c.ch(34, r.status);
   c.raw(35, &r.pad35, 1);
   c.raw(36, r.reserved36, 4);
   c.i32(40, r.openingBalance);
-  c.i32(44, r.currentBalance);
-  c.i32(48, r.usageCount);
-  c.i32(52, r.budgetRow);
+  c.i32(44, r.currentBalance, FieldRole::kClosing);
+  c.i32(48, r.usageCount, FieldRole::kAnew);
+  c.i32(52, r.budgetRow, FieldRole::kLink);
   c.i32(56, r.classRow);
   c.i32(60, r.memberReserves);
-  c.i32(64, r.checkbookYear);
-  c.i32(68, r.checkbookRun);
+  // Decided for the year it names, and read as no decision in the next.
+  c.i32(64, r.checkbookYear, FieldRole::kOwn);
+  c.i32(68, r.checkbookRun, FieldRole::kOwn);
 }
 
-void Map(Codec& c, BudgetRecord& r) {
+template <class C>
+void Map(C& c, BudgetRecord& r) {
   c.i32(0, r.number);
   c.ch(4, r.status);
   c.raw(5, r.pad5, 3);
   for (int m = 0; m < 12; ++m) c.i32(8 + 4 * m, r.months[m]);
 }
 
-void Map(Codec& c, EquipmentRecord& r) {
+template <class C>
+void Map(C& c, EquipmentRecord& r) {
   c.text(0, r.inventoryId, 7);
   c.text(7, r.description, 21);
   c.text(28, r.purchaseDate, 9);
@@ -118,7 +153,9 @@ void Map(Codec& c, EquipmentRecord& r) {
   c.i32(44, r.price);
   c.i32(48, r.quantity);
   c.i32(52, r.replacementCost);
-  c.i32(56, r.lineKey);
+  // The purchase's line of the year's postings, which the next year does
+  // not hold.
+  c.i32(56, r.lineKey, FieldRole::kAnew);
   c.i32(60, r.currentValue);
   c.i32(64, r.fiscalYear);
   c.ch(68, r.condition);
@@ -128,20 +165,23 @@ void Map(Codec& c, EquipmentRecord& r) {
   c.text(311, r.category2, 33);
 }
 
-void Map(Codec& c, FriendRecord& r) {
-  c.i32(0, r.total);
+template <class C>
+void Map(C& c, FriendRecord& r) {
+  // The sum of the years kept, which the rollover sums again.
+  c.i32(0, r.total, FieldRole::kAnew);
   c.text(4, r.firstName, 12);
   c.text(16, r.lastName, 16);
   c.ch(32, r.status);
   c.raw(33, r.pad33, 7);
-  for (int y = 0; y < 4; ++y) c.i32(40 + 4 * y, r.yearAmounts[y]);
+  // The oldest year's gift and label go: each later one moves a place back.
+  for (int y = 0; y < 4; ++y) c.i32(40 + 4 * y, r.yearAmounts[y], y == 0 ? FieldRole::kDropped : FieldRole::kHeld);
   c.text(56, r.address1, 27);
   c.text(83, r.address2, 27);
   c.text(110, r.city, 18);
   c.text(128, r.state, 3);
   c.text(131, r.zip, 11);
   c.text(142, r.remarks, 51);
-  for (int y = 0; y < 4; ++y) c.text(193 + 5 * y, r.yearLabels[y], 5);
+  for (int y = 0; y < 4; ++y) c.text(193 + 5 * y, r.yearLabels[y], 5, y == 0 ? FieldRole::kDropped : FieldRole::kHeld);
   c.raw(213, r.pad213, 3);
   for (int p = 0; p < 4; ++p) {
     int off = 216 + 24 * p;
@@ -151,7 +191,8 @@ void Map(Codec& c, FriendRecord& r) {
   }
 }
 
-void Map(Codec& c, ScheduleRecord& r) {
+template <class C>
+void Map(C& c, ScheduleRecord& r) {
   c.i32(0, r.account);
   c.ch(4, r.status);
   c.text(5, r.name, 26);
@@ -164,22 +205,28 @@ void Map(Codec& c, ScheduleRecord& r) {
   c.raw(831, &r.pad831, 1);
 }
 
-void Map(Codec& c, ParticipantRecord& r) {
+template <class C>
+void Map(C& c, ParticipantRecord& r) {
   c.i32(0, r.scheduleRow);
   c.i32(4, r.memberRow);
   c.i32(8, r.initialOwed);
   c.i32(12, r.initialPaid);
 }
 
-void Map(Codec& c, ReserveRecord& r) {
+template <class C>
+void Map(C& c, ReserveRecord& r) {
   c.i32(0, r.memberRow);
   c.i32(4, r.account);
   c.i32(8, r.amount);
 }
 
-void Map(Codec& c, MemberRecord& r) { c.raw(0, r.bytes, kMemberRecordSize); }
+// A member's record is laid out by member type (store/MemberRecordCodec.cpp,
+// which compares its fields too).
+template <class C>
+void Map(C& c, MemberRecord& r) { c.raw(0, r.bytes, kMemberRecordSize); }
 
-void Map(Codec& c, TransactionRecord& r) {
+template <class C>
+void Map(C& c, TransactionRecord& r) {
   c.i32(0, r.id);
   c.i32(4, r.account);
   c.i32(8, r.month);
@@ -196,7 +243,8 @@ void Map(Codec& c, TransactionRecord& r) {
   c.i32(116, r.multiLine);
 }
 
-void Map(Codec& c, SupportLineRecord& r) {
+template <class C>
+void Map(C& c, SupportLineRecord& r) {
   c.i32(0, r.id);
   c.i32(4, r.line);
   c.i32(8, r.account);
@@ -213,7 +261,8 @@ void Map(Codec& c, SupportLineRecord& r) {
   c.text(48, r.remarks, 48);
 }
 
-void Map(Codec& c, SplitRecord& r) {
+template <class C>
+void Map(C& c, SplitRecord& r) {
   c.i32(0, r.lineKey);
   c.i32(4, r.amountPerUnit);
   c.i32(8, r.rounding);
@@ -222,7 +271,8 @@ void Map(Codec& c, SplitRecord& r) {
   c.i32(20, r.reserved);
 }
 
-void Map(Codec& c, SubAccountRecord& r) {
+template <class C>
+void Map(C& c, SubAccountRecord& r) {
   c.i32(0, r.lineKey);
   c.i32(4, r.units);
   c.i32(8, r.cash);
@@ -231,13 +281,15 @@ void Map(Codec& c, SubAccountRecord& r) {
   c.i32(20, r.reserved);
 }
 
-void Map(Codec& c, AcctGroupRecord& r) {
+template <class C>
+void Map(C& c, AcctGroupRecord& r) {
   c.i32(0, r.id);
-  c.i32(4, r.selected);
+  c.i32(4, r.selected, FieldRole::kOwn);
   c.text(8, r.name, 40);
 }
 
-void Map(Codec& c, AcctGroupLinkRecord& r) {
+template <class C>
+void Map(C& c, AcctGroupLinkRecord& r) {
   c.i32(0, r.groupId);
   c.i32(4, r.account);
 }
@@ -256,3 +308,27 @@ void Map(Codec& c, AcctGroupLinkRecord& r) {
   }
 KESTROVA_RECORD_TYPES(KESTROVA_RECORD_CODEC)
 #undef KESTROVA_RECORD_CODEC
+
+namespace {
+
+template <class Rec>
+bool DifferByLayout(const BYTE* a, const BYTE* b, FieldRoles roles) {
+  if constexpr (std::is_same_v<Rec, MemberRecord>) {
+    return MemberFieldsDiffer(a, b, roles);
+  } else {
+    FieldCompare c(a, b, roles);
+    Rec fields;
+    Map(c, fields);
+    return c.Differ();
+  }
+}
+
+}  // namespace
+
+#define KESTROVA_RECORD_DIFFER(Rec, n)                                     \
+  template <>                                                              \
+  bool FieldsDiffer<Rec>(const BYTE* a, const BYTE* b, FieldRoles roles) { \
+    return DifferByLayout<Rec>(a, b, roles);                               \
+  }
+KESTROVA_RECORD_TYPES(KESTROVA_RECORD_DIFFER)
+#undef KESTROVA_RECORD_DIFFER

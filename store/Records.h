@@ -310,6 +310,43 @@ template <class Rec> struct RecordSize;
 KESTROVA_RECORD_TYPES(KESTROVA_RECORD_SIZE)
 #undef KESTROVA_RECORD_SIZE
 
+// What a rollover makes of a field of a year's record when it builds the
+// next year out of a copy of the year's files. Each record's layout says
+// it of every field, once, where it places the field (store/Records.cpp; a
+// member's, store/MemberRecordCodec.cpp): which changes of a year move
+// what a later year opened with, and what a later year holds that a
+// rollover replacing it would not write again, are both read from there.
+enum class FieldRole : unsigned char {
+  kHeld,     // the next year opens with it, as the year holds it or as the rollover makes it from it
+  kClosing,  // a closing figure the year's postings move (a balance): the next year opens with it
+  kLink,     // the row of a record of another file (an account's budget): carried with what it leads to
+  kDropped,  // left behind (a friend's gift of the oldest year kept): the next year opens without it
+  kAnew,     // made anew by every rollover whatever the year held (a count of the year's postings)
+  kOwn,      // the year's own: a report's choice, or a decision made for that year alone
+};
+using FieldRoles = unsigned;
+constexpr FieldRoles RoleBit(FieldRole role) { return 1u << static_cast<unsigned>(role); }
+// What a later year opens with: a change of one of these in the year it
+// was made from moves its openings.
+inline constexpr FieldRoles kCarriedFields =
+    RoleBit(FieldRole::kHeld) | RoleBit(FieldRole::kClosing) | RoleBit(FieldRole::kLink);
+// What a year holds of a record that its postings do not move and that is
+// no report's choice: where a later year's record holds these otherwise
+// than a rollover writes them, a rollover replacing it loses them.
+inline constexpr FieldRoles kEnteredFields = RoleBit(FieldRole::kHeld) | RoleBit(FieldRole::kDropped);
+
+// Whether the records `a` and `b` of type `Rec` (each its file bytes,
+// RecordSize<Rec> of them) differ in a field of one of `roles`: a number
+// or a mark by its bytes, a text as a read gives it (up to its end within
+// its width), reserved bytes as they lie.
+template <class Rec>
+bool FieldsDiffer(const BYTE* a, const BYTE* b, FieldRoles roles);
+#define KESTROVA_RECORD_DIFFER(Rec, n) \
+  template <>                          \
+  bool FieldsDiffer<Rec>(const BYTE* a, const BYTE* b, FieldRoles roles);
+KESTROVA_RECORD_TYPES(KESTROVA_RECORD_DIFFER)
+#undef KESTROVA_RECORD_DIFFER
+
 // Little-endian field access in a byte buffer.
 LONG GetI32(const BYTE* p);
 void PutI32(BYTE* p, LONG v);

@@ -201,7 +201,8 @@ struct RunningOperation {
   // Whether the operation moved what the rollover carries into the next
   // year (store/LaterYearNotice.h): nothing in the files a new year starts
   // without (the table's emptied ones: the transactions and their lines,
-  // splits and shares). A cleared mark or a payee moves none; a posting
+  // splits and shares), nor a field the next year does not open with. A
+  // cleared mark, a payee or a report's choice moves none; a posting
   // moves its accounts' balances.
   bool ChangedCarriedRecords() const {
     if (carriedFigures) return true;
@@ -650,7 +651,9 @@ Outcome BeforeWrite(FILE* file, long long offset, int size) {
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;
+  // The account groups' files are the year's too, known by their names.
   e.kind = YearFileOfStream(file);
+  if (e.kind == nullptr) e.kind = YearFileOfName(*e.name);
   e.row = static_cast<int>(offset / size);
   // A record the operation wrote before: nothing reaches the disk before
   // the operation is kept, so that write's old bytes are the disk's still.

@@ -21,6 +21,7 @@
 #include "common/TextFileMark.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/YearChange.h"
@@ -257,6 +258,35 @@ ErrorTextIndex WriteWholeIn(YearChange& change, const std::string& name, const s
   return ERR_UNKNOWN;
 }
 
+// The unit's lines a rollover carries into the next year as they stand,
+// with the room of the global a read fills with each: all but the fiscal
+// year's start, which every rollover sets for the year it makes.
+struct CarriedLine {
+  std::string UnitFileLines::*line;
+  char* global;
+  int room;
+};
+const CarriedLine kCarriedLines[] = {
+    {&UnitFileLines::address1, UnitAddress1, sizeof UnitAddress1},
+    {&UnitFileLines::address2, UnitAddress2, sizeof UnitAddress2},
+    {&UnitFileLines::city, UnitCity, sizeof UnitCity},
+    {&UnitFileLines::state, UnitState, sizeof UnitState},
+    {&UnitFileLines::zip, UnitZip, sizeof UnitZip},
+    {&UnitFileLines::info1, UnitInfo1, sizeof UnitInfo1},
+    {&UnitFileLines::info2, UnitInfo2, sizeof UnitInfo2},
+    {&UnitFileLines::info3, UnitInfo3, sizeof UnitInfo3},
+};
+
+// Whether writing the unit's values now moves what a later year opened
+// with: a carried line differs from the file's (a file that cannot be
+// read is taken as moved).
+bool UnitWriteMovesCarriedLines() {
+  UnitFileLines old, now;
+  if (!ReadUnitFileIn(BooksFolderHeld(), NameIn(UnitPath), &old, nullptr)) return true;
+  for (const CarriedLine& c : kCarriedLines) now.*c.line = c.global;
+  return UnitCarriedLinesDiffer(old, now);
+}
+
 int WriteUnitInfo() {
   // A start that is no month and year (a read that failed) is never
   // written: the year would no longer open.
@@ -283,6 +313,7 @@ int WriteUnitInfo() {
   add("Info3       = %s\r\n", UnitInfo3);
   std::snprintf(line, sizeof line, "Fiscal Date = %2.2d%4.4d\r\n", FiscalFirstMonth, FiscalStartYear);
   text += line;
+  const bool tell = LaterYearToTell() && UnitWriteMovesCarriedLines();
   // Only into the year's folder the program holds, and only while its path
   // still leads there: a folder moved or replaced since takes nothing (the
   // change tells so itself).
@@ -293,6 +324,7 @@ int WriteUnitInfo() {
     if (!change.Refused()) ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }
+  if (tell) TellLaterYearOfChange();
   return 1;
 }
 
@@ -402,6 +434,16 @@ bool UnitFileLinesOf(std::string text, UnitFileLines* lines, std::string* why) {
   std::fclose(f);
   if (!read && why) *why = "a read failed";
   return read;
+}
+
+bool UnitCarriedLinesDiffer(const UnitFileLines& a, const UnitFileLines& b) {
+  for (const CarriedLine& c : kCarriedLines) {
+    char x[64], y[64];
+    Fill(x, c.room, a.*c.line);
+    Fill(y, c.room, b.*c.line);
+    if (std::strcmp(x, y) != 0) return true;
+  }
+  return false;
 }
 
 bool GivesFiscalYear(const UnitFileLines& lines) {

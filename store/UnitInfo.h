@@ -47,6 +47,11 @@ struct UnitFileLines {
   std::string badValue;    // its first 60 characters
   std::string unreadable;  // why no line was read, after the file's name
 };
+// Whether two unit files' lines differ in what a rollover carries into the
+// next year as it stands: the unit's address and information lines, as a
+// read of each fills its value, not the fiscal year's start, which every
+// rollover sets.
+bool UnitCarriedLinesDiffer(const UnitFileLines& a, const UnitFileLines& b);
 // Reads every line of the open unit file `f` into `lines`. False when a
 // read failed (the stream's error set).
 bool ReadUnitFileLines(std::FILE* f, UnitFileLines* lines);

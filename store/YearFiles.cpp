@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 
@@ -43,6 +46,21 @@ const YearFileKind* YearFileOfStream(const FILE* file) {
   if (file == nullptr) return nullptr;
   for (const YearFileKind& kind : kYearFiles)
     if (kind.handle && *kind.handle == file) return &kind;
+  return nullptr;
+}
+
+const YearFileKind* YearFileOfName(const std::string& name) {
+  // "<stem><major><yy><suffix>.dat": the year's two digits may be any.
+  for (const YearFileKind& kind : kYearFiles) {
+    const std::string named = YearFileName(kind, "00");
+    const std::size_t digits = named.size() - std::strlen(kind.suffix) - std::strlen(kYearFileExtension) - 2;
+    if (name.size() != named.size() || !std::isdigit(static_cast<unsigned char>(name[digits])) ||
+        !std::isdigit(static_cast<unsigned char>(name[digits + 1])))
+      continue;
+    if (strncasecmp(name.c_str(), named.c_str(), digits) == 0 &&
+        strcasecmp(name.c_str() + digits + 2, named.c_str() + digits + 2) == 0)
+      return &kind;
+  }
   return nullptr;
 }
 

@@ -40,6 +40,10 @@ struct YearFileKind {
   bool closedWithYear;                  // the open keeps it open until the year's files close
   int (*loadKeys)(int allocate);        // the key table's load, in the order of the table, or null
   RolloverUse rollover;
+  // Whether two of its records differ in fields of the roles asked about,
+  // as the record's layout tells its fields (FieldsDiffer); null for a
+  // text file.
+  bool (*fieldsDiffer)(const BYTE* a, const BYTE* b, FieldRoles roles);
 };
 
 inline constexpr const char* kYearFileExtension = ".dat";
@@ -49,21 +53,35 @@ inline constexpr const char* kYearFileExtension = ".dat";
 // too). The account-group database opens its two files by their shared
 // stem.
 inline constexpr YearFileKind kYearFiles[] = {
-    {"acct", "", kAccountRecordSize, AcctPath, &AcctFile, true, &LoadAccountKeys, RolloverUse::kCarried},
-    {"budge", "", kBudgetRecordSize, BudgetPath, &BudgetFile, true, &LoadBudgetKeys, RolloverUse::kCarried},
-    {"equip", "", kEquipmentRecordSize, EquipPath, &EquipFile, true, &LoadEquipmentKeys, RolloverUse::kCarried},
-    {"fos", "", kFriendRecordSize, FriendPath, &FriendFile, true, &LoadFriendKeys, RolloverUse::kCarried},
-    {"scout", "", kMemberRecordSize, MemberPath, &MemberFile, true, &LoadScoutKeys, RolloverUse::kCarried},
-    {"split", "", kSplitRecordSize, SplitPath, &SplitFile, true, &LoadSplitKeys, RolloverUse::kEmptied},
-    {"subac", "", kSubAccountRecordSize, SubAcctPath, &SubAcctFile, true, nullptr, RolloverUse::kEmptied},
-    {"trans", "", kTransactionRecordSize, TransPath, &TransFile, true, &LoadTransactionKeys, RolloverUse::kEmptied},
-    {"suppt", "", kSupportLineRecordSize, SupportPath, &SupportFile, true, &LoadSupportKeys, RolloverUse::kEmptied},
-    {"sched", "", kScheduleRecordSize, SchedulePath, &ScheduleFile, false, &LoadScheduleKeys, RolloverUse::kCarried},
-    {"part", "", kParticipantRecordSize, ParticipantPath, &ParticipantFile, false, nullptr, RolloverUse::kCarried},
-    {"resrv", "", kReserveRecordSize, ReservePath, &ReserveFile, false, nullptr, RolloverUse::kCarried},
-    {"unit", "", 0, UnitPath, nullptr, false, nullptr, RolloverUse::kCarried},
-    {"ag", "_g", kAcctGroupRecordSize, nullptr, nullptr, false, nullptr, RolloverUse::kCarried},
-    {"ag", "_a", kAcctGroupLinkRecordSize, nullptr, nullptr, false, nullptr, RolloverUse::kCarried},
+    {"acct", "", kAccountRecordSize, AcctPath, &AcctFile, true, &LoadAccountKeys, RolloverUse::kCarried,
+     &FieldsDiffer<AccountRecord>},
+    {"budge", "", kBudgetRecordSize, BudgetPath, &BudgetFile, true, &LoadBudgetKeys, RolloverUse::kCarried,
+     &FieldsDiffer<BudgetRecord>},
+    {"equip", "", kEquipmentRecordSize, EquipPath, &EquipFile, true, &LoadEquipmentKeys, RolloverUse::kCarried,
+     &FieldsDiffer<EquipmentRecord>},
+    {"fos", "", kFriendRecordSize, FriendPath, &FriendFile, true, &LoadFriendKeys, RolloverUse::kCarried,
+     &FieldsDiffer<FriendRecord>},
+    {"scout", "", kMemberRecordSize, MemberPath, &MemberFile, true, &LoadScoutKeys, RolloverUse::kCarried,
+     &FieldsDiffer<MemberRecord>},
+    {"split", "", kSplitRecordSize, SplitPath, &SplitFile, true, &LoadSplitKeys, RolloverUse::kEmptied,
+     &FieldsDiffer<SplitRecord>},
+    {"subac", "", kSubAccountRecordSize, SubAcctPath, &SubAcctFile, true, nullptr, RolloverUse::kEmptied,
+     &FieldsDiffer<SubAccountRecord>},
+    {"trans", "", kTransactionRecordSize, TransPath, &TransFile, true, &LoadTransactionKeys, RolloverUse::kEmptied,
+     &FieldsDiffer<TransactionRecord>},
+    {"suppt", "", kSupportLineRecordSize, SupportPath, &SupportFile, true, &LoadSupportKeys, RolloverUse::kEmptied,
+     &FieldsDiffer<SupportLineRecord>},
+    {"sched", "", kScheduleRecordSize, SchedulePath, &ScheduleFile, false, &LoadScheduleKeys, RolloverUse::kCarried,
+     &FieldsDiffer<ScheduleRecord>},
+    {"part", "", kParticipantRecordSize, ParticipantPath, &ParticipantFile, false, nullptr, RolloverUse::kCarried,
+     &FieldsDiffer<ParticipantRecord>},
+    {"resrv", "", kReserveRecordSize, ReservePath, &ReserveFile, false, nullptr, RolloverUse::kCarried,
+     &FieldsDiffer<ReserveRecord>},
+    {"unit", "", 0, UnitPath, nullptr, false, nullptr, RolloverUse::kCarried, nullptr},
+    {"ag", "_g", kAcctGroupRecordSize, nullptr, nullptr, false, nullptr, RolloverUse::kCarried,
+     &FieldsDiffer<AcctGroupRecord>},
+    {"ag", "_a", kAcctGroupLinkRecordSize, nullptr, nullptr, false, nullptr, RolloverUse::kCarried,
+     &FieldsDiffer<AcctGroupLinkRecord>},
 };
 
 // The accounts' file: a year's books are in a folder when it is.
@@ -80,6 +98,9 @@ constexpr const YearFileKind* YearFileOfPath(const char* path) {
 // handles), or null: a stream of no year's file (an export, the
 // account-group database, a reconciliation's lines), or null itself.
 const YearFileKind* YearFileOfStream(const FILE* file);
+// The file named `name` (as a year's folder lists it, letters in any case)
+// among any year's, or null.
+const YearFileKind* YearFileOfName(const std::string& name);
 // Whether `file` is one of the streams the open keeps until the year's
 // files close (the "closed with the year" column).
 bool IsKeptOpenStream(const FILE* file);

@@ -17,7 +17,6 @@
 #include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
 #include "store/KeyTable.h"
-#include "store/LaterYearNotice.h"
 #include "store/TransStore.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldInstall.h"
@@ -62,13 +61,11 @@ class ConvertedDatesTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    later_year_test::Reset();
   }
   void TearDown() override {
     automation::ClearResponder();
     CloseDataFiles();
     FreeYearList();
-    later_year_test::Reset();
     ScreenTest::TearDown();
   }
   // Types `text` into the camp fee's `col` in checking's register and saves

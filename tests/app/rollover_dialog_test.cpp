@@ -22,9 +22,11 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
+#include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
 #include "store/YearFiles.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -235,7 +237,8 @@ TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
 
 // The question that replaces a listed year says how many of its entries
 // the replacement drops (deleted ones are none), and keeps its first words
-// when the year's books cannot be read.
+// when the year's books are not there to be read. (What it says of the
+// other records: tests/app/rollover_losses_test.cpp.)
 TEST_F(RolloverDialogTest, TheOverwriteQuestionCountsTheEntriesDropped) {
   AddYearNode();
   const std::string folder = fy.home() + "/fy2007";
@@ -248,7 +251,9 @@ TEST_F(RolloverDialogTest, TheOverwriteQuestionCountsTheEntriesDropped) {
        "FY07 already exists.  Overwriting it drops the 2 entries made in FY07.\n\nDo you wish to overwrite it"},
       {{kStatusDeleted, kStatusLive},
        "FY07 already exists.  Overwriting it drops the 1 entry made in FY07.\n\nDo you wish to overwrite it"},
-      {{kStatusDeleted}, "FY07 already exists.  It holds no entries.\n\nDo you wish to overwrite it"},
+      {{kStatusDeleted},
+       "FY07 already exists.  It holds no entries, and nothing that this rollover would not make again.\n\nDo you "
+       "wish to overwrite it"},
       {{}, "FY07 already exists.\n\nDo you wish to overwrite it"},
   };
   for (const auto& c : cases) {
@@ -329,6 +334,32 @@ TEST_F(RolloverDialogTest, TheCommandEndsSayingWhatTheNewYearHolds) {
             "$0.00.\n\n4 passbooks opening at $100.00 in all, and $80.00 of the reserves held for their members.\n\n1 "
             "schedule and 2 friends of scouting; budgets made from 2008's actual figures.\n\nIt holds no transactions "
             "yet.");
+}
+
+// A member deleted while the books keep his reserve (as converted books
+// keep Ben's 50.00 in 710): the new year holds it for no member, and the
+// command's last words say so, naming it, and count it no longer among
+// what the reserves hold for their members.
+TEST_F(RolloverDialogTest, TheCommandSaysWhatBecomesOfAReserveHeldForNoMember) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  ben.status = kStatusDeleted;
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
+  ASSERT_EQ(fy.Reopen(), 1);
+  std::vector<std::string>& shown = AnswerEveryBox();
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  InstallFiscalYearCommands();
+  automation::OnDialog("Fiscal Year Rollover", [](HWND h) { Press(h, IDOK); }, IDABORT);
+  FindCommand(ID_FILE_ROLLOVER)();
+  automation::ClearResponder();
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("and $30.00 of the reserves held for their members"), std::string::npos) << shown.back();
+  EXPECT_NE(shown.back().find("\n\nWhat fiscal year 2008 held in reserve for members it no longer counts (who left, "
+                              "or were deleted while the books kept their reserve) stays in the reserve accounts as "
+                              "the unit's own, held for no member: Jones, Ben's $50.00 in 710."),
+            std::string::npos)
+      << shown.back();
 }
 
 // Books of the new year in the chosen folder that the list does not name

@@ -26,7 +26,6 @@
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
-#include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/Queries.h"
@@ -527,10 +526,9 @@ TEST_F(RolloverTest, ASaleADeletionLeftUntiedIsNamedBeforeTheNewYearCarriesIt) {
 }
 
 // A posting made in the old year after the rollover (dated December 20)
-// never reaches the new year's openings: the treasurer is told so at the
-// first one of the run, and the openings stay as the rollover carried them.
-TEST_F(RolloverTest, APostingInTheOldYearAfterTheRolloverIsToldOnce) {
-  later_year_test::Reset();
+// never reaches the new year's openings: the treasurer is told so at each
+// one, and the openings stay as the rollover carried them.
+TEST_F(RolloverTest, EachPostingInTheOldYearAfterTheRolloverIsTold) {
   std::vector<std::string>& boxes = AnswerEveryBox();
   ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
   const int opening = fixture::FiscalYear::Account(101).openingBalance;
@@ -549,12 +547,11 @@ TEST_F(RolloverTest, APostingInTheOldYearAfterTheRolloverIsToldOnce) {
                             return b.find("FY09 opens with FY08's closing figures") != std::string::npos &&
                                    b.find("Rolling FY08 over into FY09 again") != std::string::npos;
                           }),
-            1)
+            2)
       << testing::PrintToString(boxes);
   ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
   EXPECT_EQ(fixture::FiscalYear::Account(101).openingBalance, opening);
   automation::ClearResponder();
-  later_year_test::Reset();
 }
 
 TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {

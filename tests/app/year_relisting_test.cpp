@@ -1413,11 +1413,11 @@ TEST_F(YearRelistingTest, ARolloverReplacesOnlyTheFolderHoldingWhatItWasAgreedFo
       {"its files changed while the new year is built", Change::kWhileBuilt, ANSWER_YES, ""},
       {"the listed year's folder, another copy put in its place, answered No", Change::kReplaced, ANSWER_NO,
        "Since you agreed to the rollover's replacing what lay in " + next + ", the folder under the name " + next +
-           " is another one than it was (moved, or another put in its place). It holds FY09 now, with 3 entries.",
+           " is another one than it was (moved, or another put in its place). It holds FY09 now. Overwriting it drops the 3 entries made in FY09",
        true},
       {"the listed year's folder changed in place, answered Yes", Change::kInPlace, ANSWER_YES,
        "Since you agreed to the rollover's replacing what lay in " + next + ", what " + next +
-           " holds changed (suppt409.dat, trans409.dat). It holds FY09 now, with 3 entries.",
+           " holds changed (suppt409.dat, trans409.dat). It holds FY09 now. Overwriting it drops the 3 entries made in FY09",
        true},
       {"the listed year's folder, nothing changed", Change::kNone, ANSWER_YES, "", true},
   };

@@ -7,9 +7,9 @@
 //
 // Properties: a restore leaves the year as it was, or holds exactly files
 // of the backup set, with nothing of the operation left behind; a rollover
-// never changes the old year's bytes, and a new year it makes opens; the
-// entries a rollover onto the damaged year would drop are counted within
-// its transactions' file.
+// never changes the old year's bytes, and a new year it makes opens; what
+// a rollover of the damaged year would lose of damaged books it replaces
+// is counted within the records they hold.
 //
 // The manifest target puts its input, after a first byte that chooses
 // which, as the manifest of a backup folder or of a year's folder: a backup
@@ -28,6 +28,7 @@
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "app/RolloverLosses.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
@@ -38,7 +39,8 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
-#include "store/YearEntries.h"
+#include "store/YearBooks.h"
+#include "store/YearFolder.h"
 
 namespace fuzz {
 
@@ -257,15 +259,22 @@ void DamagedRollover(const std::uint8_t* data, std::size_t size) {
   Damage(files, data, size);
   in.Reset(files);
   const std::string yearFolder = in.year->folder();
-  // What a rollover onto this year would tell it drops, read from damaged
-  // files as they lie.
-  const int entries = CountYearEntries(yearFolder, "08");
-  FuzzCheck(entries >= -1 && entries <= TransCapacity, "the entries counted are records of the file");
   if (OpenDatabase(yearFolder.c_str(), "08", 0) != 1) {
     CloseYear();
     return;
   }
   ReachedReader();
+  // What a rollover of the damaged year would lose of books it replaces,
+  // read from the damaged files as they lie (here its own): counted within
+  // the records they hold.
+  {
+    const YearFolder folder(yearFolder, "08");
+    const RolloverLosses losses = LossesOfReplacing(YearBooks(folder), RolloverOptions{"Jan", 2009, 0, 1, 2, "2009"});
+    FuzzCheck(losses.entries >= 0 && losses.entries <= TransCapacity, "the entries counted are records of the file");
+    for (int k = 0; k < RolloverLosses::kKinds; ++k)
+      FuzzCheck(losses.none[k] >= 0 && losses.otherwise[k] >= 0, "what is lost is counted in records");
+    (void)RolloverLossesText(losses, "FY08", "FY08");
+  }
   const std::string next = in.home + "/fy2009";
   const int rolled = DoRollover(next.c_str(), "Jan", 2009, 2009, size % 2, static_cast<int>(size % 3), 0);
   CloseYear();

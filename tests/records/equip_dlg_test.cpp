@@ -17,7 +17,6 @@
 #include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
-#include "store/LaterYearNotice.h"
 #include "store/OtherStores.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
@@ -175,7 +174,6 @@ TEST_F(EquipDlgTest, APurchaseDateTypedAfterASaleUntiesTheSaleAndItCountsOnItsDa
 // Equipment Information changes what the later year opens with: the
 // treasurer is told so, as for a posting there.
 TEST_F(EquipDlgTest, APurchaseDateMovedInAYearRolledOverIsTold) {
-  later_year_test::Reset();
   for (const auto& [year, folder] : {std::pair<const char*, std::string>{"2008", fy.folder()},
                                      std::pair<const char*, std::string>{"2009", fy.home() + "/fy2009"}}) {
     FiscalYearNode* node = FindYearNode(year, 1, &YearList);
@@ -191,7 +189,6 @@ TEST_F(EquipDlgTest, APurchaseDateMovedInAYearRolledOverIsTold) {
   });
   EXPECT_EQ(result, IDOK);
   FreeYearList();
-  later_year_test::Reset();
 }
 
 TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {

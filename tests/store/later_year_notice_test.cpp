@@ -1,13 +1,15 @@
 // A change to the loaded year after a later year was rolled over from it:
-// the treasurer is told, once per run, that the later year's openings do
-// not include it, whatever made the change; a change the rollover does not
-// carry, or one made to books that are not the loaded year's, tells
-// nothing. An unanswered box fails the test.
+// the treasurer is told, at each change, that the later year's openings do
+// not include it, whatever made the change; a change of nothing the later
+// year opened with (a report's choice, a count of the year's postings, a
+// file the rollover empties), or one made to books that are not the loaded
+// year's, tells nothing. An unanswered box fails the test.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,32 +18,33 @@
 #include <vector>
 
 #include "common/ConfigFile.h"
+#include "common/Dates.h"
+#include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
 #include "store/AcctClass.h"
+#include "store/AcctGroup.h"
 #include "store/Fixture.h"
-#include "store/LaterYearNotice.h"
+#include "store/Integrity.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/TransStore.h"
+#include "store/UnitInfo.h"
 #include "store/Xfer.h"
 #include "store/YearFiles.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
 class LaterYearNoticeTest : public testing::Test {
  protected:
   void SetUp() override {
-    later_year_test::Reset();
     List("2007", fy_.home() + "/fy2007");
     List("2008", fy_.folder());
   }
-  void TearDown() override {
-    FreeYearList();
-    later_year_test::Reset();
-  }
+  void TearDown() override { FreeYearList(); }
   // Another year than the loaded one gets its folder and an empty
   // transaction file: a check number proposed reads it.
   void List(const char* year, const std::string& folder) {
@@ -53,6 +56,7 @@ class LaterYearNoticeTest : public testing::Test {
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     ASSERT_EQ(SortYearList(), 1);
   }
+  void ListTheLaterYear() { List("2009", fy_.home() + "/fy2009"); }
   // A deposit of 10.00 to checking from a car wash, dated December 20.
   static void Deposit() {
     auto d = std::make_unique<TransactionDetail>();
@@ -88,113 +92,226 @@ class LaterYearNoticeTest : public testing::Test {
   fixture::FiscalYear fy_;
 };
 
-TEST_F(LaterYearNoticeTest, AChangeBeforeALaterYearsOpeningsIsToldOncePerRun) {
+// Each change that moves what the later year opened with is told, the
+// tenth as the first; the changes around them that move nothing of it
+// tell nothing and use nothing up.
+TEST_F(LaterYearNoticeTest, EveryChangeOfTheLaterYearsOpeningsIsTold) {
   // Only an earlier year is listed: nothing to tell.
   Deposit();
-  List("2009", fy_.home() + "/fy2009");
-  // The first posting tells, the later ones of the run do not.
+  ListTheLaterYear();
   ExpectTold();
   Deposit();
   ExpectAllTold();
+  ExpectTold();
   Deposit();
+  ExpectAllTold();
+  // A payee and a cleared mark are not carried; a member's phone and
+  // passbook opening are.
+  RenamePayee("Car wash again");
   MemberRow anna;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
   SetText(anna.homePhone, "555-4321");
+  ExpectTold();
   ASSERT_EQ(ModifyMember(&anna, fixture::kAnna), 1);
-
-  // A new run: a payee and a cleared mark are not carried; a member's
-  // passbook opening is.
-  later_year_test::Reset();
-  RenamePayee("Car wash again");
-  ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
+  ExpectAllTold();
   anna.openingBalance += 500;
   ExpectTold();
   ASSERT_EQ(ModifyMember(&anna, fixture::kAnna), 1);
   ExpectAllTold();
 
   // Books that are not the loaded year's (a rollover's working copy).
-  later_year_test::Reset();
   std::snprintf(CurrentYearNode->folder, sizeof CurrentYearNode->folder, "%s", (fy_.home() + "/elsewhere").c_str());
   Deposit();
 }
 
-// A record added to each file the store writes through a stream of its
-// own: told for a file the rollover carries into the next year, not for
-// one the next year starts without (the table of a year's files says
-// which).
+// The record of `number` of the accounts' file, its row in `row`.
+AccountRecord AccountAt(int number, int* row) {
+  *row = -1;
+  for (int i = 0; i < AcctTable.rowCount; ++i)
+    if (AcctTable.keys[static_cast<size_t>(i)].number == number) *row = i;
+  AccountRecord a;
+  EXPECT_EQ(ReadRecord(AcctFile, a, *row), 1);
+  return a;
+}
+
+// Writes `rec` back at `row` of `file` with `change` made to it, as one
+// store operation.
+template <class Rec>
+void WriteChanged(FILE* file, int row, Rec rec, const std::function<void(Rec&)>& change) {
+  change(rec);
+  StoreUndo undo;
+  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
+  ASSERT_EQ(undo.Keep(1), 1);
+}
+
+void ChangeAccount(const std::function<void(AccountRecord&)>& change) {
+  int row = -1;
+  const AccountRecord a = AccountAt(101, &row);
+  WriteChanged(AcctFile, row, a, change);
+}
+
+void ChangeMember(const std::function<void(MemberRow&)>& change) {
+  MemberRow m;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, fixture::kAnna), 1);
+  change(m);
+  StoreUndo undo;
+  ASSERT_TRUE(WriteMemberRecord(undo, MemberFile, &m, fixture::kAnna));
+  ASSERT_EQ(undo.Keep(1), 1);
+}
+
+template <class Rec>
+void ChangeFirst(FILE* file, const std::function<void(Rec&)>& change) {
+  Rec rec;
+  ASSERT_EQ(ReadRecord(file, rec, 0), 1);
+  WriteChanged(file, 0, rec, change);
+}
+
+// A record written with one field changed: told where the record's layout
+// says the next year opens with that field, not for what every rollover
+// makes anew (a count of the year's postings, its checkbook decision, the
+// line a purchase was posted on, a friend's total), what it leaves behind
+// (a friend's oldest year kept) or a report's choice (which a report
+// writes every time it runs), nor for bytes past a text's end that no read
+// gives.
+TEST_F(LaterYearNoticeTest, EachFieldTellsAsItsLayoutSaysTheNextYearOpensWithIt) {
+  ListTheLaterYear();
+  // Anna's record as the previous version's books may keep it: old bytes
+  // after the end of her remarks, which the program's own writes zero.
+  {
+    MemberRecord bytes;
+    ASSERT_EQ(ReadRecord(MemberFile, bytes, fixture::kAnna), 1);
+    std::memset(bytes.bytes + 354, 'x', 158);
+    bytes.bytes[354 + 20] = 0;
+    ASSERT_TRUE(WriteRecord(Apart(), MemberFile, bytes, fixture::kAnna));
+  }
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool told;
+  } rows[] = {
+      {"account: its selection for a report", [] { ChangeAccount([](AccountRecord& a) { a.selected = 1; }); }, false},
+      {"account: its count of postings", [] { ChangeAccount([](AccountRecord& a) { a.usageCount += 3; }); }, false},
+      {"account: its checkbook decision",
+       [] {
+         ChangeAccount([](AccountRecord& a) {
+           a.checkbookYear = 2008;
+           a.checkbookRun = 0x25;
+         });
+       },
+       false},
+      {"account: its balance", [] { ChangeAccount([](AccountRecord& a) { a.currentBalance += 100; }); }, true},
+      {"account: its opening", [] { ChangeAccount([](AccountRecord& a) { a.openingBalance += 100; }); }, true},
+      {"account: its name", [] { ChangeAccount([](AccountRecord& a) { SetText(a.name, "Old checking"); }); }, true},
+      {"account: its budget", [] { ChangeAccount([](AccountRecord& a) { a.budgetRow = 4; }); }, true},
+      {"member: its selection for a statement, its remarks' old tail zeroed",
+       [] { ChangeMember([](MemberRow& m) { m.selected = 1; }); }, false},
+      {"member: its count of postings", [] { ChangeMember([](MemberRow& m) { m.transCount += 2; }); }, false},
+      {"member: its passbook balance", [] { ChangeMember([](MemberRow& m) { m.currentBalance += 100; }); }, true},
+      {"member: its remarks", [] { ChangeMember([](MemberRow& m) { SetText(m.remarks, "Moved away"); }); }, true},
+      {"friend: the oldest year's gift",
+       [] { ChangeFirst<FriendRecord>(FriendFile, [](FriendRecord& f) { f.yearAmounts[0] += 100; }); }, false},
+      {"friend: the total", [] { ChangeFirst<FriendRecord>(FriendFile, [](FriendRecord& f) { f.total += 100; }); },
+       false},
+      {"friend: this year's gift",
+       [] { ChangeFirst<FriendRecord>(FriendFile, [](FriendRecord& f) { f.yearAmounts[3] += 100; }); }, true},
+      {"item: the line it was posted on",
+       [] { ChangeFirst<EquipmentRecord>(EquipFile, [](EquipmentRecord& e) { e.lineKey = 12340; }); }, false},
+      {"item: its condition",
+       [] { ChangeFirst<EquipmentRecord>(EquipFile, [](EquipmentRecord& e) { e.condition = 'P'; }); }, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.told) ExpectTold();
+    r.change();
+    ExpectAllTold();
+  }
+}
+
+// A record added to each file of a year, or a change of the account
+// groups' and the unit's files by the screens that write them: told for a
+// file the rollover carries into the next year, not for one the next year
+// starts without (the table of a year's files says which).
 TEST_F(LaterYearNoticeTest, WhatIsToldFollowsWhatTheRolloverCarries) {
-  List("2009", fy_.home() + "/fy2009");
+  ListTheLaterYear();
   ASSERT_EQ(OpenScheduleFiles(), 1);
   ASSERT_EQ(OpenReserveFile(), 1);
   int carried = 0, emptied = 0;
   for (const YearFileKind& kind : kYearFiles) {
-    if (!kind.handle) continue;
-    SCOPED_TRACE(kind.stem);
-    later_year_test::Reset();
-    FILE* file = *kind.handle;
-    struct stat st;
-    ASSERT_EQ(::fstat(fileno(file), &st), 0);
-    const int row = static_cast<int>(st.st_size / kind.recordSize);
-    std::vector<BYTE> record(static_cast<size_t>(kind.recordSize), 0x01);
+    SCOPED_TRACE(YearFileName(kind, "08"));
     if (kind.rollover == RolloverUse::kCarried) {
       ExpectTold();
       ++carried;
     } else {
       ++emptied;
     }
-    {
+    if (kind.handle) {
+      FILE* file = *kind.handle;
+      struct stat st;
+      ASSERT_EQ(::fstat(fileno(file), &st), 0);
+      const int row = static_cast<int>(st.st_size / kind.recordSize);
+      std::vector<BYTE> record(static_cast<size_t>(kind.recordSize), 0x01);
       StoreUndo undo;
       ASSERT_TRUE(WriteRecordBytes(undo, file, record.data(), kind.recordSize, row));
       ASSERT_EQ(undo.Keep(1), 1);
+    } else if (kind.path == UnitPath) {
+      SetText(UnitCity, "Shelbyville");
+      ASSERT_EQ(XferUnitInfo(1), 1);
+    } else if (std::strcmp(kind.suffix, "_a") == 0) {
+      // The camp's profit center loses an account: only its links change.
+      ASSERT_EQ(TheAcctGroupDBase().RemoveAccount(620), 1);
+    } else {
+      // The camp's profit center under another name; and, told nothing, the
+      // profit center chosen for a report.
+      CAcctGroup camp;
+      ASSERT_EQ(TheAcctGroupDBase().Get("Camp", &camp), 1);
+      CAcctGroup renamed = camp;
+      renamed.SetName("Summer Camp");
+      ASSERT_EQ(TheAcctGroupDBase().Update(camp, renamed), 1);
+      ExpectAllTold();
+      ASSERT_EQ(TheAcctGroupDBase().SelectGroups(GroupNameList{CString("Summer Camp")}), 1);
     }
     ExpectAllTold();
   }
   CloseScheduleFiles();
   CloseReserveFile();
-  EXPECT_EQ(carried, 8);
+  EXPECT_EQ(carried, 11);
   EXPECT_EQ(emptied, 4);
+  // The unit file written with its start alone changed: every rollover
+  // sets the next year's.
+  ++FiscalStartYear;
+  ASSERT_EQ(XferUnitInfo(1), 1);
+  --FiscalStartYear;
+  ASSERT_EQ(XferUnitInfo(1), 1);
 }
 
-// An account's record written with one part changed: told where the
-// rollover carries that part into the next year, not for what every
-// rollover makes anew (its count of postings, its year's checkbook
-// decision, which a check re-dated or renumbered may write).
-TEST_F(LaterYearNoticeTest, AnAccountsRecordTellsOnlyWhatTheRolloverCarriesOfIt) {
-  List("2009", fy_.home() + "/fy2009");
-  const struct {
-    const char* what;
-    void (*change)(AccountRecord&);
-    bool told;
-  } rows[] = {
-      {"its checkbook decision",
-       [](AccountRecord& a) {
-         a.checkbookYear = 2008;
-         a.checkbookRun = 0x25;
-       },
-       false},
-      {"its count of postings", [](AccountRecord& a) { a.usageCount += 3; }, false},
-      {"its balance", [](AccountRecord& a) { a.currentBalance += 100; }, true},
-      {"its name", [](AccountRecord& a) { SetText(a.name, "Old checking"); }, true},
-      {"its budget", [](AccountRecord& a) { a.budgetRow = 4; }, true},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.what);
-    later_year_test::Reset();
-    int row = -1;
-    for (int i = 0; i < AcctTable.rowCount; ++i)
-      if (AcctTable.keys[static_cast<size_t>(i)].number == 101) row = i;
-    ASSERT_GE(row, 0);
-    AccountRecord a;
-    ASSERT_EQ(ReadRecord(AcctFile, a, row), 1);
-    r.change(a);
-    if (r.told) ExpectTold();
-    {
-      StoreUndo undo;
-      ASSERT_TRUE(WriteRecord(undo, AcctFile, a, row));
-      ASSERT_EQ(undo.Keep(1), 1);
-    }
-    ExpectAllTold();
+// The integrity check's repairs of the balances (each written on its own
+// as it is answered) and of the schedule are one act of the treasurer's:
+// told once, when the check is done; a check that repairs nothing tells
+// nothing.
+TEST_F(LaterYearNoticeTest, TheIntegrityChecksRepairsAreToldOnce) {
+  const int balance = fixture::FiscalYear::Balance(101);
+  int row = -1;
+  AccountRecord a = AccountAt(101, &row);
+  a.currentBalance += 100;
+  ASSERT_TRUE(WriteRecord(Apart(), AcctFile, a, row));
+  MemberRow anna;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
+  anna.currentBalance += 100;
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &anna, fixture::kAnna));
+  ListTheLaterYear();
+  for (const int times : {1, 0}) {
+    SCOPED_TRACE(times);
+    int told = 0;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) ++told;
+      return info.caption == "Question" ? static_cast<int>(ANSWER_YESTOALL) : static_cast<int>(IDOK);
+    });
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    automation::ClearResponder();
+    EXPECT_EQ(told, times);
   }
+  EXPECT_EQ(fixture::FiscalYear::Balance(101), balance);
 }
 
 // The equipment row of the item of that description.
@@ -240,12 +357,12 @@ void AnswerAgain(LONG id, LONG link) {
 
 // Each change the equipment screens make to a year a later one was rolled
 // over from alters what the later year opens with (an item's value less
-// its sales, 399): each is told, one after another as new runs. A sale's
-// answer changed moves no balance and writes no record the rollover
-// carries, yet moves what the items carry.
+// its sales, 399): each is told, one after another. A sale's answer
+// changed moves no balance and writes no record the rollover carries, yet
+// moves what the items carry.
 TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
   const LONG sale = SellTheTent();
-  List("2009", fy_.home() + "/fy2009");
+  ListTheLaterYear();
   const struct {
     const char* what;
     std::function<void()> change;
@@ -272,7 +389,6 @@ TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    later_year_test::Reset();
     ExpectTold();
     step.change();
     ExpectAllTold();

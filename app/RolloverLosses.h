@@ -1,0 +1,58 @@
+// What a rollover of the loaded year loses of the books of the year it
+// replaces (a year rolled over onto again, as the later year's notice
+// suggests for a late correction): everything those books hold that the
+// rollover would not make again, read from every file the rollover
+// replaces, as the next open of their folder holds them.
+//
+// The rollover makes the year afresh out of the loaded year: each record
+// as its rule makes it (app/RolloverRules.h), the transactions none. A
+// record of the replaced books is lost when they hold it (not deleted,
+// not free) and the rollover makes none in its place, or makes it
+// otherwise in a field the year holds as its own entry (kEnteredFields,
+// store/Records.h: not a balance its postings move, a count of them or a
+// report's choice). So a year just rolled over, the loaded year unchanged
+// since, loses nothing; a member enrolled there, a budget or an address
+// changed there, an opening corrected there by hand to another figure, is
+// lost; and so is an opening the rollover now makes otherwise because the
+// loaded year changed since, the replaced year's figure giving way to the
+// loaded year's. What the books do not hold (a record deleted there) is
+// nothing lost.
+#pragma once
+
+#include <string>
+
+#include "app/RolloverRules.h"
+
+class YearBooks;
+
+struct RolloverLosses {
+  // What is told, by kind of record.
+  enum Kind {
+    kMembers,
+    kFriends,
+    kItems,
+    kAccounts,
+    kBudgets,
+    kSchedules,
+    kDues,
+    kReserves,
+    kProfitCenters,
+    kUnit,
+    kKinds,
+  };
+  bool read = false;  // both years' books read whole (else nothing is said of them)
+  int entries = 0;    // the transactions the replaced books hold: the rollover makes none
+  // Records the books hold that the rollover makes none of, and records it
+  // makes otherwise.
+  int none[kKinds] = {};
+  int otherwise[kKinds] = {};
+  bool Nothing() const;
+};
+
+// What a rollover of the loaded year with `options` loses of `books`.
+RolloverLosses LossesOfReplacing(const YearBooks& books, const RolloverOptions& options);
+
+// The words of it after "FY27 already exists." (`later` "FY27", `loaded`
+// "FY26"): what is lost, or that nothing is; empty when the books could
+// not be read.
+std::string RolloverLossesText(const RolloverLosses& losses, const std::string& later, const std::string& loaded);
