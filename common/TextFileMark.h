@@ -16,13 +16,18 @@
 //   at all: refused, named, with what mends it.
 // - A file without a mark whose bytes are UTF-8 through and through, with
 //   a character beyond ASCII among them, is UTF-8 as a desktop editor
-//   saved it, and read as the text after UTF-8's mark is. Any other file
-//   without a mark is the program's own text, as it is. Windows-1252 text
-//   whose bytes happen to be UTF-8 too ("Ã©", which UTF-8 reads as "é")
-//   cannot be told from it by its bytes: the program never writes its own
-//   text so (TextFileBytes), and text typed in Windows-1252 seldom is (an
-//   accented capital followed by a symbol, every other letter beyond ASCII
-//   in the file so too), so UTF-8 is taken.
+//   saved it, and read as the text after UTF-8's mark is. One whose bytes
+//   beyond ASCII are none of them UTF-8 (an overlong form, a surrogate, a
+//   character cut short are none) is the program's own text, as it is.
+//   One that holds both, a character of several UTF-8 bytes and a byte
+//   that is no UTF-8, is refused naming a line of each: taken either way
+//   one part of it would be stored garbled ("C\xC3\xB4t\xC3\xA9" read
+//   as Windows-1252 is "CÃ´tÃ©"), with no word. Windows-1252 text whose
+//   bytes happen to be UTF-8 through and through ("Ã©", which UTF-8 reads
+//   as "é") cannot be told from it by its bytes: the program never writes
+//   its own text so (TextFileBytes), and text typed in Windows-1252 seldom
+//   is (an accented capital followed by a symbol, every other letter
+//   beyond ASCII in the file so too), so UTF-8 is taken.
 //
 // The program's own records of that form (a journal, a mark, the tools
 // chosen: common/KeyValueLines.h) are never saved by an editor and name

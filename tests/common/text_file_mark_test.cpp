@@ -40,11 +40,28 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
        "it is saved as UTF-8 text (as text editors save it), and its line 2 holds the character U+2192, which the "
        "program's text (Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
       {"no mark, ASCII alone: the same either way", "Unit Type = 0\r\n", "Unit Type = 0\r\n", ""},
-      {"no mark, the program's own text beside UTF-8 is no UTF-8", "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n",
-       "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n", ""},
-      {"no mark, an overlong form is no UTF-8", "Unit = \xC0\xAF\n", "Unit = \xC0\xAF\n", ""},
+      // Without a mark, bytes beyond ASCII none of which is UTF-8 are the
+      // program's own text; UTF-8 beside any byte that is none is refused.
+      {"no mark, an overlong form is no UTF-8: Windows-1252 \"\xE0\x80\x85\" stays those letters",
+       "Unit = \xE0\x80\x85\n", "Unit = \xE0\x80\x85\n", ""},
+      {"no mark, a two-byte overlong form", "Unit = \xC0\xAF\n", "Unit = \xC0\xAF\n", ""},
       {"no mark, a surrogate is no UTF-8", "Unit = \xED\xA0\x80\n", "Unit = \xED\xA0\x80\n", ""},
       {"no mark, a character cut at the end is no UTF-8", "Unit = Soci\xC3", "Unit = Soci\xC3", ""},
+      {"no mark, UTF-8 beside a Windows-1252 letter", "Address = C\xC3\xB4t\xC3\xA9\nNumber = 42\xF1\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, Windows-1252 first, then UTF-8", "City = Qu\xE9" "bec\n\nUnit = Soci\xC3\xA9t\xC3\xA9\n", "",
+       "it holds UTF-8 text (on its line 3) and bytes that are no UTF-8 (on its line 1) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 beside an overlong form", "A = C\xC3\xB4t\xC3\xA9 \xE0\x80\x85\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 1) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 beside a surrogate", "A = \xC3\xA9\nB = \xED\xB0\x80\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 whose last character is cut", "A = \xC3\xA9\nB = \xE2\x82", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
       {"part of UTF-8's mark is no mark", "\xEF\xBBUnit\n", "\xEF\xBBUnit\n", ""},
       {"UTF-16, little end first", std::string("\xFF\xFEU\0n\0", 6), "",
        "it is saved as UTF-16 text (it begins with that encoding's mark), which the program does not read: save it "
@@ -95,6 +112,7 @@ TEST(TextFileMark, TheProgramsOwnTextIsWrittenSoThatItReadsBack) {
       {"ASCII", "Unit Type = 0\r\n", false},
       {"beyond ASCII, no UTF-8", "City = Qu\xE9" "bec\r\n", false},
       {"bytes that happen to be UTF-8", "Info1 = JOS\xC9\x92S TROOP\r\nCity = \xC3\xA9\r\n", true},
+      {"some bytes that happen to be UTF-8, beside others", "Info1 = \xC3\xA9\r\nCity = Qu\xE9" "bec\r\n", true},
       {"a start that reads as UTF-8's mark", "\xEF\xBB\xBFUnit\r\n", true},
       {"a start that reads as UTF-16's mark", "\xFF\xFEUnit\r\n", true},
       {"every byte but the line's end", [] {
