@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/DiskName.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "wizard/Conversion.h"
 #include "wizard/FolderDialog.h"
@@ -38,8 +39,11 @@ bool HelpAsked(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   // Each argument reaches its switch as the system hands it over: joining
-  // them into one line would lose the quotes a folder name may hold.
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // them into one line would lose the quotes a folder name may hold. Each
+  // is taken as text, as every path the system gives (a folder's name is
+  // the disk's bytes).
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(PathTextOf(argv[i]));
   // Asked for its usage, it says it and converts nothing, whether or not
   // a display is there.
   if (HelpAsked(arguments)) {
