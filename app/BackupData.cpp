@@ -775,7 +775,7 @@ std::string& Remembered() {
 // written there (the books' folders leave it out of a tool's search).
 void Remember(SettingsSection* section) {
   char named[MAX_PATH] = "";
-  GetSettingText(section, 'A', "", named, sizeof named);
+  GetSettingPath(section, 'A', "", named, sizeof named);
   Remembered() = named;
 }
 }  // namespace

@@ -105,7 +105,7 @@ Outcome ParseConfirmedTools(const std::string& text, std::vector<std::string>* p
 }
 
 Outcome ConfirmedToolsText(const std::vector<std::string>& programs, std::string* text) {
-  KeyValueText lines;
+  KeyValueText lines(LineValues::kNames);
   for (const std::string& program : programs) lines.Add("Program = ", program);
   *text = lines.Text();
   return lines.Refusal();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -72,15 +73,22 @@ Outcome TakeUtf8(std::string* text, std::size_t from, const std::string& lead) {
   return Outcome();
 }
 
-}  // namespace
 
-Outcome TakeTextFileMark(std::string* text, UnmarkedText unmarked) {
+// Refused when `text` begins with the mark of an encoding of no single
+// bytes.
+Outcome NoWideMark(const std::string& text) {
   using namespace std::string_view_literals;
   // UTF-32's little-endian mark begins with UTF-16's.
-  if (Begins(*text, "\x00\x00\xFE\xFF"sv) || Begins(*text, "\xFF\xFE\x00\x00"sv)) return NotSingleBytes("UTF-32");
-  if (Begins(*text, "\xFE\xFF"sv) || Begins(*text, "\xFF\xFE"sv)) return NotSingleBytes("UTF-16");
-  if (Begins(*text, "\xEF\xBB\xBF"sv)) return TakeUtf8(text, 3, "it is marked as UTF-8 text");
-  if (unmarked == UnmarkedText::kAsWritten) return Outcome();
+  if (Begins(text, "\x00\x00\xFE\xFF"sv) || Begins(text, "\xFF\xFE\x00\x00"sv)) return NotSingleBytes("UTF-32");
+  if (Begins(text, "\xFE\xFF"sv) || Begins(text, "\xFF\xFE"sv)) return NotSingleBytes("UTF-16");
+  return Outcome();
+}
+
+}  // namespace
+
+Outcome TakeTextFileMark(std::string* text) {
+  if (Outcome wide = NoWideMark(*text); !wide) return wide;
+  if (Begins(*text, "\xEF\xBB\xBF")) return TakeUtf8(text, 3, "it is marked as UTF-8 text");
   const Utf8Lines found = FindUtf8(*text);
   if (found.firstUtf8 == 0) return Outcome();
   if (found.firstOther == 0) return TakeUtf8(text, 0, "it is saved as UTF-8 text (as text editors save it)");
@@ -90,6 +98,28 @@ Outcome TakeTextFileMark(std::string* text, UnmarkedText unmarked) {
                          ") together, so how it was saved cannot be told: save it again in a text editor as "
                          "UTF-8, or as ANSI (Windows-1252)");
 }
+
+Outcome TakePathFileText(std::string* text) {
+  if (Outcome wide = NoWideMark(*text); !wide) return wide;
+  if (!Begins(*text, "\xEF\xBB\xBF")) {
+    *text = PathTextOf(*text);
+    return Outcome();
+  }
+  std::string taken = *text;
+  if (Outcome marked = TakeTextFileMark(&taken); !marked) return marked;
+  std::string names;
+  for (std::size_t at = 0; at < taken.size();) {
+    std::size_t end = taken.find('\n', at);
+    end = end == std::string::npos ? taken.size() : end + 1;
+    const std::string_view line = std::string_view(taken).substr(at, end - at);
+    names += FindUtf8(line).firstOther == 0 ? PathTextOf(line) : std::string(line);
+    at = end;
+  }
+  *text = std::move(names);
+  return Outcome();
+}
+
+std::string PathFileBytes(const std::string& text) { return DiskBytesOf(text); }
 
 std::string TextFileBytes(const std::string& own) {
   std::string back = own;

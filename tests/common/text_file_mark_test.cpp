@@ -86,18 +86,52 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
   }
 }
 
-// A text read without a mark as written (the program's own records, whose
-// values name files by the bytes the system gave) keeps UTF-8 as it is;
-// its mark is read as every reader reads one.
-TEST(TextFileMark, TheProgramsOwnRecordsAreReadAsWritten) {
-  for (const std::string& bytes : {std::string("Folder = /home/jos\xC3\xA9/fy2026\r\n"), std::string("A = \xE2\x86\x92\n")}) {
-    std::string text = bytes;
-    EXPECT_TRUE(TakeTextFileMark(&text, UnmarkedText::kAsWritten));
-    EXPECT_EQ(text, bytes);
+// A file of the program's own that names files and folders keeps each name
+// as the disk's bytes; an earlier version marked such a file as UTF-8 and
+// wrote its names' bytes in UTF-8 once more, and an editor marks its own
+// text: each reads back as the names it held.
+TEST(TextFileMark, AFileOfNamesReadsBackTheNamesItHeld) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    const char* refused;  // or the words after the file's name
+  } rows[] = {
+      {"ASCII", "Folder = /data/fy2026\r\n", "Folder = /data/fy2026\r\n", ""},
+      {"no mark: the disk's bytes", "Folder = /home/jos\xC3\xA9/fy2026\r\nProgram = /o/\xC3\x9C b\r\n",
+       "Folder = /home/jos\xE9/fy2026\r\nProgram = /o/\xDC b\r\n", ""},
+      {"no mark: a name an earlier version took in Windows-1252, carried whole", "Folder = /m/Stick \xDCmlaut\r\n",
+       "Folder = /m/Stick \x81" "DCmlaut\r\n", ""},
+      {"an earlier version's mark over its names in UTF-8 once more",
+       "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\x83\xC2\xA9sor\r\nProgram = /o/\xC3\x83\xC5\x93 b\r\n",
+       "Folder = /tmp/Tr\xE9sor\r\nProgram = /o/\xDC b\r\n", ""},
+      {"an editor's mark over a folder typed into it", "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\xA9sor\r\n",
+       "Folder = /tmp/Tr\xE9sor\r\n", ""},
+      {"an editor's line below an earlier version's",
+       "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\x83\xC2\xA9sor\nFolder = /m/\xC3\x9C\n",
+       "Folder = /tmp/Tr\xE9sor\nFolder = /m/\xDC\n", ""},
+      {"a mark over bytes that are no UTF-8", "\xEF\xBB\xBF" "Folder = /m/\xDC\r\n", "",
+       "it is marked as UTF-8 text, but its line 1 holds bytes that are no UTF-8"},
+      {"UTF-16", std::string("\xFF\xFE" "F\0", 4), "", "it is saved as UTF-16 text"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string text = r.bytes;
+    const Outcome taken = TakePathFileText(&text);
+    EXPECT_EQ(static_cast<bool>(taken), *r.refused == '\0');
+    EXPECT_EQ(taken.Text().rfind(r.refused, 0), 0u) << taken.Text();
+    EXPECT_EQ(text, *r.refused == '\0' ? r.text : r.bytes);
   }
-  std::string marked = "\xEF\xBB\xBF" "A = Soci\xC3\xA9t\xC3\xA9\n";
-  EXPECT_TRUE(TakeTextFileMark(&marked, UnmarkedText::kAsWritten));
-  EXPECT_EQ(marked, "A = Soci\xE9t\xE9\n");
+  // What this version writes reads back the same: a name the program
+  // cannot show as the bytes it was read as, and a folder really named
+  // "\xC3\xA9" (which an editor's mark would make "\xE9") without a mark.
+  for (const std::string& names : {std::string("Folder = /tmp/Tr\xE9sor\r\n"), std::string("Folder = /m/\x81" "DC\n"),
+                                   std::string("Folder = /m/\xC3\xA9\n"), std::string("Folder = \xEF\xBB\xBF\n")}) {
+    std::string back = PathFileBytes(names);
+    EXPECT_NE(back.rfind("\xEF\xBB\xBF", 0), 0u);
+    ASSERT_TRUE(TakePathFileText(&back));
+    EXPECT_EQ(back, names);
+  }
 }
 
 // What the program writes of its own text reads back whole, by either
@@ -128,11 +162,9 @@ TEST(TextFileMark, TheProgramsOwnTextIsWrittenSoThatItReadsBack) {
     SCOPED_TRACE(r.what);
     const std::string bytes = TextFileBytes(r.own);
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && bytes != r.own, r.marked);
-    for (const UnmarkedText unmarked : {UnmarkedText::kUtf8WhenItIs, UnmarkedText::kAsWritten}) {
-      std::string back = bytes;
-      EXPECT_TRUE(TakeTextFileMark(&back, unmarked));
-      EXPECT_EQ(back, r.own);
-    }
+    std::string back = bytes;
+    EXPECT_TRUE(TakeTextFileMark(&back));
+    EXPECT_EQ(back, r.own);
   }
 }
 
