@@ -1,5 +1,5 @@
 // The driver that wrote the installation beside it with the programs of
-// commit 14a65501 (the landing before the one that reads paths as text):
+// commit 14a65501 (the version before the one that reads paths as text):
 // built against that commit's build, as tests/faults' drivers are, and run
 // by make.sh. Each run does what the program's start does, then one step
 // a treasurer takes; every box is answered Yes or OK and logged.

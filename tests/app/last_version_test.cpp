@@ -1,5 +1,5 @@
 // An installation the last version's programs wrote (tests/data/app/
-// last_landing, its README says how): its program folder and a year outside
+// last_version, its README says how): its program folder and a year outside
 // it at paths with an accented letter and a blank, tools and Notepad chosen
 // in a folder named so, a backup made on a stick named so. Every file of it
 // that names a folder reads as that version read it (the disk's bytes) and
@@ -62,7 +62,7 @@ void Replace(const fs::path& path, const std::string& from, const std::string& t
 // The installation copied under a folder of its own whose path is as long
 // as the one it was written under, private to the user as the programs made
 // it; then the folders its files name are this copy's.
-class LastLanding : public testing::Test {
+class LastVersion : public testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "kestrova-ll-XXXXXX").string();
@@ -70,7 +70,7 @@ class LastLanding : public testing::Test {
     base_ = pattern;
     ASSERT_LT(base_.size() + 1, kWrittenUnder.size()) << "the temporary folder's path is too long for the copy";
     root_ = base_ + "/" + std::string(kWrittenUnder.size() - base_.size() - 1, 'r');
-    fs::copy(ResourceDir() + "/../tests/data/app/last_landing", root_, fs::copy_options::recursive);
+    fs::copy(ResourceDir() + "/../tests/data/app/last_version", root_, fs::copy_options::recursive);
     fs::remove_all(root_ + "/made_by");
     for (const char* made : {"/Kasse \xC3\x9Cmlaut/temp", "/Stick \xC3\x9Cmlaut/Mitglieder"}) fs::create_directories(root_ + made);
     for (const auto& e : fs::recursive_directory_iterator(base_))
@@ -143,7 +143,7 @@ class LastLanding : public testing::Test {
   std::vector<std::pair<std::string, std::string>> kept_;
 };
 
-TEST_F(LastLanding, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
+TEST_F(LastVersion, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
   const std::string program = root_ + "/Kasse \xDCmlaut", config = root_ + "/Kasse \xC3\x9Cmlaut/config4.sl";
   const std::string before = Bytes(config);
   CTornelApp app;
@@ -190,7 +190,7 @@ TEST_F(LastLanding, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
 // The last version took a folder typed in Windows-1252 as those bytes, and
 // wrote them so, without a mark: such a year is refused with its words,
 // never opened as other bytes, and its line is written back as it was.
-TEST_F(LastLanding, AYearItListedAtANameTypedInWindows1252IsRefusedNamingItAndKept) {
+TEST_F(LastVersion, AYearItListedAtANameTypedInWindows1252IsRefusedNamingItAndKept) {
   const std::string config = root_ + "/Kasse \xC3\x9Cmlaut/config4.sl";
   std::string bytes = Bytes(config).substr(3);
   // As that version wrote the same list with such a folder in it: its

@@ -1,13 +1,13 @@
 #!/bin/bash
-# Writes the installation of ../ (tests/data/app/last_landing) with the
-# programs of commit 14a65501, the landing that held paths as the disk's
+# Writes the installation of ../ (tests/data/app/last_version) with the
+# programs of commit 14a65501, the version that held paths as the disk's
 # bytes. Run from a build of that commit:
 #   git worktree add /tmp/old 14a65501 && cmake -S /tmp/old -B /tmp/old/b -G Ninja \
 #     -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF
 #   cmake --build /tmp/old/b --target tornel kestrova_testing sampleinst
-#   (cd /tmp/old/b && g++ <tornel's compile flags> -o lastlanding lastlanding.cpp \
+#   (cd /tmp/old/b && g++ <tornel's compile flags> -o lastversion lastversion.cpp \
 #     -Wl,--start-group libkestrova_testing.a <tornel's link line> -Wl,--end-group)
-#   make.sh /tmp/old/b/tools/sampleinst /tmp/old/b/lastlanding OUT
+#   make.sh /tmp/old/b/tools/sampleinst /tmp/old/b/lastversion OUT
 # (tests/faults' buildflags.py reads both lines from the build). It works
 # under ROOT (below), whose name the test puts its own folder of the same
 # length in place of, and copies what the programs wrote to OUT.
