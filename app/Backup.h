@@ -52,7 +52,8 @@ std::string LoadedYearBooksMissingText();
 // whole (the journal finishes or undoes it at the next start). A year
 // whose folder holds none of its books is refused, told, before anything
 // is made (LoadedYearBooksMissingText). True once the new set is in place
-// in `folder` on the disk, which it does not tell (File > Backup says it);
+// in `folder` on the disk and that name still leads to it, which it does
+// not tell (File > Backup says it; BackupNotUnderItsNameText is told here);
 // false when it is not, what kept it from that told (but a cancel).
 bool BackupData(const char* folder);
 
@@ -134,3 +135,7 @@ std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder);
 
 // The words that tell fiscal year `year` backed up, the set in `folder`.
 std::string BackedUpText(const char* year, const std::string& folder);
+// The words of a backup made in a folder whose name, once the set was in
+// place, led elsewhere (`lead`: moved) or could not be looked at: said in
+// place of BackedUpText, which is said only of the folder holding the set.
+std::string BackupNotUnderItsNameText(const char* year, const std::string& folder, const FolderLead& lead);

@@ -302,6 +302,16 @@ bool BackupData(const char* folderText) {
   bool made = false;
   if (BuildBackupSet(f, &journal)) made = PutBackupInPlace(journal, f);
   else if (RemoveWorkFolder(f.backup, BaseNameOfWork(journal.work))) RemoveYearJournal(f.program);
+  // Said backed up in a folder only when its name leads to the folder that
+  // holds the set: one moved or replaced while the set went in is told as
+  // what it is.
+  if (made) {
+    if (const FolderLead lead = f.backup.Leads(f.backup.Path()); !lead.Held()) {
+      errno = lead.CannotLook() ? lead.look.error : 0;
+      DispMessage(BackupNotUnderItsNameText(CurrentFiscalYear, f.backup.Path(), lead).c_str(), MSG_WARNING);
+      made = false;
+    }
+  }
   ReopenLoadedYearOrQuit(kReopenFailed);
   return made;
 }
@@ -611,6 +621,18 @@ std::string RestoredNotLookedAtText(const char* year, const std::string& folder,
          ", then open the year with File > Open";
 }
 
+std::string BackupNotUnderItsNameText(const char* year, const std::string& folder, const FolderLead& lead) {
+  const std::string made = "The backup of fiscal year " + std::string(year) + " was made in the folder that was " +
+                           folder + " when it began, ";
+  if (lead.CannotLook())
+    return made + "but after it " + YearFolderNotLookedAt(folder, lead) +
+           ", so whether that name still leads to the folder holding the set is not known: " + LookMend(lead.look) +
+           ", then back the year up again";
+  return made + "but that folder was moved, replaced or removed while the set went in: the folder now under that "
+                "name does not hold it. The set is in the folder the backup worked on, wherever it lies now; back the "
+                "year up again to make one under " + folder;
+}
+
 std::string BackedUpText(const char* year, const std::string& folder) {
   return "Fiscal year " + std::string(year) + " was backed up in " + folder +
          ": the set there holds its books and the program's files as they are now, and replaces any set of it "
@@ -775,7 +797,7 @@ std::string& Remembered() {
 // written there (the books' folders leave it out of a tool's search).
 void Remember(SettingsSection* section) {
   char named[MAX_PATH] = "";
-  GetSettingText(section, 'A', "", named, sizeof named);
+  GetSettingPath(section, 'A', "", named, sizeof named);
   Remembered() = named;
 }
 }  // namespace

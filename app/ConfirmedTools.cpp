@@ -13,6 +13,7 @@
 #include "common/KeyValueLines.h"
 #include "common/MakeFolders.h"
 #include "common/OwnedFolder.h"
+#include "platform/base/DiskName.h"
 #include "platform/shell/ProgramToRun.h"
 
 namespace {
@@ -82,10 +83,10 @@ Outcome OpenRecordFolder(bool make, OwnedFolder* folder) {
 }  // namespace
 
 std::string ConfirmedToolsFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/kestrova";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config/kestrova";
+  const std::string config = PathInEnvironment("XDG_CONFIG_HOME");
+  if (!config.empty() && config[0] == '/') return config + "/kestrova";
+  const std::string home = PathInEnvironment("HOME");
+  if (!home.empty() && home[0] == '/') return home + "/.config/kestrova";
   return std::string();
 }
 
@@ -104,7 +105,7 @@ Outcome ParseConfirmedTools(const std::string& text, std::vector<std::string>* p
 }
 
 Outcome ConfirmedToolsText(const std::vector<std::string>& programs, std::string* text) {
-  KeyValueText lines;
+  KeyValueText lines(LineValues::kNames);
   for (const std::string& program : programs) lines.Add("Program = ", program);
   *text = lines.Text();
   return lines.Refusal();

@@ -35,14 +35,14 @@ void Copy(char (&dst)[N], const char* src) {
 // A tool path read back: the "x" that marks a path the user cleared, or a
 // path that names no existing file, leaves the tool without a program.
 void LoadToolPath(SettingsSection* config, char key, const char* def, char (&path)[MAX_PATH]) {
-  char value[kSettingsValueMax + 1];
-  GetSettingText(config, key, def, value);
+  char value[MAX_PATH];
+  GetSettingPath(config, key, def, value);
   if (std::strcmp(value, "x") == 0 || LookAtPicked(value, LookFor::kFile).NotThere()) value[0] = '\0';
   Copy(path, value);
 }
 
 int StoreToolPath(SettingsSection* config, char key, const char* path) {
-  return PutSettingText(config, key, path[0] ? path : "x");
+  return PutSettingPath(config, key, path[0] ? path : "x");
 }
 
 // Writes every "CONFIG" key; false when a write failed.
@@ -53,7 +53,7 @@ bool StoreConfig(SettingsSection* config) {
   ok &= PutSettingInt(config, 'D', BackupMode);
   ok &= PutSettingInt(config, 'E', IntegrityCheckMode);
   // 'F' belongs to the conversion program, which writes it.
-  ok &= PutSettingText(config, 'G', UserPictureFile);
+  ok &= PutSettingPath(config, 'G', UserPictureFile);
   ok &= PutSettingInt(config, 'H', StretchPicture);
   ok &= PutSettingInt(config, 'I', static_cast<int>(BackgroundColour));
   ok &= PutSettingText(config, 'J', BackgroundColourName);
@@ -114,7 +114,7 @@ int XferConfig(int save) {
     IntegrityCheckMode = GetSettingInt(config, 'E', 0);
     GetSettingPathChosenHere(config, 'F', nullptr, "A:\\", value, sizeof value);
     Copy(ImportFolder, value);
-    GetSettingText(config, 'G', "", value);
+    GetSettingPath(config, 'G', "", value);
     Copy(UserPictureFile, value);
     StretchPicture = GetSettingInt(config, 'H', 0);
     BackgroundColour = static_cast<COLORREF>(GetSettingInt(config, 'I', static_cast<int>(kDefaultBackgroundColour)));

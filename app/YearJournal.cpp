@@ -19,6 +19,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/JournalLines.h"
+#include "common/TextFileMark.h"
 #include "common/KeyValueLines.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
@@ -226,7 +227,9 @@ std::string YearJournalText(const YearJournal& j) {
   if (j.keptOrder != 0) text += "Kept = " + std::to_string(j.keptOrder) + "\r\n";
   if (j.overtaken) text += "Overtaken = 1\r\n";
   text += kEndLine;
-  return text;
+  // Its folders as the disk names them, as every file of names of the
+  // program's is written (ParseYearJournal reads them so).
+  return PathFileBytes(text);
 }
 
 }  // namespace yearjournal

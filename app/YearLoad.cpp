@@ -55,6 +55,9 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 const char* const kMovedFolderWay =
     "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
 
+const char* const kRenamedFolderWay =
+    "Once it is renamed, give the folder to File > Restore, which lists the year there";
+
 std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay) {
   Look look;
   const std::string way = movedWay ? std::string(". ") + kMovedFolderWay : std::string();
@@ -68,7 +71,9 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + way;
     case FolderLook::kUnreadable: break;
   }
-  return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
+  // A name the program cannot show is renamed, then listed where it lies.
+  const std::string renamed = look.error == EILSEQ && movedWay ? std::string(". ") + kRenamedFolderWay : std::string();
+  return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look) + renamed;
 }
 
 bool LoadedYearStillThere(LoadedYearAsks asks) {

@@ -12,8 +12,10 @@ struct FiscalYearNode;
 // Why fiscal year `year` cannot be opened from `folder`: the folder is not
 // there or holds none of the year's files (removed, or on a disk that is
 // not mounted: mount it first; with `movedWay`, moved elsewhere: how File >
-// Restore lists it where it lies), is no folder, or cannot be read. Empty
-// when it is a folder the open may read.
+// Restore lists it where it lies), is no folder, or cannot be read (a name
+// in its path the program cannot show among those: with `movedWay`, how
+// File > Restore lists it once renamed). Empty when it is a folder the open
+// may read.
 std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay = true);
 
 // Opens `node`'s year as the loaded one, its tables made anew: the current

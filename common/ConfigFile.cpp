@@ -230,8 +230,9 @@ int ReadConfig() {
     ShowTemplate(ERR_READ, ConfigFileName);
     return 0;
   }
-  // Saved by a text editor, it may begin with a mark no editor shows.
-  if (const Outcome taken = TakeTextFileMark(&text); !taken) {
+  // Its folders are the disk's bytes, each taken as text; saved by a text
+  // editor, it may begin with a mark no editor shows.
+  if (const Outcome taken = TakePathFileText(&text); !taken) {
     DispMessage((std::string(ConfigFileName) + " cannot be read: " + taken.Text()).c_str(), MSG_ERROR);
     return 0;
   }
@@ -270,7 +271,7 @@ int WriteConfig() {
   // A value holding a line break would write lines of its own (a folder
   // named "fy2025\nFiscal Year = 2027"): such a configuration is never
   // written.
-  KeyValueText text;
+  KeyValueText text(LineValues::kNames);
   text.Add("Fiscal Year\t= ", CurrentFiscalYear);
   text.Add("Program Folder  = ", ProgramFolder);
   for (FiscalYearNode* n = YearList; n; n = n->next) text.Add("Data Folder\t= ", std::string(n->year) + "/" + n->folder);

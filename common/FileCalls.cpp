@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/StopPoint.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/SingleName.h"
 
 namespace filecalls {
@@ -63,10 +64,11 @@ bool Close(int fd, const std::string& path) {
 }
 
 bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, bool folder) {
-  if (NotSingleNames({name})) return false;
+  std::string disk;
+  if (NotSingleNames({name}) || !DiskNameOf(name, &disk)) return false;
   StopPoint(shown.c_str());
   if (Refused(folder ? Call::RemoveFolder : Call::Unlink, shown)) return false;
-  return ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
+  return ::unlinkat(dir, disk.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
 }
 
 namespace {
@@ -86,9 +88,10 @@ int Answer(Call call, const std::string& path, Made made) {
 
 }  // namespace
 
-bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
-                  bool replace) {
-  if (NotSingleNames({from, to})) return false;
+bool RenameAtStop(int fromDir, const std::string& fromText, int toDir, const std::string& toText,
+                  const std::string& shown, bool replace) {
+  std::string from, to;
+  if (NotSingleNames({fromText, toText}) || !DiskNameOf(fromText, &from) || !DiskNameOf(toText, &to)) return false;
   StopPoint(shown.c_str());
   if (replace) {
     if (Refused(Call::Rename, shown)) return false;
@@ -121,29 +124,35 @@ bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::st
   return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
 }
 
-bool RenameIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
-  if (NotSingleNames({from, to})) return false;
+bool RenameIn(int fromDir, const std::string& fromText, int toDir, const std::string& toText,
+              const std::string& shown) {
+  std::string from, to;
+  if (NotSingleNames({fromText, toText}) || !DiskNameOf(fromText, &from) || !DiskNameOf(toText, &to)) return false;
   if (Refused(Call::Rename, shown)) return false;
   return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
 }
 
-bool LinkIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
-  if (NotSingleNames({from, to})) return false;
+bool LinkIn(int fromDir, const std::string& fromText, int toDir, const std::string& toText,
+            const std::string& shown) {
+  std::string from, to;
+  if (NotSingleNames({fromText, toText}) || !DiskNameOf(fromText, &from) || !DiskNameOf(toText, &to)) return false;
   if (Refused(Call::Link, shown)) return false;
   return ::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0;
 }
 
 bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mode_t mode) {
-  if (NotSingleNames({name})) return false;
+  std::string disk;
+  if (NotSingleNames({name}) || !DiskNameOf(name, &disk)) return false;
   if (Refused(Call::MakeFolder, shown)) return false;
-  return ::mkdirat(dir, name.c_str(), mode) == 0;
+  return ::mkdirat(dir, disk.c_str(), mode) == 0;
 }
 
 int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode) {
-  if (NotSingleNames({name})) return -1;
+  std::string disk;
+  if (NotSingleNames({name}) || !DiskNameOf(name, &disk)) return -1;
   if (Refused(Call::Open, shown)) return -1;
   int fd;
-  do fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  do fd = ::openat(dir, disk.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }

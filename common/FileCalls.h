@@ -32,7 +32,9 @@ bool Close(int fd, const std::string& path);
 // relative to itself, so that no symbolic link put in its place later is
 // followed), each failing as the hook says. Each name is one name in its
 // folder: anything else is refused before the stop point, the hook and
-// the call (false or -1, errno EINVAL; platform/base/SingleName.h). `shown` is the full path the
+// the call (false or -1, errno EINVAL; platform/base/SingleName.h), and so
+// is a name the program cannot show (EILSEQ; platform/base/DiskName.h, by
+// which every name is named to the system). `shown` is the full path the
 // change acts on, for the hook and the stop point.
 //
 // unlink(2) of `name` in it (`folder`: the name is an empty folder's) as a

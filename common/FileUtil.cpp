@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
 #include "common/KeyValueLines.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 
 char LastFileErrorText[129] = "<place holder for dynamic error message>";
@@ -89,6 +90,11 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 }  // namespace
 
 std::string ProgramFolderRefusal(const std::string& folder) {
+  // Never named to the system: its files could be opened by no name.
+  if (HoldsUnshownName(folder))
+    return "The program folder " + PathShown(folder) + " cannot be used: " + UnshownNameWords(folder) +
+           ".\nChoose another folder in KESTROVA_HOME, or give the folder a name of letters the program's text "
+           "holds (Windows-1252: the letters of Western European languages)";
   // Its path is written into the configuration, a setting a line.
   if (const std::string why = LineValueRefusal("The program folder", folder); !why.empty())
     return why + ".\nChoose another folder in KESTROVA_HOME";

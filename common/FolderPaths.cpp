@@ -1,18 +1,23 @@
 #include "common/FolderPaths.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
+#include "platform/base/DiskName.h"
 
 std::string AbsoluteFolder(std::string_view path) {
   const std::string text = NormalizePath(path);
   if (text.empty()) return text;
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(text, ec);
-  if (ec) p = text;
+  std::filesystem::path p = text;
+  // Against the working folder as the system names it, taken as text as
+  // every path the system gives.
+  char working[PATH_MAX];
+  if (text[0] != '/' && ::getcwd(working, sizeof working) != nullptr) p = PathTextOf(working) / p;
   std::string out = p.lexically_normal().string();
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;

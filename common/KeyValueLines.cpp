@@ -8,11 +8,10 @@
 
 Outcome ForEachKeyValueLine(const std::string& bytes,
                             const std::function<Outcome(const std::string& key, const std::string& value)>& take) {
-  // Saved by a text editor (the tools chosen), it may begin with a mark no
-  // editor shows. Without one it is read as written: its values name files
-  // and folders by the bytes the system gave.
+  // Its values name files and folders by the disk's bytes; saved by a text
+  // editor (the tools chosen), it may begin with a mark no editor shows.
   std::string text = bytes;
-  if (const Outcome taken = TakeTextFileMark(&text, UnmarkedText::kAsWritten); !taken) return taken;
+  if (const Outcome taken = TakePathFileText(&text); !taken) return taken;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
@@ -53,5 +52,5 @@ void KeyValueText::Add(const std::string& head, const std::string& value) {
   text_ += head;
   text_ += value;
   text_ += lineEnd_;
-  bytes_ = TextFileBytes(text_);
+  bytes_ = values_ == LineValues::kNames ? PathFileBytes(text_) : TextFileBytes(text_);
 }

@@ -18,6 +18,7 @@
 #include "common/PathText.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/base/SingleName.h"
 
@@ -90,8 +91,9 @@ bool Listed(int dir, const std::string& name) {
     return false;
   }
   bool found = false;
+  const std::string disk = DiskBytesOf(name);
   while (const dirent* e = ::readdir(listing))
-    if (name == e->d_name) {
+    if (disk == e->d_name) {
       found = true;
       break;
     }
@@ -115,7 +117,8 @@ Look WhyNotOpened(int dir, const std::string& above, const std::string& name, co
                   bool last) {
   struct stat st {};
   if (error == ENOENT) return Look{};
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  std::string disk;
+  if (!DiskNameOf(name, &disk) || ::fstatat(dir, disk.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     const int looked = errno;
     // A folder above that cannot be searched blocks every name below it.
     if (looked == EACCES || looked == EPERM) return Failed("open", looked, above);
@@ -229,7 +232,8 @@ OwnedFolder OwnedFolder::OpenPicked(const std::string& pathText) {
   // Followed, a link that leads nowhere names nothing.
   if (error == ENOENT) return OwnedFolder(path, -1, Look{});
   struct stat st {};
-  if (error == ENOTDIR && ::fstatat(AT_FDCWD, path.c_str(), &st, 0) == 0)
+  std::string disk;
+  if (error == ENOTDIR && DiskNameOf(path, &disk) && ::fstatat(AT_FDCWD, disk.c_str(), &st, 0) == 0)
     return OwnedFolder(path, -1, Classified(st, LookFor::kFolder));
   return OwnedFolder(path, -1, Failed("open", error));
 }
@@ -247,7 +251,9 @@ Look OwnedFolder::LookAt(const std::string& name, LookFor expected, struct stat*
   if (fd_ < 0) return opened_;
   const std::string shown = PathOf(name);
   int error = Refused(shown);
-  if (error == 0 && ::fstatat(fd_, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+  std::string disk;
+  if (error == 0 && (!DiskNameOf(name, &disk) || ::fstatat(fd_, disk.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0))
+    error = errno;
   if (error == 0) return Classified(*st, expected);
   if (error == ENOTDIR) return Look{};
   // "Not there" of a name the folder lists is no answer.
@@ -270,7 +276,9 @@ Look OwnedFolder::List(std::vector<Entry>* entries) const {
   ::rewinddir(dir);
   errno = 0;
   while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
+    // Its text: a name the program cannot show is carried whole, and
+    // refused by every call it is given to.
+    const std::string name = PathTextOf(e->d_name);
     if (name == "." || name == "..") continue;
     EntryKind kind = EntryKind::kOther;
     unsigned char type = e->d_type;
@@ -362,7 +370,8 @@ bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
     // unlink(2) of a folder says EISDIR on Linux, EPERM elsewhere.
     if (errno == EPERM) {
       struct stat st {};
-      if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
+      if (::fstatat(fd_, DiskBytesOf(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+        errno = EISDIR;
     }
     return false;
   }
@@ -387,13 +396,15 @@ bool OwnedFolder::MoveTo(const std::string& name, const OwnedFolder& to, const s
 }
 
 bool OwnedFolder::RemovePlain(const std::string& name) const {
-  if (!MayAsk(fd_, opened_, {name})) return false;
-  return ::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT;
+  std::string disk;
+  if (!MayAsk(fd_, opened_, {name}) || !DiskNameOf(name, &disk)) return false;
+  return ::unlinkat(fd_, disk.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 bool OwnedFolder::RenamePlain(const std::string& from, const std::string& to) const {
-  if (!MayAsk(fd_, opened_, {from, to})) return false;
-  return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+  std::string fromDisk, toDisk;
+  if (!MayAsk(fd_, opened_, {from, to}) || !DiskNameOf(from, &fromDisk) || !DiskNameOf(to, &toDisk)) return false;
+  return ::renameat(fd_, fromDisk.c_str(), fd_, toDisk.c_str()) == 0;
 }
 
 bool OwnedFolder::MakeFolder(const std::string& name) const {
@@ -478,7 +489,7 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
   }
   if (!filecalls::RenameIn(fd_, copy, fd_, name, PathOf(name))) {
     const int error = errno;
-    if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
+    if (!kept.empty()) ::unlinkat(fd_, DiskBytesOf(kept).c_str(), 0);
     errno = error;
     return false;
   }
@@ -491,17 +502,19 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
     // name (a file system that keeps none) cannot be put back: the new
     // file then stays in place, whole, rather than leave nothing.
     const int error = errno;
+    // The names the rename above took, named to the system as it named them.
+    const std::string nameDisk = DiskBytesOf(name), copyDisk = DiskBytesOf(copy), keptDisk = DiskBytesOf(kept);
     if (!hadOld) {
-      (void)::renameat(fd_, name.c_str(), fd_, copy.c_str());
-    } else if (!kept.empty() && ::renameat(fd_, name.c_str(), fd_, copy.c_str()) == 0 &&
-               ::renameat(fd_, kept.c_str(), fd_, name.c_str()) != 0) {
-      (void)::renameat(fd_, copy.c_str(), fd_, name.c_str());
+      (void)::renameat(fd_, nameDisk.c_str(), fd_, copyDisk.c_str());
+    } else if (!kept.empty() && ::renameat(fd_, nameDisk.c_str(), fd_, copyDisk.c_str()) == 0 &&
+               ::renameat(fd_, keptDisk.c_str(), fd_, nameDisk.c_str()) != 0) {
+      (void)::renameat(fd_, copyDisk.c_str(), fd_, nameDisk.c_str());
     }
     errno = error;
     return false;
   }
   // A second name left by a stop is tidied at the next start.
-  if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
+  if (!kept.empty()) ::unlinkat(fd_, DiskBytesOf(kept).c_str(), 0);
   return true;
 }
 
@@ -645,7 +658,9 @@ Look LookAtPicked(const std::string& path, LookFor expected, struct stat* out) {
   *out = {};
   if (const int error = Refused(path); error != 0) return Failed("stat", error);
   struct stat& st = *out;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOTDIR ? Look{} : Failed("stat", errno);
+  std::string disk;
+  if (!DiskNameOf(path, &disk) || ::stat(disk.c_str(), &st) != 0)
+    return errno == ENOTDIR ? Look{} : Failed("stat", errno);
   if (expected == LookFor::kFile && S_ISREG(st.st_mode)) {
     Look look;
     look.answer = LookAnswer::kFile;
@@ -662,6 +677,9 @@ std::string LookText(const std::string& path, const Look& look) {
     return path + " is " + look.what + ", which the program never makes there";
   }
   if (look.answer != LookAnswer::kCannotLook) return std::string();
+  // A name the program cannot show was never named to the system.
+  if (look.error == EILSEQ && HoldsUnshownName(path))
+    return PathShown(path) + " cannot be used: " + UnshownNameWords(path);
   std::string why = std::strerror(look.error);
   if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
   const std::string how = std::string(" (") + look.call + ": " + why + ")";
@@ -689,6 +707,9 @@ std::string LookMend(const Look& look) {
     return "move it away, or put back what belongs under that name";
   }
   if (look.answer != LookAnswer::kCannotLook) return std::string();
+  if (look.error == EILSEQ)
+    return "give it a name of letters the program's text holds (Windows-1252: the letters of Western European "
+           "languages), in a file manager, say";
   if (look.error != EACCES && look.error != EPERM) return "mend the disk (or mount it)";
   if (!look.where.empty() && look.where != ".")
     return "give the folder " + look.where + " back its permissions (its owner reads and writes it)";

@@ -21,6 +21,12 @@
 // before any call is made with it (platform/base/SingleName.h): a look
 // answers kCannotLook with EINVAL, the rest false or -1 with errno EINVAL.
 //
+// Names and paths are the program's text, named to the system as the disk
+// names them (platform/base/DiskName.h); a listing gives each name as text,
+// one the program cannot show carried whole, and every look at or change of
+// such a name is refused as the look that cannot be made it is (kCannotLook,
+// EILSEQ; LookText says what its name holds, LookMend how to rename it).
+//
 // Nothing outside the owners looks at a path or changes one by path (the
 // source test tests/tools/file_looks_test.py reads every program source
 // for such calls): code that only reads a file looks at it before it

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/RegularOpen.h"
 
 std::string NormalizePath(std::string_view path) {
@@ -44,12 +45,12 @@ int JoinPath(char* out, std::size_t size, const char* folder, const char* name) 
 }
 
 std::string DefaultProgramFolder() {
-  const char* home = std::getenv("KESTROVA_HOME");
-  if (home && *home) return home;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data) return JoinPath(data, "kestrova");
-  const char* user = std::getenv("HOME");
-  return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
+  // As text, as every path the system gives: the folder the treasurer
+  // named in the environment is the one its messages show.
+  if (const std::string home = PathInEnvironment("KESTROVA_HOME"); !home.empty()) return home;
+  if (const std::string data = PathInEnvironment("XDG_DATA_HOME"); !data.empty()) return JoinPath(data, "kestrova");
+  const std::string user = PathInEnvironment("HOME");
+  return JoinPath(JoinPath(user.empty() ? "." : user, ".local/share"), "kestrova");
 }
 
 std::string PathOfDescriptor(int fd) { return PathOfOpen(fd); }

@@ -19,8 +19,8 @@ std::string NormalizePath(std::string_view path);
 // The same for a folder to be opened: "." (the working folder) for none.
 std::string NormalizeFolderPath(std::string_view path);
 // The per-user program folder: $KESTROVA_HOME, else $XDG_DATA_HOME/kestrova,
-// else ~/.local/share/kestrova.
+// else ~/.local/share/kestrova; as text (platform/base/DiskName.h).
 std::string DefaultProgramFolder();
 // The path, links resolved, of the file open at `fd`, as the system tells
-// it; empty when it cannot (a closed descriptor).
+// it, as text; empty when it cannot (a closed descriptor).
 std::string PathOfDescriptor(int fd);

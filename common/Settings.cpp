@@ -20,6 +20,7 @@
 #include "common/OpenRefusal.h"
 #include "common/OwnedFolder.h"
 #include "common/ThisComputer.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
 
@@ -418,18 +419,41 @@ int PutSettingString(SettingsSection* handle, char key, const char* item, const 
 
 namespace {
 std::string ComputerItem(const char* item) { return std::string(item ? item : "") + "(computer)"; }
+
+// The path of `key` and `item` as text, else `def` as it is.
+void GetPathOf(SettingsSection* handle, char key, const char* item, const char* def, char* out, size_t size) {
+  if (!out || size == 0) return;
+  ScanResult r;
+  if (handle) r = Scan(handle, key, item);
+  if (!r.found) {
+    std::snprintf(out, size, "%s", def ? def : "");
+    return;
+  }
+  char stored[kSettingsValueMax + 1];
+  CopyField(stored, sizeof stored, handle->buffer[r.matchIndex] + kSettingsValueOffset);
+  std::snprintf(out, size, "%s", PathTextOf(stored).c_str());
+}
+
 }  // namespace
+
+void GetSettingPath(SettingsSection* handle, char key, const char* def, char* out, size_t size) {
+  GetPathOf(handle, key, nullptr, def, out, size);
+}
+
+int PutSettingPath(SettingsSection* handle, char key, const char* path) {
+  return PutSettingString(handle, key, nullptr, DiskBytesOf(path ? path : "").c_str());
+}
 
 void GetSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* def, char* out,
                               size_t size) {
   char computer[kSettingsValueMax + 1] = "";
   GetSettingString(handle, key, ComputerItem(item).c_str(), "", "%s", computer, sizeof computer);
   if (ThisComputer().empty() || ThisComputer() != computer) handle = nullptr;  // the default
-  GetSettingString(handle, key, item, def, "%s", out, size);
+  GetPathOf(handle, key, item, def, out, size);
 }
 
 int PutSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* path) {
-  return PutSettingString(handle, key, item, path) &&
+  return PutSettingString(handle, key, item, DiskBytesOf(path ? path : "").c_str()) &&
          PutSettingString(handle, key, ComputerItem(item).c_str(), ThisComputer().c_str());
 }
 

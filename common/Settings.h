@@ -83,8 +83,20 @@ int PutSettingFloat(SettingsSection* handle, char key, float value);
 int PutSettingArray(SettingsSection* handle, char key, CStringArray* array);
 void DeleteSettingKey(SettingsSection* handle, char key);
 
+// A path kept in the settings (a tool's program, a picture): the disk's
+// bytes, as every file of the program's own keeps a name, given and taken
+// as text (platform/base/DiskName.h). Without a match `def` (text) as it
+// is.
+void GetSettingPath(SettingsSection* handle, char key, const char* def, char* out, size_t size);
+template <size_t N>
+void GetSettingPath(SettingsSection* handle, char key, const char* def, char (&out)[N]) {
+  GetSettingPath(handle, key, def, out, N);
+}
+int PutSettingPath(SettingsSection* handle, char key, const char* path);
+
 // A path the treasurer chose on this computer, that a dialog offers again
-// (a backup, import, export or transfer folder): kept with the computer it
+// (a backup, import, export or transfer folder), kept as GetSettingPath
+// keeps one, and with the computer it
 // was chosen on (common/ThisComputer.h; in the record of item
 // "<item>(computer)" of the same key), for the settings file may come from
 // another (a program folder copied or handed over, a backup set restored

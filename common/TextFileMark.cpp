@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -18,42 +19,26 @@ Outcome NotSingleBytes(const char* encoding) {
                          "again as plain text (UTF-8 or ANSI)");
 }
 
-// The length of the UTF-8 character `text` holds at `at`, as the standard
-// has it (no overlong form, no surrogate, nothing past U+10FFFF), its code
-// point in `*point`; 0 when the bytes there are none.
-std::size_t Utf8CharAt(std::string_view text, std::size_t at, char32_t* point) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length;
-  char32_t cp;
-  if (lead < 0x80) length = 1, cp = lead;
-  else if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07;
-  else return 0;
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(at + i) & 0x3F);
-  }
-  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  *point = cp;
-  return length;
-}
+// Where a text without a mark holds UTF-8 and where bytes that are none:
+// the line of its first character of several UTF-8 bytes, and of its first
+// byte that is no UTF-8 (0: none).
+struct Utf8Lines {
+  int firstUtf8 = 0;
+  int firstOther = 0;
+};
 
-// Whether `text` is UTF-8 through and through and holds a character beyond
-// ASCII: text a desktop editor saved.
-bool IsUtf8BeyondAscii(std::string_view text) {
-  bool beyond = false;
+Utf8Lines FindUtf8(std::string_view text) {
+  Utf8Lines found;
   char32_t cp = 0;
-  for (std::size_t at = 0; at < text.size();) {
+  int line = 1;
+  for (std::size_t at = 0; at < text.size() && (found.firstUtf8 == 0 || found.firstOther == 0);) {
     const std::size_t length = Utf8CharAt(text, at, &cp);
-    if (length == 0) return false;
-    beyond = beyond || length > 1;
-    at += length;
+    if (length == 0 && found.firstOther == 0) found.firstOther = line;
+    if (length > 1 && found.firstUtf8 == 0) found.firstUtf8 = line;
+    if (text[at] == '\n') ++line;
+    at += length == 0 ? 1 : length;
   }
-  return beyond;
+  return found;
 }
 
 // The text of UTF-8 `text` from `from` on, taken into the program's text;
@@ -88,18 +73,53 @@ Outcome TakeUtf8(std::string* text, std::size_t from, const std::string& lead) {
   return Outcome();
 }
 
-}  // namespace
 
-Outcome TakeTextFileMark(std::string* text, UnmarkedText unmarked) {
+// Refused when `text` begins with the mark of an encoding of no single
+// bytes.
+Outcome NoWideMark(const std::string& text) {
   using namespace std::string_view_literals;
   // UTF-32's little-endian mark begins with UTF-16's.
-  if (Begins(*text, "\x00\x00\xFE\xFF"sv) || Begins(*text, "\xFF\xFE\x00\x00"sv)) return NotSingleBytes("UTF-32");
-  if (Begins(*text, "\xFE\xFF"sv) || Begins(*text, "\xFF\xFE"sv)) return NotSingleBytes("UTF-16");
-  if (Begins(*text, "\xEF\xBB\xBF"sv)) return TakeUtf8(text, 3, "it is marked as UTF-8 text");
-  if (unmarked == UnmarkedText::kUtf8WhenItIs && IsUtf8BeyondAscii(*text))
-    return TakeUtf8(text, 0, "it is saved as UTF-8 text (as text editors save it)");
+  if (Begins(text, "\x00\x00\xFE\xFF"sv) || Begins(text, "\xFF\xFE\x00\x00"sv)) return NotSingleBytes("UTF-32");
+  if (Begins(text, "\xFE\xFF"sv) || Begins(text, "\xFF\xFE"sv)) return NotSingleBytes("UTF-16");
   return Outcome();
 }
+
+}  // namespace
+
+Outcome TakeTextFileMark(std::string* text) {
+  if (Outcome wide = NoWideMark(*text); !wide) return wide;
+  if (Begins(*text, "\xEF\xBB\xBF")) return TakeUtf8(text, 3, "it is marked as UTF-8 text");
+  const Utf8Lines found = FindUtf8(*text);
+  if (found.firstUtf8 == 0) return Outcome();
+  if (found.firstOther == 0) return TakeUtf8(text, 0, "it is saved as UTF-8 text (as text editors save it)");
+  // Taken either way, one part of it would be read garbled, with no word.
+  return Outcome::Failed("it holds UTF-8 text (on its line " + std::to_string(found.firstUtf8) +
+                         ") and bytes that are no UTF-8 (on its line " + std::to_string(found.firstOther) +
+                         ") together, so how it was saved cannot be told: save it again in a text editor as "
+                         "UTF-8, or as ANSI (Windows-1252)");
+}
+
+Outcome TakePathFileText(std::string* text) {
+  if (Outcome wide = NoWideMark(*text); !wide) return wide;
+  if (!Begins(*text, "\xEF\xBB\xBF")) {
+    *text = PathTextOf(*text);
+    return Outcome();
+  }
+  std::string taken = *text;
+  if (Outcome marked = TakeTextFileMark(&taken); !marked) return marked;
+  std::string names;
+  for (std::size_t at = 0; at < taken.size();) {
+    std::size_t end = taken.find('\n', at);
+    end = end == std::string::npos ? taken.size() : end + 1;
+    const std::string_view line = std::string_view(taken).substr(at, end - at);
+    names += FindUtf8(line).firstOther == 0 ? PathTextOf(line) : std::string(line);
+    at = end;
+  }
+  *text = std::move(names);
+  return Outcome();
+}
+
+std::string PathFileBytes(const std::string& text) { return DiskBytesOf(text); }
 
 std::string TextFileBytes(const std::string& own) {
   std::string back = own;

@@ -16,18 +16,22 @@
 //   at all: refused, named, with what mends it.
 // - A file without a mark whose bytes are UTF-8 through and through, with
 //   a character beyond ASCII among them, is UTF-8 as a desktop editor
-//   saved it, and read as the text after UTF-8's mark is. Any other file
-//   without a mark is the program's own text, as it is. Windows-1252 text
-//   whose bytes happen to be UTF-8 too ("Ã©", which UTF-8 reads as "é")
-//   cannot be told from it by its bytes: the program never writes its own
-//   text so (TextFileBytes), and text typed in Windows-1252 seldom is (an
-//   accented capital followed by a symbol, every other letter beyond ASCII
-//   in the file so too), so UTF-8 is taken.
+//   saved it, and read as the text after UTF-8's mark is. One whose bytes
+//   beyond ASCII are none of them UTF-8 (an overlong form, a surrogate, a
+//   character cut short are none) is the program's own text, as it is.
+//   One that holds both, a character of several UTF-8 bytes and a byte
+//   that is no UTF-8, is refused naming a line of each: taken either way
+//   one part of it would be stored garbled ("C\xC3\xB4t\xC3\xA9" read
+//   as Windows-1252 is "CÃ´tÃ©"), with no word. Windows-1252 text whose
+//   bytes happen to be UTF-8 through and through ("Ã©", which UTF-8 reads
+//   as "é") cannot be told from it by its bytes: the program never writes
+//   its own text so (TextFileBytes), and text typed in Windows-1252 seldom
+//   is (an accented capital followed by a symbol, every other letter
+//   beyond ASCII in the file so too), so UTF-8 is taken.
 //
-// The program's own records of that form (a journal, a mark, the tools
-// chosen: common/KeyValueLines.h) are never saved by an editor and name
-// files and folders by the bytes the system gave: they are read without a
-// mark as they are (UnmarkedText::kAsWritten).
+// The program's own files that name files and folders (a journal, a mark,
+// the tools chosen, the configuration: common/KeyValueLines.h) keep each
+// name as the disk's bytes, and are read through TakePathFileText.
 #pragma once
 
 #include <cstddef>
@@ -35,17 +39,31 @@
 
 #include "common/Outcome.h"
 
-// How a text without a mark is read.
-enum class UnmarkedText {
-  kUtf8WhenItIs,  // UTF-8 when its bytes are, as above
-  kAsWritten,     // the program's own text, as it is
-};
-
 // Takes the mark `*text` begins with as said above, leaving the text the
 // file's lines are read from. Failed with words that follow the file's
 // name ("... cannot be read: it is saved as UTF-16 text ..."); `*text` is
 // then as it was.
-Outcome TakeTextFileMark(std::string* text, UnmarkedText unmarked = UnmarkedText::kUtf8WhenItIs);
+Outcome TakeTextFileMark(std::string* text);
+
+// A file of the program's own that names files and folders (the
+// configuration, the tools chosen on this computer, a year operation's
+// journal, a mark) keeps each name as the disk's bytes, as the system
+// gave it (platform/base/DiskName.h), the rest of it ASCII: UTF-8 text, as
+// an editor shows it. PathFileBytes(text) is what it is written as, and
+// TakePathFileText gives that text back, each name as the program's text:
+// - without a mark, its bytes are the disk's, as every version wrote them
+//   (a name an earlier version took typed in Windows-1252, no UTF-8, is a
+//   name on the disk the program cannot show, carried whole);
+// - with UTF-8's mark, the text after it is taken as TakeTextFileMark
+//   takes it. An earlier version wrote the mark before its names' bytes in
+//   UTF-8 once more, so a line that is UTF-8 then is the disk's bytes; a
+//   line that is none is text an editor saved (a folder the treasurer typed
+//   into the configuration), taken as it stands. Which of the two a line
+//   is cannot be told otherwise: a folder whose name is really "Ã©" in a
+//   file an editor marked reads as "é".
+// Failed as TakeTextFileMark fails.
+Outcome TakePathFileText(std::string* text);
+std::string PathFileBytes(const std::string& text);
 
 // The bytes a file of the program's own text `own` is written as, so that
 // TakeTextFileMark gives `own` back whole: `own` itself, unless it would be

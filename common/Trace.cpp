@@ -16,6 +16,7 @@
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
 #include "common/TempFolder.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 
 CString TraceFileName;
@@ -97,10 +98,8 @@ std::string FormatV(const char* format, va_list args) {
 std::string TraceMonitorPath(bool create) {
   // Only a folder of the user's own that no one else can open: another user
   // must neither read the trace (names and amounts) nor stand in as monitor.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder;
-  if (runtime && *runtime) {
-    folder = runtime;
+  std::string folder = PathInEnvironment("XDG_RUNTIME_DIR");
+  if (!folder.empty()) {
   } else {
     folder = JoinPath(DefaultProgramFolder(), "run");
     if (create) (void)MakeFolders(folder, false, nullptr, nullptr);

@@ -195,7 +195,7 @@ int WriteUnitSettings(const std::string& path, const UnitSettings& s, std::strin
     reason = "the password is not one the program stores (a hash HashPassword made)";
     return 0;
   }
-  KeyValueText text;
+  KeyValueText text(LineValues::kText);
   text.Add("Unit Type\t= ", std::to_string(s.unitType));
   text.Add("Unit Number\t= ", s.unitNumber);
   text.Add("Password\t= ", s.passwordHash);

@@ -163,8 +163,8 @@ void ExpandTextMacros(char* text, std::size_t size) {
 CString GetBackgroundImagePath(bool unitPicture) {
   SettingsSection* config = OpenSettingsSection(SettingsFileName, "CONFIG");
   int mode = GetSettingInt(config, 'K', 0);
-  char picture[256] = "";
-  GetSettingText(config, 'G', "", picture);
+  char picture[MAX_PATH] = "";
+  GetSettingPath(config, 'G', "", picture);
   CloseSettingsSection(config);
   if (unitPicture || mode == 0) return UnitBitmapPath;
   if (mode == 1) return picture;

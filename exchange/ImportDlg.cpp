@@ -17,6 +17,7 @@
 #include "common/UnitVocab.h"
 #include "exchange/ImportMembers.h"
 #include "exchange/SiblingProgram.h"
+#include "platform/base/DiskName.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
@@ -30,8 +31,7 @@ constexpr const char* kSection = "IMPORT";
 std::string DefaultFolder() {
   const bool drive = std::isalpha(static_cast<unsigned char>(ImportFolder[0])) && ImportFolder[1] == ':';
   if (ImportFolder[0] && !drive) return ImportFolder;
-  const char* home = std::getenv("HOME");
-  return home ? home : "";
+  return PathInEnvironment("HOME");
 }
 
 }  // namespace

@@ -17,15 +17,16 @@
 #include "common/Version.h"
 #include "exchange/Transfer.h"
 #include "exchange/SiblingProgram.h"
+#include "platform/base/DiskName.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
 
 void TransferFolder(SettingsSection* section, int type, char* out, std::size_t size) {
-  const char* home = std::getenv("HOME");
+  const std::string home = PathInEnvironment("HOME");
   char item[8];
   std::snprintf(item, sizeof item, "%d", type);
-  GetSettingPathChosenHere(section, 'A', item, home ? home : "", out, size);
+  GetSettingPathChosenHere(section, 'A', item, home.c_str(), out, size);
 }
 
 void XferTransferFile(int save, int type, const char* folder) {

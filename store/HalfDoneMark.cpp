@@ -45,7 +45,7 @@ std::string ProgramFolderTag(const std::string& programFolder) {
 namespace {
 
 KeyValueText MarkLines(const HalfDoneMark& mark) {
-  KeyValueText lines;
+  KeyValueText lines(LineValues::kNames);
   lines.Add("Operation = ", mark.operation);
   lines.Add("Year = ", mark.year);
   lines.Add("Program Folder = ", mark.programFolder);

@@ -10,6 +10,7 @@
 
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
+#include "common/TextFileMark.h"
 #include "common/KeyValueLines.h"
 #include "store/DataFiles.h"
 #include "store/YearFiles.h"
@@ -168,7 +169,9 @@ std::string FormatYearOperation(const YearOperation& op) {
   if (op.madeFolder) text += "Made Folder = 1\r\n";
   for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
   for (const std::string& r : op.replaced) text += "Replaced = " + r + "\r\n";
-  return text + "End = 1\r\n";
+  // Its names as the disk names them, as every file of names of the
+  // program's is written (ParseYearOperation reads them so).
+  return PathFileBytes(text + "End = 1\r\n");
 }
 
 Outcome ParseYearOperation(const std::string& text, YearOperation* op) {

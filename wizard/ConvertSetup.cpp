@@ -18,6 +18,7 @@
 #include "common/LabelStocks.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
+#include "common/TextFileMark.h"
 #include "common/UnitSettings.h"
 #include "common/UserManual.h"
 #include "platform/base/CString.h"
@@ -116,14 +117,16 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
   if (file.found == wiz::OwnFile::Found::kNeither) c.unread = file.failure;
   if (file.found != wiz::OwnFile::Found::kThere) return c;
   c.exists = true;
-  std::vector<std::string> lines;
-  if (const Outcome read = wiz::TextLines(file.bytes, file.bytes.size(), &lines); !read) {
+  // Its folders are the disk's bytes, each taken as text, as the main
+  // program reads them.
+  std::string text = file.bytes;
+  if (const Outcome read = TakePathFileText(&text); !read) {
     c.unread = Outcome::Failed(name + " cannot be read: " + read.Text() + "; it was left as it is");
     return c;
   }
-  for (std::string line : lines) {
-    // A text ends at a NUL byte, as the main program reads it.
-    line.resize(std::min(line.size(), line.find('\0')));
+  std::string line;
+  // A line's text ends at a NUL byte, as the main program reads it.
+  for (std::size_t at = 0; NextTextLine(text, &at, &line);) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     const std::size_t eq = line.find('=');
     std::string key = eq == std::string::npos ? line : line.substr(0, eq);
@@ -198,7 +201,7 @@ int CConversion::ConvertConfig() {
   }
   // A folder holding a line break would write lines of its own: such a
   // configuration is never written, the one there left as it is.
-  KeyValueText text("\n");
+  KeyValueText text(LineValues::kNames, "\n");
   text.Add("Fiscal Year\t= ", latest);
   text.Add("Program Folder\t= ", rootFolder_);
   // A setting kept is written as it was: the blanks before its value stay

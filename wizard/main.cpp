@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "wizard/CmdLine.h"
 #include "wizard/Conversion.h"
@@ -32,14 +34,17 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   // Each argument reaches its switch as the system hands it over: joining
-  // them into one line would lose the quotes a folder name may hold.
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // them into one line would lose the quotes a folder name may hold. Each
+  // is taken as text, as every path the system gives (a folder's name is
+  // the disk's bytes).
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(PathTextOf(argv[i]));
   const ArgumentsAsked asked = ReadArguments(arguments);
   // An argument it does not know may be a switch mistyped, whose value the
   // conversion would then go without: it converts nothing, says which, and
   // tells an installer that named a status file that the run failed.
   if (!asked.unknown.empty()) {
-    std::fputs(UnknownArgumentsWords(asked.unknown).c_str(), stderr);
+    std::fputs(Cp1252ToUtf8(UnknownArgumentsWords(asked.unknown)).c_str(), stderr);
     CCmdLine switches;
     switches.Parse(arguments);
     std::string status;

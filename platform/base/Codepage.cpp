@@ -75,3 +75,25 @@ std::string Utf8ToCp1252(std::string_view text) {
   }
   return out;
 }
+
+std::size_t Utf8CharAt(std::string_view text, std::size_t at, char32_t* point) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (at >= text.size()) return 0;
+  const unsigned char lead = byte(at);
+  std::size_t length;
+  char32_t cp;
+  if (lead < 0x80) length = 1, cp = lead;
+  else if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07;
+  else return 0;
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  *point = cp;
+  return length;
+}

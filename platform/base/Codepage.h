@@ -7,6 +7,7 @@
 // every byte survives a round trip.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,10 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Characters Windows-1252 cannot hold, and malformed UTF-8 sequences, are
 // dropped.
 std::string Utf8ToCp1252(std::string_view text);
+
+// The length of the UTF-8 character `text` holds at `at`, as the standard
+// has it (no overlong form, no surrogate, nothing past U+10FFFF, not cut
+// short by the end of `text`), its code point in `*point`; 0 when the
+// bytes there are none. The one reading of UTF-8 of everything that must
+// tell valid UTF-8 from other bytes (text files, names on the disk).
+std::size_t Utf8CharAt(std::string_view text, std::size_t at, char32_t* point);

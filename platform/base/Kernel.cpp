@@ -8,8 +8,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -175,8 +179,10 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size) {
     path[0] = '\0';
     return 0;
   }
-  const DWORD length = std::min(static_cast<DWORD>(n), size - 1);
-  std::memcpy(path, buffer, length);
+  // The program's path as text, as every path the system gives.
+  const std::string text = PathTextOf(std::string_view(buffer, static_cast<std::size_t>(n)));
+  const DWORD length = std::min(static_cast<DWORD>(text.size()), size - 1);
+  std::memcpy(path, text.data(), length);
   path[length] = '\0';
   return length;
 }

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/SystemFile.h"
 
 namespace {
@@ -85,11 +87,11 @@ ShownProcess ShowProcess(long id) {
   if (::stat(folder.c_str(), &st) != 0) return process;
   process.shown = true;
   process.owner = st.st_uid;
-  process.name = ReadSystemFile(folder + "/comm", 4096);
+  process.name = PathTextOf(ReadSystemFile(folder + "/comm", 4096));
   while (!process.name.empty() && process.name.back() == '\n') process.name.pop_back();
   char program[PATH_MAX];
   const ssize_t n = ::readlink((folder + "/exe").c_str(), program, sizeof program - 1);
-  if (n > 0) process.program.assign(program, static_cast<std::size_t>(n));
+  if (n > 0) process.program = PathTextOf(std::string_view(program, static_cast<std::size_t>(n)));
   struct stat runs {};
   if (::stat((folder + "/exe").c_str(), &runs) == 0) {
     process.programShown = true;

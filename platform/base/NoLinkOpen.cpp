@@ -11,6 +11,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/base/DiskName.h"
+
 namespace {
 
 std::atomic<int> openat2Failure{0};
@@ -20,7 +22,8 @@ std::atomic<int> openat2Failures{-1};
 // A file made by an open is the user's alone.
 constexpr mode_t kMadePrivate = 0600;
 
-// The one call, where the kernel has it.
+// The one call, where the kernel has it. Here and below, a path or a name
+// is the disk's bytes (platform/base/DiskName.h).
 int OpenResolvingNoLink(int dir, const std::string& path, int flags) {
   if (const int error = openat2Failure.load(); error != 0 && openat2Failures.load() != 0) {
     if (openat2Failures.load() > 0 && --openat2Failures == 0) openat2Failure.store(0);
@@ -119,7 +122,11 @@ int OpenPartByPart(int dir, const std::string& path, int flags) {
 
 }  // namespace
 
-int OpenWithNoLink(int dir, const std::string& path, int flags) {
+int OpenWithNoLink(int dir, const std::string& pathText, int flags) {
+  // Named to the system once, whole: the parts of the walk below are the
+  // parts of the disk's bytes.
+  std::string path;
+  if (!DiskNameOf(pathText, &path)) return -1;
   const int fd = OpenResolvingNoLink(dir, path, flags);
   // A kernel without openat2 answers ENOSYS; a container's filter that
   // refuses calls it does not know may answer EPERM, which the call itself

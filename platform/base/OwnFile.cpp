@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/NoLinkOpen.h"
 #include "platform/base/SingleName.h"
 
@@ -46,12 +47,14 @@ int OpenAndLook(int dir, const std::string& path, int flags, std::string* why,
   reason.clear();
   const int folder = OpenFolderOnTheWay(dir, path);
   int fd = -1;
-  if (folder >= 0 || folder == dir) {
-    const std::string name = NameOfPath(path);
+  std::string name;
+  if ((folder >= 0 || folder == dir) && DiskNameOf(NameOfPath(path), &name)) {
     do fd = ::openat(folder, name.c_str(), (flags & ~O_TRUNC) | kLooked, 0600);
     while (fd < 0 && errno == EINTR);
+  }
+  if (folder >= 0 && folder != dir) {
     const int error = errno;
-    if (folder != dir) ::close(folder);
+    ::close(folder);
     errno = error;
   }
   if (fd < 0) {
@@ -134,8 +137,10 @@ int OpenOwnFile(const std::string& path, int flags, std::string* why) {
 int OpenPickedFolder(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string disk;
+  if (!DiskNameOf(folder, &disk)) return -1;
   int dir;
-  do dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  do dir = ::open(disk.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (dir < 0 && errno == EINTR);
   return dir;
 }
@@ -146,10 +151,11 @@ std::string NameOfPath(const std::string& path) {
 }
 
 int OpenPrivateFolderIn(int dir, const std::string& name) {
-  if (NotSingleNames({name})) return -1;
-  if (::mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  std::string disk;
+  if (NotSingleNames({name}) || !DiskNameOf(name, &disk)) return -1;
+  if (::mkdirat(dir, disk.c_str(), 0700) != 0 && errno != EEXIST) return -1;
   int fd;
-  do fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  do fd = ::openat(dir, disk.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
@@ -181,14 +187,15 @@ int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
 }
 
 bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made) {
-  if (NotSingleNames({name})) return false;
+  std::string disk;
+  if (NotSingleNames({name}) || !DiskNameOf(name, &disk)) return false;
   struct stat st {};
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (::fstatat(dir, disk.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (st.st_dev != made.st_dev || st.st_ino != made.st_ino) {
     errno = 0;
     return false;
   }
-  return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
+  return ::unlinkat(dir, disk.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 int OpenPickedFile(const std::string& path, int flags, std::string* why) {

@@ -7,14 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/SingleName.h"
 
 int OpenAt(int dir, const char* name, int flags) {
   if (dir != AT_FDCWD && NotSingleNames({name})) return -1;
+  std::string disk;
+  if (!DiskNameOf(name, &disk)) return -1;
   int fd;
-  do fd = ::openat(dir, name, flags | O_CLOEXEC);
+  do fd = ::openat(dir, disk.c_str(), flags | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -112,5 +117,5 @@ std::string PathOfOpen(int fd) {
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char path[PATH_MAX];
   const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+  return n > 0 ? PathTextOf(std::string_view(path, static_cast<std::size_t>(n))) : std::string();
 }

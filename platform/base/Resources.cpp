@@ -4,13 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/Kernel.h"
 
 namespace {
 
 bool IsDir(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_directory(path, ec);
+  std::string disk;
+  return !path.empty() && DiskNameOf(path, &disk) && std::filesystem::is_directory(disk, ec);
 }
 
 std::string ExeDir() {
@@ -22,9 +24,9 @@ std::string ExeDir() {
 }  // namespace
 
 std::string ResourceDir() {
-  if (const char* env = std::getenv("KESTROVA_RES"); env && *env) return env;
+  if (const std::string env = PathInEnvironment("KESTROVA_RES"); !env.empty()) return env;
 #ifdef KESTROVA_RES_DIR
-  if (IsDir(KESTROVA_RES_DIR)) return KESTROVA_RES_DIR;
+  if (IsDir(PathTextOf(KESTROVA_RES_DIR))) return PathTextOf(KESTROVA_RES_DIR);
 #endif
   const std::string exe = ExeDir();
   if (!exe.empty()) {

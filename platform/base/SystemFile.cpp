@@ -5,8 +5,12 @@
 
 #include <cerrno>
 
+#include "platform/base/DiskName.h"
+
 std::string ReadSystemFile(const std::string& path, std::size_t most) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  std::string disk;
+  if (!DiskNameOf(path, &disk)) return std::string();
+  const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::string();
   std::string text;
   char bytes[65536];

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/ControlCharacters.h"
 #include "platform/commdlg/CommDlgRun.h"
 #include "platform/commdlg/FileSystemList.h"
@@ -21,7 +21,7 @@ using namespace commdlg;
 
 std::string currentFolder() {
   char buf[4096];
-  if (::getcwd(buf, sizeof buf)) return Utf8ToCp1252(buf);
+  if (::getcwd(buf, sizeof buf)) return PathTextOf(buf);
   return "/";
 }
 

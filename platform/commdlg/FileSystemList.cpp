@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 
 namespace commdlg {
@@ -58,16 +58,15 @@ PathKind KindOfStat(const struct stat& st) {
 }
 
 // The folder holding `path` opened (links followed: the treasurer browses
-// the folders as they see them), and the name in it; the descriptor, or -1
-// with errno set.
+// the folders as they see them), and the name in it, as text; the
+// descriptor, or -1 with errno set.
 int OpenHolding(const std::string& path, std::string* name) {
-  const std::string native = Cp1252ToUtf8(path);
-  if (native == "/") {
+  if (path == "/") {
     *name = ".";
     return OpenPickedFolder("/.");
   }
-  *name = NameOfPath(native);
-  return OpenPickedFolder(native);
+  *name = NameOfPath(path);
+  return OpenPickedFolder(path);
 }
 
 }  // namespace
@@ -109,7 +108,8 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
   // Opened once; every name is looked at relative to what was opened.
   std::string name;
   const int above = OpenHolding(folder, &name);
-  const int fd = above < 0 ? -1 : ::openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string disk;
+  const int fd = above < 0 || !DiskNameOf(name, &disk) ? -1 : ::openat(above, disk.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int error = errno;
   if (above >= 0) ::close(above);
   DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
@@ -123,8 +123,9 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
   while (dirent* e = ::readdir(dir)) {
     const std::string native = e->d_name;
     if (native == "." || native == "..") continue;
-    const std::string name = Utf8ToCp1252(native);
-    if (Cp1252ToUtf8(name) != native) continue;  // not nameable in the program's text
+    // A name the program's text cannot show could be chosen by no name.
+    const std::string name = PathTextOf(native);
+    if (HoldsUnshownName(name)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), native.c_str(), &st, 0) != 0) continue;  // gone, or a link to nothing
     const PathKind kind = KindOfStat(st);
@@ -195,7 +196,8 @@ PathKind KindOf(const std::string& path, int* error) {
   std::string name;
   const int dir = OpenHolding(path, &name);
   struct stat st {};
-  const bool looked = dir >= 0 && ::fstatat(dir, name.c_str(), &st, 0) == 0;
+  std::string disk;
+  const bool looked = dir >= 0 && DiskNameOf(name, &disk) && ::fstatat(dir, disk.c_str(), &st, 0) == 0;
   const int failed = looked ? 0 : errno;
   if (dir >= 0) ::close(dir);
   if (looked) return KindOfStat(st);
@@ -209,7 +211,8 @@ PathKind KindOf(const std::string& path, int* error) {
 bool IsWritable(const std::string& path) {
   std::string name;
   const int dir = OpenHolding(path, &name);
-  const bool writable = dir >= 0 && ::faccessat(dir, name.c_str(), W_OK, 0) == 0;
+  std::string disk;
+  const bool writable = dir >= 0 && DiskNameOf(name, &disk) && ::faccessat(dir, disk.c_str(), W_OK, 0) == 0;
   if (dir >= 0) ::close(dir);
   return writable;
 }

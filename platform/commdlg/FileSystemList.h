@@ -1,8 +1,8 @@
 // The file system as the file dialog shows it: folder and file names of a
 // folder, pattern matching, and the path arithmetic of typed names. Names
-// and paths here are the program's Windows-1252 text; the file system is
-// asked in UTF-8, and a name that Windows-1252 cannot hold is not listed
-// (the program could not open it by that name).
+// and paths here are the program's Windows-1252 text, named to the file
+// system as every path is (platform/base/DiskName.h); a name that text
+// cannot show is not listed (no name would choose it).
 #pragma once
 
 #include <string>

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/Resources.h"
 
 namespace fonts {
@@ -74,7 +75,9 @@ struct Engine {
 
   Engine() {
     config = FcConfigCreate();
-    const std::string conf = ResourcePath("fonts/fonts.conf");
+    // Named to fontconfig as the disk names it; the font files it finds
+    // are the disk's bytes already, handed to FreeType as they are.
+    const std::string conf = DiskBytesOf(ResourcePath("fonts/fonts.conf"));
     if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue) ||
         !FcConfigBuildFonts(config)) {
       std::fprintf(stderr, "kestrova: cannot load the fonts configuration %s\n", conf.c_str());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/DcImpl.h"
@@ -166,8 +167,8 @@ int StartDoc(HDC dc, const DOCINFO* info) {
     job->fd = job->folder < 0 ? -1 : OpenOwnFileIn(job->folder, job->name, O_WRONLY | O_CREAT | O_TRUNC, &why);
     if (job->folder < 0) why = std::strerror(errno);
   } else {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string spool = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-print-";
+    const std::string tmp = PathInEnvironment("TMPDIR");
+    const std::string spool = (tmp.empty() ? std::string("/tmp") : tmp) + "/kestrova-print-";
     job->folder = OpenPickedFolder(spool);
     job->fd = job->folder < 0 ? -1 : MakeOwnFileIn(job->folder, NameOfPath(spool), &job->name);
     if (job->fd < 0) {

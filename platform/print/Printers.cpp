@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/Kernel.h"
 
 namespace printing {
@@ -246,7 +247,9 @@ bool SubmitJob(const std::string& printer, const std::string& pdfPath, const std
   n = cups->addOption("multiple-document-handling",
                     collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies", n,
                     &options);
-  const int job = cups->printFile(CUPS_HTTP_DEFAULT, printer.c_str(), pdfPath.c_str(), title.c_str(), n, options);
+  // The spool file named to the service as the disk names it.
+  const std::string disk = DiskBytesOf(pdfPath);
+  const int job = cups->printFile(CUPS_HTTP_DEFAULT, printer.c_str(), disk.c_str(), title.c_str(), n, options);
   cups->freeOptions(n, options);
   if (job == 0 && error) *error = std::string("The printer \"") + printer + "\" refused the job: " + cups->lastError();
   return job != 0;

@@ -8,6 +8,7 @@
 
 #include "platform/window/Messages.h"
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/base/Resources.h"
@@ -64,7 +65,8 @@ std::string FileAddress(const std::string& path) {
   // anchor, a blank end the address, a "%" start an escape.
   static const char kHex[] = "0123456789ABCDEF";
   std::string address = "file://";
-  for (const char c : path) {
+  // The address names the file as the disk does: its bytes in UTF-8.
+  for (const char c : DiskBytesOf(path)) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (std::isalnum(u) && u < 0x80) address += c;
     else if (c == '/' || c == '-' || c == '.' || c == '_' || c == '~') address += c;

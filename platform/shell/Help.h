@@ -28,7 +28,8 @@ namespace shell {
 std::string TopicName(ULONG_PTR context);
 // The manual of a help file, as above; empty when none is installed.
 std::string ManualFor(const std::string& helpFile);
-// The address of the file at the full path `path` ("file:///res/manual/a%20b.html").
+// The address of the file at the full path `path` ("file:///res/manual/a%20b.html"),
+// its bytes on the disk escaped.
 std::string FileAddress(const std::string& path);
 // What the opener is handed for a help command: the manual's path, or the
 // manual's address at a context's topic ("file://...html#context-7",

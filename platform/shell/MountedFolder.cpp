@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/base/SystemFile.h"
 
@@ -142,6 +143,9 @@ bool ReadMountLine(const std::string& line, MountLine* mount) {
   if (id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos) return false;
   if (device.find(':') == std::string::npos) return false;
   if (!Unescaped(root, &mount->root) || !Unescaped(point, &mount->mountPoint)) return false;
+  // The disk's bytes, as text: the program's name of each path.
+  mount->root = PathTextOf(mount->root);
+  mount->mountPoint = PathTextOf(mount->mountPoint);
   mount->id = std::strtoll(id.c_str(), nullptr, 10);
   mount->device = device;
   // Optional fields, then a lone "-", then the file system's kind.

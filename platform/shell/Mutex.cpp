@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/Kernel.h"
 #include "platform/base/ExclusiveLock.h"
 #include "platform/base/OwnFile.h"
@@ -46,11 +47,10 @@ int OpenPrivateFolderAt(const std::string& above, const std::string& name) {
 }  // namespace
 
 int OpenRuntimeFolder(std::string* path) {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && *xdg) {
+  if (const std::string xdg = PathInEnvironment("XDG_RUNTIME_DIR"); !xdg.empty()) {
     const int fd = OpenPrivateFolderAt(xdg, "kestrova");
     if (fd >= 0) {
-      *path = std::string(xdg) + "/kestrova";
+      *path = xdg + "/kestrova";
       return fd;
     }
   }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/shell/MountedFolder.h"
@@ -303,7 +304,8 @@ class Walker {
       return Step::kRefused;
     }
     target[n] = '\0';
-    PushParts(target, &parts_);
+    // The link's target as text, as the walk names every part.
+    PushParts(PathTextOf(target), &parts_);
     if (target[0] != '/') return Step::kOn;
     ::close(dir_);
     above_.Clear();
@@ -565,7 +567,7 @@ std::string SystemSearchList() {
 
 std::vector<std::string> SearchFolders(const std::vector<BooksFolder>& books) {
   const char* listed = std::getenv("PATH");
-  return FoldersToSearch(listed ? listed : SystemSearchList(), books);
+  return FoldersToSearch(listed ? PathInEnvironment("PATH") : PathTextOf(SystemSearchList()), books);
 }
 
 std::string StartedProgramsSearchList(const std::vector<BooksFolder>& books) {
@@ -612,14 +614,14 @@ int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& bo
 
 int StartFolder(const std::vector<BooksFolder>& books, std::string* shown) {
   std::string home;
-  if (const char* set = std::getenv("HOME"); set && set[0] == '/') {
+  if (const std::string set = PathInEnvironment("HOME"); !set.empty() && set[0] == '/') {
     home = set;
   } else {
     struct passwd pw {};
     struct passwd* user = nullptr;
     char text[4096];
     if (::getpwuid_r(::geteuid(), &pw, text, sizeof text, &user) == 0 && user && user->pw_dir && user->pw_dir[0] == '/')
-      home = user->pw_dir;
+      home = PathTextOf(user->pw_dir);
   }
   // The folder holding "." in it is the folder itself, as the user sees it.
   int folder = home.empty() ? -1 : OpenPickedFolder(home + "/.");
@@ -643,10 +645,12 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown) {
 
 namespace {
 
-// The words of a program's command line, its name first, for execveat.
+// The words of a program's command line, its name first, for execveat:
+// the program's text of each named to it as the disk names it (a file
+// handed over is opened by its path).
 std::vector<std::string> CommandWords(const std::string& name, const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{name};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> words{DiskBytesOf(name)};
+  for (const std::string& argument : arguments) words.push_back(DiskBytesOf(argument));
   return words;
 }
 
@@ -658,7 +662,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<BooksFolder>& books)
   std::vector<std::string> settings;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "PATH=", 5) != 0) settings.emplace_back(*e);
-  settings.push_back("PATH=" + StartedProgramsSearchList(books));
+  settings.push_back("PATH=" + DiskBytesOf(StartedProgramsSearchList(books)));
   return settings;
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/shell/Mutex.h"
@@ -59,8 +60,10 @@ void DropPending() {
 bool PathAddress(const std::string& path, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof *addr);
   addr->sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof addr->sun_path) return false;
-  std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+  // The socket's path as the disk names it.
+  std::string disk;
+  if (!DiskNameOf(path, &disk) || disk.empty() || disk.size() >= sizeof addr->sun_path) return false;
+  std::memcpy(addr->sun_path, disk.c_str(), disk.size() + 1);
   return true;
 }
 
@@ -165,7 +168,7 @@ bool ListenForSecondStarts(const std::string& name, UINT pollMs) {
   g_listen = fd;
   g_folder = dir;
   g_socketName = socketName;
-  g_socketPath = addr.sun_path;
+  g_socketPath = folder + "/" + socketName;
   if (pollMs) g_timer = SetTimer(nullptr, 0, pollMs, OnTimer);
   return true;
 }

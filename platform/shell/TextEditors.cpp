@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/DiskName.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/shell/DesktopEntry.h"
@@ -34,12 +35,11 @@ constexpr char kTextFiles[] = "text/plain";
 // reads them.
 std::vector<std::string> DataFolders() {
   std::vector<std::string> folders;
-  const char* home = std::getenv("XDG_DATA_HOME");
-  const char* user = std::getenv("HOME");
-  if (home && home[0] == '/') folders.emplace_back(home);
-  else if (user && user[0] == '/') folders.push_back(std::string(user) + "/.local/share");
-  const char* listed = std::getenv("XDG_DATA_DIRS");
-  const std::string dirs = listed && listed[0] ? listed : "/usr/local/share:/usr/share";
+  const std::string home = PathInEnvironment("XDG_DATA_HOME"), user = PathInEnvironment("HOME");
+  if (!home.empty() && home[0] == '/') folders.push_back(home);
+  else if (!user.empty() && user[0] == '/') folders.push_back(user + "/.local/share");
+  const std::string listed = PathInEnvironment("XDG_DATA_DIRS");
+  const std::string dirs = !listed.empty() ? listed : "/usr/local/share:/usr/share";
   std::size_t at = 0;
   while (at <= dirs.size()) {
     const std::size_t colon = dirs.find(':', at);
@@ -112,8 +112,10 @@ class Scan {
     }
     std::vector<std::string> names;
     while (const struct dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
+      // As text; a name it cannot show names no entry the desktop finds
+      // for text, and is passed over.
+      const std::string name = PathTextOf(e->d_name);
+      if (name == "." || name == ".." || HoldsUnshownName(name)) continue;
       if (++names_ > kMostNames) break;
       names.push_back(name);
     }
@@ -175,9 +177,11 @@ class Scan {
     if (!whole || !ReadDesktopEntry(text, &entry, &why)) return;
     if (entry.type != "Application" || entry.hidden || entry.exec.empty()) return;
     if (std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), kTextFiles) == entry.mimeTypes.end()) return;
+    // The program it starts, named as the disk names it: as text.
+    const std::string starts = PathTextOf(entry.exec[0].text);
     std::string program;
     struct stat runs {};
-    if (!FindProgram(entry.exec[0].text, &program, &runs)) return;
+    if (!FindProgram(starts, &program, &runs)) return;
     // Each reads after "its desktop entry <path>".
     std::string notCounted = folderRefused.empty() ? OwnerWords(st) : "does not count: " + folderRefused;
     if (notCounted.empty() && entry.terminal)
@@ -187,7 +191,7 @@ class Scan {
       found_.notCounted.push_back({runs.st_dev, runs.st_ino, program, path, notCounted});
       return;
     }
-    found_.editors.push_back({runs.st_dev, runs.st_ino, entry.exec[0].text, program, path});
+    found_.editors.push_back({runs.st_dev, runs.st_ino, starts, program, path});
   }
 
   // Why an entry's Exec line does not start its program with the file

@@ -29,10 +29,12 @@
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "common/StopPoint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "platform/base/DiskName.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
@@ -224,20 +226,32 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
 // what kept it from being made and never that it was.
 TEST_F(BackupRestoreTest, FileBackupSaysTheSetWasMadeAndWhereOnceItIs) {
   std::unique_ptr<FailingCalls> failing;
+  // Typed as the treasurer reads it: the folder the disk names so.
+  const std::string stick = home + "/Stick \xDCmlaut/backup26";
   const struct {
     const char* what;
+    std::string folder;
     std::function<void()> lay;
     bool made;
   } cases[] = {
-      {"a new set", [] {}, true},
-      {"a set over the one there", [] {}, true},
-      {"a folder that is a file", [&] {
+      {"a new set", backup, [] {}, true},
+      {"a set over the one there", backup, [] {}, true},
+      {"a new folder named with an accented capital and a blank", stick, [] {}, true},
+      {"a folder that is a file", backup, [&] {
          fs::remove_all(backup);
          WriteBytes(backup, "a file");
        }, false},
-      {"a manifest that cannot be put in place", [&] {
+      {"a manifest that cannot be put in place", backup, [&] {
          fs::remove_all(backup);
          failing->FailOn(filecalls::Call::Rename, "manifest4.bu");
+       }, false},
+      // The set goes into the folder held; the name then names another.
+      {"a folder moved away as the set went in", backup, [&] {
+         SetStopPointHook([&](const char* what) {
+           if (std::string(what) != backup + "/manifest4.bu" || fs::exists(backup + ".away")) return;
+           fs::rename(backup, backup + ".away");
+           fs::create_directory(backup);
+         });
        }, false},
   };
   // A folder not there is made, as the treasurer answers.
@@ -248,24 +262,31 @@ TEST_F(BackupRestoreTest, FileBackupSaysTheSetWasMadeAndWhereOnceItIs) {
     c.lay();
     messages.clear();
     automation::OnDialog("Backup", [&](HWND d) {
-      SetField(d, IDC_BACKUP_FOLDER, backup);
+      SetField(d, IDC_BACKUP_FOLDER, c.folder);
       Press(d, IDOK);
     }, IDCANCEL);
     RunBackupDialog();
+    SetStopPointHook(nullptr);
     failing.reset();
     const bool said = std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
       return m.find("was backed up in") != std::string::npos;
     });
     EXPECT_EQ(said, c.made) << testing::PrintToString(messages);
     if (c.made) {
-      EXPECT_EQ(messages, std::vector<std::string>{BackedUpText("2008", backup) + "."});
+      EXPECT_EQ(messages, std::vector<std::string>{BackedUpText("2008", c.folder) + "."});
       BackupManifest manifest;
-      EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest)) << "the set said made is not whole";
+      EXPECT_TRUE(CheckBackupSet(c.folder, "2008", "408", &manifest)) << "the set said made is not whole";
+      EXPECT_EQ(fs::exists(DiskBytesOf(c.folder) + "/manifest4.bu"), true) << "the set is not where the words say";
     } else {
       EXPECT_FALSE(messages.empty());
     }
     if (std::string(c.what) == "a folder that is a file") fs::remove(backup);
   }
+  // Nothing went into a folder of the Windows-1252 bytes typed.
+  EXPECT_FALSE(fs::exists(home + "/Stick \xDCmlaut"));
+  EXPECT_EQ(messages.back(),
+            BackupNotUnderItsNameText("2008", backup, FolderLead{LeadAnswer::kMoved, Look{}}) + ".");
+  EXPECT_TRUE(fs::exists(backup + ".away/manifest4.bu"));
 }
 
 TEST_F(BackupRestoreTest, RestoreReplacesAYearFileWhoseNameDiffersInCase) {

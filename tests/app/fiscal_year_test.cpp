@@ -20,11 +20,13 @@
 #include "app/FiscalYearDlg.h"
 #include "app/SetAsideRecovery.h"
 #include "app/YearJournal.h"
+#include "app/YearJournalParts.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
+#include "platform/base/DiskName.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
 #include "store/DataFiles.h"
@@ -686,6 +688,34 @@ TEST(YearJournalReading, ADeletionsJournalReadsNamingTheYearsFilesAndABackupsCop
     YearJournal journal;
     EXPECT_EQ(static_cast<bool>(ParseYearJournal(text, &journal)), c.reads) << c.name;
   }
+}
+
+// The program folder's journal names its folders as the disk's bytes, as
+// the last version wrote them too: this version's journal of a folder named
+// beyond ASCII reads back the folders it named, and so does the last
+// version's, with a folder it took typed in Windows-1252 carried whole.
+TEST(YearJournalReading, AJournalNamesItsFoldersAsTheDiskDoes) {
+  YearJournal j;
+  j.operation = JournalOperation::kBackup;
+  j.state = JournalState::kBuild;
+  j.year = "2026";
+  j.folder = "/media/Stick \xDCmlaut/backup26";
+  j.work = j.folder + "/.backup-1";
+  j.programFolder = "/home/t/Tr\xE9sor";
+  const std::string written = yearjournal::YearJournalText(j);
+  EXPECT_NE(written.find("Folder = /media/Stick \xC3\x9Cmlaut/backup26\r\n"), std::string::npos) << written;
+  YearJournal read;
+  ASSERT_TRUE(ParseYearJournal(written, &read));
+  EXPECT_EQ(read.folder, j.folder);
+  EXPECT_EQ(read.work, j.work);
+  EXPECT_EQ(read.programFolder, j.programFolder);
+  // The last version's: the bytes it held, the same as this one's, and a
+  // folder typed in Windows-1252 as that byte.
+  const std::string last = "Operation = Restore\r\nState = Commit\r\nYear = 2026\r\nFolder = /m/Kassenb\xFC" "cher/fy2026\r\n"
+                           "Old Folder = /m/Kassenb\xFC" "cher/fy2026\r\n";
+  ASSERT_TRUE(ParseYearJournal(last, &read));
+  EXPECT_EQ(read.folder, "/m/Kassenb\x81" "FCcher/fy2026");
+  EXPECT_EQ(DiskBytesOf(read.folder), "/m/Kassenb\xFC" "cher/fy2026");
 }
 
 TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {

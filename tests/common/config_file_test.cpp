@@ -269,3 +269,42 @@ TEST(FiscalYear, ExpandYearFoldersAndToday) {
     EXPECT_EQ(CompareWithFiscalYear(), d.second) << d.first;
   }
 }
+
+// Every version wrote a folder's name as the disk's bytes: this one as they
+// are (UTF-8, no mark), the last one marked as UTF-8 with those bytes in
+// UTF-8 once more, an earlier one a name typed in Windows-1252 as that byte.
+// Each reads as the folder it named, and is written back naming the same
+// bytes; one the program cannot show is never named as other bytes.
+TEST_F(ConfigTest, AFolderListedIsTheOneEveryVersionNamed) {
+  const std::string tail = "Program Folder = " + dir.path() + "\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;      // its "Data Folder" line
+    const char* folder;     // as the program takes it
+    std::string written;    // its line as written back
+  } rows[] = {
+      {"this version's", "Data Folder\t= 2026//tmp/Tr\xC3\xA9sor/fy2026\r\n", "/tmp/Tr\xE9sor/fy2026",
+       "Data Folder\t= 2026//tmp/Tr\xC3\xA9sor/fy2026\r\n"},
+      {"the last version's: marked, in UTF-8 once more",
+       "\xEF\xBB\xBF" "Data Folder\t= 2026//tmp/Tr\xC3\x83\xC2\xA9sor/fy2026\r\nData Folder\t= 2027//m/Stick "
+       "\xC3\x83\xC5\x93mlaut/fy2027\r\n",
+       "/tmp/Tr\xE9sor/fy2026", "Data Folder\t= 2027//m/Stick \xC3\x9Cmlaut/fy2027\r\n"},
+      {"an earlier version's, a name typed in Windows-1252", "Data Folder\t= 2026//m/Kassenb\xFC" "cher/fy2026\r\n",
+       "/m/Kassenb\x81" "FCcher/fy2026", "Data Folder\t= 2026//m/Kassenb\xFC" "cher/fy2026\r\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const bool marked = r.bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    ASSERT_EQ(Read((marked ? "\xEF\xBB\xBF" : "") + std::string("Fiscal Year = 2026\r\n") + tail +
+                   r.bytes.substr(marked ? 3 : 0)),
+              1);
+    ASSERT_NE(CurrentYearNode, nullptr);
+    EXPECT_STREQ(CurrentYearNode->folder, r.folder);
+    EXPECT_FALSE(ConfigFoldersTakenAnew());
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+    const std::string written = ReadBytes(dir / "config4.sl");
+    EXPECT_NE(written.rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_NE(written.find(r.written), std::string::npos) << written;
+    FreeYearList();
+  }
+}

@@ -3,9 +3,16 @@
 // folder names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
+#include "CommonTestUtil.h"
+#include "common/FileUtil.h"
 #include "common/FolderPaths.h"
+#include "common/PathText.h"
 
 namespace {
 
@@ -30,6 +37,41 @@ TEST(FolderPathsTest, APathUnderTheOldFolderIsTakenUnderTheNewOneAndNothingElse)
       {"", "/home/t", "/media/copy", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TakenUnder(c.path, c.from, c.to), c.taken) << c.path << " from " << c.from;
+}
+
+// A folder the environment or the working folder names is the program's
+// text of it, as the treasurer would type it; one whose name that text
+// cannot show is refused as the program folder, naming what it holds.
+TEST(FolderPathsTest, AFolderTheSystemNamesIsTakenAsTheTreasurerWouldTypeIt) {
+  const char* kept = std::getenv("KESTROVA_HOME");
+  const std::string was = kept ? kept : "";
+  const struct {
+    const char* home;    // as the environment holds it
+    const char* folder;  // as the program takes it
+    const char* refused;
+  } cases[] = {
+      {"/tmp/Tr\xC3\xA9sor", "/tmp/Tr\xE9sor", ""},
+      {"/media/Stick \xC3\x9Cmlaut/kestrova", "/media/Stick \xDCmlaut/kestrova", ""},
+      {"/media/Stick \xDCmlaut/kestrova", "/media/Stick \x81" "DCmlaut/kestrova",
+       "The program folder /media/Stick ?mlaut/kestrova cannot be used: its name on the disk holds bytes that are no "
+       "UTF-8 text (0xDC)"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("KESTROVA_HOME", c.home, 1);
+    EXPECT_EQ(DefaultProgramFolder(), c.folder);
+    EXPECT_EQ(ProgramFolderRefusal(DefaultProgramFolder()).rfind(c.refused, 0), 0u) << c.home;
+  }
+  if (kept) ::setenv("KESTROVA_HOME", was.c_str(), 1);
+  else ::unsetenv("KESTROVA_HOME");
+  // A relative folder, under a working folder named beyond ASCII.
+  TempFolder dir;
+  ASSERT_EQ(::mkdir((dir / "Tr\xC3\xA9sor").c_str(), 0700), 0);
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(::chdir((dir / "Tr\xC3\xA9sor").c_str()), 0);
+  const std::string absolute = AbsoluteFolder("fy2026");
+  ASSERT_EQ(::chdir(before), 0);
+  EXPECT_EQ(absolute, dir / "Tr\xE9sor/fy2026");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/DlgUtil.h"
 #include "common/KeyValueLines.h"
 #include "platform/base/ControlCharacters.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ TEST(LineValues, AValueIsWrittenOnlyWhenItReadsBackAsWritten) {
   } cases[] = {
       {"/data/fy2025", nullptr},
       {"/data/fy 2025/Troop 42's books", nullptr},
+      // Names beyond ASCII are written as the disk names them, and one the
+      // program cannot show as the very bytes it was read as.
+      {"/tmp/Tr\xE9sor/fy2026", nullptr},
+      {"/media/Stick \xDCmlaut/backup26", nullptr},
+      {"/media/Stick \x81" "DCmlaut/backup26", nullptr},
       {"", nullptr},
       {"/data/fy2025 ", "\"/data/fy2025 \" ends with a blank"},
       {" /data/fy2025", "\" /data/fy2025\" begins with a blank"},
@@ -37,7 +43,7 @@ TEST(LineValues, AValueIsWrittenOnlyWhenItReadsBackAsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ControlCharactersShown(c.value));
-    KeyValueText text;
+    KeyValueText text(LineValues::kNames);
     text.Add("Year = ", "2026");
     text.Add("Folder = ", c.value);
     text.Add("End = ", "1");
@@ -48,6 +54,7 @@ TEST(LineValues, AValueIsWrittenOnlyWhenItReadsBackAsWritten) {
       continue;
     }
     ASSERT_TRUE(text.Refusal()) << text.Refusal().Text();
+    EXPECT_NE(text.Text().find("Folder = " + DiskBytesOf(c.value) + "\r\n"), std::string::npos);
     std::string read = "none";
     ASSERT_TRUE(ForEachKeyValueLine(text.Text(), [&](const std::string& key, const std::string& value) {
       if (key == "Folder") read = value;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -496,3 +497,56 @@ TEST(OwnedFolder, APathThatGoesUpAndDownAgainIsTheFolderItLeadsTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the disk holds `disk` (its bytes as the system names it) in the
+// folder `folder`.
+bool DiskHolds(const std::string& folder, const std::string& disk) {
+  struct stat st {};
+  return ::lstat((folder + "/" + disk).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+// A path's text names the folder the disk names by the same letters, typed
+// ("\xC9"), listed or made, a blank in it or not; a name the disk holds
+// that the text cannot show is listed as what it is and never named to the
+// system as other bytes.
+TEST(OwnedFolder, AFolderIsNamedByItsLettersAsTheDiskNamesIt) {
+  TempFolder dir;
+  const std::string tresor = "Tr\xC3\xA9sor", stick = "Stick \xC3\x9Cmlaut", raw = "Stick \xDCmlaut";
+  ASSERT_EQ(::mkdir((dir / tresor).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir / raw).c_str(), 0700), 0);
+  // Typed: opened, and a folder made inside it, by its letters.
+  const OwnedFolder opened = OwnedFolder::Open(dir / "Tr\xE9sor");
+  ASSERT_TRUE(opened.IsOpen());
+  ASSERT_TRUE(opened.MakeFolder("fy2026"));
+  EXPECT_TRUE(DiskHolds(dir / tresor, "fy2026"));
+  OwnedFolder made;
+  std::string blocked;
+  ASSERT_EQ(MakeFolders(dir / "Stick \xDCmlaut/backup26", false, &made, &blocked).answer, A::kFolder);
+  ASSERT_TRUE(made.WriteWhole("R\xE9sum\xE9 \xDC.txt", "x", 1));
+  EXPECT_TRUE(DiskHolds(dir / stick, "backup26/R\xC3\xA9sum\xC3\xA9 \xC3\x9C.txt"));
+  EXPECT_FALSE(DiskHolds(dir / raw, "backup26"));
+  // Listed as text; the name of another code page carried whole.
+  std::vector<OwnedFolder::Entry> entries;
+  ASSERT_EQ(OwnedFolder::Open(dir.path()).List(&entries).answer, A::kFolder);
+  std::vector<std::string> names;
+  for (const OwnedFolder::Entry& e : entries) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Stick \x81" "DCmlaut", "Stick \xDCmlaut", "Tr\xE9sor"}));
+  // That one is refused at every call, with its words, and stays.
+  const OwnedFolder top = OwnedFolder::Open(dir.path());
+  const Look look = top.LookAt("Stick \x81" "DCmlaut", LookFor::kFolder);
+  EXPECT_EQ(look.answer, A::kCannotLook);
+  EXPECT_EQ(look.error, EILSEQ);
+  EXPECT_EQ(LookText(top.PathOf("Stick \x81" "DCmlaut"), look),
+            dir / "Stick ?mlaut cannot be used: its name on the disk holds bytes that are no UTF-8 text (0xDC), as a "
+                  "program of another code page may have named it");
+  EXPECT_FALSE(top.Sub("Stick \x81" "DCmlaut").IsOpen());
+  EXPECT_FALSE(top.RemoveFolder("Stick \x81" "DCmlaut"));
+  EXPECT_EQ(errno, EILSEQ);
+  EXPECT_FALSE(OwnedFolder::Open(dir / "Stick \x81" "DCmlaut").IsOpen());
+  EXPECT_TRUE(DiskHolds(dir.path(), raw));
+}

@@ -40,11 +40,28 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
        "it is saved as UTF-8 text (as text editors save it), and its line 2 holds the character U+2192, which the "
        "program's text (Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
       {"no mark, ASCII alone: the same either way", "Unit Type = 0\r\n", "Unit Type = 0\r\n", ""},
-      {"no mark, the program's own text beside UTF-8 is no UTF-8", "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n",
-       "Unit = Soci\xC3\xA9t\xC3\xA9\nCity = Qu\xE9" "bec\n", ""},
-      {"no mark, an overlong form is no UTF-8", "Unit = \xC0\xAF\n", "Unit = \xC0\xAF\n", ""},
+      // Without a mark, bytes beyond ASCII none of which is UTF-8 are the
+      // program's own text; UTF-8 beside any byte that is none is refused.
+      {"no mark, an overlong form is no UTF-8: Windows-1252 \"\xE0\x80\x85\" stays those letters",
+       "Unit = \xE0\x80\x85\n", "Unit = \xE0\x80\x85\n", ""},
+      {"no mark, a two-byte overlong form", "Unit = \xC0\xAF\n", "Unit = \xC0\xAF\n", ""},
       {"no mark, a surrogate is no UTF-8", "Unit = \xED\xA0\x80\n", "Unit = \xED\xA0\x80\n", ""},
       {"no mark, a character cut at the end is no UTF-8", "Unit = Soci\xC3", "Unit = Soci\xC3", ""},
+      {"no mark, UTF-8 beside a Windows-1252 letter", "Address = C\xC3\xB4t\xC3\xA9\nNumber = 42\xF1\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, Windows-1252 first, then UTF-8", "City = Qu\xE9" "bec\n\nUnit = Soci\xC3\xA9t\xC3\xA9\n", "",
+       "it holds UTF-8 text (on its line 3) and bytes that are no UTF-8 (on its line 1) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 beside an overlong form", "A = C\xC3\xB4t\xC3\xA9 \xE0\x80\x85\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 1) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 beside a surrogate", "A = \xC3\xA9\nB = \xED\xB0\x80\n", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
+      {"no mark, UTF-8 whose last character is cut", "A = \xC3\xA9\nB = \xE2\x82", "",
+       "it holds UTF-8 text (on its line 1) and bytes that are no UTF-8 (on its line 2) together, so how it was "
+       "saved cannot be told: save it again in a text editor as UTF-8, or as ANSI (Windows-1252)"},
       {"part of UTF-8's mark is no mark", "\xEF\xBBUnit\n", "\xEF\xBBUnit\n", ""},
       {"UTF-16, little end first", std::string("\xFF\xFEU\0n\0", 6), "",
        "it is saved as UTF-16 text (it begins with that encoding's mark), which the program does not read: save it "
@@ -69,18 +86,52 @@ TEST(TextFileMark, AMarkNoEditorShowsIsReadAsWhatItIs) {
   }
 }
 
-// A text read without a mark as written (the program's own records, whose
-// values name files by the bytes the system gave) keeps UTF-8 as it is;
-// its mark is read as every reader reads one.
-TEST(TextFileMark, TheProgramsOwnRecordsAreReadAsWritten) {
-  for (const std::string& bytes : {std::string("Folder = /home/jos\xC3\xA9/fy2026\r\n"), std::string("A = \xE2\x86\x92\n")}) {
-    std::string text = bytes;
-    EXPECT_TRUE(TakeTextFileMark(&text, UnmarkedText::kAsWritten));
-    EXPECT_EQ(text, bytes);
+// A file of the program's own that names files and folders keeps each name
+// as the disk's bytes; an earlier version marked such a file as UTF-8 and
+// wrote its names' bytes in UTF-8 once more, and an editor marks its own
+// text: each reads back as the names it held.
+TEST(TextFileMark, AFileOfNamesReadsBackTheNamesItHeld) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    const char* refused;  // or the words after the file's name
+  } rows[] = {
+      {"ASCII", "Folder = /data/fy2026\r\n", "Folder = /data/fy2026\r\n", ""},
+      {"no mark: the disk's bytes", "Folder = /home/jos\xC3\xA9/fy2026\r\nProgram = /o/\xC3\x9C b\r\n",
+       "Folder = /home/jos\xE9/fy2026\r\nProgram = /o/\xDC b\r\n", ""},
+      {"no mark: a name an earlier version took in Windows-1252, carried whole", "Folder = /m/Stick \xDCmlaut\r\n",
+       "Folder = /m/Stick \x81" "DCmlaut\r\n", ""},
+      {"an earlier version's mark over its names in UTF-8 once more",
+       "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\x83\xC2\xA9sor\r\nProgram = /o/\xC3\x83\xC5\x93 b\r\n",
+       "Folder = /tmp/Tr\xE9sor\r\nProgram = /o/\xDC b\r\n", ""},
+      {"an editor's mark over a folder typed into it", "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\xA9sor\r\n",
+       "Folder = /tmp/Tr\xE9sor\r\n", ""},
+      {"an editor's line below an earlier version's",
+       "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\x83\xC2\xA9sor\nFolder = /m/\xC3\x9C\n",
+       "Folder = /tmp/Tr\xE9sor\nFolder = /m/\xDC\n", ""},
+      {"a mark over bytes that are no UTF-8", "\xEF\xBB\xBF" "Folder = /m/\xDC\r\n", "",
+       "it is marked as UTF-8 text, but its line 1 holds bytes that are no UTF-8"},
+      {"UTF-16", std::string("\xFF\xFE" "F\0", 4), "", "it is saved as UTF-16 text"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string text = r.bytes;
+    const Outcome taken = TakePathFileText(&text);
+    EXPECT_EQ(static_cast<bool>(taken), *r.refused == '\0');
+    EXPECT_EQ(taken.Text().rfind(r.refused, 0), 0u) << taken.Text();
+    EXPECT_EQ(text, *r.refused == '\0' ? r.text : r.bytes);
   }
-  std::string marked = "\xEF\xBB\xBF" "A = Soci\xC3\xA9t\xC3\xA9\n";
-  EXPECT_TRUE(TakeTextFileMark(&marked, UnmarkedText::kAsWritten));
-  EXPECT_EQ(marked, "A = Soci\xE9t\xE9\n");
+  // What this version writes reads back the same: a name the program
+  // cannot show as the bytes it was read as, and a folder really named
+  // "\xC3\xA9" (which an editor's mark would make "\xE9") without a mark.
+  for (const std::string& names : {std::string("Folder = /tmp/Tr\xE9sor\r\n"), std::string("Folder = /m/\x81" "DC\n"),
+                                   std::string("Folder = /m/\xC3\xA9\n"), std::string("Folder = \xEF\xBB\xBF\n")}) {
+    std::string back = PathFileBytes(names);
+    EXPECT_NE(back.rfind("\xEF\xBB\xBF", 0), 0u);
+    ASSERT_TRUE(TakePathFileText(&back));
+    EXPECT_EQ(back, names);
+  }
 }
 
 // What the program writes of its own text reads back whole, by either
@@ -95,6 +146,7 @@ TEST(TextFileMark, TheProgramsOwnTextIsWrittenSoThatItReadsBack) {
       {"ASCII", "Unit Type = 0\r\n", false},
       {"beyond ASCII, no UTF-8", "City = Qu\xE9" "bec\r\n", false},
       {"bytes that happen to be UTF-8", "Info1 = JOS\xC9\x92S TROOP\r\nCity = \xC3\xA9\r\n", true},
+      {"some bytes that happen to be UTF-8, beside others", "Info1 = \xC3\xA9\r\nCity = Qu\xE9" "bec\r\n", true},
       {"a start that reads as UTF-8's mark", "\xEF\xBB\xBFUnit\r\n", true},
       {"a start that reads as UTF-16's mark", "\xFF\xFEUnit\r\n", true},
       {"every byte but the line's end", [] {
@@ -110,11 +162,9 @@ TEST(TextFileMark, TheProgramsOwnTextIsWrittenSoThatItReadsBack) {
     SCOPED_TRACE(r.what);
     const std::string bytes = TextFileBytes(r.own);
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && bytes != r.own, r.marked);
-    for (const UnmarkedText unmarked : {UnmarkedText::kUtf8WhenItIs, UnmarkedText::kAsWritten}) {
-      std::string back = bytes;
-      EXPECT_TRUE(TakeTextFileMark(&back, unmarked));
-      EXPECT_EQ(back, r.own);
-    }
+    std::string back = bytes;
+    EXPECT_TRUE(TakeTextFileMark(&back));
+    EXPECT_EQ(back, r.own);
   }
 }
 

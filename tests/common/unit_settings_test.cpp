@@ -114,6 +114,11 @@ TEST(UnitSettings, AFileNotHoldingTheFourSettingsWholeIsRefusedNamingIt) {
        " cannot be read: it is marked as UTF-8 text, and its line 4 holds the character U+2192, which the program's "
        "text (Windows-1252) cannot hold: write it otherwise or leave it out, and save the file again"},
       {"a mark alone", "\xEF\xBB\xBF", " is empty: it holds none of the unit settings"},
+      // Saved by an editor that keeps the bytes it was given: a prompt in
+      // UTF-8 beside a unit number in Windows-1252 is neither.
+      {"a UTF-8 prompt beside a Windows-1252 unit number",
+       "Unit Type = 0\r\nUnit Number = 42\xF1\r\nPassword = " + hash + "\r\nPassword Prompt = C\xC3\xB4t\xC3\xA9:\r\n",
+       " cannot be read: it holds UTF-8 text (on its line 4) and bytes that are no UTF-8 (on its line 2) together"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -160,6 +165,9 @@ TEST(UnitSettings, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
       {"the program's own text", "Unit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash +
                                      "\r\nPassword Prompt = Soci\xE9t\xE9:\r\n",
        "Soci\xE9t\xE9:"},
+      {"the program's own text, an overlong form of UTF-8 among it", "Unit Type = 0\r\nUnit Number = 42\r\nPassword = " +
+                                                                        hash + "\r\nPassword Prompt = \xE0\x80\x85:\r\n",
+       "\xE0\x80\x85:"},
       {"the program's own text whose bytes happen to be UTF-8, as the program writes it",
        "\xEF\xBB\xBFUnit Type = 0\r\nUnit Number = 42\r\nPassword = " + hash + "\r\nPassword Prompt = \xC3\x83\xC2\xA9:\r\n",
        "\xC3\xA9:"},

@@ -3,6 +3,8 @@
 // template with its own dialog class, and the file-system helpers behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -280,19 +282,31 @@ TEST_F(FileDialogTest, ANameHoldingALineBreakIsRefusedWhereItIsPicked) {
 
 TEST_F(FileDialogTest, NamesAreShownAndReturnedInTheProgramsText) {
   // On disk in UTF-8; the program sees Windows-1252, and a name it cannot
-  // hold is not offered at all.
-  dir.File("\xC3\x89t\xC3\xA9.txt");
-  dir.File("\xE6\x97\xA5\xE6\x9C\xAC.txt");
+  // hold (another code page's byte, a character it lacks) is not offered
+  // at all. A folder named so is gone into by its letters.
+  dir.Folder("Stick \xC3\x9Cmlaut");
+  dir.Folder("Stick \xDCmlaut");
+  dir.File("Stick \xC3\x9Cmlaut/\xC3\x89t\xC3\xA9.txt");
+  dir.File("Stick \xC3\x9Cmlaut/\xE6\x97\xA5\xE6\x9C\xAC.txt");
   OPENFILENAME ofn = Block(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
-  std::vector<std::string> files;
+  std::vector<std::string> folders, files;
   automation::OnDialog("Pick", [&](HWND h) {
+    folders = ListTexts(h, lst2);
+    DoubleClickEntry(h, lst2, "Stick \xDCmlaut");
     files = ListTexts(h, lst1);
     SendDlgItemMessage(h, lst1, LB_SETCURSEL, 0, 0);
     DoubleClickEntry(h, lst1, "\xC9t\xE9.txt");
   }, IDCANCEL);
   EXPECT_TRUE(GetOpenFileName(&ofn));
-  EXPECT_EQ(files, (std::vector<std::string>{"notes.txt", "Report.TXT", "\xC9t\xE9.txt"}));
-  EXPECT_EQ(std::string(file), dir / "\xC9t\xE9.txt");
+  // Listed indented below the folder it is in, once: the other code page's
+  // name is not.
+  EXPECT_EQ(std::count_if(folders.begin(), folders.end(),
+                          [](const std::string& f) { return f.find("Stick ") != std::string::npos; }),
+            1)
+      << testing::PrintToString(folders);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), "      Stick \xDCmlaut"), 1) << testing::PrintToString(folders);
+  EXPECT_EQ(files, (std::vector<std::string>{"\xC9t\xE9.txt"}));
+  EXPECT_EQ(std::string(file), dir / "Stick \xDCmlaut/\xC9t\xE9.txt");
 }
 
 TEST_F(FileDialogTest, AMissingInitialFolderStartsOnTheNearestOneAndReadOnlyComesBack) {

@@ -654,8 +654,9 @@ TEST_F(Shell, HelpWithoutAManualSaysSoAndContextsBecomeTopics) {
   EXPECT_EQ(shell::HelpTarget("/m/User Manual.pdf", HELP_CONTEXT, 32939),
             "file:///m/User%20Manual.pdf#nameddest=context-32939");
   EXPECT_EQ(shell::HelpTarget("/m/UserManual.pdf", HELP_FINDER, 0), "/m/UserManual.pdf");
-  // Every byte but letters, digits, "-._~" and "/" as its escape.
-  EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xC3\xA9sum\xC3\xA9_v1.0~.html"),
+  // Every byte on the disk but letters, digits, "-._~" and "/" as its
+  // escape: a letter of the program's text in UTF-8.
+  EXPECT_EQ(shell::FileAddress("/a b/#?%&+;=/R\xE9sum\xE9_v1.0~.html"),
             "file:///a%20b/%23%3F%25%26%2B%3B%3D/R%C3%A9sum%C3%A9_v1.0~.html");
 }
 

@@ -386,6 +386,18 @@ TEST(UnitInfo, AFileSavedByATextEditorIsReadAsTheTreasurerSeesIt) {
   EXPECT_STREQ(UnitInfo1, "JOS\xC9\x92S TROOP \xC3\xA9");
   EXPECT_STREQ(UnitCity, "Qu\xE9" "bec");
 
+  // UTF-8 beside a byte that is none: neither reading is taken, and the
+  // box names a line of each.
+  write("Fiscal Date = 082008\nCity = C\xC3\xB4t\xC3\xA9\nInfo1 = 42\xF1\n");
+  automation::ExpectMessageBox("Error",
+                               std::string(UnitPath) + " cannot be read: it holds UTF-8 text (on its line 2) and bytes "
+                                                       "that are no UTF-8 (on its line 3) together, so how it was saved "
+                                                       "cannot be told: save it again in a text editor as UTF-8, or as "
+                                                       "ANSI (Windows-1252)",
+                               IDOK);
+  EXPECT_EQ(ReadWriteUnitInfo(0), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+
   write(std::string("\xFF\xFE" "F\0i\0s\0c\0", 10));
   automation::ExpectMessageBox("Error",
                                std::string(UnitPath) + " cannot be read: it is saved as UTF-16 text (it begins with "

@@ -7,19 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/LabelStocks.h"
 #include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
+#include "platform/base/DiskName.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
@@ -278,19 +278,14 @@ bool MakeInstallation(const InstallOptions& given) {
   // The configuration names the folders it lists by their full paths: a
   // relative one would lead nowhere from another working folder.
   InstallOptions options = given;
-  if (!options.folder.empty() && options.folder[0] != '/') {
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(options.folder, failed);
-    if (failed) return Fail(options.folder + ": " + failed.message());
-    options.folder = absolute.lexically_normal().string();
-    while (options.folder.size() > 1 && options.folder.back() == '/') options.folder.pop_back();
-  }
+  if (!options.folder.empty() && options.folder[0] != '/') options.folder = AbsoluteFolder(options.folder);
   // Refused before anything is written: half an installation would stay.
   if (const std::string refused = ProgramFolderRefusal(options.folder); !refused.empty()) {
     std::fprintf(stderr, "sampleinst: %s\n", refused.c_str());
     return false;
   }
-  ::setenv("KESTROVA_HOME", options.folder.c_str(), 1);
+  // The environment names it as the disk does.
+  ::setenv("KESTROVA_HOME", DiskBytesOf(options.folder).c_str(), 1);
   InitConfigFileName();
   // Anything under the configuration's name is an installation's (or not
   // the program's to replace); a look that did not answer is told as that.

@@ -9,6 +9,7 @@
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/UserManual.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     } else if (a == "--empty") {
       o.empty = true;
     } else if (a == "--folder" && hasValue) {
-      o.folder = argv[++i];
+      o.folder = PathTextOf(argv[++i]);
     } else if (a == "--unit-type" && hasValue) {
       o.unitType = std::atoi(argv[++i]);
     } else if (a == "--unit-number" && hasValue) {
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
   }
   if (o.folder.empty()) o.folder = DefaultProgramFolder();
   if (!MakeInstallation(o)) return 1;
-  std::printf("sampleinst: %s installation made in %s\n", o.empty ? "an empty" : "the sample", o.folder.c_str());
+  std::printf("sampleinst: %s installation made in %s\n", o.empty ? "an empty" : "the sample",
+              DiskBytesOf(o.folder).c_str());
   const Outcome manual = InstallUserManual(OwnedFolder::Open(o.folder), o.folder);
   if (!manual) {
     std::fprintf(stderr, "sampleinst: %s\n", manual.TextWithReason().c_str());

@@ -15,6 +15,7 @@
 
 #include "common/OwnedFolder.h"
 #include "common/Trace.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -22,7 +23,9 @@ void Stop(int) { stopping = 1; }
 }  // namespace
 
 int main() {
-  std::string path = TraceMonitorPath(true);
+  // The socket's path as the disk names it (the trace sends by the folder
+  // held, which names it so too).
+  std::string path = DiskBytesOf(TraceMonitorPath(true));
   if (path.empty()) {
     std::fprintf(stderr, "tracemon: no private folder for the monitor socket\n");
     return 1;
@@ -41,8 +44,8 @@ int main() {
   }
   // The monitor's folder, held while it listens: its socket is removed
   // there, never by its path again.
-  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(path));
-  (void)folder.RemovePlain(NameIn(path));  // a socket left by an earlier monitor
+  const OwnedFolder folder = OwnedFolder::Open(PathTextOf(FolderHolding(path)));
+  (void)folder.RemovePlain(PathTextOf(NameIn(path)));  // a socket left by an earlier monitor
   if (bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     std::perror("tracemon: bind");
     return 1;

@@ -1,0 +1,126 @@
+#include "platform/base/DiskName.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/base/Codepage.h"
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The byte a carried byte at `at` of `text` stands for (kUnshownByte and
+// two digits); -1 when there is none there.
+int CarriedAt(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || text[at] != kUnshownByte) return -1;
+  const int high = HexValue(text[at + 1]), low = HexValue(text[at + 2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+bool AllAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string PathTextOf(std::string_view disk) {
+  if (AllAscii(disk)) return std::string(disk);
+  std::string text;
+  text.reserve(disk.size());
+  for (std::size_t at = 0; at < disk.size();) {
+    char32_t cp = 0;
+    const std::size_t length = Utf8CharAt(disk, at, &cp);
+    const int byte = length == 0 ? -1 : UnicodeToCp1252(cp);
+    // The mark itself is never a character of the text.
+    if (byte >= 0 && byte != static_cast<unsigned char>(kUnshownByte)) {
+      text += static_cast<char>(byte);
+      at += length;
+      continue;
+    }
+    for (std::size_t i = 0; i < (length == 0 ? 1 : length); ++i) {
+      const unsigned char b = static_cast<unsigned char>(disk[at + i]);
+      text += kUnshownByte;
+      text += kHex[b >> 4];
+      text += kHex[b & 0x0F];
+    }
+    at += length == 0 ? 1 : length;
+  }
+  return text;
+}
+
+std::string DiskBytesOf(std::string_view text) {
+  if (AllAscii(text)) return std::string(text);
+  std::string disk;
+  disk.reserve(text.size() + text.size() / 2);
+  for (std::size_t at = 0; at < text.size();) {
+    if (const int byte = CarriedAt(text, at); byte >= 0) {
+      disk += static_cast<char>(byte);
+      at += 3;
+      continue;
+    }
+    disk += Cp1252ToUtf8(text.substr(at, 1));
+    ++at;
+  }
+  return disk;
+}
+
+std::string PathInEnvironment(const char* name) {
+  const char* set = std::getenv(name);
+  return set ? PathTextOf(set) : std::string();
+}
+
+bool HoldsUnshownName(std::string_view text) { return text.find(kUnshownByte) != std::string_view::npos; }
+
+bool DiskNameOf(std::string_view text, std::string* disk) {
+  if (HoldsUnshownName(text)) {
+    disk->clear();
+    errno = EILSEQ;
+    return false;
+  }
+  *disk = DiskBytesOf(text);
+  return true;
+}
+
+std::string PathShown(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    std::string run;
+    for (; CarriedAt(text, at) >= 0; at += 3) run += static_cast<char>(CarriedAt(text, at));
+    // A character of several bytes shows as one "?", each other byte as one.
+    for (std::size_t i = 0; i < run.size();) {
+      char32_t cp = 0;
+      const std::size_t length = Utf8CharAt(run, i, &cp);
+      i += length == 0 ? 1 : length;
+      shown += '?';
+    }
+    if (at < text.size() && CarriedAt(text, at) < 0) shown += text[at++];
+  }
+  return shown;
+}
+
+std::string UnshownNameWords(std::string_view text) {
+  const std::size_t at = text.find(kUnshownByte);
+  if (at == std::string_view::npos) return std::string();
+  std::string run;
+  for (std::size_t i = at; CarriedAt(text, i) >= 0 && run.size() < 4; i += 3) run += static_cast<char>(CarriedAt(text, i));
+  char32_t cp = 0;
+  char named[48];
+  if (!run.empty() && Utf8CharAt(run, 0, &cp) > 0) {
+    std::snprintf(named, sizeof named, "the character U+%04X", static_cast<unsigned>(cp));
+    return std::string("its name on the disk holds ") + named +
+           ", which the program's text (Windows-1252) cannot show";
+  }
+  std::snprintf(named, sizeof named, "0x%02X", run.empty() ? 0u : static_cast<unsigned char>(run[0]));
+  return std::string("its name on the disk holds bytes that are no UTF-8 text (") + named +
+         "), as a program of another code page may have named it";
+}
