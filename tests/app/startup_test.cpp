@@ -2025,7 +2025,9 @@ TEST_F(StartupTest, WithTheCurrentYearsFolderGoneTheWindowRestoresItFromABackup)
     // hold it is mounted.
     automation::ExpectMessageBox("", "The folder of fiscal year 2026, " + (*home / "fy2026") +
                                          ", is missing. If the year lies on a disk that is not mounted, mount it "
-                                         "first.\n\nRestoring makes the year again in that folder",
+                                         "first. If it was moved elsewhere, give the folder where it lies now to "
+                                         "File > Restore, which lists the year there instead.\n\nRestoring makes "
+                                         "the year again in that folder",
                                  ANSWER_YES);
     Press(d, IDOK);
   }, IDOK);
