@@ -117,9 +117,12 @@ void SetCopyStepGate(CopyStepGate gate);
 // and the target is made afresh. A restore's copy gives the `expected` size
 // and checksum of the set's manifest: what is copied must be what the set's
 // check read (no byte past that size is read), else the copy is removed and
-// failed.
+// failed. `sourceFailed` (when given) says whether what failed was the
+// source's open or read, or its bytes that differ from the set's check
+// (else the copy's write, or its size).
 Outcome CopySyncedFile(const OwnedFolder& from, const std::string& source, const OwnedFolder& to,
-                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected = nullptr);
+                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected = nullptr,
+                       bool* sourceFailed = nullptr);
 
 // The program files a backup set holds: the progress caption, the program
 // file, the stem of its copy ("<stem><V>.bu"), whether the set needs it, and
@@ -132,6 +135,15 @@ struct ProgramFileCopy {
   long long mostBytes;
 };
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder);
+
+// The words of a restore (`refused`: "The restore of fiscal year 2025")
+// whose copy of a file failed, told before in a box naming the file and the
+// error: what happened, by the side that failed (`setUnread`: the set in
+// `setFolder` could not be read as its check read it, a stick pulled or a
+// disk failing; else the copy could not be written into `into`), that
+// nothing was replaced, and what to do then.
+std::string RestoreCopyFailedText(const std::string& refused, const std::string& setFolder, const std::string& into,
+                                  bool setUnread);
 
 // The words that tell fiscal year `year` backed up, the set in `folder`.
 std::string BackedUpText(const char* year, const std::string& folder);

@@ -119,7 +119,9 @@ int MakeCopyTarget(const OwnedFolder& folder, const std::string& name) {
 // read; `shownAs` names the destination in a message. A failure names the
 // file.
 Outcome CopyFilesToDisks(const OwnedFolder& from, const std::string& sourceName, const OwnedFolder& folder,
-                         const std::string& targetName, const std::string& shownAs, const BackupSetFile* expected) {
+                         const std::string& targetName, const std::string& shownAs, const BackupSetFile* expected,
+                         bool* sourceFailed = nullptr) {
+  if (sourceFailed) *sourceFailed = false;
   const std::string target = folder.PathOf(targetName);
   const std::string source = from.PathOf(sourceName);
   const auto fail = CopyFailure;
@@ -128,7 +130,10 @@ Outcome CopyFilesToDisks(const OwnedFolder& from, const std::string& sourceName,
     return fail("A file cannot be copied onto itself:", shownAs);
   }
   std::FILE* in = OpenCopySource(from, sourceName);
-  if (!in) return fail("Could not open source file", source);
+  if (!in) {
+    if (sourceFailed) *sourceFailed = true;
+    return fail("Could not open source file", source);
+  }
   struct stat st;
   const long long size = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
   StopPoint(target.c_str());
@@ -183,6 +188,7 @@ Outcome CopyFilesToDisks(const OwnedFolder& from, const std::string& sourceName,
     problem = "The copy is incomplete:";
   }
   if (problem) {
+    if (sourceFailed) *sourceFailed = problemPath == &source;
     (void)folder.RemovePlain(targetName);
     errno = error;
     return fail(problem, *problemPath);
@@ -289,8 +295,9 @@ std::string CopyName(const std::string& caption) {
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
 Outcome CopySyncedFile(const OwnedFolder& from, const std::string& source, const OwnedFolder& to,
-                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected) {
-  return CopyFilesToDisks(from, source, to, target, shownAs, expected);
+                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected,
+                       bool* sourceFailed) {
+  return CopyFilesToDisks(from, source, to, target, shownAs, expected, sourceFailed);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
@@ -320,11 +327,12 @@ Outcome AddRecordCopies(const YearFolder& year, const OwnedFolder& to, std::vect
     return Outcome::Failed("Could not read the fiscal year's folder: " + LookText(year.Folder(), listed) + "; " +
                                LookMend(listed),
                            listed.error);
+  // A backup would hold none of its books.
   if (names.empty())
-    return Outcome::Failed("The backup was not made: the fiscal year's folder " + year.Folder() +
-                           (listed.NotThere() ? " is not there" : " holds none of its files") +
-                           ", so a backup would hold none of its books. If the year lies on a disk that is not "
-                           "mounted, mount it first");
+    return Outcome::Failed(YearFolderReachText("The backup was not made", year.Folder(),
+                                               listed.NotThere() ? YearFolderReach::kNotThere
+                                                                 : YearFolderReach::kNoBooks,
+                                               listed));
   std::vector<OwnedFolder::Entry> there;
   (void)to.List(&there);
   for (const std::string& name : names) {

@@ -44,6 +44,8 @@
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearAsListed.h"
+#include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperationFolder.h"
@@ -139,13 +141,44 @@ std::string YearBooksMissingText(const HeldYearFolder& year, const char* fiscalY
   std::vector<std::string> books;
   const Look listed = year.Year().RecordFiles(&books);
   if (listed.answer == LookAnswer::kFolder && !books.empty()) return std::string();
+  const std::string lead = "The backup of fiscal year " + std::string(fiscalYear) + " was not made";
+  if (listed.NotThere() || listed.answer == LookAnswer::kFolder)
+    return YearFolderReachText(lead, year.Folder(),
+                               listed.NotThere() ? YearFolderReach::kNotThere : YearFolderReach::kNoBooks, listed) +
+           ". Nothing was made or written";
+  return lead + ": " + LookText(year.Folder(), listed) + ". " + LookMendSentence(listed) + ". Nothing was made or written";
+}
+
+// Whether the loaded year's books in their folder held are the year as
+// every look judges them (store/BooksYear.h), as their files lie now: the
+// unit file on the disk may have been replaced since the year opened (a
+// copy put there by hand, a sync), and a set carrying one that dates the
+// books otherwise would not restore. One the books' own dates tell the
+// months of is mended first, asked; otherwise nothing is made, told why
+// and what gives the books their months.
+bool BooksDatedForBackup(const HeldYearFolder& year, const char* fiscalYear) {
+  BooksYear of;
+  const Outcome judged = YearBooks(year).OfYear(fiscalYear, "its folder " + year.Folder(), &of);
+  if (judged) return true;
   const std::string head = "The backup of fiscal year " + std::string(fiscalYear) + " was not made: ";
-  const std::string mount = "If the year lies on a disk that is not mounted, mount it first";
-  std::string why;
-  if (listed.NotThere()) why = "its folder " + year.Folder() + " is not there. It may have been removed. " + mount;
-  else if (listed.answer == LookAnswer::kFolder) why = "its folder " + year.Folder() + " holds none of its files. " + mount;
-  else why = LookText(year.Folder(), listed) + ". " + LookMendSentence(listed);
-  return head + why + ". Nothing was made or written";
+  if (of.verdict != BooksVerdict::kMend) {
+    const std::string way = of.verdict == BooksVerdict::kUndated
+                                ? std::string()
+                                : ". " + BooksYearWay(of, fiscalYear, year.Owner().PathOf(of.unitFile),
+                                                      "back it up again");
+    DispMessage((head + judged.Text() + ". Nothing was made or written" + way).c_str(), MSG_WARNING);
+    return false;
+  }
+  const std::string question = "The backup of fiscal year " + std::string(fiscalYear) + ": " + judged.Text() +
+                               ". A set made of them so would not restore. Yes " + UnitFileMendWords(of, fiscalYear) +
+                               ", and backs the year up; No makes no backup.\n\nDo you want the unit file mended to "
+                               "date the books " + of.mendMonths + ", as fiscal year " + fiscalYear;
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+  if (const Outcome mended = MendUnitFileOfBooksLoaded(of); !mended) {
+    DispMessage((head + mended.Text() + ". Nothing was made or written").c_str(), MSG_WARNING);
+    return false;
+  }
+  return true;
 }
 
 // Whether the loaded year may be backed up into `folder`, made here when
@@ -285,11 +318,13 @@ bool BackupData(const char* folderText) {
                 MSG_WARNING);
     return false;
   }
-  // No set is ever made without the year's books.
+  // No set is ever made without the year's books, nor of books its
+  // restore would refuse.
   if (const std::string missing = YearBooksMissingText(f.year, CurrentFiscalYear); !missing.empty()) {
     DispMessage(missing.c_str(), MSG_WARNING);
     return false;
   }
+  if (!BooksDatedForBackup(f.year, CurrentFiscalYear)) return false;
   const std::string folder = AbsoluteFolder(folderText);
   if (!BackupFolderAccepted(folder, &f.backup)) return false;
   YearJournal journal;
@@ -376,7 +411,7 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
 // is shown as it happens.
 Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const OwnedFolder& set,
                           const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
-                          bool records, const BackupManifest& manifest) {
+                          bool records, const BackupManifest& manifest, const std::string& refused) {
   Outcome copied;
   if (records) {
     const std::string work = BaseNameOfWork(journal.work);
@@ -400,7 +435,7 @@ Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const
   ReportProgress("", 0, total);
   int step = 0;
   const auto copy = [&](const std::string& caption, const std::string& from, const OwnedFolder& to,
-                        const std::string& target, const std::string& shownAs) {
+                        const std::string& into, const std::string& target, const std::string& shownAs) {
     if (!copied) return;
     if (IsCancelRequested()) {
       copied = Outcome::Cancelled("Restore cancelled");
@@ -408,14 +443,16 @@ Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const
     }
     ReportProgress(caption.c_str(), ++step, total);
     // Each copy is what the set's check read, or it is not restored.
-    if (Outcome one = CopySyncedFile(set, from, to, target, shownAs, FindSetFile(manifest, from)); !one) {
+    bool setUnread = false;
+    if (Outcome one = CopySyncedFile(set, from, to, target, shownAs, FindSetFile(manifest, from), &setUnread); !one) {
       one.Show(MSG_FATAL);
-      copied = Outcome::Failed("Check to be sure you identified the correct Restore Path");
+      copied = Outcome::Failed(RestoreCopyFailedText(refused, set.Path(), into, setUnread));
     }
   };
   for (const std::string& name : recordNames)
-    copy(name + "...", YearFolder::NameAsListed(listed, name), f.work, name, JoinPath(journal.folder, name));
-  for (const auto& [from, to] : programCopies) copy(to, from, f.program, NameIn(to) + ".part~", to);
+    copy(name + "...", YearFolder::NameAsListed(listed, name), f.work, journal.folder, name,
+         JoinPath(journal.folder, name));
+  for (const auto& [from, to] : programCopies) copy(to, from, f.program, ProgramFolder, NameIn(to) + ".part~", to);
   ReportProgress("", total, total);
   // The copies count only once their folders reached the disk.
   if (copied && ((records && (!f.work.Sync() || !f.year.Owner().Sync())) || !f.program.Sync()))
@@ -477,13 +514,15 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
 // on, the year's files move: the year's journal, beside its books, has
 // whoever opens the year finish the move. `copied` is how the copy went.
 Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const char* yy, bool records, Outcome copied,
-                      const std::string& refused) {
+                      const std::string& refused, const BooksYear& dated) {
   Outcome restored = std::move(copied);
   CloseLoadedYearFiles();
   if (restored && records) {
     // The open reaches the working folder by its path: only while that path
     // still leads to the folder the restore built, and the year's folder to
-    // the one it holds.
+    // the one it holds. It mends the copy's unit file as the treasurer
+    // agreed to (the set's check judged the same bytes).
+    const UnitFileMendAgreed mend(dated);
     if (restored = StillWhereRestored(journal, f, refused, true); restored && !OpenDatabase(journal.work.c_str(), yy, 0))
       restored = Outcome::Failed("The restored fiscal year does not open");
     CloseLoadedYearFiles();
@@ -633,6 +672,18 @@ std::string BackupNotUnderItsNameText(const char* year, const std::string& folde
                 "year up again to make one under " + folder;
 }
 
+std::string RestoreCopyFailedText(const std::string& refused, const std::string& setFolder, const std::string& into,
+                                  bool setUnread) {
+  const std::string nothing = ". Nothing was replaced: what the restore had copied is removed, and the books and the "
+                              "program's files are as they were";
+  if (setUnread)
+    return refused + " was not done: the backup set in " + setFolder + " could not be read as it was copied, as said "
+           "before (the stick or disk it lies on was taken out, or failed)" + nothing + ". Once the set reads again, "
+           "choose File > Restore again";
+  return refused + " was not done: its copy could not be written into " + into + ", as said before" + nothing +
+         ". Once that disk takes it (room made, or the failure mended), choose File > Restore again";
+}
+
 std::string BackedUpText(const char* year, const std::string& folder) {
   return "Fiscal year " + std::string(year) + " was backed up in " + folder +
          ": the set there holds its books and the program's files as they are now, and replaces any set of it "
@@ -648,6 +699,126 @@ std::string RestoredText(const char* year, const std::string& folder, bool liste
   return text;
 }
 
+namespace {
+
+// What the treasurer agreed to before the restore writes anything: the
+// set's copy of the unit settings put in place (and the change of the
+// password it makes, when it makes one), and the mend of the set's unit
+// file, when its books need one.
+struct RestoreAgreement {
+  std::string unitCopy;       // the copy's name in the set ("": the unit settings stay)
+  std::string unitCopyShown;  // the copy as the words name it
+  PasswordChange change = PasswordChange::kNone;
+  std::string agreedChange;   // the change as the answer was given for it
+  BooksYear dated;            // what the set's books say of their year
+};
+
+// The mend of the set's unit file its books need (BooksVerdict::kMend),
+// asked unless the question the treasurer answered before the restore
+// (`asked`, which names it: RestoreReplacesText) said it.
+bool MendAgreed(const RestoreAgreement& agreed, const std::string& restoreFolder, const char* year,
+                const std::string* asked) {
+  if (agreed.dated.verdict != BooksVerdict::kMend || (asked && !asked->empty())) return true;
+  const std::string where = "The backup in folder " + restoreFolder;
+  const std::string text = BooksYearText(agreed.dated, where, year) + ". Yes restores it, and the restore " +
+                           UnitFileMendWords(agreed.dated, year) + "; No restores nothing.\n\nDo you want fiscal "
+                           "year " + year + " restored from it, its unit file mended to date the books " +
+                           agreed.dated.mendMonths;
+  return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
+}
+
+// Everything the treasurer is asked before the restore writes anything,
+// each over the set as checked (`dated`: what its books say of their year)
+// and the year's folder as held: the set's copy of the unit settings
+// replaces the installation's only when it reads whole, and never changes
+// its password unasked; another unit's set replaces nothing unasked; what
+// it replaces and loses, read again, must be what the dialog's question
+// said (`asked`), else it is asked again; the mend of the set's unit file
+// it makes is asked when that question did not name it. False when one
+// was answered No, or a refusal was told.
+bool AgreedToRestore(const OperationFolders& folders, const OwnedFolder& set, const ProgramCopies& programCopies,
+                     const BackupSetUnit& unit, const char* year, const char* yy, int flags,
+                     const std::string& refused, const std::string* asked, RestoreAgreement* agreed) {
+  const std::string unitFile = UnitSettingsPath(ProgramFolder);
+  const auto unitCopy = std::find_if(programCopies.begin(), programCopies.end(),
+                                     [&](const auto& copy) { return copy.second == unitFile; });
+  if (unitCopy != programCopies.end()) {
+    agreed->unitCopy = unitCopy->first;
+    agreed->unitCopyShown = set.PathOf(unitCopy->first);
+    // A copy that would change the password (a set of the unit's own made
+    // before the password was set or changed, say, or another
+    // installation's of the unit) is the program's own, and restores as
+    // asked: the Yes holds for that change alone.
+    if (const Outcome whole = UnitSettingsReplaceable(set, agreed->unitCopy, agreed->unitCopyShown, folders.program,
+                                                      &agreed->change, &agreed->agreedChange);
+        !whole) {
+      if (agreed->change == PasswordChange::kNone) {
+        DispMessage(UnitSettingsKeptText(refused, whole, agreed->change).c_str(), MSG_WARNING);
+        return false;
+      }
+      if (AskQuestion(PasswordChangeQuestion(whole, agreed->change).c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+    }
+  }
+  if (!AnotherUnitAgreed(set.Path(), unit, folders.program, year, flags)) return false;
+  // What the treasurer was told it replaces and loses, read again from the
+  // books as the folder held has them now and from the set as checked:
+  // a change saved since, or another set put in the folder picked, is
+  // asked about.
+  if (asked && !asked->empty() && (flags & BACKUP_RECORD_FILES)) {
+    const std::string now = RestoreReplacesText(year, folders.year.Year(), set);
+    if (now != *asked) {
+      const std::string question = "What the restore replaces changed since you answered: " + now +
+                                   "\n\nDo you wish to replace FY" + std::string(yy);
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+    }
+  }
+  return MendAgreed(*agreed, set.Path(), year, asked);
+}
+
+// The year's folder held for the restore, from its first look to the last
+// move, after an operation waiting in the program folder is settled; one
+// another run left half-done in it is finished or undone first. False,
+// told, when the restore cannot go on.
+bool HoldForRestore(OperationFolders& folders, bool records, const std::string& dataFolder, const char* year,
+                    const std::string& refused) {
+  if (Outcome ready = ReadyToRestore(records, folders.year, year, refused); !ready) {
+    ready.Show(MSG_WARNING);
+    return false;
+  }
+  if (!records) return true;
+  // No other copy opens the year while it is replaced. A lock not taken is
+  // a refusal, never a success.
+  if (const Outcome held = folders.year.Hold(); !held) {
+    DispMessage(YearFolderRefusalText(refused, dataFolder, held).c_str(), MSG_WARNING);
+    return false;
+  }
+  // One that cannot be finished never refuses the restore, which replaces
+  // the year whole (its journal takes the place of that one's, and what it
+  // left in the year's folder goes with the restore's commit).
+  if (std::string told; folders.year.IsOpen() && FinishOrUndoHalfDoneOperation(folders.year, &told) && !told.empty())
+    DispMessage(told.c_str(), MSG_INFORMATION);
+  return true;
+}
+
+// The copy as checked: the set's copy of the unit settings put beside the
+// installation's is read again, and so are the installation's settings,
+// as they are now; the commit puts in place only what the treasurer
+// agreed to.
+Outcome CopyStillAgreed(Outcome copied, const OperationFolders& folders, const RestoreAgreement& agreed,
+                        const std::string& refused) {
+  if (!copied || agreed.unitCopy.empty()) return copied;
+  PasswordChange now = PasswordChange::kNone;
+  std::string changeNow;
+  const std::string placed = NameIn(UnitSettingsPath(ProgramFolder)) + ".part~";
+  if (const Outcome whole =
+          UnitSettingsReplaceable(folders.program, placed, agreed.unitCopyShown, folders.program, &now, &changeNow);
+      !whole && !(now != PasswordChange::kNone && now == agreed.change && changeNow == agreed.agreedChange))
+    return Outcome::Failed(UnitSettingsKeptText(refused, whole, now));
+  return copied;
+}
+
+}  // namespace
+
 void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags,
                  const std::string* asked) {
   PromptAnswerOk = 1;
@@ -655,7 +826,6 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   const std::string restoreFolder = AbsoluteFolder(restoreFolderText);
   char year[8];
   std::snprintf(year, sizeof year, "%d", ExpandYear(std::atoi(yy)));
-  const std::string pattern = Pattern(yy);
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
   // A year's own folder given, no set (the list does not name the year, or
   // names it where its books are not now; for a year not listed it may be
@@ -674,78 +844,23 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   OperationFolders folders;
   folders.program = OwnedFolder::Open(ProgramFolder);
   if (records) folders.year = HeldYearFolder::Open(dataFolder, yy);
-  if (Outcome ready = ReadyToRestore(records, folders.year, year, refused); !ready) {
-    ready.Show(MSG_WARNING);
-    return;
-  }
-  // The year's folder is this program's from the look to the last move: no
-  // other copy opens the year while it is replaced. A lock not taken is a
-  // refusal, never a success.
-  if (records)
-    if (const Outcome held = folders.year.Hold(); !held) {
-      DispMessage(YearFolderRefusalText(refused, dataFolder, held).c_str(), MSG_WARNING);
-      return;
-    }
-  // An operation another run left half-done in the year is finished or
-  // undone first; one that cannot be never refuses the restore, which
-  // replaces the year whole (its journal takes the place of that one's, and
-  // what it left in the year's folder goes with the restore's commit).
-  if (std::string told; records && folders.year.IsOpen() && FinishOrUndoHalfDoneOperation(folders.year, &told) &&
-                        !told.empty())
-    DispMessage(told.c_str(), MSG_INFORMATION);
-
+  if (!HoldForRestore(folders, records, dataFolder, year, refused)) return;
   // The set as a whole, in the folder the treasurer picked, opened once: a
   // set with a file missing, changed or larger than the program takes it,
   // of another year's books, or none of the year, restores nothing.
   const OwnedFolder set = OwnedFolder::OpenPicked(restoreFolder);
   BackupManifest manifest;
   BackupSetUnit unit;
+  RestoreAgreement agreed;
   std::vector<std::string> recordNames;
   ProgramCopies programCopies;
-  Outcome chosen = CheckBackupSet(set, year, pattern, &manifest, &unit);
+  Outcome chosen = CheckBackupSet(set, year, Pattern(yy), &manifest, &unit, &agreed.dated);
   if (chosen) chosen = ChooseRestoredFiles(manifest, set, yy, flags, &recordNames, &programCopies);
   if (!chosen) {
     chosen.Show(MSG_WARNING);
     return;
   }
-  // The set's copy of the unit settings replaces the installation's only
-  // when it reads whole, and never changes its password unasked: told
-  // which before anything is written or asked.
-  const std::string unitFile = UnitSettingsPath(ProgramFolder);
-  const auto unitCopy = std::find_if(programCopies.begin(), programCopies.end(),
-                                     [&](const auto& copy) { return copy.second == unitFile; });
-  const bool unitRestored = unitCopy != programCopies.end();
-  const std::string unitCopyShown = unitRestored ? set.PathOf(unitCopy->first) : std::string();
-  // A copy that would change the password (a set of the unit's own made
-  // before the password was set or changed, say, or another installation's
-  // of the unit) is the program's own, and restores as asked: the Yes holds
-  // for that change alone.
-  std::string agreedChange;
-  PasswordChange change = PasswordChange::kNone;
-  if (unitRestored)
-    if (const Outcome whole = UnitSettingsReplaceable(set, unitCopy->first, unitCopyShown, folders.program, &change,
-                                                      &agreedChange);
-        !whole) {
-      if (change == PasswordChange::kNone) {
-        DispMessage(UnitSettingsKeptText(refused, whole, change).c_str(), MSG_WARNING);
-        return;
-      }
-      if (AskQuestion(PasswordChangeQuestion(whole, change).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
-    }
-  // Another unit's set replaces nothing unasked.
-  if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
-  // What the treasurer was told it replaces and loses, read again from the
-  // books as the folder held has them now and from the set as checked:
-  // a change saved since, or another set put in the folder picked, is
-  // asked about.
-  if (asked && !asked->empty() && records) {
-    const std::string now = RestoreReplacesText(year, folders.year.Year(), set);
-    if (now != *asked) {
-      const std::string question = "What the restore replaces changed since you answered: " + now +
-                                   "\n\nDo you wish to replace FY" + std::string(yy);
-      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
-    }
-  }
+  if (!AgreedToRestore(folders, set, programCopies, unit, year, yy, flags, refused, asked, &agreed)) return;
 
   const bool listedBefore = FindYearNode(year, 0, &YearList) != nullptr;
   YearJournal journal = RestoreJournal(dataFolder, year, records, folders.year, recordNames, programCopies);
@@ -761,18 +876,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
-  Outcome copied = CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest);
-  // The commit puts in place the copy just made: it is read again, and so
-  // are the installation's settings, as they are now.
-  if (copied && unitRestored) {
-    PasswordChange now = PasswordChange::kNone;
-    std::string changeNow;
-    if (const Outcome whole = UnitSettingsReplaceable(folders.program, NameIn(unitFile) + ".part~", unitCopyShown,
-                                                      folders.program, &now, &changeNow);
-        !whole && !(now != PasswordChange::kNone && now == change && changeNow == agreedChange))
-      copied = Outcome::Failed(UnitSettingsKeptText(refused, whole, now));
-  }
-  Outcome restored = CommitRestore(journal, folders, yy, records, std::move(copied), refused);
+  const Outcome copied = CopyStillAgreed(
+      CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest, refused), folders,
+      agreed, refused);
+  Outcome restored = CommitRestore(journal, folders, yy, records, copied, refused, agreed.dated);
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.
@@ -784,7 +891,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(change));
+  FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(agreed.change));
 }
 
 namespace {

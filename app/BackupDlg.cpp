@@ -1,7 +1,6 @@
 #include "app/BackupDlg.h"
 
 #include <fcntl.h>
-#include <strings.h>
 
 #include <cctype>
 #include <cerrno>
@@ -30,7 +29,7 @@
 #include "platform/window/Messages.h"
 #include "res/resource.h"
 #include "store/DataFiles.h"
-#include "store/YearFiles.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -55,18 +54,18 @@ void BrowseFolder(CWnd* dlg, int editId) {
 
 void Warn(const char* text) { DispMessage(text, MSG_WARNING); }
 
-// The look at the file `name` (in any case) in the folder the treasurer
-// picked: kFile, a file lies there under that name; kNotThere, none; else
-// the folder's answer.
-Look FileInPickedFolder(const char* folder, const std::string& name) {
-  std::vector<OwnedFolder::Entry> entries;
-  const Look listed = OwnedFolder::OpenPicked(folder).List(&entries);
-  if (listed.answer != LookAnswer::kFolder) return listed;
-  Look found;
-  for (const OwnedFolder::Entry& e : entries)
-    if (e.kind == OwnedFolder::EntryKind::kFile && strcasecmp(e.name.c_str(), name.c_str()) == 0)
-      found.answer = LookAnswer::kFile;
-  return found;
+// Whether the folder the treasurer picked holds the accounts file of
+// fiscal year `year`, as its books are asked (store/YearBooks.h), read as
+// a restore copies them: kFile, it does; kNotThere, none lies there (or
+// what lies there is no file of the books); kCannotLook, the folder's or
+// the file's look failed.
+Look AccountsFileInPicked(const char* folder, const char* year) {
+  const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
+  if (const Look& opened = picked.Opened(); opened.answer == LookAnswer::kCannotLook) return opened;
+  const YearFolder set(&picked, year + 2);
+  const Look accounts = YearBooks(set, YearBooks::Read::kCopies).AccountsFile();
+  if (accounts.Known() || accounts.answer == LookAnswer::kCannotLook) return accounts;
+  return Look{};
 }
 
 // A failed path check: "Folder does not exist" after the user declined to
@@ -277,7 +276,7 @@ void CRestoreDlg::OnOK() {
     ::SetFocus(edit);
     return;
   }
-  const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));
+  const Look accounts = AccountsFileInPicked(folder, year);
   if (!accounts.Known()) {
     Warn(("Restore Path:  " + UnreadableSetFolderText(folder, accounts)).c_str());
     ::SetFocus(edit);

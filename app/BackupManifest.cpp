@@ -300,13 +300,18 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
   if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
-  // The books' own unit file dates their fiscal year, and their
-  // transactions are not all dated in another: a set of another year's
-  // books under this year's names is refused, naming both.
+  // The books are the year as every look judges them (store/BooksYear.h):
+  // a set whose unit file dates them otherwise than their transactions
+  // tell is restored only with its unit file mended, asked first; one that
+  // cannot be told, or another year's books under this year's names, is
+  // refused, naming why.
   const YearFolder books(&set, yy);
   BooksYear of;
-  if (const Outcome ofYear = YearBooks(books, YearBooks::Read::kCopies).OfYear(year, where, &of); !ofYear)
-    return ofYear.As(ofYear.Text() + ". Nothing of it was restored: choose the backup of fiscal year " + year);
+  const Outcome ofYear = YearBooks(books, YearBooks::Read::kCopies).OfYear(year, where, &of);
+  if (!ofYear && of.verdict != BooksVerdict::kMend)
+    return ofYear.As(ofYear.Text() + ". Nothing of it was restored" +
+                     (of.verdict == BooksVerdict::kNotTold ? ". " : ": ") +
+                     BooksYearWay(of, year, set.PathOf(of.unitFile), std::string()));
   if (dated) *dated = of;
   // The unit it is of, as its copy of the unit settings names it.
   if (unit) {

@@ -109,15 +109,16 @@ long long BackupSetFileMostBytes(const std::string& name, const std::string& yy)
 // it is a set of `year` holding at least one record file of the year
 // (`pattern`: the data-format major number and the two-digit year), with
 // no two names that differ only in case (the year's folder would get both,
-// and the program open one of them), and whose own unit file dates the
-// books as that year, its transactions not all dated in another
-// (YearBooks::OfYear, store/YearBooks.h, the set's files read as the
-// restore copies them): one that dates them in another is refused naming
-// both. `unit` (when given) gets the unit the set's copy of the unit
-// settings names; `dated`, what its books say of their year (their
-// transactions dated outside it among them). Failed with a message for
-// the user naming what is wrong. The form taking a path opens the folder
-// once, as picked.
+// and the program open one of them), and whose books are that year as
+// every look judges them (YearBooks::OfYear, store/BooksYear.h, the set's
+// files read as the restore copies them): books whose unit file dates them
+// otherwise than their transactions tell are taken, `dated` saying the
+// mend the restore asks about (BooksVerdict::kMend); books whose months
+// cannot be told, or another year's, are refused, saying why and the way.
+// `unit` (when given) gets the unit the set's copy of the unit settings
+// names; `dated`, what its books say of their year (their transactions
+// dated outside it among them). Failed with a message for the user naming
+// what is wrong. The form taking a path opens the folder once, as picked.
 Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
                        BackupSetUnit* unit = nullptr, BooksYear* dated = nullptr);
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,

@@ -336,77 +336,69 @@ std::string DeletionQuestion(const FiscalYearNode* node, DeletionAgreed* asks, B
   return DeletionQuestionFor(node, year);
 }
 
-int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsFound* asFound) {
-  if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
-  const std::string refused = "The deletion of fiscal year " + std::string(node->year);
-  // The year's folder opened once, as its owner opens it, and held from
-  // its first look to the last removal: one that is not there, or reached
-  // through a link, only leaves the list; one that cannot be looked at is
-  // refused (ReadyToDelete). What was agreed to holds only while the folder
-  // still looks as it did when asked: else the question for what it is now
-  // is asked.
-  OperationFolders folders;
-  folders.program = OwnedFolder::Open(ProgramFolder);
-  folders.year = HeldYearFolder::Open(node->folder, node->year + 2);
-  const Look folder = folders.year.Opened();
-  const bool listOnly = OnlyLeavesTheList(folder);
-  // The folder and what it held when the treasurer was asked (when the
-  // question's own answer is carried here): asked again as it is now, the
-  // answer holds for it as it is now.
-  std::optional<BooksAsFound> agreedBooks;
-  if (asFound) agreedBooks = *asFound;
-  if (agreed != (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole)) {
-    const BooksAsFound now = YearBooks(folders.year).AsFound();
-    if (AskQuestion(DeletionQuestionFor(node, folders.year).c_str(), ANSWER_NO, 0) != ANSWER_YES) return 0;
-    agreedBooks = now;
+namespace {
+
+// What the treasurer agreed to delete holds only for the folder as it was
+// asked about, holding what it held then: asked before the folder was
+// held (`asFound`, the question's own answer carried here) about a folder
+// that looks otherwise now, or asked nothing yet, the question for what it
+// is now is asked; once held, the folder must still hold what the answer
+// was given for, else the question for what it is then is asked, and that
+// answer holds for it as it is then, looked at again after it.
+class DeletionAgreement {
+ public:
+  DeletionAgreement(FiscalYearNode* node, const HeldYearFolder& year, const BooksAsFound* asFound)
+      : node_(node), year_(year) {
+    if (asFound) agreed_ = *asFound;
   }
-  // Once held: the folder held must be the one asked about, holding what
-  // it held; else the question is asked for what it is now, and that
-  // answer holds for it as it is then, looked at again after it.
-  const auto stillAgreed = [&]() {
-    while (agreedBooks) {
-      const BooksAsFound now = YearBooks(folders.year).AsFound();
-      if (now.SameAs(*agreedBooks)) return true;
-      const std::string question = "Since you agreed to the deletion of FY" + std::string(node->year + 2) + ", " +
-                                   agreedBooks->ChangedText(now, node->folder) + ". " +
-                                   DeletionQuestionFor(node, folders.year);
+  // False when the question asked now is answered No.
+  bool AskedFor(DeletionAgreed agreed, bool listOnly) {
+    if (agreed == (listOnly ? DeletionAgreed::kListOnly : DeletionAgreed::kWhole)) return true;
+    const BooksAsFound now = YearBooks(year_).AsFound();
+    if (AskQuestion(DeletionQuestionFor(node_, year_).c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+    agreed_ = now;
+    return true;
+  }
+  bool StillHolds() {
+    while (agreed_) {
+      const BooksAsFound now = YearBooks(year_).AsFound();
+      if (now.SameAs(*agreed_)) return true;
+      const std::string question = "Since you agreed to the deletion of FY" + std::string(node_->year + 2) + ", " +
+                                   agreed_->ChangedText(now, node_->folder) + ". " + DeletionQuestionFor(node_, year_);
       if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
-      agreedBooks = now;
+      agreed_ = now;
     }
     return true;
-  };
-  const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
-  YearJournal journal;
-  journal.listOnly = listOnly;
-  if (!ReadyToDelete(node, refused, listOnly, folders, &journal.overKept, stillAgreed)) return 0;
-  // The year leaves the list and the configuration first, and its files go
-  // after: a stop in between leaves files of a year no longer listed, which
-  // the journals have the next start remove, never a listed year that will
-  // not open. A start that then finds neither the year's journal of it nor
-  // the record of its outcome beside the books tells what lies there as it
-  // is.
-  journal.operation = JournalOperation::kDelete;
-  journal.state = JournalState::kMove;
-  journal.year = node->year;
-  journal.folder = node->folder;
-  const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node, folders.year);
-  // Over a journal kept there, its own names the files its commit removes.
-  if (journal.overKept) journal.names = names;
+  }
+
+ private:
+  FiscalYearNode* node_;
+  const HeldYearFolder& year_;
+  std::optional<BooksAsFound> agreed_;
+};
+
+// The deletion begun and carried out (`journal` says what, `names` the
+// files it removes), and told as it went: out of the list and nothing
+// removed for a folder not there or reached through a link
+// (`listOnlyText`); else out of the list, and its files removed, or kept
+// as the look at their folder and the removal left them, each said. 1
+// once the year is out of the list; 0 when it is not.
+int CarryOutDeletion(YearJournal& journal, OperationFolders& folders, const std::vector<std::string>& names,
+                     const std::string& refused, const std::string& listOnlyText) {
+  const std::string fy = "FY" + journal.year.substr(2);
   // A year whose folder is not there (removed, or on a drive not connected)
   // or is reached through a link still leaves the list: refused, it would
   // stay listed for good, a year that never opens. Nothing of it is
   // removed, and the treasurer is told where its books would lie and that
   // only a backup brings it back. (A folder that cannot be looked at was
-  // refused above: it may hold the year.)
-  const bool folderThere = !listOnly;
+  // refused before: it may hold the year.)
+  const bool folderThere = !journal.listOnly;
   ShowWaitCursor(1);
   const bool left = BeginDeletion(journal, folders, names, folderThere) && LeaveYearOut(journal, folders, refused);
   if (left && !folderThere) {
     ShowWaitCursor(0);
     (void)ForgetYearOperation(journal, folders);
-    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list. " + listOnlyText)
-                    .c_str(),
-                MSG_WARNING);
+    DispMessage((fy + " is no longer in the list. " + listOnlyText).c_str(), MSG_WARNING);
     return 1;
   }
   LeadAnswer lead = LeadAnswer::kHeld;
@@ -416,7 +408,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   if (lead == LeadAnswer::kCannotLook) {
     // Out of the list, nothing removed yet: both journals stay, and the
     // next start finishes the deletion once a look at the folder answers.
-    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list, but " + removed.Text() +
+    DispMessage((fy + " is no longer in the list, but " + removed.Text() +
                  ". Whether that folder is still the one the deletion was asked about is not known: the deletion is "
                  "finished at the next start, once the folder can be looked at again")
                     .c_str(),
@@ -432,8 +424,8 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   }
   if (!removed) {
     // Each file named as the removal left it, a backup copy (".bu") too.
-    const std::string text = "FY" + journal.year.substr(2) + " is no longer in the list, but these of its files could not be "
-                             "removed:\n" + removed.Text() + "\n\nTheir removal is tried again at the next start";
+    const std::string text = fy + " is no longer in the list, but these of its files could not be removed:\n" +
+                             removed.Text() + "\n\nTheir removal is tried again at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
     return 1;
   }
@@ -444,6 +436,43 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   (void)ForgetYearOperation(journal, folders, undone);
   if (!stayed.empty()) DispMessage(stayed.c_str(), MSG_WARNING);
   return 1;
+}
+
+}  // namespace
+
+int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsFound* asFound) {
+  if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
+  const std::string refused = "The deletion of fiscal year " + std::string(node->year);
+  // The year's folder opened once, as its owner opens it, and held from
+  // its first look to the last removal: one that is not there, or reached
+  // through a link, only leaves the list; one that cannot be looked at is
+  // refused (ReadyToDelete).
+  OperationFolders folders;
+  folders.program = OwnedFolder::Open(ProgramFolder);
+  folders.year = HeldYearFolder::Open(node->folder, node->year + 2);
+  const Look folder = folders.year.Opened();
+  const bool listOnly = OnlyLeavesTheList(folder);
+  DeletionAgreement agreement(node, folders.year, asFound);
+  if (!agreement.AskedFor(agreed, listOnly)) return 0;
+  const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
+  YearJournal journal;
+  journal.listOnly = listOnly;
+  if (!ReadyToDelete(node, refused, listOnly, folders, &journal.overKept, [&] { return agreement.StillHolds(); }))
+    return 0;
+  // The year leaves the list and the configuration first, and its files go
+  // after: a stop in between leaves files of a year no longer listed, which
+  // the journals have the next start remove, never a listed year that will
+  // not open. A start that then finds neither the year's journal of it nor
+  // the record of its outcome beside the books tells what lies there as it
+  // is.
+  journal.operation = JournalOperation::kDelete;
+  journal.state = JournalState::kMove;
+  journal.year = node->year;
+  journal.folder = node->folder;
+  const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node, folders.year);
+  // Over a journal kept there, its own names the files its commit removes.
+  if (journal.overKept) journal.names = names;
+  return CarryOutDeletion(journal, folders, names, refused, listOnlyText);
 }
 
 void RunFiscalYearCommand(int mode, CWnd* parent) {

@@ -61,9 +61,14 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
     text += "Among what they hold is a change saved last that still waits in their journal to be written into "
             "their files (" + waiting + "): it is lost too. ";
   BooksYear of;
-  if (copies.OfYear(year, "The backup", &of) && of.outside > 0)
+  const Outcome ofYear = copies.OfYear(year, "The backup", &of);
+  if (ofYear && of.outside > 0)
     text += "The backup holds " + std::to_string(of.outside) + " of its " + std::to_string(of.transactions) +
             " transactions dated outside fiscal year " + year + " (" + of.months + "): " + of.outsideWords +
             "; each counts on the year's nearest day. ";
+  // Its unit file dates its books otherwise than they are: restored only
+  // mended, which the treasurer agrees to with the rest.
+  if (of.verdict == BooksVerdict::kMend)
+    text += ofYear.Text() + ". The restore " + UnitFileMendWords(of, year) + ". ";
   return text;
 }

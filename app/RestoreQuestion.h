@@ -2,7 +2,9 @@
 // when the backup set was made, what the books hold now that the set
 // lacks (each read as the next open of its folder holds it: a change the
 // program called saved that still waits in their journal among them),
-// and the set's transactions dated outside the year. Asked by the restore
+// the set's transactions dated outside the year, and the mend of the set's
+// unit file a restore makes when it dates the books otherwise than their
+// transactions tell (store/BooksYear.h). Asked by the restore
 // dialog, and judged again by the restore itself once it holds the year's
 // folder and has checked the set, at the last moment before it writes
 // anything: what it would say then must be what the treasurer answered.

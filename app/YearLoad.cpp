@@ -50,25 +50,22 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 
 }  // namespace
 
-// How a listed year whose folder was moved (onto a stick, say) is listed
-// again where it lies, through the program.
-const char* const kMovedFolderWay =
-    "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
-
 const char* const kRenamedFolderWay =
     "Once it is renamed, give the folder to File > Restore, which lists the year there";
 
 std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay) {
   Look look;
-  const std::string way = movedWay ? std::string(". ") + kMovedFolderWay : std::string();
+  // The words name how a moved folder is listed again where it lies, but
+  // to the relisting itself (`movedWay` false).
+  const ReopenBy way = movedWay ? ReopenBy::kFileOpen : ReopenBy::kNotListedYet;
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
     case FolderLook::kMissing:
-      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look) + way;
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look, std::string(), way);
     case FolderLook::kNoFolder:
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
     case FolderLook::kEmpty:
-      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look) + way;
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look, std::string(), way);
     case FolderLook::kUnreadable: break;
   }
   // A name the program cannot show is renamed, then listed where it lies.
@@ -175,8 +172,9 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder, const 
     return "Fiscal year " + std::string(year) + " exists.\n\n" + *replaces + "\n\nDo you wish to replace FY" + yy;
   }
   return "The folder of fiscal year " + std::string(year) + ", " + folder +
-         (look == FolderLook::kMissing ? ", is missing" : ", holds none of its files") + ". " + kMountFirst +
-         ".\n\nRestoring makes the year again in that folder from the backup.\n\nDo you wish to restore FY" + yy;
+         (look == FolderLook::kMissing ? ", is missing" : ", holds none of its files") + ". " + kMountFirst + ". " +
+         MovedYearFolderWay() + " instead.\n\nRestoring makes the year again in that folder from the backup.\n\n"
+         "Do you wish to restore FY" + yy;
 }
 
 std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused, const std::string& why,

@@ -33,6 +33,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
+#include "store/YearAsListed.h"
 #include "store/YearBooks.h"
 #include "store/YearOperationFolder.h"
 #include "store/YearOperationText.h"
@@ -269,7 +270,9 @@ bool DeletionTookEffectThere(const YearFolder& year) {
 struct Judged {
   std::string halfDone;   // an operation stopped part-way there, settled once agreed to: its words
   bool deletes = false;   // that operation is a deletion that took effect: settling it removes the books
-  std::string dates;      // the months its unit file dates the books in (none read yet: empty)
+  std::string dates;      // the months the books are, as their unit file dates them or once mended (none read yet: empty)
+  std::string mend;       // their unit file dates them otherwise: what the listing mends ("": nothing)
+  BooksYear mended;       // that mend, for the open after Yes
   std::string outside;    // its transactions dated outside those months, named
   std::string waiting;    // a change waiting in its journal, part of the books, as the open tells it
   std::string unitWords;  // what says which unit they are of
@@ -364,9 +367,22 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
   const YearBooks books(c.held.Year());
   if (books.NotForeseen().empty() && !judged->deletes) {
     BooksYear of;
-    if (const Outcome ofYear = books.OfYear(c.year.c_str(), "The folder " + c.folder, &of); !ofYear) return ofYear;
-    judged->dates = of.months;
-    if (of.outside > 0)
+    if (const Outcome ofYear = books.OfYear(c.year.c_str(), "The folder " + c.folder, &of); !ofYear) {
+      // A unit file the books' own dates mend is mended by the listing,
+      // as the question says; any other is refused, with the way.
+      if (of.verdict != BooksVerdict::kMend) {
+        if (of.verdict == BooksVerdict::kUndated) return ofYear;
+        return ofYear.As(ofYear.Text() + ". Nothing of it was changed. " +
+                         BooksYearWay(of, c.year, c.held.Owner().PathOf(of.unitFile),
+                                      "give the folder to File > Restore again"));
+      }
+      const std::string why = UnitFileAgainstBooksText(of, c.year);
+      judged->mend = "I" + why.substr(1) + ": listed there, the program " + UnitFileMendWords(of, c.year) + ". ";
+      judged->mended = of;
+    }
+    judged->dates = of.verdict == BooksVerdict::kMend ? of.mendMonths : of.months;
+    // Once mended, every transaction lies within the months.
+    if (of.verdict == BooksVerdict::kAsDated && of.outside > 0)
       judged->outside = std::to_string(of.outside) + " of their " + std::to_string(of.transactions) +
                         " transactions " + (of.outside == 1 ? "is" : "are") + " dated outside those months (" +
                         of.outsideWords + "): each counts on the year's nearest day. ";
@@ -403,8 +419,8 @@ std::string ListQuestion(const Candidate& c) {
   const Judged& j = c.said;
   std::string text = c.folder + " holds the books of fiscal year " + c.year +
                      (j.dates.empty() ? std::string() : " (" + j.dates + ")") +
-                     " as a year's own folder does, not a backup set. " + j.outside + j.unitWords + j.whoWrites +
-                     ". ";
+                     " as a year's own folder does, not a backup set. " + j.mend + j.outside + j.unitWords +
+                     j.whoWrites + ". ";
   // A change committed to their journal is part of the books, which the
   // comparison below reads it into: told, so that nothing the question
   // names comes as a surprise once their open writes it.
@@ -463,7 +479,7 @@ std::string ChangedWhileAskedText(const Candidate& c, const Judged& now) {
   std::string what = was.unitWords != now.unitWords     ? "which unit's books these are"
                      : was.whoWrites != now.whoWrites   ? "who may write in the folder or its files"
                      : was.halfDone != now.halfDone     ? "what an operation stopped part-way left there"
-                     : was.dates != now.dates           ? "the months its unit file dates the books in"
+                     : was.dates != now.dates || was.mend != now.mend ? "the months its unit file dates the books in"
                      : was.outside != now.outside       ? "which of its transactions are dated outside those months"
                      : was.waiting != now.waiting       ? "the change waiting in its journal"
                      : was.apart != now.apart           ? "which postings it and " + was.listed + " hold"
@@ -559,6 +575,8 @@ Outcome Check(Candidate& c, bool keepClosed, std::string* changed) {
     // check name no way to open a year the list does not name here: the
     // words below say what follows.
     const NotListedYet notListed;
+    // The mend of its unit file the question named is made by the open.
+    const UnitFileMendAgreed mend(c.said.mended);
     whole = OpenDatabase(c.folder.c_str(), yy.c_str(), yearWasLoaded ? 0 : 1);
     opened = books.AsFound();
     whole = whole && CheckDataIntegrity(0) == 1;
@@ -578,7 +596,7 @@ Outcome Check(Candidate& c, bool keepClosed, std::string* changed) {
 // left changed (`now` against what was said), in words.
 std::string ChangedBySettling(const Judged& was, const Judged& now) {
   std::vector<std::string> parts;
-  if (was.dates != now.dates) parts.push_back("the months its unit file dates the books in");
+  if (was.dates != now.dates || was.mend != now.mend) parts.push_back("the months its unit file dates the books in");
   if (was.outside != now.outside) parts.push_back("its transactions dated outside those months");
   if (was.waiting != now.waiting) parts.push_back("the change waiting in its journal");
   if (was.apart != now.apart) parts.push_back("which postings it holds");

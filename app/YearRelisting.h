@@ -33,8 +33,10 @@
 // lies in name two units; or, with no copy that reads whole, that program
 // folder is another unit's), an operation stopped part-way there cannot be
 // settled (a journal this version cannot read or does not act on), or its
-// unit file dates its books as another year (app/BooksDates.h), naming the
-// year they hold.
+// books are not the year as every look judges them (store/BooksYear.h:
+// months that cannot be told, another year's books), saying why. A unit
+// file the books' own dates mend is named in the question, and mended by
+// their open once everything is judged again.
 // The question names the folder's year and months, its unit (or that only
 // the program folder it lies in says, which a folder copied in shares, or
 // that nothing does: no copy of the unit settings, or a damaged one), whose

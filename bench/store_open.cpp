@@ -34,7 +34,6 @@
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
-#include "store/YearNaming.h"
 
 namespace {
 
@@ -185,12 +184,11 @@ BENCHMARK(BM_OpenYear)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond
 
 // Opening the year with `range(0)` fiscal years listed in all (itself and
 // the years before it, each in a folder of its own holding its record
-// files and a unit file dating it September to August): the open tells how
-// the installation names its years from the other years' unit files, so
-// its cost must not grow with the years listed past what a treasurer
-// notices. The year opened is a quarter full; "per_listed_year_ms" is the
-// wall time an open takes beyond the one with only itself listed, per
-// other year, and "naming_ms" the time of reading that naming alone.
+// files and a unit file dating it September to August): the open judges
+// the year from its own folder alone, so its cost must not grow with the
+// years listed. The year opened is a quarter full; "per_listed_year_ms" is
+// the wall time an open takes beyond the one with only itself listed, per
+// other year.
 void BM_OpenAmongListedYears(benchmark::State& state) {
   const int listed = static_cast<int>(state.range(0));
   Year y;
@@ -230,10 +228,6 @@ void BM_OpenAmongListedYears(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(y.Open(0));
   const double among = time(20);
   state.counters["per_listed_year_ms"] = listed > 1 ? (among - alone) / (listed - 1) : 0;
-  // Of that, the installation's naming of its years read from them.
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(InstallationYearNaming("2008"));
-  state.counters["naming_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 20;
   FreeYearList();
 }
 BENCHMARK(BM_OpenAmongListedYears)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

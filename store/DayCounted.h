@@ -23,7 +23,7 @@
 // fault, named where it comes in (the conversion wizard, the data integrity
 // check: DatedOutsideYear below) and never given another date by the
 // program, which cannot know the day it was made; nor does it make the
-// books another year's (app/BooksDates.h). The treasurer gives it the day
+// books another year's (store/BooksYear.h). The treasurer gives it the day
 // of the year it should count on in its account's register, as any date.
 #pragma once
 

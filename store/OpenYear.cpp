@@ -40,7 +40,6 @@
 #include "store/YearFiles.h"
 #include "store/YearAsListed.h"
 #include "store/YearFolder.h"
-#include "store/YearNaming.h"
 
 namespace {
 
@@ -174,85 +173,61 @@ size_t ReadUpTo(int fd, BYTE* into, size_t want, bool* failed) {
   return bytes;
 }
 
-// The common loader. `take` receives each record read while the table has
-// room and says whether the row was stored; it returns false to stop
-// storing (sub-accounts over their live limit). The file is read whole in
-// one read where it fits the table, else only the table's records are
-// read: a damaged file of any size takes no more memory or time. A file
-// whose size is unknown is read `block` records at a time.
-template <class Rec, class Take>
-int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
-             bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
-  constexpr int size = RecordSize<Rec>::value;
-  // The open's own look at the file it opened (fstat) tells its kind and
-  // size.
-  // The file lies in the folder the program holds for the books loaded
-  // (the open year's, or another year's a hold keeps), opened relative to
-  // it.
+// The record file `path` of the folder the program holds for the books
+// loaded (the open year's, or another year's a hold keeps) opened for a
+// load, relative to it, and looked at by that open (fstat: `st`): a second
+// name of another file is closed again, and said when no open is running
+// (the open names every such file at once). False when it is not opened.
+bool OpenToLoad(FILE*& handle, const char* path, const LoadWords& w, struct stat* st) {
   const OwnedFolder* folder = &BooksFolderHeld();
-  struct stat st {};
-  if (!OpenForLoad(handle, folder, NameIn(path), w, &st)) return 0;
-  if (LinkedWhenLoaded(folder, path, st)) {
-    std::fclose(handle);
-    handle = nullptr;
-    if (!LinkLook().active) {
-      errno = EMLINK;
-      ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
-    }
-    return 0;
+  if (!OpenForLoad(handle, folder, NameIn(path), w, st)) return false;
+  if (!LinkedWhenLoaded(folder, path, *st)) return true;
+  std::fclose(handle);
+  handle = nullptr;
+  if (!LinkLook().active) {
+    errno = EMLINK;
+    ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
   }
-  // A change saved in the journal that waits for the year's next open
-  // (its records not all written) is part of the books: its records are
-  // read laid over the file's, also past the file's end (ReadRecordBlock),
-  // as every read of the year's records sees them.
-  const bool overlaid = HoldsRecordWrites();
-  // Only a plain file's size says where its records end; an empty one is
-  // read all the same, since a special file may show no size and still
-  // read (or fail to).
-  const bool sized = !overlaid && S_ISREG(st.st_mode) && st.st_size > 0;
-  const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
-  // More records than the table takes are told from the size alone, before
-  // anything is read: a file of any size (a damaged one, a sparse one of
-  // many gigabytes) is never read past the table's records.
-  if (sized && inFile > static_cast<size_t>(capacity) && overCapacityIsFatal) {
-    ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
-    if (closeAfter) {
-      std::fclose(handle);
-      handle = nullptr;
-    }
-    return 0;
-  }
-  const size_t toRead = sized ? std::min(inFile, static_cast<size_t>(capacity)) : 0;
-  // The whole file in one read where it fits the table.
-  const size_t records = sized ? std::max<size_t>(1, toRead) : static_cast<size_t>(block);
+  return false;
+}
+
+// Reads the records of the open `handle` into `take` while the table has
+// room (`rowCount` of `capacity`), `records` at a time (the whole file
+// where its size is known), each through the journal's overlay when a
+// change waits (`overlaid`); `toRead` bounds a sized file's records.
+// `total` gets the records read, `failed` whether a read failed. False
+// when the memory for the reads could not be had (told).
+template <class Rec, class Take>
+bool ReadRecords(FILE* handle, bool overlaid, bool sized, std::size_t toRead, std::size_t records, int capacity,
+                 int& rowCount, const LoadWords& w, long* total, bool* failed, Take& take) {
+  constexpr int size = RecordSize<Rec>::value;
   std::vector<BYTE>& buf = LoadBuffer();
   try {
     if (buf.size() < records * size) buf.resize(records * size);
   } catch (...) {
     ShowStoreError(ERR_ALLOC, w.block, MSG_FAILURE);
-    return 0;
+    return false;
   }
   // The stream is unbuffered: reading its descriptor reads the stream.
   const int fd = fileno(handle);
-  long total = 0;
-  bool storing = true, failed = false;
+  bool storing = true;
   // One record to unpack into, reused: every field the keys take is
   // unpacked anew for each record, and clearing it first for each would
   // cost as much as the unpacking.
   Rec rec;
-  while (!sized || static_cast<size_t>(total) < toRead) {
-    const size_t want = records * size;
-    size_t bytes = 0;
+  while (!sized || static_cast<std::size_t>(*total) < toRead) {
+    const std::size_t want = records * size;
+    std::size_t bytes = 0;
     if (overlaid) {
-      const int got = ReadRecordBlock(handle, buf.data(), size, static_cast<int>(total), static_cast<int>(records));
-      failed = got < 0;
-      bytes = got > 0 ? static_cast<size_t>(got) * size : 0;
+      const int got = ReadRecordBlock(handle, buf.data(), size, static_cast<int>(*total), static_cast<int>(records));
+      *failed = got < 0;
+      bytes = got > 0 ? static_cast<std::size_t>(got) * size : 0;
     } else {
-      bytes = ReadUpTo(fd, buf.data(), want, &failed);
+      bytes = ReadUpTo(fd, buf.data(), want, failed);
     }
-    const size_t got = bytes / size;
-    for (size_t i = 0; i < got; ++i) {
-      ++total;
+    const std::size_t got = bytes / size;
+    for (std::size_t i = 0; i < got; ++i) {
+      ++*total;
       if (rowCount < capacity && storing) {
         const BYTE* record = buf.data() + i * size;
         // A table that keeps one field reads it from the bytes.
@@ -264,8 +239,56 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
         }
       }
     }
-    if (failed || bytes < want) break;
+    if (*failed || bytes < want) break;
   }
+  return true;
+}
+
+// The common loader. `take` receives each record read while the table has
+// room and says whether the row was stored; it returns false to stop
+// storing (sub-accounts over their live limit). The file is read whole in
+// one read where it fits the table, else only the table's records are
+// read: a damaged file of any size takes no more memory or time. A file
+// whose size is unknown is read `block` records at a time.
+template <class Rec, class Take>
+int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
+             bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
+  constexpr int size = RecordSize<Rec>::value;
+  const auto close = [&] {
+    if (closeAfter && handle) {
+      std::fclose(handle);
+      handle = nullptr;
+    }
+  };
+  // The open's own look at the file it opened (fstat) tells its kind and
+  // size.
+  struct stat st {};
+  if (!OpenToLoad(handle, path, w, &st)) return 0;
+  // A change saved in the journal that waits for the year's next open
+  // (its records not all written) is part of the books: its records are
+  // read laid over the file's, also past the file's end (ReadRecordBlock),
+  // as every read of the year's records sees them.
+  const bool overlaid = HoldsRecordWrites();
+  // Only a plain file's size says where its records end; an empty one is
+  // read all the same, since a special file may show no size and still
+  // read (or fail to).
+  const bool sized = !overlaid && S_ISREG(st.st_mode) && st.st_size > 0;
+  const std::size_t inFile = sized ? static_cast<std::size_t>(st.st_size) / size : 0;
+  // More records than the table takes are told from the size alone, before
+  // anything is read: a file of any size (a damaged one, a sparse one of
+  // many gigabytes) is never read past the table's records.
+  if (sized && inFile > static_cast<std::size_t>(capacity) && overCapacityIsFatal) {
+    ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
+    close();
+    return 0;
+  }
+  const std::size_t toRead = sized ? std::min(inFile, static_cast<std::size_t>(capacity)) : 0;
+  // The whole file in one read where it fits the table.
+  const std::size_t records = sized ? std::max<std::size_t>(1, toRead) : static_cast<std::size_t>(block);
+  long total = 0;
+  bool failed = false;
+  if (!ReadRecords<Rec>(handle, overlaid, sized, toRead, records, capacity, rowCount, w, &total, &failed, take))
+    return 0;
   // The records past the table's are counted, never read.
   if (sized && !failed) total = static_cast<long>(inFile);
   int result = 1;
@@ -284,10 +307,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
     if (overCapacityIsFatal) result = 0;
   }
-  if (closeAfter) {
-    std::fclose(handle);
-    handle = nullptr;
-  }
+  close();
   return result;
 }
 
@@ -647,17 +667,61 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
   return Outcome();
 }
 
+namespace {
+
+// The year's record files read into the key tables (and its unit file into
+// the loaded year's dates), every one looked at before anything of the
+// year is read or acted on: those the loads open by the loads' own look,
+// the rest by name first, so that no file that is a link takes the year's
+// records. Failed, with the words that refuse the year, when one is a link
+// (or was while its load read it); else done, `ok` saying whether every
+// load read its file.
+Outcome LoadRecordFiles(const OwnedFolder& year, const char* folder, const char* yy, int allocate, int* ok) {
+  const unsigned loaded = LoadedRecordFiles();
+  if (UnlookedRecordFileMayBeLinked(year, yy, loaded))
+    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refusal;
+  LinkLook() = OpenLinkLook{true, false, 0};
+  *ok = ReadWriteUnitInfo(0);
+  for (const YearFileKind& kind : kYearFiles)
+    if (*ok && kind.loadKeys) *ok = kind.loadKeys(allocate);
+  if (LinkLook().linked || (*ok && UnlookedRecordFileMayBeLinked(year, yy, LinkLook().looked | ~loaded))) {
+    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refusal;
+    // A link a load found that is gone since: that load did not read the
+    // year, which is not opened.
+    if (LinkLook().linked)
+      return Outcome::Failed("The fiscal year in " + std::string(folder) +
+                             " is not opened: its record files changed while it was opened; open it again");
+  }
+  LinkLook().active = false;
+  return Outcome();
+}
+
+// A change of the books kept in its journal, not written into them at this
+// open (`unapplied`, unless shown already), told with the check that looks
+// the year over for what it left (`opened`: the year opened), the year
+// marked for it first: the check runs at this open whatever the mark's
+// write came to, and should it not finish, only a mark on the disk brings
+// it back at the next open.
+void TellChangeKeptInJournal(const Outcome& unapplied, bool opened) {
+  if (unapplied || unapplied.Shown()) return;
+  const Outcome marked = MarkYearForIntegrityCheck();
+  const std::string text =
+      unapplied.Text() + ". The data integrity check " +
+      (opened ? "now looks the fiscal year over" : "looks the fiscal year over once it opens") +
+      (marked ? std::string()
+              : " (the fiscal year could not be marked for it in its folder: " + marked.TextWithReason() +
+                    "; should the check not finish now, run Edit > Data Integrity Check before entering anything)");
+  DispMessage(text.c_str(), MSG_ERROR);
+}
+
+}  // namespace
+
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // A number proposed in the books loaded before is no proposal in these,
   // and the year before these may be another.
   ForgetProposedTransactionNumber();
   ForgetPreviousYearChecks();
   lastRefusal = YearRefusal::kNone;
-  // How the installation names its years, as it stands before this open
-  // reads anything (the year opened has no say: its unit file may be the
-  // one at fault).
-  const std::string listedYear = yy ? std::to_string(ExpandYear(std::atoi(yy))) : std::string();
-  const YearNaming naming = InstallationYearNaming(listedYear.c_str());
   // The year held before this open: a year refused once its folder is
   // locked gives the lock back to it.
   YearFolderLockBefore before;
@@ -687,46 +751,17 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     if (linked) return refuse(journal, YearRefusal::kBooks);
     unapplied = journal;
   }
-  // Every record file is looked at before anything of the year is read or
-  // acted on: those the loads open by the loads' own look, the rest by name
-  // first.
-  const unsigned loaded = LoadedRecordFiles();
-  if (UnlookedRecordFileMayBeLinked(year, yy, loaded)) {
-    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refuse(refusal, YearRefusal::kBooks);
-  }
-  LinkLook() = OpenLinkLook{true, false, 0};
-  int ok = ReadWriteUnitInfo(0);
-  for (const YearFileKind& kind : kYearFiles)
-    if (ok && kind.loadKeys) ok = kind.loadKeys(allocate);
-  if (LinkLook().linked || (ok && UnlookedRecordFileMayBeLinked(year, yy, LinkLook().looked | ~loaded))) {
-    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refuse(refusal, YearRefusal::kBooks);
-    // A link a load found that is gone since: that load did not read the
-    // year, which is not opened.
-    if (LinkLook().linked)
-      return refuse(Outcome::Failed("The fiscal year in " + std::string(folder) +
-                                    " is not opened: its record files changed while it was opened; open it again"),
-                    YearRefusal::kBooks);
-  }
-  LinkLook().active = false;
-  // Nothing is taken by the dates of a unit file that dates the books as
-  // another year than the one they are opened as.
+  int ok = 0;
+  if (const Outcome loaded = LoadRecordFiles(year, folder, yy, allocate, &ok); !loaded)
+    return refuse(loaded, YearRefusal::kBooks);
+  // Nothing is taken by the dates of a unit file that dates the books
+  // otherwise than they are the year they are opened as.
   if (ok)
-    if (const Outcome asListed = BooksDatedAsListed(year, yy, naming); !asListed)
+    if (const Outcome asListed = BooksDatedAsListed(year, yy); !asListed)
       return refuse(asListed, YearRefusal::kBooks);
   // Marked only now: a year refused for a link takes nothing into its
-  // folder. The check runs at this open whatever the mark's write came
-  // to; should it not finish, only a mark on the disk brings it back at
-  // the next open.
-  if (!unapplied && !unapplied.Shown()) {
-    const Outcome marked = MarkYearForIntegrityCheck();
-    const std::string text =
-        unapplied.Text() + ". The data integrity check " +
-        (ok ? "now looks the fiscal year over" : "looks the fiscal year over once it opens") +
-        (marked ? std::string()
-                : " (the fiscal year could not be marked for it in its folder: " + marked.TextWithReason() +
-                      "; should the check not finish now, run Edit > Data Integrity Check before entering anything)");
-    DispMessage(text.c_str(), MSG_ERROR);
-  }
+  // folder.
+  TellChangeKeptInJournal(unapplied, ok != 0);
   if (ok) UpdateNextAcctNumbers();
   if (ok && !TheAcctGroupDBase().Initialize(DataFolder, AcctGroupBase)) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);

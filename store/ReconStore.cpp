@@ -114,7 +114,7 @@ class OtherYearFiles {
       const Look& opened = year.Opened();
       if (opened.NotThere() || year.IsOpen())
         return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its folder is not there "
-                               "now, or is not the one the balancing read");
+                               "now, or is not the one the balancing read. " + MovedYearFolderWay());
       return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
                                  LookText(folder, opened) + "; " + LookMend(opened),
                              opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP);

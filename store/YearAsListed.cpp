@@ -1,6 +1,5 @@
 #include "store/YearAsListed.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -8,10 +7,9 @@
 #include "common/Dates.h"
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
+#include "store/BooksYear.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
-#include "store/YearBooks.h"
-#include "store/YearFolder.h"
 
 namespace {
 
@@ -20,48 +18,73 @@ bool& CopyOpened() {
   return active;
 }
 
+// The months a mend agreed to starts in, as a month count (year * 12 +
+// month); -1 for none.
+int& MendAgreedTo() {
+  static int start = -1;
+  return start;
+}
+
+int MendStart(const BooksYear& judged) {
+  return judged.verdict == BooksVerdict::kMend ? judged.mendStartYear * 12 + judged.mendFirstMonth : -1;
+}
+
 }  // namespace
 
 OpensCopyAsNewYear::OpensCopyAsNewYear() : before_(CopyOpened()) { CopyOpened() = true; }
 OpensCopyAsNewYear::~OpensCopyAsNewYear() { CopyOpened() = before_; }
 bool OpensCopyAsNewYear::Active() { return CopyOpened(); }
 
-Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy, YearNaming naming) {
-  const int listed = ExpandYear(std::atoi(yy));
-  if (OpensCopyAsNewYear::Active() || NamesFiscalYear(naming, listed, FiscalStartYear, FiscalEndYear))
-    return Outcome();
-  const std::string year = std::to_string(listed);
-  const YearFolder books(&folder, yy);
-  BooksYear of;
-  (void)YearBooks(books).OfYear(year.c_str(), "The folder " + folder.Path(), &of, &naming);
+UnitFileMendAgreed::UnitFileMendAgreed(const BooksYear& agreed) : before_(MendAgreedTo()) {
+  MendAgreedTo() = MendStart(agreed);
+}
+UnitFileMendAgreed::~UnitFileMendAgreed() { MendAgreedTo() = before_; }
+bool UnitFileMendAgreed::Covers(const BooksYear& judged) {
+  return MendStart(judged) >= 0 && MendStart(judged) == MendAgreedTo();
+}
+
+Outcome MendUnitFileOfBooksLoaded(const BooksYear& judged) {
+  const std::string failed = "its unit file " + std::string(UnitPath) + " could not be mended (it was told why)";
+  // The file's other lines as it holds them now (a unit file replaced
+  // while the year was open holds its own).
+  if (!ReReadUnitInfo()) return Outcome::Failed(failed);
+  FiscalFirstMonth = judged.mendFirstMonth;
+  FiscalStartYear = judged.mendStartYear;
+  FiscalEndYear = judged.mendFirstMonth == 0 ? judged.mendStartYear : judged.mendStartYear + 1;
+  FiscalLastMonth = judged.mendFirstMonth == 0 ? 11 : judged.mendFirstMonth - 1;
+  if (!ReadWriteUnitInfo(1) || !ReadWriteUnitInfo(0)) return Outcome::Failed(failed);
+  if (FiscalFirstMonth != judged.mendFirstMonth || FiscalStartYear != judged.mendStartYear)
+    return Outcome::Failed("its unit file " + std::string(UnitPath) + " does not date the books " + judged.mendMonths +
+                           " once mended");
+  return Outcome();
+}
+
+Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy) {
+  if (OpensCopyAsNewYear::Active()) return Outcome();
+  const std::string year = std::to_string(ExpandYear(std::atoi(yy)));
+  // The books as this open read them, which every figure is taken from.
+  const BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()));
+  if (of.verdict == BooksVerdict::kAsDated) return Outcome();
+  const Outcome judged = Outcome::Failed(BooksYearText(of, "its folder", year));
   const std::string head = "Fiscal year " + year + " in " + folder.Path() + " is not opened: ";
-  const std::string says = "its unit file " + folder.PathOf(of.unitFile) + " dates its books " + of.months + ", fiscal year " +
-                           std::to_string(of.number) + ", not fiscal year " + year + " as the list names them";
   const std::string restore = "restore fiscal year " + year + " from a backup (File > Restore), which replaces them";
-  // Every transaction dated in the unit file's year and none in the one
-  // listed: these are another year's books under this year's names, and a
-  // unit file mended would date every one of them outside its year.
-  if (of.transactions > 0 && of.insideAsked == 0)
-    return Outcome::Failed(head + says + ", and so do its transactions: none of their " +
-                           std::to_string(of.transactions) + " dates lies in " + of.askedMonths + ". Nothing of it "
-                           "was changed. These are not fiscal year " + year + "'s books: " + restore);
-  std::string text = "Fiscal year " + year + " in " + folder.Path() + ": I" + says.substr(1) + ". ";
-  if (of.transactions > 0)
-    text += std::to_string(of.insideAsked) + " of its " + std::to_string(of.transactions) + " transactions " +
-            (of.insideAsked == 1 ? "is" : "are") + " dated in " + of.askedMonths + ", fiscal year " + year + ". ";
-  text += "Opened by its unit file's dates, every figure taken by date, the data integrity check and every backup "
-          "would go by fiscal year " + std::to_string(of.number) + ". Yes mends the unit file to date them " +
-          of.askedMonths + ", as fiscal year " + year + ", and opens them; No leaves it as it is, and the year is "
-          "not opened.\n\nDo you want the unit file mended to date the books as fiscal year " + year;
-  if (AskQuestion(text.c_str(), ANSWER_NO, 0) != ANSWER_YES)
-    return Outcome::Failed(head + says + ". Nothing of it was changed: open it again to have the unit file mended, "
-                           "or " + restore);
-  FiscalStartYear = of.askedStart;
-  FiscalEndYear = of.askedEnd;
-  if (!ReadWriteUnitInfo(1) || !ReadWriteUnitInfo(0))
-    return Outcome::Failed(head + "its unit file " + folder.PathOf(of.unitFile) + " could not be mended (it was told why). Nothing "
-                           "else of it was changed");
-  if (!NamesFiscalYear(naming, listed, FiscalStartYear, FiscalEndYear))
-    return Outcome::Failed(head + says + " still, once mended");
+  if (of.verdict == BooksVerdict::kUndated)
+    return Outcome::Failed(head + "its unit file " + folder.PathOf(of.unitFile) + " gives no fiscal year the "
+                           "program reads. Nothing of it was changed: " + restore);
+  if (of.verdict != BooksVerdict::kMend)
+    return Outcome::Failed(head + judged.Text() + ". Nothing of it was changed. " +
+                           BooksYearWay(of, year, folder.PathOf(of.unitFile), "open it again"));
+  if (!UnitFileMendAgreed::Covers(of)) {
+    const std::string text =
+        "Fiscal year " + year + " in " + folder.Path() + ": " + judged.Text() + ". Opened by its unit file's dates, "
+        "every figure taken by date, the data integrity check and every backup would go by months that are not the "
+        "books'. Yes " + UnitFileMendWords(of, year) + ", and opens them; No leaves it as it is, and the year is not "
+        "opened.\n\nDo you want the unit file mended to date the books " + of.mendMonths + ", as fiscal year " + year;
+    if (AskQuestion(text.c_str(), ANSWER_NO, 0) != ANSWER_YES)
+      return Outcome::Failed(head + judged.Text() + ". Nothing of it was changed: open it again to have the unit file "
+                             "mended, or " + restore);
+  }
+  if (const Outcome mended = MendUnitFileOfBooksLoaded(of); !mended)
+    return Outcome::Failed(head + mended.Text() + ". Nothing else of it was changed");
   return Outcome();
 }

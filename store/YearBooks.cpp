@@ -25,12 +25,9 @@
 #include "store/UndoJournal.h"
 #include "store/UnitInfo.h"
 #include "store/YearFiles.h"
-#include "store/YearNaming.h"
 #include "store/YearOperationText.h"
 
 namespace {
-
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The bytes of `name` in `folder` (empty, and done, when nothing lies
 // there), read as a regular file within `most` bytes.
@@ -55,18 +52,6 @@ void LayInto(std::string* file, long long offset, const unsigned char* bytes, st
   file->replace(at, size, reinterpret_cast<const char*>(bytes), size);
 }
 
-// "March 14, 2026".
-std::string LongDate(const std::string& date) {
-  char text[40] = "";
-  FormatDate(date.c_str(), DF_YYYYMMDD, DF_LONG, text);
-  return text;
-}
-
-// The start year of the year of `firstMonth` that `naming` names `number`.
-int StartOfNamed(YearNaming naming, int number, int firstMonth) {
-  return firstMonth != 0 && naming == YearNaming::kByEndYear ? number - 1 : number;
-}
-
 // A file's device and inode, "<dev>.<ino>" in hex.
 std::string IdentityOf(const struct stat& st) {
   char identity[48];
@@ -76,14 +61,6 @@ std::string IdentityOf(const struct stat& st) {
 }
 
 }  // namespace
-
-std::string FiscalMonthsText(int firstMonth, int startYear, int endYear) {
-  if (firstMonth < 0 || firstMonth > 11) return std::string();
-  const int lastMonth = firstMonth == 0 ? 11 : firstMonth - 1;
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %d to %s %d", kMonths[firstMonth], startYear, kMonths[lastMonth], endYear);
-  return text;
-}
 
 YearBooks::YearBooks(const YearFolder& year, Read read) : year_(&year), read_(read) {}
 
@@ -266,80 +243,6 @@ Outcome YearBooks::Unit(UnitFileLines* lines) const {
   if (const Outcome read = ReadFile(*YearFileOfPath(UnitPath), &text); !read) return read;
   std::string why;
   if (!UnitFileLinesOf(text, lines, &why)) return Outcome::Failed(year_->Owner().PathOf(NameOf(*YearFileOfPath(UnitPath))) + " cannot be read (" + why + ")");
-  return Outcome();
-}
-
-Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear* found,
-                          const YearNaming* namedBy) const {
-  *found = BooksYear{};
-  if (!year_ || !year_->Owner().IsOpen()) return Outcome::Failed(where + " holds no books");
-  const YearFileKind& unitKind = *YearFileOfPath(UnitPath);
-  found->unitFile = NameOf(unitKind);
-  const std::string none = where + " does not say which fiscal year its books are: its unit file " +
-                           year_->Owner().PathOf(found->unitFile);
-  if (year_->Owner().LookAt(NameOf(unitKind), LookFor::kFile).NotThere() && NotForeseen().empty() &&
-      Stopped() != JournalFound::kWhole)
-    return Outcome::Failed(none + " is not there");
-  UnitFileLines lines;
-  if (const Outcome read = Unit(&lines); !read) return Outcome::Failed(none + " cannot be read: " + read.Text());
-  if (!GivesFiscalYear(lines)) return Outcome::Failed(none + " gives no fiscal year the program reads");
-  found->dated = true;
-  found->firstMonth = lines.firstMonth;
-  found->startYear = lines.startYear;
-  found->endYear = lines.endYear;
-  found->months = FiscalMonthsText(lines.firstMonth, lines.startYear, lines.endYear);
-  // The year judged has no say in the naming, unless it is the loaded
-  // year, whose dates its open judged.
-  const bool loaded = YearLoaded() && CurrentYearNode && std::strcmp(CurrentYearNode->year, year) == 0;
-  const YearNaming naming = namedBy ? *namedBy : InstallationYearNaming(loaded ? nullptr : year);
-  found->number = FiscalYearNumber(naming, lines.startYear, lines.endYear);
-  found->asked = std::atoi(year);
-  found->askedStart = StartOfNamed(naming, found->asked, lines.firstMonth);
-  found->askedEnd = lines.firstMonth == 0 ? found->askedStart : found->askedStart + 1;
-  found->askedMonths = FiscalMonthsText(lines.firstMonth, found->askedStart, found->askedEnd);
-  // The transactions' dates: those within the unit file's months, within
-  // the asked year's, and the first outside.
-  char first[9], last[9], askedFirst[9], askedLast[9];
-  const bool span = FiscalYearDatesOf(lines.firstMonth, lines.startYear, first, last);
-  const bool askedSpan = FiscalYearDatesOf(lines.firstMonth, found->askedStart, askedFirst, askedLast);
-  std::string transactions;
-  if (span && ReadFile(*YearFileOfPath(TransPath), &transactions)) {
-    DatedOutsideYear outside(first, last);
-    EachWholeRecord<TransactionRecord>(transactions, [&](const TransactionRecord& t) {
-      const std::string date(t.date, strnlen(t.date, sizeof t.date));
-      if (t.status == kStatusDeleted || !IsCalendarDate(date.c_str())) return;
-      ++found->transactions;
-      if (askedSpan && askedFirst <= date && date <= askedLast) ++found->insideAsked;
-      if (first <= date && date <= last) return;
-      outside.Note(t);
-      if (found->outside++ == 0) found->firstOutside = date;
-    });
-    found->outsideWords = outside.Named();
-  }
-  if (!found->firstOutside.empty()) {
-    // The fiscal year of the same first month that holds the first of them.
-    const int y = std::atoi(found->firstOutside.substr(0, 4).c_str());
-    const int m = std::atoi(found->firstOutside.substr(4, 2).c_str()) - 1;
-    const int from = m < lines.firstMonth ? y - 1 : y, to = lines.firstMonth == 0 ? from : from + 1;
-    found->outsideYear = FiscalYearNumber(naming, from, to);
-  }
-  const std::string theirs = where + " holds the books of fiscal year ";
-  if (!NamesFiscalYear(naming, found->asked, lines.startYear, lines.endYear)) {
-    std::string text = theirs + std::to_string(found->number) + ", not of fiscal year " + year + ": its unit file " +
-                       found->unitFile + " dates them " + found->months;
-    if (lines.startYear != lines.endYear && naming != YearNaming::kNotKnown) text += ", and " + YearNamingWords(naming);
-    return Outcome::Failed(text);
-  }
-  // Every transaction dated in another year: another year's books under
-  // this year's names (a transaction dated outside its year among others is
-  // the books' own fault, counted on the year's nearest day).
-  if (found->transactions > 0 && found->outside == found->transactions)
-    return Outcome::Failed(theirs + std::to_string(found->outsideYear) + ", not of fiscal year " + year +
-                           ": its unit file " + found->unitFile + " dates them " + found->months +
-                           ", but its transactions are dated in fiscal year " + std::to_string(found->outsideYear) +
-                           ": " + std::to_string(found->outside) + " of their " + std::to_string(found->transactions) +
-                           " dates lie outside those months, the first " + LongDate(found->firstOutside) + ", of " +
-                           found->outsideWords.substr(0, found->outsideWords.find(';')));
   return Outcome();
 }
 

@@ -17,9 +17,8 @@
 //   carrying it out tells (a rollover undone, a conversion's books put
 //   back, an earlier version's mark) is not foreseen: its books are read
 //   once it is settled, and the words say so;
-// - the year their unit file dates them in, read the same way, judged by
-//   the installation's own naming of its years (store/YearNaming.h), with
-//   what their transactions' dates tell;
+// - the fiscal year they are, judged from their unit file, read the same
+//   way, and their transactions' dates (store/BooksYear.h);
 // - a change waiting in the posting journal, and a year operation stopped
 //   there;
 // - what the folder holds, byte for byte (store/BooksAsFound.h), which an
@@ -36,8 +35,8 @@
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "store/BooksAsFound.h"
+#include "store/BooksYear.h"
 #include "store/YearFolder.h"
-#include "store/YearNaming.h"
 #include "store/YearOperation.h"
 #include "store/YearOperationFolder.h"
 
@@ -46,26 +45,6 @@ struct stat;
 struct UndoJournalEntry;
 struct YearFileKind;
 struct UnitFileLines;
-
-// What a year's books say of their fiscal year.
-struct BooksYear {
-  bool dated = false;  // their unit file dates them, as the open would
-  int firstMonth = 0, startYear = 0, endYear = 0;
-  std::string unitFile;  // its name in the folder, as listed
-  std::string months;    // "Sep 2024 to Aug 2025"
-  int number = 0;        // the fiscal year the installation names those months
-  int transactions = 0;  // live transactions dated on a calendar day
-  int outside = 0;       // of them, dated outside the months
-  std::string outsideWords;  // the first of those, named (DatedOutsideYear)
-  std::string firstOutside;  // the first date of them (yyyymmdd)
-  int outsideYear = 0;       // the fiscal year of the same months that date holds
-  // The year asked of them, in the unit file's months: its number, the
-  // calendar years it starts and ends in, and the transactions dated
-  // within it.
-  int asked = 0, askedStart = 0, askedEnd = 0;
-  std::string askedMonths;
-  int insideAsked = 0;
-};
 
 class YearBooks {
  public:
@@ -104,16 +83,15 @@ class YearBooks {
   Outcome ReadFile(const YearFileKind& kind, std::string* bytes) const;
   // Its unit file's lines read the same way, as the open reads them.
   Outcome Unit(UnitFileLines* lines) const;
-  // The fiscal year the books are of, told for fiscal year `year` (four
-  // digits) asked of them: done, `found` filled, when their unit file dates
-  // them as that year and not every transaction dated lies outside it.
-  // Failed with the words that refuse them, after `where` ("The backup in
-  // folder ..."): a unit file that dates them in no year the open takes,
-  // or in another year, or transactions all dated in another year.
-  // `naming`, when given, is the installation's naming of its years as it
-  // stood before anything read now (else asked now, leaving `year` out).
-  Outcome OfYear(const char* year, const std::string& where, BooksYear* found,
-                 const YearNaming* naming = nullptr) const;
+  // The fiscal year the books are, judged for fiscal year `year` (four
+  // digits) asked of them (store/BooksYear.h): `found` gets what their unit
+  // file and their transactions say and the verdict. Done when they are
+  // that year as their unit file dates them (kAsDated); failed otherwise,
+  // with the words that say why after `where` ("The backup in folder ..."):
+  // a unit file that dates no year the open takes, or that the books say
+  // otherwise than it dates them (kMend, kNotTold, kAnotherYears: the
+  // caller judges what each is to it).
+  Outcome OfYear(const char* year, const std::string& where, BooksYear* found) const;
 
   // The device and inode of the accounts file ("" when none lies there).
   std::string AccountsFileIdentity() const;
@@ -141,7 +119,3 @@ class YearBooks {
   const YearFolder* year_;
   Read read_;
 };
-
-// The year's months from their first month (0 January) and start year:
-// "Sep 2024 to Aug 2025".
-std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);

@@ -50,6 +50,9 @@ struct YearFolderHeld {
 
 namespace {
 
+// Set while a NotListedYet lives.
+bool notListedYet = false;
+
 using LockedFolder = YearFolderLocked;
 using HeldYear = YearFolderHeld;
 HeldYear held;
@@ -91,7 +94,9 @@ Outcome NotOpened(const std::string& path, const Look& look, const std::string& 
   const std::string lead = year.empty() ? "The fiscal year folder " + path + " cannot be opened"
                                         : "Fiscal year " + year + " cannot be opened";
   if (look.NotThere())
-    return Outcome::Failed(YearFolderReachText(lead, path, YearFolderReach::kNotThere, look), ENOENT);
+    return Outcome::Failed(YearFolderReachText(lead, path, YearFolderReach::kNotThere, look, std::string(),
+                                               notListedYet ? ReopenBy::kNotListedYet : ReopenBy::kFileOpen),
+                           ENOENT);
   if (look.answer == LookAnswer::kNotItsKind)
     return Outcome::Failed(YearFolderReachText(lead, path, YearFolderReach::kNotItsKind, look), ELOOP);
   // The call that failed is named, and which folder blocks.
@@ -446,9 +451,6 @@ bool LookNamesTheFolder(int error) {
   return error == ELOOP || error == ENOTDIR || error == EXDEV || error == EACCES || error == EPERM;
 }
 
-// Set while a NotListedYet lives.
-bool notListedYet = false;
-
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
@@ -630,9 +632,7 @@ ReopenWays WaysOf(ReopenBy reopen) {
       return {"choose it in the list that follows", "File > Restore", "Chosen in the list that follows",
               "Once the disk answers (mend it, or mount it again), choose the year in the list that follows"};
     case ReopenBy::kTheRestoreThatFollows:
-      return {"open the year again (File > Open), or give the folder where it lies now to the restore that follows, "
-              "which lists the year there",
-              "the restore that follows", "Opened again (File > Open)",
+      return {"open the year again (File > Open)", "the restore that follows", "Opened again (File > Open)",
               "Once the disk answers (mend it, or mount it again), open the year again (File > Open)"};
     case ReopenBy::kNextStart:
       return {"start the program again", "File > Restore once the program starts again", "Started again",
@@ -652,6 +652,11 @@ ReopenWays WaysOf(ReopenBy reopen) {
 
 }  // namespace
 
+std::string MovedYearFolderWay(ReopenBy reopen) {
+  return std::string("If it was moved elsewhere, give the folder where it lies now to ") + WaysOf(reopen).restore +
+         ", which lists the year there";
+}
+
 std::string NotTheFolderOpenedText(const std::string& folder, const std::string& opened) {
   return "its folder " + folder + " is not the one " + opened + ": the system finds another folder under that name now";
 }
@@ -665,15 +670,20 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
   // What the act refused wrote: the exit (kNextStart) says it of itself,
   // never of the run, whose changes may well be in the books.
   const std::string nothing = reopen == ReopenBy::kNextStart ? "The exit wrote nothing" : "Nothing was written";
+  // Every refusal of a listed year whose folder is not there names the
+  // way that works for a folder moved (MovedYearFolderWay).
+  const std::string moved = listed ? ". " + MovedYearFolderWay(reopen) : std::string();
   switch (reach) {
     case YearFolderReach::kNotThere:
-      // Moved, where the system can tell: put back, it opens again.
+      // Moved, where the system can tell: put back, it opens again; or
+      // listed where it lies.
       if (!now.empty())
         return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
                (!listed ? std::string(". Nothing was written")
-                        : ". Put it back under its name, then " + std::string(ways.putBack));
-      return itsFolder + " is not there. It may have been removed. " + kMountFirst;
-    case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
+                        : ". Put it back under its name, then " + std::string(ways.putBack) + "; or give " + now +
+                              " to " + ways.restore + ", which lists the year there");
+      return itsFolder + " is not there. It may have been removed. " + kMountFirst + moved;
+    case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst + moved;
     case YearFolderReach::kNotItsKind:
       // A link in its place, or in its path: nothing of it is read or
       // written through it (it may lead to another installation's year).

@@ -174,7 +174,9 @@ enum class YearFolderReach {
 // found it, for a link or a folder that cannot be read; `now`: where the
 // folder opened lies now, when known): the start, the open and every later
 // use and change of the books say it in these words. Each says what
-// mends it (mount the disk first, put the folder itself in place of a
+// mends it (mount the disk first, or, for a listed year's folder not
+// there, give it where it was moved to File > Restore; put the folder
+// itself in place of a
 // link, give it back its permissions, open the year again: by File > Open,
 // or, for File > Open itself, by choosing it in the list that follows).
 // A folder that is not the one opened (NotTheFolderOpenedText) is told with
@@ -205,6 +207,12 @@ std::string NotTheFolderOpenedText(const std::string& folder, const std::string&
 std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
                                 const Look& look, const std::string& now = std::string(),
                                 ReopenBy reopen = ReopenBy::kFileOpen);
+// The way back to a listed year whose folder is not there and was moved
+// elsewhere, which every refusal of such a year names (mounting a disk
+// mends only one that was not mounted): "If it was moved elsewhere, give
+// the folder where it lies now to File > Restore, which lists the year
+// there" (the restore as `reopen` names it).
+std::string MovedYearFolderWay(ReopenBy reopen = ReopenBy::kFileOpen);
 
 // The open year's folder, as the program holds it from the year's open to
 // the next open: opened once, by descriptor, no part of its path through a

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Dates.h"
 #include "common/Question.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
@@ -20,9 +21,19 @@
 #include "store/TransStore.h"
 #include "store/Records.h"
 
+// A day of the loaded year, as the screens take only those: `monthDay`
+// ("0601") of the calendar year it starts in where the year holds that day
+// (the fixture's 2008 does), else its first day.
+inline std::string DayOfLoadedYear(const char* monthDay) {
+  std::string date = std::string(FiscalStartDate).substr(0, 4) + monthDay;
+  if (date < FiscalStartDate || date > FiscalEndDate) date = FiscalStartDate;
+  return date;
+}
+
 inline int AddPurchase() {
   auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 10000, "DEP9", "Camp").multiLine = 1;
+  fixture::StartTransaction(*d, NextTransId++, 5, DayOfLoadedYear("0601").c_str(), 1, 10000, "DEP9", "Camp")
+      .multiLine = 1;
   d->lines[2].account = 399;
   d->lines[2].amount = 6000;
   d->lines[2].factor = 1;
@@ -50,7 +61,7 @@ inline int ChangePurchase(LONG id) {
   auto d = std::make_unique<TransactionDetail>();
   char message[256];
   if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
-  SetText(d->transaction.date, "20080102");
+  SetText(d->transaction.date, DayOfLoadedYear("0102").c_str());
   d->lines[2].amount = 5000;
   d->lines[5].amount = 5000;
   d->lines[5].reserveAmount = 5000;

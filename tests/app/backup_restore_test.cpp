@@ -543,8 +543,38 @@ TEST_F(BackupRestoreTest, ARestoreFailingAtAnyFileLeavesTheYearAndProgramFilesAs
     ASSERT_GE(messages.size(), 2u) << steps[i];
     const std::string name = fs::path(steps[i]).filename().string();
     EXPECT_NE(messages[0].find(name.substr(0, name.find(".part~"))), std::string::npos) << messages[0];
-    EXPECT_NE(messages[1].find("Check to be sure you identified the correct Restore Path"), std::string::npos);
+    EXPECT_NE(messages[1].find("The restore of fiscal year 2008 was not done: its copy could not be written into "),
+              std::string::npos)
+        << messages[1];
   }
+}
+
+// A restore whose set cannot be read as it is copied (a stick pulled out
+// part-way, a disk failing) says that, and that nothing was replaced:
+// never that the folder given was the wrong one.
+TEST_F(BackupRestoreTest, ARestoreWhoseSetCannotBeReadAsItIsCopiedSaysSoAndBlamesNoPath) {
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  CloseDataFiles();
+  const Snapshot yearNow = Take(year.folder()), set = Take(backup);
+  // Pulled as the second file is copied: nothing of the set reads after.
+  int copies = 0;
+  SetCopyStepGate([&](const char*) {
+    if (++copies == 2)
+      for (const auto& [name, bytes] : set) fs::remove(backup + "/" + name);
+    return true;
+  });
+  messages.clear();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  SetCopyStepGate(nullptr);
+  EXPECT_EQ(Take(year.folder()), yearNow);
+  ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
+  EXPECT_NE(messages[0].find("Could not open source file " + backup + "/"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[1], "The restore of fiscal year 2008 was not done: the backup set in " + backup +
+                             " could not be read as it was copied, as said before (the stick or disk it lies on was "
+                             "taken out, or failed). Nothing was replaced: what the restore had copied is removed, and "
+                             "the books and the program's files are as they were. Once the set reads again, choose "
+                             "File > Restore again.");
 }
 
 TEST_F(BackupRestoreTest, RestoringAnUnknownYearMakesItsFolderAndAddsItToTheList) {
@@ -570,9 +600,10 @@ TEST_F(BackupRestoreTest, RestoringAnUnknownYearMakesItsFolderAndAddsItToTheList
 }
 
 // A set's unit file is read as the open reads it (two "Fiscal Date" lines:
-// the last holds), its year is the one asked in this installation's own
-// naming of a year over two calendar years, and a set that does not say
-// which unit it is of is asked about.
+// the last holds), its books are the year asked as every look judges them
+// (a year over two calendar years named by either, their transactions
+// telling which), and a set that does not say which unit it is of is asked
+// about.
 TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
   const std::string own = ReadBytes(fixture::FilePath(year, "unit"));
   const auto dated = [](std::string unit, const std::string& lines) {
@@ -582,7 +613,7 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
   };
   const struct {
     const char* what;
-    const char* yearDate;  // the loaded year's own "Fiscal Date" (its naming)
+    const char* yearDate;  // the loaded year's own "Fiscal Date"
     const char* setDates;  // the set's unit file's "Fiscal Date" lines
     bool dropUnitCopy;     // the set's copy of the unit settings left out
     const char* told;      // in the one box shown (the question, or the refusal)
@@ -593,16 +624,14 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
   } rows[] = {
       {"another year's date after the year's own", "002008",
        "Fiscal Date = 002008\r\nFiscal Date = 002009\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008", nullptr},
+       "its unit file unit408.dat dates them Jan 2009 to Dec 2009, not as fiscal year 2008", nullptr},
       {"the year's own date after another's", "002008", "Fiscal Date = 002007\r\nFiscal Date = 002008\r\n", false,
        nullptr, "20080101"},
-      {"the next September year, years named by their end", "082007", "Fiscal Date = 082008\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Sep 2008 "
-       "to Aug 2009, and this installation names a fiscal year by the year it ends in",
-       nullptr},
-      {"the September year before, years named by their start", "082008", "Fiscal Date = 082007\r\n", false,
-       "holds the books of fiscal year 2007, not of fiscal year 2008: its unit file unit408.dat dates them Sep 2007 "
-       "to Aug 2008, and this installation names a fiscal year by the year it starts in",
+      // Named by its start the next year's months, but its transactions
+      // lie in none of them.
+      {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false,
+       "does not tell which months of fiscal year 2008 its books are: its unit file unit408.dat dates them Sep 2008 "
+       "to Aug 2009, where none of its 3 transactions, dated from February 10, 2008 to April 12, 2008, lies",
        nullptr},
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
@@ -614,11 +643,12 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
        true},
       // The unit file says the year, as the open reads it: a transaction
       // dated outside it among others (a converted year's may be) is the
-      // books' own fault, never another year's books; every one dated in
-      // another year is another year's books relabelled, refused as such.
+      // books' own fault; every one dated outside is the unit file's or
+      // another year's books: which months they are is theirs alone to
+      // tell, and three in February to April tell no one year.
       {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008: its unit file unit408.dat dates them Jan 2008 "
-       "to Dec 2008, but its transactions are dated in fiscal year 2009: ",
+       "does not tell which months of fiscal year 2008 its books are: its unit file unit408.dat dates them Jan 2008 "
+       "to Dec 2008, where none of its 3 transactions",
        nullptr, "2009"},
       {"one of its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101",
        "2009", false, true},

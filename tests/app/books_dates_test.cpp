@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "Purchase.h"
 #include "YearTestUtil.h"
+#include "app/Backup.h"
 #include "app/BackupDlg.h"
+#include "app/BackupManifest.h"
+#include "app/FiscalYearDlg.h"
 #include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/LoadedYear.h"
+#include "common/UnitSettings.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
@@ -178,33 +183,131 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
   }
 }
 
-// A listed year whose unit file was copied from the next year's folder:
-// its open says so, takes nothing by those dates, and on Yes mends the
-// unit file to date the books as the year listed; the year then opens by
-// its own dates, and its own backup restores and a copy of its folder is
-// listed again, as for every year.
-TEST(BooksDates, AYearWhoseUnitFileNamesAnotherYearOpensAsTheListedYearOnceMended) {
-  fixture::FiscalYear fy;
-  std::string home;
-  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
-  // The window without a year, as the start finds it.
-  CloseDataFiles();
-  SetYearLoaded(false);
-  const std::string unit = fixture::FilePath(fy, "unit");
-  std::string copied = ReadBytes(unit);
-  copied.replace(copied.find("Fiscal Date = 002008"), 20, "Fiscal Date = 002009");
-  WriteBytes(unit, copied);
-  told.clear();
-  ASSERT_TRUE(LoadListedYear(FindYearNode("2008", 0, &YearList), true)) << JoinedBoxTexts(told);
-  EXPECT_NE(JoinedBoxTexts(told).find("Do you want the unit file mended to date the books as fiscal year 2008"),
-            std::string::npos)
-      << JoinedBoxTexts(told);
-  EXPECT_STREQ(FiscalStartDate, "20080101");
-  EXPECT_NE(ReadBytes(unit).find("Fiscal Date = 002008"), std::string::npos);
-  ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(home, "2008"));
-  automation::ClearResponder();
-  CloseDataFiles();
-  FreeYearList();
+// A year's folder as a treasurer's copy leaves it: the year rolled over
+// and the new year's unit file copied back over its own (by hand, or a sync
+// tool), or its first month edited by hand. The open, the relisting of a
+// copy of its folder, File > Restore of a set an earlier version made of
+// it, and a backup of it made while it is open (then restored) judge it
+// alike: each mends the unit file, its first month and year together, where
+// the books' own dates tell them, and each refuses in the same words where
+// they do not, nothing changed. The open judges it alike whether or not the
+// next year's folder can be read (a stick pulled).
+TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
+  const struct {
+    const char* what;
+    const char* ownDate;                // the year's own "Fiscal Date"
+    std::vector<const char*> postings;  // besides the fixture's (February to April 2008)
+    const char* nextMonth;              // the next year's first month, the year it starts in: rolled over
+    int nextStart;
+    const char* typed;  // the "Fiscal Date" typed over its own instead (no rollover)
+    const char* mend;   // the "Fiscal Date" the mend gives; null: the books do not tell
+  } rows[] = {
+      {"the next year from September, postings over the whole year", "002008", {"20080105", "20081220"}, "Sep",
+       2009, nullptr, "002008"},
+      {"the next year from September, postings over part of the year", "002008", {}, "Sep", 2009, nullptr, nullptr},
+      {"a year from October, the next year's unit file one year on", "092007", {"20071005", "20080920"}, "Oct", 2008,
+       nullptr, "092007"},
+      {"its first month typed past its postings", "002008", {}, nullptr, 0, "092008", nullptr},
+  };
+  enum class Look { kOpen, kOpenNextYearAway, kRelisting, kRestoreOfASet, kBackupThenItsRestore };
+  for (const auto& r : rows) {
+    for (const Look look :
+         {Look::kOpen, Look::kOpenNextYearAway, Look::kRelisting, Look::kRestoreOfASet, Look::kBackupThenItsRestore}) {
+      SCOPED_TRACE(std::string(r.what) + ", look " + std::to_string(static_cast<int>(look)));
+      fixture::FiscalYear fy;
+      std::string home;
+      std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+      const std::string unit = fixture::FilePath(fy, "unit");
+      std::string own = ReadBytes(unit);
+      own.replace(own.find("Fiscal Date = 002008"), 20, std::string("Fiscal Date = ") + r.ownDate);
+      WriteBytes(unit, own);
+      ASSERT_EQ(fy.Reopen(), 1);
+      for (const char* date : r.postings)
+        ASSERT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+      std::string copied = own;
+      if (r.nextMonth) {
+        ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), r.nextMonth, r.nextStart, 2009, 1, 0, 0), 1);
+        copied = ReadBytes(home + "/fy2009/unit409.dat");
+        ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+      } else {
+        copied.replace(copied.find(std::string("Fiscal Date = ") + r.ownDate), 20,
+                       std::string("Fiscal Date = ") + r.typed);
+      }
+      // The copy made while 2008 is open: the backup finds it so; every
+      // other look finds the window without a year.
+      WriteBytes(unit, copied);
+      if (look != Look::kBackupThenItsRestore) {
+        CloseDataFiles();
+        SetYearLoaded(false);
+      }
+      const std::string books = fy.folder();
+      std::string judged = books;  // the folder the look judges
+      told.clear();
+      switch (look) {
+        case Look::kOpen:
+        case Look::kOpenNextYearAway:
+          if (look == Look::kOpenNextYearAway && r.nextMonth)
+            std::filesystem::rename(home + "/fy2009", home + "/fy2009.away");
+          EXPECT_EQ(LoadListedYear(FindYearNode("2008", 0, &YearList), true), r.mend != nullptr);
+          break;
+        case Look::kRelisting: {
+          // The only copy left, its laptop folder gone.
+          judged = home + "/stick2008";
+          std::filesystem::rename(books, judged);
+          char year[8] = "2008", folder[MAX_PATH];
+          std::snprintf(folder, sizeof folder, "%s", judged.c_str());
+          int system = 0;
+          XferRestore(1, year, folder, &system);
+          EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), r.mend ? judged : books);
+          break;
+        }
+        case Look::kRestoreOfASet: {
+          // Made by an earlier version, which backed the year up as it lay.
+          const std::string set = home + "/set2008";
+          std::filesystem::create_directories(set);
+          std::vector<std::string> names;
+          for (const std::string& name : RecordFilesIn(books, "08")) {
+            std::filesystem::copy_file(books + "/" + name, set + "/" + name);
+            names.push_back(name);
+          }
+          std::filesystem::copy_file(UnitSettingsPath(home), set + "/" + UnitSettingsCopyName());
+          names.push_back(UnitSettingsCopyName());
+          ASSERT_TRUE(WriteBackupManifest(set, "2008", names));
+          RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+          EXPECT_EQ(JoinedBoxTexts(told).find("has been restored") != std::string::npos, r.mend != nullptr)
+              << JoinedBoxTexts(told);
+          break;
+        }
+        case Look::kBackupThenItsRestore: {
+          const std::string set = home + "/backup";
+          EXPECT_EQ(BackupData(set.c_str()), r.mend != nullptr);
+          EXPECT_EQ(std::filesystem::exists(set + "/unit408.dat"), r.mend != nullptr);
+          if (r.mend) {
+            // A backup the program makes restores.
+            RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+            EXPECT_NE(JoinedBoxTexts(told).find("Fiscal year 2008 has been restored"), std::string::npos)
+                << JoinedBoxTexts(told);
+          }
+          break;
+        }
+      }
+      const std::string all = JoinedBoxTexts(told);
+      const std::string judgedUnit = judged + "/unit408.dat";
+      if (r.mend) {
+        EXPECT_NE(all.find("mends the unit file unit408.dat to date them"), std::string::npos) << all;
+        EXPECT_NE(ReadBytes(judgedUnit).find(std::string("Fiscal Date = ") + r.mend), std::string::npos)
+            << ReadBytes(judgedUnit);
+      } else {
+        // Kept as it is, and said so, with the way to give the months.
+        EXPECT_NE(all.find("does not tell which months of fiscal year 2008 its books are"), std::string::npos) << all;
+        EXPECT_NE(all.find("\"Fiscal Date = MMYYYY\""), std::string::npos) << all;
+        EXPECT_EQ(ReadBytes(judgedUnit), copied);
+      }
+      automation::ClearResponder();
+      CloseDataFiles();
+      FreeYearList();
+    }
+  }
 }
 
 }  // namespace

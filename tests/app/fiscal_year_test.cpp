@@ -16,14 +16,17 @@
 
 #include "AppTestUtil.h"
 #include "YearTestUtil.h"
+#include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/SetAsideRecovery.h"
 #include "app/YearJournal.h"
 #include "app/YearJournalParts.h"
+#include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
+#include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "platform/base/DiskName.h"
@@ -32,6 +35,7 @@
 #include "store/DataFiles.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/OpenYear.h"
 #include "store/RecIO.h"
 #include "store/FileTree.h"
 #include "store/YearOperation.h"
@@ -55,7 +59,7 @@ class FiscalYearTest : public ::testing::Test {
     automation::ResetWindows();
   }
   // A copy of the fixture's files under another year's names and folder,
-  // its unit file dating them as that year.
+  // its unit file and its transactions dating them as that year.
   std::string AddYear(const char* year) {
     const std::string folder = fy.home() + "/fy" + year;
     fs::create_directories(folder);
@@ -70,6 +74,11 @@ class FiscalYearTest : public ::testing::Test {
     std::string dated = FileBytes(unit);
     dated.replace(dated.find("Fiscal Date = 002008"), 20, std::string("Fiscal Date = 00") + year);
     WriteBytes(unit, dated);
+    // And its transactions dated in it.
+    const std::string trans = folder + "/trans4" + std::string(year + 2) + ".dat";
+    std::string moved = FileBytes(trans);
+    for (std::size_t at = 0; (at = moved.find("2008", at)) != std::string::npos; at += 4) moved.replace(at, 4, year);
+    WriteBytes(trans, moved);
     FiscalYearNode* node = FindYearNode(year, 1, &YearList);
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     SortYearList();
@@ -118,6 +127,66 @@ TEST_F(FiscalYearTest, OpensAnotherYearAndFallsBackWhenItCannotBeOpened) {
   fs::remove(fy.home() + "/fy2009/acct409.dat");
   EXPECT_EQ(SwitchFiscalYear(FindYearNode("2007", 0, &YearList)), -1);
   EXPECT_EQ(shown.back(), "No database loaded... shutting application down.");
+}
+
+// Every refusal of a listed year whose folder was moved (onto a stick,
+// say) names the way that works, File > Restore given the folder where it
+// lies, which lists it there: File > Open (then back to the year it left),
+// the window without a year opening it, the backup of the loaded year, a
+// restore's question over it, balancing's look at the year before.
+TEST_F(FiscalYearTest, EveryRefusalOfAYearWhoseFolderWasMovedNamesTheRestoreThatListsItWhereItLies) {
+  const std::string way =
+      "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there";
+  const struct {
+    const char* what;
+    const char* year;  // whose folder is moved away
+    std::function<std::string()> act;  // the words the act shows
+  } rows[] = {
+      {"File > Open", "2009",
+       [] {
+         std::vector<std::string>& shown = AnswerEveryBox();
+         EXPECT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 0);
+         EXPECT_NE(JoinedBoxTexts(shown).find("Original year is now loaded."), std::string::npos);
+         return JoinedBoxTexts(shown);
+       }},
+      {"the window without a year", "2009",
+       [] {
+         std::vector<std::string>& shown = AnswerEveryBox();
+         CloseDataFiles();
+         SetYearLoaded(false);
+         EXPECT_FALSE(LoadListedYear(FindYearNode("2009", 0, &YearList), true));
+         return JoinedBoxTexts(shown);
+       }},
+      {"File > Backup", "2008",
+       [this] {
+         std::vector<std::string>& shown = AnswerEveryBox();
+         EXPECT_FALSE(BackupData((fy.home() + "/backup").c_str()));
+         return JoinedBoxTexts(shown);
+       }},
+      {"File > Restore's question", "2009",
+       [this] {
+         std::string replaces;
+         return RestoreOverYearQuestion("2009", (fy.home() + "/fy2009").c_str(), (fy.home() + "/backup").c_str(),
+                                        &replaces);
+       }},
+      {"balancing's look at the year before", "2007",
+       [this] {
+         YearFolderHold beside;
+         return AdmitYearBooks((fy.home() + "/fy2007").c_str(), "07", &beside).Text();
+       }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string folder = fy.home() + "/fy" + r.year, stick = folder + ".stick";
+    fs::rename(folder, stick);
+    const std::string said = r.act();
+    fs::rename(stick, folder);
+    EXPECT_NE(said.find(way), std::string::npos) << said;
+    automation::ClearResponder();
+    CloseDataFiles();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    SetYearLoaded(true);
+  }
 }
 
 TEST_F(FiscalYearTest, DeletesEveryFileOfTheYearAndDropsIt) {

@@ -835,7 +835,7 @@ std::vector<Row> Rows() {
       // as that year's, another unit's set told and asked (the question
       // answered No) before it replaces anything.
       {"restore resealed", "backup/trans426.dat", Put::kSparse, "more than the program ever takes that file to hold"},
-      {"restore resealed", "backup/unit426.dat", Put::kSparse, "holds the books of fiscal year 2024, not of fiscal year 2026"},
+      {"restore resealed", "backup/unit426.dat", Put::kSparse, "dates them Jan 2024 to Dec 2024, not as fiscal year 2026"},
       {"restore resealed", "backup/unitset4.bu", Put::kSparse, "is of Pack 99, not of Troop 42, whose books these are"},
       // Nothing handed is run: the manual is opened by the desktop's opener
       // whatever it is; no tool is taken from the program folder, its

@@ -252,6 +252,13 @@ class StartupTest : public testing::Test {
     const std::size_t date = text.find("Fiscal Date = ") + 16;
     text.replace(date, 4, std::to_string(std::stoi(text.substr(date, 4)) - 1));
     std::ofstream(unit, std::ios::binary | std::ios::trunc) << text;
+    // And its transactions dated a year earlier too.
+    const std::string trans = *home / "fy2025/trans425.dat";
+    std::ifstream postings(trans, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(postings)), std::istreambuf_iterator<char>());
+    postings.close();
+    for (std::size_t at = 0; (at = bytes.find("2026", at)) != std::string::npos; at += 4) bytes.replace(at, 4, "2025");
+    std::ofstream(trans, std::ios::binary | std::ios::trunc) << bytes;
     std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
   }
 
@@ -2083,7 +2090,9 @@ TEST_F(StartupTest, WithTheCurrentYearsFolderGoneTheWindowRestoresItFromABackup)
     // hold it is mounted.
     automation::ExpectMessageBox("", "The folder of fiscal year 2026, " + (*home / "fy2026") +
                                          ", is missing. If the year lies on a disk that is not mounted, mount it "
-                                         "first.\n\nRestoring makes the year again in that folder",
+                                         "first. If it was moved elsewhere, give the folder where it lies now to "
+                                         "File > Restore, which lists the year there instead.\n\nRestoring makes "
+                                         "the year again in that folder",
                                  ANSWER_YES);
     Press(d, IDOK);
   }, IDOK);

@@ -490,12 +490,16 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/unit409.dat", unit);
          return next;
        },
-       {"The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
+       {"The folder " + next + " does not tell which months of fiscal year 2009 its books are: its unit file "
+        "unit409.dat dates them Jan 2007 to Dec 2007, not as fiscal year 2009, and the books hold no transaction "
+        "dated on a calendar day to tell. Nothing of it was changed. To have them taken as fiscal year 2009, give its "
+        "unit file " + next + "/unit409.dat the line \"Fiscal Date = MMYYYY\"",
+        "then give the folder to File > Restore again"},
        false},
       // The unit file says the year: a transaction dated outside it among
       // others is the books' own fault, never another year's books, and
-      // named; every one dated in another year is another year's books
-      // under this year's names, refused as the restore refuses such a set.
+      // named; every one dated outside it leaves the unit file or the
+      // books at fault, refused as the restore refuses such a set.
       {"one of its transactions dated outside the year its unit file says",
        [&] {
          TransactionRecord t, late;
@@ -526,10 +530,10 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
          return next;
        },
-       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " holds the books of fiscal year 2010, "
-        "not of fiscal year 2009: its unit file unit409.dat dates them Jan 2009 to Dec 2009, but its "
-        "transactions are dated in fiscal year 2010: 1 of their 1 dates lie outside those months, the first March 05, "
-        "2010, of transaction \"1001\" (Camp store)"},
+       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " does not tell which months of "
+        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2009 to Dec 2009, where its one "
+        "transaction, dated March 05, 2010, does not lie, and it lies in a year starting in any month from Apr 2009 "
+        "to Mar 2010, fiscal year 2009 as those from Apr 2009 to Dec 2009"},
        false},
       // A committed change in the folder's journal is part of the books:
       // one that would date them as another year refuses them before any
@@ -541,8 +545,9 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/post409.jnl", MakePostingJournal({{"unit409.dat", static_cast<long long>(at), {'0'}}}));
          return next;
        },
-       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " holds the books of fiscal year 2000, "
-        "not of fiscal year 2009: its unit file unit409.dat dates them Jan 2000 to Dec 2000"},
+       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " does not tell which months of "
+        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2000 to Dec 2000, not as fiscal "
+        "year 2009"},
        false},
       // A deletion stopped before it took effect is undone on Yes, as its
       // journal says, and the question says so.
@@ -1281,7 +1286,8 @@ TEST_F(YearRelistingTest, ARolloverOverAYearsOwnBooksItWillNotListSaysWhyWhereIt
          unit.replace(unit.find("Fiscal Date = ") + 16, 4, "2007");
          WriteBytes(next + "/unit409.dat", unit);
        },
-       "The folder " + next + " holds the books of fiscal year 2007, not of fiscal year 2009"},
+       "The folder " + next + " does not tell which months of fiscal year 2009 its books are: its unit file "
+       "unit409.dat dates them Jan 2007 to Dec 2007, not as fiscal year 2009, and the books hold no transaction"},
       {"its unit file dating nothing",
        [&] {
          std::string unit = FileBytes(next + "/unit409.dat");

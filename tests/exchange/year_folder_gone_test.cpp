@@ -39,6 +39,7 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
+#include "store/YearFolder.h"
 #include "support/ChangesOfTheBooks.h"
 #include "support/HeldElsewhere.h"
 #include "support/WrittenApart.h"
@@ -373,9 +374,14 @@ TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhe
       EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
       EXPECT_NE(shown[0].find(way.said), std::string::npos) << shown[0];
       // File > Restore is named only as the way to the books the year was
-      // opened from, where they lie now, never to a backup.
+      // opened from: where they lie now when the system can tell, else as
+      // the way for a folder moved elsewhere (onto another drive, which
+      // takes it off this one); never to a backup.
       if (shown[0].find("File > Restore") != std::string::npos) {
-        EXPECT_NE(shown[0].find("give " + books + " to File > Restore"), std::string::npos) << shown[0];
+        EXPECT_TRUE(shown[0].find("give " + books + " to File > Restore") != std::string::npos ||
+                    shown[0].find(MovedYearFolderWay()) != std::string::npos)
+            << shown[0];
+        EXPECT_EQ(shown[0].find("backup"), std::string::npos) << shown[0];
       }
       // Nothing written anywhere: not under the name, not in the folder
       // the program opened, wherever it lies now.

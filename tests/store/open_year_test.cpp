@@ -29,6 +29,8 @@
 #include "store/RandomBooks.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/AcctClass.h"
+#include "store/TransStore.h"
 #include "support/WrittenApart.h"
 
 namespace {
@@ -798,16 +800,27 @@ int OpenAnswering(fixture::FiscalYear& fy, int answer, OpenBoxes* boxes) {
 
 }  // namespace
 
-// A unit file that dates the books as another year than the one they are
-// opened as (one copied from the next year's folder, a "Fiscal Date"
+// A unit file that dates the books otherwise than they are the year they
+// are opened as (one copied from the next year's folder, a "Fiscal Date"
 // edited by hand) is told at the open, which takes nothing by its dates:
-// on Yes it is mended to date them as the year opened, its first month
-// kept, and the year opens by those dates; on No the year is not opened,
-// nothing of it changed; and where every transaction lies in the unit
-// file's year and none in the one opened, no mend is offered.
-TEST(OpenYear, AUnitFileDatingTheBooksAsAnotherYearIsToldAndMendedOnlyOnYes) {
+// where the books' own dates tell their months, on Yes it is mended to
+// date them so, first month and year together, and the year opens by those
+// dates; on No the year is not opened, nothing of it changed; where they do
+// not tell, or are another year's, nothing is asked and nothing changed.
+TEST(OpenYear, AUnitFileDatingTheBooksOtherwiseIsToldAndMendedOnlyOnYesWhereTheirDatesTell) {
   fixture::FiscalYear fy;
+  // Postings from January to December besides the fixture's, as a year's
+  // books hold them at its end.
+  auto d = std::make_unique<TransactionDetail>();
+  for (const char* date : {"20080105", "20081220"}) {
+    fixture::StartTransaction(*d, NextTransId++, std::atoi(date + 4) / 100 - 1, date, 1, 1500, "DEP7", "Dues");
+    d->lines[0].account = 520;
+    d->lines[0].amount = 1500;
+    d->lines[0].factor = SignedAmountByType('A', 1, 520);
+    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  }
   const std::string unit = fixture::FilePath(fy, "unit"), trans = fixture::FilePath(fy, "trans");
+  CloseDataFiles();
   const std::string own = ReadBytes(unit), postings = ReadBytes(trans);
   const auto dated = [&](const char* date) {
     std::string text = own;
@@ -816,29 +829,34 @@ TEST(OpenYear, AUnitFileDatingTheBooksAsAnotherYearIsToldAndMendedOnlyOnYes) {
   };
   const struct {
     const char* what;
-    const char* date;       // the unit file's "Fiscal Date"
-    bool transIn2009;       // every transaction dated in 2009
-    int answer;             // to the question, when one is asked
+    const char* date;  // the unit file's "Fiscal Date"
+    std::vector<std::pair<std::string, std::string>> redated;  // in the transactions' bytes
+    int answer;        // to the question, when one is asked
     bool asked, opened;
     const char* said;       // in the question, or in the refusal
     const char* unitAfter;  // the unit file's "Fiscal Date" after
   } rows[] = {
-      {"copied from the next year's folder, answered Yes", "002009", false, ANSWER_YES, true, true,
-       "dates its books Jan 2009 to Dec 2009, fiscal year 2009, not fiscal year 2008 as the list names them", "002008"},
-      {"edited back a year, answered No", "002007", false, ANSWER_NO, true, false,
+      {"copied from the next year from September, answered Yes", "082009", {}, ANSWER_YES, true, true,
+       "its folder holds the books of fiscal year 2008 as Jan 2008 to Dec 2008, but its unit file unit408.dat "
+       "dates them Sep 2009 to Aug 2010, not as fiscal year 2008",
+       "002008"},
+      {"copied from the year before, answered No", "002007", {}, ANSWER_NO, true, false,
        "Nothing of it was changed: open it again to have the unit file mended", "002007"},
-      {"copied with the next year's transactions", "002009", true, ANSWER_YES, false, false,
-       "and so do its transactions: none of their", "002009"},
+      {"copied, the postings over part of the year", "002009",
+       {{"20080105", "20080301"}, {"20081220", "20080302"}}, ANSWER_YES, false, false,
+       "does not tell which months of fiscal year 2008 its books are", "002009"},
+      {"copied with the next year's transactions", "002009", {{"2008", "2009"}}, ANSWER_YES, false, false,
+       "These are not fiscal year 2008's books", "002009"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     CloseDataFiles();
     WriteBytes(unit, dated(r.date));
     std::string moved = postings;
-    if (r.transIn2009)
-      for (std::size_t at = 0; (at = moved.find("2008", at)) != std::string::npos; at += 4) moved.replace(at, 4, "2009");
+    for (const auto& [from, to] : r.redated)
+      for (std::size_t at = 0; (at = moved.find(from, at)) != std::string::npos; at += to.size())
+        moved.replace(at, from.size(), to);
     WriteBytes(trans, moved);
-    const std::string transBefore = ReadBytes(trans);
     OpenBoxes boxes;
     EXPECT_EQ(OpenAnswering(fy, r.answer, &boxes), r.opened ? 1 : 0);
     ASSERT_EQ(boxes.asked.size(), r.asked ? 1u : 0u) << testing::PrintToString(boxes.shown);
@@ -846,7 +864,7 @@ TEST(OpenYear, AUnitFileDatingTheBooksAsAnotherYearIsToldAndMendedOnlyOnYes) {
     for (const std::string& t : boxes.shown) all += t + "\n";
     EXPECT_NE(all.find(r.said), std::string::npos) << all;
     EXPECT_NE(ReadBytes(unit).find(std::string("Fiscal Date = ") + r.unitAfter), std::string::npos) << ReadBytes(unit);
-    EXPECT_EQ(ReadBytes(trans), transBefore);
+    EXPECT_EQ(ReadBytes(trans), moved);
     if (r.opened) {
       EXPECT_STREQ(FiscalStartDate, "20080101");
       EXPECT_STREQ(FiscalEndDate, "20081231");

@@ -462,3 +462,46 @@ TEST(YearFolderWords, ALookThatFailedNamesTheWayOnThatWorksFromWhereItWasAsked) 
     }
   }
 }
+
+// A listed year whose folder is not there may have been moved: every
+// refusal names the way that lists it where it lies (File > Restore given
+// that folder, as the act refused reaches it), and that the system tells
+// where a folder held went names that folder; the books of a folder not
+// listed yet are the relisting's own to tell of, and name none.
+TEST(YearFolderWords, EveryRefusalOfAListedYearNotThereNamesTheWayToListItWhereItWasMoved) {
+  const struct {
+    YearFolderReach reach;
+    ReopenBy reopen;
+    const char* now;  // where the folder held lies now, when told
+    const char* way;  // null: none named
+  } kCases[] = {
+      {YearFolderReach::kNotThere, ReopenBy::kFileOpen, "",
+       "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there"},
+      {YearFolderReach::kNoBooks, ReopenBy::kFileOpen, "",
+       "If it was moved elsewhere, give the folder where it lies now to File > Restore, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kTheListThatFollows, "", "to File > Restore, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kTheRestoreThatFollows, "",
+       "give the folder where it lies now to the restore that follows, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kNextStart, "",
+       "to File > Restore once the program starts again, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kFromTheScreen, "", "to File > Restore, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kFileOpen, "/media/stick/fy2026",
+       "or give /media/stick/fy2026 to File > Restore, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kTheRestoreThatFollows, "/media/stick/fy2026",
+       "or give /media/stick/fy2026 to the restore that follows, which lists the year there"},
+      {YearFolderReach::kNotThere, ReopenBy::kNotListedYet, "", nullptr},
+      {YearFolderReach::kNoBooks, ReopenBy::kNotListedYet, "", nullptr},
+  };
+  for (const auto& c : kCases) {
+    const std::string text =
+        YearFolderReachText("Fiscal year 2026 cannot be opened", "/home/t/fy2026", c.reach, Look{}, c.now, c.reopen);
+    SCOPED_TRACE(text);
+    if (c.way) {
+      EXPECT_NE(text.find(c.way), std::string::npos);
+      // Named once.
+      EXPECT_EQ(text.find("which lists the year there"), text.rfind("which lists the year there"));
+    } else {
+      EXPECT_EQ(text.find("lists the year there"), std::string::npos);
+    }
+  }
+}

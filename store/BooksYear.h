@@ -1,0 +1,115 @@
+// Which fiscal year a folder's books are: one judgement, made from what the
+// folder holds, for every look at a year's books (the open, the relisting
+// of a year's own folder, File > Restore's check of a set, the backup).
+//
+// The list, the file names and a set's manifest name the books by a
+// number; their unit file dates them by a first month and year; their
+// transactions are dated. A year that does not start in January runs over
+// two calendar years, and an installation names it by the one it starts in
+// or by the one it ends in. The books are judged without that habit: it is
+// read from the other years' unit files, so the same folder would be
+// judged otherwise as a stick holding another year is plugged in or
+// pulled, and the file at fault may be one of those. So fiscal year 2025
+// may run from any month of the 23 from February 2024 (a year to January
+// 2025, named by its end) to December 2025 (one to November 2026, named by
+// its start).
+//
+// - The unit file dates the books in one of those months, and their
+//   transactions do not all lie outside its year (one dated outside among
+//   others is the books' own fault, counted on the year's nearest day):
+//   kAsDated, the books are the year asked as their unit file dates them.
+// - It dates them otherwise (in another year, or in months none of their
+//   transactions lie in): a unit file copied from another year's folder,
+//   or a first month edited by hand. Its first month is then no evidence
+//   of the books' (a copied file's is the other year's, which a rollover
+//   may have moved), and nothing else in the folder dates a year (a
+//   schedule's dates run wherever the schedule sheet lets them, a budget's
+//   months are counted from the year's first): the books' own dates alone
+//   tell their months. Where they are dated over twelve months to the
+//   month, which a year of the number asked runs over: kMend, the unit
+//   file is mended to date them so, its first month and year together.
+//   Where several years hold them (or only the number asked narrows them
+//   to one: they may as well be another year's), or none does, or no
+//   transaction is dated: kNotTold, nothing is guessed, the books are kept
+//   as they are and the words say how to give the months.
+// - Their transactions all lie in the months the unit file dates them,
+//   which are another year's; or in one year of twelve months none of
+//   whose starts the year asked may have, or all outside every month it
+//   may run: another year's books under this year's names (kAnotherYears).
+// - The unit file dates no year the open takes: kUndated.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct UnitFileLines;
+
+enum class BooksVerdict { kUndated, kAsDated, kMend, kNotTold, kAnotherYears };
+
+// What a year's books say of their fiscal year, asked as a year of four
+// digits, and the verdict.
+struct BooksYear {
+  BooksVerdict verdict = BooksVerdict::kUndated;
+  bool dated = false;  // their unit file dates them, as the open would
+  int firstMonth = 0, startYear = 0, endYear = 0;
+  std::string unitFile;  // its name in the folder, as listed
+  std::string months;    // "Sep 2024 to Aug 2025"
+  int transactions = 0;  // live transactions dated on a calendar day
+  int outside = 0;       // of them, dated outside the unit file's months
+  std::string outsideWords;  // the first of those, named (DatedOutsideYear)
+  std::string firstDate, lastDate;  // the earliest and the latest of their dates (yyyymmdd)
+  // The first months of the years of twelve months that hold every
+  // transaction, as month counts (year * 12 + month, 0 January): from
+  // `holdFrom` to `holdTo` (none when past it: they are dated over more than
+  // a year); of them those the year asked may start in, from `fitFrom` to
+  // `fitTo`.
+  int holdFrom = 0, holdTo = -1, fitFrom = 0, fitTo = -1;
+  // kMend: the months the books are, which the unit file is mended to.
+  int mendFirstMonth = 0, mendStartYear = 0;
+  std::string mendMonths;
+  bool operator==(const BooksYear&) const = default;
+};
+
+// The months of a year from its first month (0 January) and start year:
+// "Sep 2024 to Aug 2025".
+std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
+
+// Judges books whose unit file's lines are `unit` and whose live
+// transactions dated on a calendar day are dated `dates` (yyyymmdd), asked
+// as fiscal year `year`: `found`'s unit file's months, their dates'
+// counts and the verdict (its words, `outsideWords` and `unitFile` are the
+// caller's).
+void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found);
+
+// The same of the books loaded, as their open read them: the loaded year's
+// dates from their unit file, and their transactions' keys (what every
+// figure of the year is taken from).
+BooksYear JudgeLoadedBooksYear(int year);
+
+// What the books say against their being fiscal year `year` as their unit
+// file dates them, after `where` ("The backup in folder ..."; kMend, kNotTold
+// and kAnotherYears): the unit file's months and their transactions'
+// dates, and what those tell.
+std::string BooksYearText(const BooksYear& found, const std::string& where, const std::string& year);
+
+// Why the unit file is mended (kMend): "its unit file unit425.dat dates
+// them Sep 2026 to Aug 2027, not as fiscal year 2025: its 14
+// transactions, dated from ..., lie in fiscal year 2025 only as Jan 2025 to
+// Dec 2025".
+std::string UnitFileAgainstBooksText(const BooksYear& found, const std::string& year);
+
+// What mends the unit file (kMend), in the words of a question's Yes:
+// "mends the unit file unit425.dat to date them Jan 2025 to Dec 2025, as
+// fiscal year 2025".
+std::string UnitFileMendWords(const BooksYear& found, const std::string& year);
+
+// The way to books judged otherwise than the unit file dates them, for
+// every verdict but kAsDated and kMend, after "Nothing of it was changed.":
+// for kNotTold, giving the unit file `unitPath` the first month and year
+// the books start in, then `again` ("open it again"); for another year's
+// books, the folder that holds the year's own given to File > Restore, or
+// the year restored from a backup. `again` empty: the books cannot be
+// changed where they lie (a backup set, whose check would then refuse
+// it): their files copied into a folder of their own first.
+std::string BooksYearWay(const BooksYear& found, const std::string& year, const std::string& unitPath,
+                         const std::string& again);
