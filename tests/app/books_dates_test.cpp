@@ -306,6 +306,9 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
       automation::ClearResponder();
       CloseDataFiles();
       FreeYearList();
+      // The window held no year for the look: the tests after this one
+      // begin with a year loaded, as the program does.
+      SetYearLoaded(true);
     }
   }
 }
