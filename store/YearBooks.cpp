@@ -18,6 +18,7 @@
 #include "common/RegularFile.h"
 #include "store/DayCounted.h"
 #include "store/JournalBytes.h"
+#include "store/JournalRecovery.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/RecordBytes.h"

@@ -13,7 +13,7 @@
 #include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
 #include "store/DataFiles.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/UndoJournal.h"
 #include "store/UnitInfo.h"
 #include "store/YearBooks.h"

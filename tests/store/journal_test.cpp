@@ -47,6 +47,7 @@
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
 #include "common/OwnedFolder.h"
+#include "store/JournalRecovery.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
