@@ -82,58 +82,134 @@ bool ParseJournal(const std::string& bytes, std::vector<PostingJournalEntry>* en
   return true;
 }
 
-}  // namespace
-
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
-  std::size_t end = 0;
-  return ParseJournal(bytes, entries, &end);
-}
-
-namespace {
-
-// What the entry `e` of a journal of year `yy` is when it is none the
-// program writes into that year's books; empty when it is one: whole
-// records of one of the year's record files (the account groups' too), at
-// a record's place, inside the most that file holds. A journal handed over
+// What a write of `length` bytes at `offset` of `name`, found in a journal
+// of year `yy`, is when it is none the program makes into that year's
+// books; empty when it is one: into one of the year's record files (the
+// account groups' too), inside the most that file holds, and, with
+// `wholeRecords`, whole records at a record's place. A journal handed over
 // with anything else (a stick, a copy) would have the open write it where
-// the books never reach: a file of its choosing, or one grown to gigabytes.
-std::string NotTheProgramsEntry(const PostingJournalEntry& e, const std::string& yy) {
-  const long long length = static_cast<long long>(e.bytes.size());
+// the books never reach: a file of its choosing, or one grown to
+// gigabytes.
+std::string NotTheProgramsWrite(const std::string& name, long long offset, long long length, const std::string& yy,
+                                bool wholeRecords) {
   for (const YearFileKind& kind : kYearFiles) {
-    if (kind.recordSize <= 0 || strcasecmp(e.name.c_str(), YearFileName(kind, yy).c_str()) != 0) continue;
+    if (kind.recordSize <= 0 || strcasecmp(name.c_str(), YearFileName(kind, yy).c_str()) != 0) continue;
     const long long size = kind.recordSize, most = YearFileMostBytes(kind);
-    if (length == 0 || length % size != 0 || e.offset % size != 0)
-      return std::to_string(length) + " bytes at byte " + std::to_string(e.offset) + " of " + e.name +
+    if (wholeRecords && (length == 0 || length % size != 0 || offset % size != 0))
+      return std::to_string(length) + " bytes at byte " + std::to_string(offset) + " of " + name +
              ", which are no whole records of it";
-    if (e.offset + length > most)
-      return "a record at byte " + std::to_string(e.offset) + " of " + e.name + ", past the " + std::to_string(most) +
+    if (offset + length > most)
+      return "a record at byte " + std::to_string(offset) + " of " + name + ", past the " + std::to_string(most) +
              " bytes that file ever holds";
     return std::string();
   }
-  return "a write into " + e.name + ", which is no record file of the fiscal year";
+  return "a write into " + name + ", which is no record file of the fiscal year";
 }
 
-// Writes the entries of the journal `journal` into their files of
-// `folder` (year `yy`) and flushes them. Nothing is written unless every
-// entry is the program's and every file it names is there: a change is
-// finished whole or not at all. Failed, with `way` (what the treasurer can
-// do) where the books hold nothing of it, when a step fails.
-Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder, const std::string& yy,
-                  const std::string& journal, std::string* way) {
-  const std::string path = folder.PathOf(journal);
-  for (const PostingJournalEntry& e : entries)
-    if (const std::string what = NotTheProgramsEntry(e, yy); !what.empty()) {
-      *way = "It is no change this program made (the folder may have come from elsewhere, or another program "
-             "changed it): to open the books as they are, move " +
-             journal + " out of the fiscal year's folder, then start the program again";
-      return Outcome::Failed("the journal " + path + " holds what the program never writes into the books (" + what +
-                             "): nothing of it was written, and the journal is kept");
+// Keeps the journal `found` (`name` in its folder) for holding `what`,
+// which the program never writes into the books.
+void KeptAsNoneOfTheProgramsChanges(FoundJournal* found, const std::string& name, const std::string& what) {
+  found->fate = JournalFate::kKept;
+  found->why = "the journal " + found->path + " holds what the program never writes into the books (" + what +
+               "): nothing of it was written, and the journal is kept";
+  found->way = "It is no change this program made (the folder may have come from elsewhere, or another program "
+               "changed it): to open the books as they are, move " +
+               name + " out of the fiscal year's folder, then start the program again";
+}
+
+// Keeps the journal `found` for a change of `target`, a file not in the
+// folder (a copy of it taken without that file): the books cannot hold
+// the change whole.
+void KeptForAFileNotThere(FoundJournal* found, const std::string& target) {
+  found->fate = JournalFate::kKept;
+  found->why = "the journal " + found->path + " holds a change of " + target +
+               ", which is not in the folder: nothing of the change was written, and the journal is kept";
+  found->way = "Put that file back into the folder (from where the folder was copied), then start the program "
+               "again; or restore the fiscal year from a backup (File > Restore)";
+}
+
+// Whether the record file `name` a journal writes into lies in `folder`,
+// under its name or an older one of another case (`listed`, when given,
+// the folder's listing): kFile when something does (whatever it is: what
+// a journal may not write through is refused by the write), kNotThere when
+// nothing does, kCannotLook when a look or the listing cannot tell (`text`
+// and `error` then say why).
+LookAnswer RecordFileLies(const OwnedFolder& folder, const std::string& name,
+                          const std::vector<OwnedFolder::Entry>* listed, std::string* text, int* error) {
+  const Look look = folder.LookAt(name, LookFor::kFile);
+  if (look.answer == LookAnswer::kCannotLook) {
+    *text = LookText(folder.PathOf(name), look);
+    *error = look.error;
+    return LookAnswer::kCannotLook;
+  }
+  if (!look.NotThere()) return LookAnswer::kFile;
+  // A listing that cannot be read tells nothing of another case: the file
+  // may be there, and is never taken for none.
+  std::vector<OwnedFolder::Entry> entries;
+  if (!listed) {
+    if (const Look read = folder.List(&entries); read.answer != LookAnswer::kFolder) {
+      *text = LookText(folder.Path(), read);
+      *error = read.answer == LookAnswer::kCannotLook && read.error != 0 ? read.error : EIO;
+      return LookAnswer::kCannotLook;
     }
+    listed = &entries;
+  }
+  const std::string other = YearFolder::NameAsListed(*listed, name);
+  const bool there = std::any_of(listed->begin(), listed->end(),
+                                 [&](const OwnedFolder::Entry& e) { return e.name == other; });
+  return there ? LookAnswer::kFile : LookAnswer::kNotThere;
+}
+
+// The bytes of the journal `name` of `folder`, when there is one
+// (`there`). A journal there but unreadable (a link's target, a FIFO, too
+// large, a failed read) is not taken for none: the operation it finishes or
+// undoes would stay half made. What stands under its name that the program
+// never writes there sets `notAJournal`.
+Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes,
+                    bool* notAJournal, const std::vector<OwnedFolder::Entry>* listed) {
+  *there = false;
+  const std::string path = folder.PathOf(name);
+  // Not among the names the folder just listed: not there.
+  if (listed && std::none_of(listed->begin(), listed->end(), [&](const OwnedFolder::Entry& e) { return e.name == name; }))
+    return Outcome();
+  const Look look = folder.LookAt(name, LookFor::kFile);
+  // A folder, a link or anything but a file under the journal's name is
+  // none the program wrote (its journals are files of their own): it
+  // carries no change, stays where it is, and is named as what to move
+  // out of the folder, with where it lies.
+  if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") != 0 &&
+      look.where.empty()) {
+    *notAJournal = true;
+    return Outcome();
+  }
+  *there = !look.NotThere();
+  if (look.answer == LookAnswer::kCannotLook)
+    return Outcome::Failed("the journal " + path + " cannot be read (" + LookText(path, look) + ")", look.error);
+  if (!*there) return Outcome();
+  std::string why;
+  const int error = folder.ReadFile(
+      name, static_cast<long long>(kMaxJournalFileBytes),
+      [](const struct stat& st, int* stands) {
+        if (S_ISREG(st.st_mode)) return std::string();
+        *stands = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return NotRegularFileWords(st);
+      },
+      [bytes](const unsigned char* data, std::size_t size) { bytes->append(reinterpret_cast<const char*>(data), size); },
+      &why);
+  if (!why.empty()) return Outcome::Failed("the journal " + path + " cannot be read (" + why + ")", error);
+  return Outcome();
+}
+
+// Writes the entries of a posting journal, found to be written (kWritten),
+// into their files of `folder` and flushes them; nothing is written
+// unless every file opens. Failed when a step fails (`found` kept, with its
+// way, for a file gone since it was found).
+Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder) {
   std::map<std::string, int> files;
   const auto closeAll = [&] {
     for (auto& [name, fd] : files) ::close(fd);
   };
-  for (const PostingJournalEntry& e : entries) {
+  for (const PostingJournalEntry& e : found->entries) {
     if (files.count(e.name)) continue;
     // Only the year's own record file, in the folder held: never through a
     // link, nor into a pipe, a device or a second name of another file. An
@@ -147,20 +223,15 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFo
     const int error = errno;
     closeAll();
     const std::string target = folder.PathOf(name.empty() ? e.name : name);
-    // A file the change writes into is not there (a copy of the folder
-    // taken without it): the books cannot hold the change whole.
     if (error == ENOENT) {
-      *way = "Put that file back into the folder (from where the folder was copied), then start the program "
-             "again; or restore the fiscal year from a backup (File > Restore)";
-      return Outcome::Failed("the journal " + path + " holds a change of " + target +
-                             ", which is not in the folder: nothing of the change was written, and the journal is "
-                             "kept");
+      KeptForAFileNotThere(found, target);
+      return Outcome::Failed(found->why);
     }
     return error != 0 ? Outcome::Failed("cannot open " + target, error)
                       : Outcome::Failed("cannot open " + target + ": " + why);
   }
   Outcome ok;
-  for (const PostingJournalEntry& e : entries) {
+  for (const PostingJournalEntry& e : found->entries) {
     ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
     if (!ok) {
       ok = ok.As("cannot write " + folder.PathOf(e.name));
@@ -186,101 +257,70 @@ Outcome RemoveApplied(const OwnedFolder& folder, const std::string& name) {
   return FlushPostingJournalFolder(folder);
 }
 
-// The bytes of the journal `name` of `folder`, when there is one
-// (`there`). A journal there but unreadable (a link, a FIFO, too large, a
-// failed read) is not taken for none: the operation it finishes or undoes
-// would stay half made.
-Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes,
-                    const std::vector<OwnedFolder::Entry>* listed) {
-  const std::string path = folder.PathOf(name);
-  // Not among the names the folder just listed: not there.
-  if (listed && std::none_of(listed->begin(), listed->end(), [&](const OwnedFolder::Entry& e) { return e.name == name; })) {
-    *there = false;
-    return Outcome();
+// Before a journal of `found` writes anything: `beforeWriting` asked, and
+// one kept refused with its way (`way`).
+Outcome MayWrite(const FoundJournal& found, const std::function<Outcome()>& beforeWriting, std::string* way) {
+  if (beforeWriting) {
+    if (Outcome may = beforeWriting(); !may) return may;
   }
-  const Look look = folder.LookAt(name, LookFor::kFile);
-  // A folder, a link or anything but a file under the journal's name is
-  // none the program wrote (its journals are files of their own): it
-  // carries no change, stays where it is, and is named as what to move
-  // out of the folder, with where it lies.
-  if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") != 0 &&
-      look.where.empty()) {
-    (void)RemoveOwnFile(folder, name);
-    *there = false;
-    return Outcome();
-  }
-  *there = !look.NotThere();
-  if (look.answer == LookAnswer::kCannotLook)
-    return Outcome::Failed("the journal " + path + " cannot be read (" + LookText(path, look) + ")", look.error);
-  if (!*there) return Outcome();
-  std::string why;
-  const int error = folder.ReadFile(
-      name, static_cast<long long>(kMaxJournalFileBytes),
-      [](const struct stat& st, int* stands) {
-        if (S_ISREG(st.st_mode)) return std::string();
-        *stands = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return NotRegularFileWords(st);
-      },
-      [bytes](const unsigned char* data, std::size_t size) { bytes->append(reinterpret_cast<const char*>(data), size); },
-      &why);
-  if (!why.empty()) return Outcome::Failed("the journal " + path + " cannot be read (" + why + ")", error);
-  return Outcome();
+  if (found.fate != JournalFate::kKept) return Outcome();
+  *way = found.way;
+  return Outcome::Failed(found.why);
 }
 
 // An undo journal left by a stop of an earlier version: its operation is
 // undone (`undone` when it changed a record).
-Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undone,
+Outcome RollBack(const OwnedFolder& folder, const std::string& yy, bool* undone, std::string* way,
                  const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *undone = false;
-  bool there = false;
-  std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
-  if (!read || !there) return read;
-  // Without its header nothing was written yet: no record changed.
-  std::vector<UndoJournalEntry> entries;
-  const bool any = ParseUndoJournal(bytes, &entries) && !entries.empty();
-  if (any && beforeWriting) {
-    if (Outcome may = beforeWriting(); !may) return may;
+  FoundUndoJournal found;
+  if (Outcome read = FindUndoJournal(folder, yy, &found, listed); !read) return read;
+  const std::string name = UndoJournalName(yy.c_str());
+  if (found.notAJournal) (void)RemoveOwnFile(folder, name);
+  if (found.fate == JournalFate::kNone) return Outcome();
+  if (found.fate != JournalFate::kDropped) {
+    if (Outcome may = MayWrite(found, beforeWriting, way); !may) return may;
+    if (Outcome back = RollBackUndoJournal(found.entries, folder); !back) return back;
   }
-  if (Outcome back = RollBackUndoJournal(entries, folder); !back) return back;
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  *undone = any;
+  *undone = found.fate == JournalFate::kWritten;
   return Outcome();
 }
 
 // This version's journal, or an earlier version's redo journal: the
 // operation it carries is written whole where it lies (`what`: finished,
 // naming its change, when it carried one).
-Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
+Outcome Recover(const OwnedFolder& folder, const std::string& yy, JournalRecovered* what,
                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
-  bool there = false;
-  std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
-  if (!read || !there) return read;
-  // Without its commit mark the operation never reached a record file.
-  std::vector<PostingJournalEntry> entries;
-  std::size_t end = 0;
-  const bool committed = ParseJournal(bytes, &entries, &end) && !entries.empty();
-  if (committed) {
+  FoundPostingJournal found;
+  if (Outcome read = FindPostingJournal(folder, yy, &found, listed); !read) return read;
+  const std::string name = PostingJournalFileName(yy.c_str());
+  if (found.notAJournal) (void)RemoveOwnFile(folder, name);
+  if (found.fate == JournalFate::kNone) return Outcome();
+  if (found.fate != JournalFate::kDropped) {
     if (beforeWriting) {
       if (Outcome may = beforeWriting(); !may) return may;
     }
     // Zeros after the mark held the room the records take on a drive that
     // reserves none (a stop before the commit's cut of them): cut off
     // first, so that the records find that room on a full disk.
-    if (bytes.size() > end) {
+    if (found.size > found.end) {
       const int fd = folder.OpenFile(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
-      const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(end)) == 0;
+      const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(found.end)) == 0;
       const Outcome failed = cut ? Outcome() : Outcome::FailedCall("cannot cut " + folder.PathOf(name));
       if (fd >= 0) ::close(fd);
       if (!failed) return failed;
     }
-    if (Outcome written = WriteBack(entries, folder, yy, name, &what->way); !written) return written;
+    if (Outcome may = MayWrite(found, nullptr, &what->way); !may) return may;
+    if (Outcome written = WriteBack(&found, folder); !written) {
+      what->way = found.way;
+      return written;
+    }
   }
   if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  if (committed) {
+  if (found.fate == JournalFate::kWritten) {
     what->how = JournalRecovery::kFinished;
-    what->change = JournalChangeWords(entries);
+    what->change = JournalChangeWords(found.entries);
   }
   return Outcome();
 }
@@ -294,9 +334,84 @@ std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) 
 
 }  // namespace
 
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
+  std::size_t end = 0;
+  return ParseJournal(bytes, entries, &end);
+}
+
+Outcome FindPostingJournal(const OwnedFolder& folder, const std::string& yy, FoundPostingJournal* found,
+                           const std::vector<OwnedFolder::Entry>* listed) {
+  *found = FoundPostingJournal{};
+  const std::string name = PostingJournalFileName(yy.c_str());
+  found->path = folder.PathOf(name);
+  bool there = false;
+  std::string bytes;
+  if (Outcome read = ReadJournal(folder, name, &there, &bytes, &found->notAJournal, listed); !read || !there)
+    return read;
+  found->size = bytes.size();
+  // Without its commit mark the operation never reached a record file.
+  if (!ParseJournal(bytes, &found->entries, &found->end) || found->entries.empty()) {
+    found->fate = JournalFate::kDropped;
+    return Outcome();
+  }
+  for (const PostingJournalEntry& e : found->entries)
+    if (const std::string what = NotTheProgramsWrite(e.name, e.offset, static_cast<long long>(e.bytes.size()), yy,
+                                                     true);
+        !what.empty()) {
+      KeptAsNoneOfTheProgramsChanges(found, name, what);
+      return Outcome();
+    }
+  // Every file it writes into is there: a copy of the folder taken without
+  // one cannot hold the change whole.
+  std::vector<std::string> looked;
+  for (const PostingJournalEntry& e : found->entries) {
+    if (std::find(looked.begin(), looked.end(), e.name) != looked.end()) continue;
+    looked.push_back(e.name);
+    std::string text;
+    int error = 0;
+    const LookAnswer lies = RecordFileLies(folder, e.name, listed, &text, &error);
+    if (lies == LookAnswer::kCannotLook)
+      return Outcome::Failed("the journal " + found->path + " writes into " + folder.PathOf(e.name) +
+                                 ", which cannot be looked at (" + text + ")",
+                             error);
+    if (lies == LookAnswer::kNotThere) {
+      KeptForAFileNotThere(found, folder.PathOf(e.name));
+      return Outcome();
+    }
+  }
+  found->fate = JournalFate::kWritten;
+  return Outcome();
+}
+
+Outcome FindUndoJournal(const OwnedFolder& folder, const std::string& yy, FoundUndoJournal* found,
+                        const std::vector<OwnedFolder::Entry>* listed) {
+  *found = FoundUndoJournal{};
+  const std::string name = UndoJournalName(yy.c_str());
+  found->path = folder.PathOf(name);
+  bool there = false;
+  std::string bytes;
+  if (Outcome read = ReadJournal(folder, name, &there, &bytes, &found->notAJournal, listed); !read || !there)
+    return read;
+  // Without its header nothing was written yet: no record changed.
+  if (!ParseUndoJournal(bytes, &found->entries) || found->entries.empty()) {
+    found->entries.clear();
+    found->fate = JournalFate::kDropped;
+    return Outcome();
+  }
+  for (const UndoJournalEntry& e : found->entries)
+    if (const std::string what =
+            NotTheProgramsWrite(e.name, e.offset, static_cast<long long>(e.old.size()), yy, false);
+        !what.empty()) {
+      KeptAsNoneOfTheProgramsChanges(found, name, what);
+      return Outcome();
+    }
+  found->fate = JournalFate::kWritten;
+  return Outcome();
+}
+
 Outcome FinishPostingJournal(const OwnedFolder& folder, const std::string& yy, JournalRecovered* what) {
   *what = JournalRecovered{};
-  return Recover(folder, yy, PostingJournalFileName(yy.c_str()), what, nullptr, nullptr);
+  return Recover(folder, yy, what, nullptr, nullptr);
 }
 
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovered* what,
@@ -307,19 +422,20 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
   // is applied here or waits on.
   PostingJournalAtTheOpen();
   if (!yy) return Outcome();
-  // The open says why it could not apply a journal; a write's refusal
-  // tells once more.
   // An earlier version's operation cut short is undone first: a journal
   // of this version was written after it, over the books as it left them.
+  // The open says why it could not apply a journal; a write's refusal
+  // tells once more.
   const std::string undo = UndoJournalName(yy);
   bool undone = false;
-  if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
+  if (Outcome back = RollBack(folder, yy, &undone, &what->way, beforeWriting, listed); !back) {
     if (!folder.LookAt(undo, LookFor::kFile).NotThere())
-      PostingJournalWaitsForTheNextOpen(folder.PathOf(undo), UnfinishedAtTheOpen(folder.PathOf(undo), back), "");
+      PostingJournalWaitsForTheNextOpen(folder.PathOf(undo), UnfinishedAtTheOpen(folder.PathOf(undo), back),
+                                        what->way);
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
-  Outcome recovered = Recover(folder, yy, name, what, beforeWriting, listed);
+  Outcome recovered = Recover(folder, yy, what, beforeWriting, listed);
   // A journal that could not be read or applied waits for the next open.
   if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere())
     PostingJournalWaitsForTheNextOpen(folder.PathOf(name), UnfinishedAtTheOpen(folder.PathOf(name), recovered),

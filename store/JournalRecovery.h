@@ -1,7 +1,10 @@
 // The journals a stop left in a year's folder, read at the year's open:
 // the change a committed posting journal carries is written into the
 // year's files before anything reads them, and an earlier version's
-// change cut short is undone.
+// change cut short is undone; and the one rule of what each journal makes
+// of the files, which every look that foresees the books the open leaves
+// reads too (store/YearBooks.h), so that the look and the open never tell
+// two books apart.
 //
 // A posting journal (store/PostingJournal.h, its bytes) with a sound
 // commit mark is written into its files in the folder where it lies,
@@ -10,11 +13,11 @@
 // without it (its operation never reached a file) is dropped. An undo
 // journal an earlier version left there (store/UndoJournal.h) is rolled
 // back first, and the posting journal written after it over the books as
-// it left them. A posting journal is written whole or not at all: an entry
-// that is no whole records of one of the year's record files inside its
-// most, or a file it writes into that is not there, leaves it kept,
-// nothing of it written, and the open says what stands in the way and
-// what the treasurer can do.
+// it left them. A journal is written whole or not at all: an entry that is
+// no write the program makes into the year's record files, or a file it
+// writes into that is not there, leaves it kept, nothing of it written
+// (nor of a journal after it), and the open says what stands in the way
+// and what the treasurer can do.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +36,52 @@
 // read too, the folder passed over: a journal is finished where it lies.
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 
+// What the year's next open does with a journal of its folder, decided
+// before a byte of it is written.
+enum class JournalFate {
+  kNone,     // none lies there
+  kDropped,  // it carries nothing to write (written part-way, voided, cut to nothing): it goes
+  kWritten,  // written whole into the year's files, then it goes
+  kKept,     // it cannot be written whole: nothing of it is written, it stays, and the year takes no change
+};
+struct FoundJournal {
+  JournalFate fate = JournalFate::kNone;
+  std::string path;  // the journal's, for words
+  // kKept: what stands in its way (words that follow "could not be
+  // finished from its journal: "), and what the treasurer can do.
+  std::string why, way;
+  // What stands under the journal's name is none the program writes (a
+  // folder, a link): it carries no change (kNone), stays, and is named.
+  bool notAJournal = false;
+};
+struct FoundPostingJournal : FoundJournal {
+  std::vector<PostingJournalEntry> entries;  // what its commit carries (kWritten, kKept)
+  // Where its commit mark ends, and its bytes: zeros after the mark (the
+  // room a change held on a drive that reserves none) are no part of it.
+  std::size_t end = 0, size = 0;
+};
+struct FoundUndoJournal : FoundJournal {
+  std::vector<UndoJournalEntry> entries;  // the old bytes it puts back (kWritten, kKept)
+};
+// The posting journal of year `yy` in `folder` as the year's next open
+// finds it: written only when every entry is whole records of one of the
+// year's record files (the account groups' too), at a record's place,
+// inside the most that file holds, and every file it writes into lies in
+// the folder (under its name, or an older one of another case). Failed,
+// saying why, when that cannot be told: the journal cannot be read, or a
+// look at a file it writes into cannot answer (the open then leaves it
+// waiting, and no look can tell the books it leaves). `listed`, when given,
+// is the folder's listing just made: a journal it does not name is not
+// there, and a file it names is found in it.
+Outcome FindPostingJournal(const OwnedFolder& folder, const std::string& yy, FoundPostingJournal* found,
+                           const std::vector<OwnedFolder::Entry>* listed = nullptr);
+// An earlier version's undo journal of year `yy` in `folder` the same way:
+// rolled back only when every entry puts back bytes of one of the year's
+// record files inside the most that file holds (an entry of a file no
+// longer there puts back nothing).
+Outcome FindUndoJournal(const OwnedFolder& folder, const std::string& yy, FoundUndoJournal* found,
+                        const std::vector<OwnedFolder::Entry>* listed = nullptr);
+
 // What the open did with the journals of the year's folder.
 enum class JournalRecovery { kNone, kFinished, kUndone };
 struct JournalRecovered {
@@ -48,10 +97,10 @@ struct JournalRecovered {
 };
 // At the open of the year in `folder` (two-digit year `yy`; the folder as
 // the open holds it, every journal and record file read and written
-// relative to it): rolls back an undo journal there, then writes the
-// change a committed posting journal carries into its files, flushes the
-// files it wrote, removes each journal it applied or dropped and flushes
-// the folder. `what` tells what it did, and names the change a journal
+// relative to it): acts on the journals there as FindUndoJournal and
+// FindPostingJournal decide, the undo journal first, flushes the files it
+// wrote, removes each journal it applied or dropped and flushes the
+// folder. `what` tells what it did, and names the change a journal
 // finished. Failed when a journal could not be read or applied (it stays,
 // nothing is said finished, and the year's record writes are refused as
 // while a change waits in it, store/PostingJournal.h). `beforeWriting`,
