@@ -172,15 +172,19 @@ Outcome FlushPostingJournalFolder(const OwnedFolder& folder);
 // year's next open. Each year's journal is its own: the loaded year's,
 // open or waiting for its year's next open, is left as it is meanwhile and
 // is the one written through again once the other year's is closed (the
-// loaded year's books come back with AnotherYearsBooks).
+// loaded year's books come back with AnotherYearsBooks). A part of the one
+// switch to another year's books (store/OtherYearFiles.h), which alone
+// makes it, one at a time.
 class OtherYearPostingJournal {
  public:
-  OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
   ~OtherYearPostingJournal();
   OtherYearPostingJournal(const OtherYearPostingJournal&) = delete;
   OtherYearPostingJournal& operator=(const OtherYearPostingJournal&) = delete;
 
  private:
+  friend class OtherYearFiles;
+  OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
+
   AnotherYearsBooks books_;
   // This year's journal, and the one written through before it.
   struct Journal;
