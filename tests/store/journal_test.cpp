@@ -1143,6 +1143,35 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsWrittenByTheNextChangeOnceT
   EXPECT_TRUE(before != after);
 }
 
+// A change waiting in its journal (its records not all in their files)
+// whose journal is gone from the folder when the next change comes (moved
+// out by hand, say) was never written by it: the books lack that change,
+// so the next change is refused, saying why, at every try, with nothing
+// written, until the year's next open reads the books as they are.
+TEST(Journal, AWaitingChangeWhoseJournalIsGoneIsNeverTakenForWritten) {
+  FiscalYear fy;
+  auto d = Purchase();
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
+  ShownWhile([&] { EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1); });
+  ASSERT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  ASSERT_TRUE(Committed(DiskJournal(fy)));
+  std::filesystem::remove(DiskJournal(fy));
+  const std::map<std::string, std::string> files = RecordFiles(fy);
+  ++NextTransId;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    auto next = std::make_unique<TransactionDetail>();
+    int posted = -1;
+    const std::string told = ShownWhile([&] { posted = Deposit(*next, 500); });
+    EXPECT_EQ(posted, 0);
+    EXPECT_NE(told.find("its journal is no longer in the fiscal year's folder"), std::string::npos) << told;
+    EXPECT_TRUE(RecordFiles(fy) == files) << "nothing written";
+  }
+}
+
 // A journal already in the folder when the year's first posting makes its
 // own is not this session's (another copy's, or one waiting for the year's
 // next open): it is kept as it is, and the posting refused.
