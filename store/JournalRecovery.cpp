@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -200,6 +201,30 @@ Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* th
   return Outcome();
 }
 
+// Starts finding the journal `name` of `folder`: `found` named, and its
+// bytes read when one lies there (`there`).
+Outcome StartFinding(const OwnedFolder& folder, const std::string& name, FoundJournal* found, bool* there,
+                     std::string* bytes, const std::vector<OwnedFolder::Entry>* listed) {
+  found->path = folder.PathOf(name);
+  return ReadJournal(folder, name, there, bytes, &found->notAJournal, listed);
+}
+
+// Keeps the journal `found` (`name` in its folder) when a write of one of
+// its `entries` (`write` gives its name, offset and length) is none the
+// program makes into year `yy`'s books. True when it was kept.
+template <class Entry, class Write>
+bool KeptForAWriteNotTheProgramsOwn(FoundJournal* found, const std::string& name, const std::vector<Entry>& entries,
+                                    const std::string& yy, bool wholeRecords, const Write& write) {
+  for (const Entry& e : entries) {
+    const auto [file, offset, length] = write(e);
+    if (const std::string what = NotTheProgramsWrite(file, offset, length, yy, wholeRecords); !what.empty()) {
+      KeptAsNoneOfTheProgramsChanges(found, name, what);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Writes the entries of a posting journal, found to be written (kWritten),
 // into their files of `folder` and flushes them; nothing is written
 // unless every file opens. Failed when a step fails (`found` kept, with its
@@ -258,7 +283,7 @@ Outcome RemoveApplied(const OwnedFolder& folder, const std::string& name) {
 }
 
 // Before a journal of `found` writes anything: `beforeWriting` asked, and
-// one kept refused with its way (`way`).
+// one kept refused with its way (`way`), as it was found.
 Outcome MayWrite(const FoundJournal& found, const std::function<Outcome()>& beforeWriting, std::string* way) {
   if (beforeWriting) {
     if (Outcome may = beforeWriting(); !may) return may;
@@ -298,9 +323,7 @@ Outcome Recover(const OwnedFolder& folder, const std::string& yy, JournalRecover
   if (found.notAJournal) (void)RemoveOwnFile(folder, name);
   if (found.fate == JournalFate::kNone) return Outcome();
   if (found.fate != JournalFate::kDropped) {
-    if (beforeWriting) {
-      if (Outcome may = beforeWriting(); !may) return may;
-    }
+    if (Outcome may = MayWrite(found, beforeWriting, &what->way); !may) return may;
     // Zeros after the mark held the room the records take on a drive that
     // reserves none (a stop before the commit's cut of them): cut off
     // first, so that the records find that room on a full disk.
@@ -311,7 +334,6 @@ Outcome Recover(const OwnedFolder& folder, const std::string& yy, JournalRecover
       if (fd >= 0) ::close(fd);
       if (!failed) return failed;
     }
-    if (Outcome may = MayWrite(found, nullptr, &what->way); !may) return may;
     if (Outcome written = WriteBack(&found, folder); !written) {
       what->way = found.way;
       return written;
@@ -343,24 +365,19 @@ Outcome FindPostingJournal(const OwnedFolder& folder, const std::string& yy, Fou
                            const std::vector<OwnedFolder::Entry>* listed) {
   *found = FoundPostingJournal{};
   const std::string name = PostingJournalFileName(yy.c_str());
-  found->path = folder.PathOf(name);
   bool there = false;
   std::string bytes;
-  if (Outcome read = ReadJournal(folder, name, &there, &bytes, &found->notAJournal, listed); !read || !there)
-    return read;
+  if (Outcome read = StartFinding(folder, name, found, &there, &bytes, listed); !read || !there) return read;
   found->size = bytes.size();
   // Without its commit mark the operation never reached a record file.
   if (!ParseJournal(bytes, &found->entries, &found->end) || found->entries.empty()) {
     found->fate = JournalFate::kDropped;
     return Outcome();
   }
-  for (const PostingJournalEntry& e : found->entries)
-    if (const std::string what = NotTheProgramsWrite(e.name, e.offset, static_cast<long long>(e.bytes.size()), yy,
-                                                     true);
-        !what.empty()) {
-      KeptAsNoneOfTheProgramsChanges(found, name, what);
-      return Outcome();
-    }
+  if (KeptForAWriteNotTheProgramsOwn(found, name, found->entries, yy, true, [](const PostingJournalEntry& e) {
+        return std::tuple(e.name, e.offset, static_cast<long long>(e.bytes.size()));
+      }))
+    return Outcome();
   // Every file it writes into is there: a copy of the folder taken without
   // one cannot hold the change whole.
   std::vector<std::string> looked;
@@ -387,25 +404,21 @@ Outcome FindUndoJournal(const OwnedFolder& folder, const std::string& yy, FoundU
                         const std::vector<OwnedFolder::Entry>* listed) {
   *found = FoundUndoJournal{};
   const std::string name = UndoJournalName(yy.c_str());
-  found->path = folder.PathOf(name);
   bool there = false;
   std::string bytes;
-  if (Outcome read = ReadJournal(folder, name, &there, &bytes, &found->notAJournal, listed); !read || !there)
-    return read;
+  if (Outcome read = StartFinding(folder, name, found, &there, &bytes, listed); !read || !there) return read;
   // Without its header nothing was written yet: no record changed.
   if (!ParseUndoJournal(bytes, &found->entries) || found->entries.empty()) {
     found->entries.clear();
     found->fate = JournalFate::kDropped;
     return Outcome();
   }
-  for (const UndoJournalEntry& e : found->entries)
-    if (const std::string what =
-            NotTheProgramsWrite(e.name, e.offset, static_cast<long long>(e.old.size()), yy, false);
-        !what.empty()) {
-      KeptAsNoneOfTheProgramsChanges(found, name, what);
-      return Outcome();
-    }
-  found->fate = JournalFate::kWritten;
+  // Old bytes put back need not be whole records: a write past a file's
+  // end covered only what the file held.
+  if (!KeptForAWriteNotTheProgramsOwn(found, name, found->entries, yy, false, [](const UndoJournalEntry& e) {
+        return std::tuple(e.name, e.offset, static_cast<long long>(e.old.size()));
+      }))
+    found->fate = JournalFate::kWritten;
   return Outcome();
 }
 
