@@ -37,7 +37,7 @@
 #include "store/DataFiles.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/RecIO.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"

@@ -5,7 +5,7 @@
 #include "common/ConfigFile.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/YearFolder.h"
 
 bool WriteWaitingJournal(const char* operation, const YearFolder& year) {

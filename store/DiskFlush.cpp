@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 
@@ -30,3 +32,16 @@ Outcome FlushFolderToDisk(const OwnedFolder& folder) {
 }
 
 long long DiskFlushCount() { return flushes; }
+
+Outcome WriteAllAt(int fd, const void* data, std::size_t size, off_t at) {
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return FailedOnFile("cannot write ", fd);
+    done += static_cast<std::size_t>(n);
+  }
+  return Outcome();
+}

@@ -29,7 +29,7 @@
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
 #include "store/OperationRecord.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"

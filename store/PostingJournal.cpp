@@ -1,20 +1,15 @@
 #include "store/PostingJournal.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -29,28 +24,17 @@
 #include "store/HeldBytes.h"
 #include "store/JournalBytes.h"
 #include "store/JournalChangeWords.h"
-#include "store/OperationRecord.h"
+#include "store/JournalRecovery.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
-#include "store/UndoJournal.h"
 #include "store/YearChange.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
 namespace {
 
-// A journal names no folder: it is finished where it lies. An earlier
-// version's named the folder it was made in, by its device and inode
-// (KSREDO2) or its identity (KSREDO3); those are read, the folder passed
-// over.
-constexpr char kHeader[] = "KSREDO1\n";
-constexpr char kHeaderWithNumbers[] = "KSREDO2\n";
-constexpr char kHeaderWithIdentity[] = "KSREDO3\n";
-constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
-static_assert(sizeof kHeaderWithNumbers - 1 == kHeaderSize && sizeof kHeaderWithIdentity - 1 == kHeaderSize);
-constexpr std::uint32_t kMaxIdentityText = 255;
-constexpr std::uint32_t kMaxBytes = 1u << 20;
-constexpr std::size_t kMaxJournal = kMaxJournalFileBytes;
+// A journal names no folder: it is finished where it lies.
+constexpr std::size_t kHeaderSize = sizeof kPostingJournalHeader - 1;
 
 bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > kMaxJournalName || name == "." || name == "..") return false;
@@ -74,7 +58,7 @@ void AppendEntry(std::string& out, const std::string& name, long long offset, co
 // Starts `out` with the journal's head: its version and the commit's
 // number.
 void StartJournal(std::string& out, std::uint32_t serial) {
-  out.assign(kHeader, kHeaderSize);
+  out.assign(kPostingJournalHeader, kHeaderSize);
   PutJournal32(out, serial);
 }
 
@@ -89,29 +73,6 @@ std::function<bool()>& FolderSyncHook() {
   static std::function<bool()> hook;
   return hook;
 }
-
-// Failed ("cannot flush the folder", its errno) when the folder's names
-// did not reach the disk (or a test's hook says they did not).
-
-Outcome SyncJournalFolder(const OwnedFolder& folder) {
-  if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder.Path(), EIO);
-  return FlushFolderToDisk(folder);
-}
-
-Outcome WriteAllAt(int fd, const void* data, std::size_t size, off_t at) {
-  const char* bytes = static_cast<const char*>(data);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) return FailedOnFile("cannot write ", fd);
-    done += static_cast<std::size_t>(n);
-  }
-  return Outcome();
-}
-
-Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) { return WriteAllAt(fd, bytes.data(), bytes.size(), at); }
 
 // The journal of the loaded year, open from its first kept operation until
 // its files close.
@@ -210,8 +171,6 @@ Outcome TellRefusal(const std::string& text) {
   return Outcome::Failed(text).MarkShown();
 }
 
-Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
-                const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed);
 void NoJournalWaits();
 
 // Whether the year takes a change now: done when no journal waits, or when
@@ -225,7 +184,7 @@ Outcome YearTakesAChange() {
   std::string why = waiting.why;
   if (!waiting.entries.empty() && waiting.folder.IsOpen()) {
     JournalRecovered finished;
-    Outcome written = Recover(waiting.folder, LoadedYearDigits(), waiting.name, &finished, nullptr, nullptr);
+    Outcome written = FinishPostingJournal(waiting.folder, LoadedYearDigits(), &finished);
     // A journal no longer there wrote nothing: the books lack the change,
     // and take none until the year's next open reads them as they are.
     if (written && finished.how != JournalRecovery::kFinished)
@@ -469,7 +428,7 @@ void LetJournalGo() {
 bool RemoveUnsyncedJournal() {
   Open& running = writingJournal->running;
   if (running.folderSynced || !RemoveOwnJournal(running.fd)) return false;
-  (void)SyncJournalFolder(running.folder);
+  (void)FlushPostingJournalFolder(running.folder);
   LetJournalGo();
   return true;
 }
@@ -501,7 +460,7 @@ bool VoidUnflushedCommit() {
   running.committed.clear();
   running.padded = -1;
   Outcome voided = CutAllowed();
-  if (voided) voided = WriteAllAt(running.fd, blank, 0);
+  if (voided) voided = WriteAllAt(running.fd, blank.data(), blank.size(), 0);
   if (voided) voided = FlushDataToDisk(running.fd);
   if (!voided) {
     voided = Cut();
@@ -662,7 +621,8 @@ Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGro
   if (ok && padding > 0) ok = WritePadding(length, padding);
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
-  if (ok && !(ok = WriteAllAt(running.fd, running.gathered, 0))) ok = ok.As(RunningPostingJournal());
+  if (ok && !(ok = WriteAllAt(running.fd, running.gathered.data(), running.gathered.size(), 0)))
+    ok = ok.As(RunningPostingJournal());
   if (!ok) {
     ForgetGathered();
     DropUncommitted();
@@ -677,7 +637,7 @@ Outcome CommitPostingJournal(YearChange& change, const std::vector<RecordFileGro
   ok = FlushDataToDisk(running.fd);
   if (ok && !running.folderSynced) {
     StopPoint("journal folder flush");
-    ok = SyncJournalFolder(running.folder);
+    ok = FlushPostingJournalFolder(running.folder);
   }
   if (!ok) {
     const Outcome failed = ok.As(RunningPostingJournal());
@@ -712,6 +672,22 @@ Outcome CutPostingJournal() {
 std::string RunningPostingJournal() {
   const Open& running = writingJournal->running;
   return running.path.empty() ? LoadedJournalPath() : running.path;
+}
+
+Outcome FlushPostingJournalFolder(const OwnedFolder& folder) {
+  if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder.Path(), EIO);
+  return FlushFolderToDisk(folder);
+}
+
+void PostingJournalAtTheOpen() {
+  // A journal that would not go has told so, and carries only what its
+  // record files already hold.
+  static_cast<void>(ClosePostingJournal());
+  NoJournalWaits();
+}
+
+void PostingJournalWaitsForTheNextOpen(const std::string& path, const std::string& why, const std::string& way) {
+  JournalWaits(path, why, way.empty() ? std::string(kOpenedAgainWay) : way);
 }
 
 namespace posting_journal_test {
@@ -771,7 +747,7 @@ Outcome ClosePostingJournal() {
   // folder may have been moved or replaced since, and the name there may
   // be another program's live journal now.
   StopPoint(path.c_str());
-  const bool gone = RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder);
+  const bool gone = RemoveOwnJournal(running.fd) && FlushPostingJournalFolder(running.folder);
   LetJournalGo();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
@@ -806,63 +782,6 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   UpdateWriteCheck();
 }
 
-namespace {
-
-// ParsePostingJournal, with where the commit mark ends (`end`): bytes after
-// it are not the journal's.
-bool ParseJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries, std::size_t* end) {
-  entries->clear();
-  if (bytes.size() < kHeaderSize) return false;
-  const bool withIdentity = bytes.compare(0, kHeaderSize, kHeaderWithIdentity) == 0;
-  const bool withNumbers = bytes.compare(0, kHeaderSize, kHeaderWithNumbers) == 0;
-  if (!withIdentity && !withNumbers && bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
-  JournalReader r{bytes, kHeaderSize};
-  std::uint32_t serial = 0;
-  if (!r.Get32(&serial)) return false;
-  // The folder an earlier version's journal names is passed over (the
-  // commit mark checks its bytes with the rest).
-  if (withIdentity) {
-    std::uint32_t length = 0;
-    if (!r.Get32(&length) || length > kMaxIdentityText || !r.Has(length)) return false;
-    r.at += length;
-  } else if (withNumbers) {
-    long long dev = 0, ino = 0;
-    if (!r.Get64(&dev) || !r.Get64(&ino)) return false;
-  }
-  std::vector<PostingJournalEntry> got;
-  for (;;) {
-    std::uint32_t nameLength = 0, length = 0;
-    if (!r.Get32(&nameLength)) return false;
-    if (nameLength == 0) break;
-    if (nameLength > kMaxJournalName || !r.Has(nameLength)) return false;
-    PostingJournalEntry e;
-    e.name = bytes.substr(r.at, nameLength);
-    r.at += nameLength;
-    if (!r.Get64(&e.offset) || !r.Get32(&length) || length > kMaxBytes || !r.Has(length)) return false;
-    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxJournalOffset) return false;
-    e.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(r.at + length));
-    r.at += length;
-    got.push_back(std::move(e));
-  }
-  std::uint32_t count = 0, crc = 0;
-  if (!r.Get32(&count)) return false;
-  const std::size_t checked = r.at;
-  if (!r.Get32(&crc) || count != got.size() ||
-      crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), checked))
-    return false;
-  *entries = std::move(got);
-  *end = r.at;
-  return true;
-}
-
-}  // namespace
-
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
-  std::size_t end = 0;
-  return ParseJournal(bytes, entries, &end);
-}
-
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
   std::string bytes;
   StartJournal(bytes, 1);
@@ -879,238 +798,3 @@ std::size_t LayJournalEntries(const std::vector<PostingJournalEntry>& entries, c
   return read.Reached();
 }
 
-namespace {
-
-// What the entry `e` of a journal of year `yy` is when it is none the
-// program writes into that year's books; empty when it is one: whole
-// records of one of the year's record files (the account groups' too), at
-// a record's place, inside the most that file holds. A journal handed over
-// with anything else (a stick, a copy) would have the open write it where
-// the books never reach: a file of its choosing, or one grown to gigabytes.
-std::string NotTheProgramsEntry(const PostingJournalEntry& e, const std::string& yy) {
-  const long long length = static_cast<long long>(e.bytes.size());
-  for (const YearFileKind& kind : kYearFiles) {
-    if (kind.recordSize <= 0 || strcasecmp(e.name.c_str(), YearFileName(kind, yy).c_str()) != 0) continue;
-    const long long size = kind.recordSize, most = YearFileMostBytes(kind);
-    if (length == 0 || length % size != 0 || e.offset % size != 0)
-      return std::to_string(length) + " bytes at byte " + std::to_string(e.offset) + " of " + e.name +
-             ", which are no whole records of it";
-    if (e.offset + length > most)
-      return "a record at byte " + std::to_string(e.offset) + " of " + e.name + ", past the " + std::to_string(most) +
-             " bytes that file ever holds";
-    return std::string();
-  }
-  return "a write into " + e.name + ", which is no record file of the fiscal year";
-}
-
-// Writes the entries of the journal `journal` into their files of
-// `folder` (year `yy`) and flushes them. Nothing is written unless every
-// entry is the program's and every file it names is there: a change is
-// finished whole or not at all. Failed, with `way` (what the treasurer can
-// do) where the books hold nothing of it, when a step fails.
-Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder, const std::string& yy,
-                  const std::string& journal, std::string* way) {
-  const std::string path = folder.PathOf(journal);
-  for (const PostingJournalEntry& e : entries)
-    if (const std::string what = NotTheProgramsEntry(e, yy); !what.empty()) {
-      *way = "It is no change this program made (the folder may have come from elsewhere, or another program "
-             "changed it): to open the books as they are, move " +
-             journal + " out of the fiscal year's folder, then start the program again";
-      return Outcome::Failed("the journal " + path + " holds what the program never writes into the books (" + what +
-                             "): nothing of it was written, and the journal is kept");
-    }
-  std::map<std::string, int> files;
-  const auto closeAll = [&] {
-    for (auto& [name, fd] : files) ::close(fd);
-  };
-  for (const PostingJournalEntry& e : entries) {
-    if (files.count(e.name)) continue;
-    // Only the year's own record file, in the folder held: never through a
-    // link, nor into a pipe, a device or a second name of another file. An
-    // older file whose name differs only in case is found in its place.
-    std::string why, name;
-    const int fd = YearFolder::OpenOwnFileAsListed(folder, e.name, O_RDWR, &name, &why);
-    if (fd >= 0) {
-      files.emplace(e.name, fd);
-      continue;
-    }
-    const int error = errno;
-    closeAll();
-    const std::string target = folder.PathOf(name.empty() ? e.name : name);
-    // A file the change writes into is not there (a copy of the folder
-    // taken without it): the books cannot hold the change whole.
-    if (error == ENOENT) {
-      *way = "Put that file back into the folder (from where the folder was copied), then start the program "
-             "again; or restore the fiscal year from a backup (File > Restore)";
-      return Outcome::Failed("the journal " + path + " holds a change of " + target +
-                             ", which is not in the folder: nothing of the change was written, and the journal is "
-                             "kept");
-    }
-    return error != 0 ? Outcome::Failed("cannot open " + target, error)
-                      : Outcome::Failed("cannot open " + target + ": " + why);
-  }
-  Outcome ok;
-  for (const PostingJournalEntry& e : entries) {
-    ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
-    if (!ok) {
-      ok = ok.As("cannot write " + folder.PathOf(e.name));
-      break;
-    }
-  }
-  for (auto& [name, fd] : files) {
-    if (ok) {
-      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + folder.PathOf(name));
-    }
-  }
-  closeAll();
-  return ok;
-}
-
-// Removes the journal `name` of `folder` once it was applied and flushes
-// the folder.
-Outcome RemoveApplied(const OwnedFolder& folder, const std::string& name) {
-  const std::string path = folder.PathOf(name);
-  StopPoint(path.c_str());
-  if (!folder.RemovePlain(name)) return Outcome::FailedCall("cannot remove the journal " + path);
-  // A journal that came back after a later change would write over it.
-  return SyncJournalFolder(folder);
-}
-
-// The bytes of the journal `name` of `folder`, when there is one
-// (`there`). A journal there but unreadable (a link, a FIFO, too large, a
-// failed read) is not taken for none: the operation it finishes or undoes
-// would stay half made.
-Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes,
-                    const std::vector<OwnedFolder::Entry>* listed) {
-  const std::string path = folder.PathOf(name);
-  // Not among the names the folder just listed: not there.
-  if (listed && std::none_of(listed->begin(), listed->end(), [&](const OwnedFolder::Entry& e) { return e.name == name; })) {
-    *there = false;
-    return Outcome();
-  }
-  const Look look = folder.LookAt(name, LookFor::kFile);
-  // A folder, a link or anything but a file under the journal's name is
-  // none the program wrote (its journals are files of their own): it
-  // carries no change, stays where it is, and is named as what to move
-  // out of the folder, with where it lies.
-  if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") != 0 &&
-      look.where.empty()) {
-    (void)RemoveOwnFile(folder, name);
-    *there = false;
-    return Outcome();
-  }
-  *there = !look.NotThere();
-  if (look.answer == LookAnswer::kCannotLook)
-    return Outcome::Failed("the journal " + path + " cannot be read (" + LookText(path, look) + ")", look.error);
-  if (!*there) return Outcome();
-  std::string why;
-  const int error = folder.ReadFile(
-      name, static_cast<long long>(kMaxJournal),
-      [](const struct stat& st, int* stands) {
-        if (S_ISREG(st.st_mode)) return std::string();
-        *stands = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return NotRegularFileWords(st);
-      },
-      [bytes](const unsigned char* data, std::size_t size) { bytes->append(reinterpret_cast<const char*>(data), size); },
-      &why);
-  if (!why.empty()) return Outcome::Failed("the journal " + path + " cannot be read (" + why + ")", error);
-  return Outcome();
-}
-
-// An undo journal left by a stop of an earlier version: its operation is
-// undone (`undone` when it changed a record).
-Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undone,
-                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
-  *undone = false;
-  bool there = false;
-  std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
-  if (!read || !there) return read;
-  // Without its header nothing was written yet: no record changed.
-  std::vector<UndoJournalEntry> entries;
-  const bool any = ParseUndoJournal(bytes, &entries) && !entries.empty();
-  if (any && beforeWriting) {
-    if (Outcome may = beforeWriting(); !may) return may;
-  }
-  if (Outcome back = RollBackUndoJournal(entries, folder); !back) return back;
-  if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  *undone = any;
-  return Outcome();
-}
-
-// This version's journal, or an earlier version's redo journal: the
-// operation it carries is written whole where it lies (`what`: finished,
-// naming its change, when it carried one).
-Outcome Recover(const OwnedFolder& folder, const std::string& yy, const std::string& name, JournalRecovered* what,
-                const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
-  bool there = false;
-  std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
-  if (!read || !there) return read;
-  // Without its commit mark the operation never reached a record file.
-  std::vector<PostingJournalEntry> entries;
-  std::size_t end = 0;
-  const bool committed = ParseJournal(bytes, &entries, &end) && !entries.empty();
-  if (committed) {
-    if (beforeWriting) {
-      if (Outcome may = beforeWriting(); !may) return may;
-    }
-    // Zeros after the mark held the room the records take on a drive that
-    // reserves none (a stop before the commit's cut of them): cut off
-    // first, so that the records find that room on a full disk.
-    if (bytes.size() > end) {
-      const int fd = folder.OpenFile(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
-      const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(end)) == 0;
-      const Outcome failed = cut ? Outcome() : Outcome::FailedCall("cannot cut " + folder.PathOf(name));
-      if (fd >= 0) ::close(fd);
-      if (!failed) return failed;
-    }
-    if (Outcome written = WriteBack(entries, folder, yy, name, &what->way); !written) return written;
-  }
-  if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
-  if (committed) {
-    what->how = JournalRecovery::kFinished;
-    what->change = JournalChangeWords(entries);
-  }
-  return Outcome();
-}
-
-// Why the books take no change while the journal at `path`, which the
-// year's open could not apply (`failed`), waits.
-std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) {
-  return "the journal " + path + " holds a change that could not be finished when the fiscal year was opened (" +
-         failed.TextWithReason() + ")";
-}
-
-}  // namespace
-
-Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovered* what,
-                              const std::function<Outcome()>& beforeWriting,
-                              const std::vector<OwnedFolder::Entry>* listed) {
-  *what = JournalRecovered{};
-  // The year opened before lets its journal go; what waited for this open
-  // is applied here or waits on. A journal that would not go has told so,
-  // and carries only what its record files already hold.
-  static_cast<void>(ClosePostingJournal());
-  NoJournalWaits();
-  if (!yy) return Outcome();
-  // The open says why it could not apply a journal; a write's refusal
-  // tells once more.
-  // An earlier version's operation cut short is undone first: a journal
-  // of this version was written after it, over the books as it left them.
-  const std::string undo = UndoJournalName(yy);
-  bool undone = false;
-  if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
-    if (!folder.LookAt(undo, LookFor::kFile).NotThere())
-      JournalWaits(folder.PathOf(undo), UnfinishedAtTheOpen(folder.PathOf(undo), back), kOpenedAgainWay);
-    return back;
-  }
-  const std::string name = PostingJournalFileName(yy);
-  Outcome recovered = Recover(folder, yy, name, what, beforeWriting, listed);
-  // A journal that could not be read or applied waits for the next open.
-  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere())
-      JournalWaits(folder.PathOf(name), UnfinishedAtTheOpen(folder.PathOf(name), recovered),
-                   what->way.empty() ? std::string(kOpenedAgainWay) : what->way);
-  if (what->how == JournalRecovery::kNone && undone) what->how = JournalRecovery::kUndone;
-  return recovered;
-}

@@ -23,14 +23,9 @@
 // journal's bytes laid over the files. The journal stays in the folder from the
 // year's first kept operation until its files close, so that its name
 // reaches the disk once; a record write outside any operation flushes the
-// cut first, so that no journal can come back over a later change. At the
-// year's open a journal with a sound commit mark is written into its files
-// in the folder where it lies, unasked (a copy of the folder taken at any
-// moment holds none of the change or all of it), and one without it (its
-// operation never reached a file) is dropped. A journal is written whole or
-// not at all: an entry that is no whole record of one of the year's record
-// files inside its most, or a file it names that is not there, leaves it
-// kept, nothing written, and the open says what stands in the way.
+// cut first, so that no journal can come back over a later change. What
+// the year's next open does with a journal a stop left is
+// store/JournalRecovery.h's.
 //
 // File "post<major><yy>.jnl": the header "KSREDO1\n", u32 the commit's
 // number in the session, then entries of
@@ -59,6 +54,9 @@
 #include "store/YearFolder.h"
 
 class YearChange;
+
+// The head of the journals this version writes.
+inline constexpr char kPostingJournalHeader[] = "KSREDO1\n";
 
 struct PostingJournalEntry {
   std::string name;
@@ -150,6 +148,19 @@ std::string RunningPostingJournal();
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
 Outcome ClosePostingJournal();
+// A year is opened (store/JournalRecovery.h): the journal of the year opened
+// before lets go, and nothing waits any more; what waited for this open is
+// written by it, or waits on.
+void PostingJournalAtTheOpen();
+// A journal at `path` that the year's open could not read or apply waits
+// for its next open: until then the year takes no change, each refusal
+// saying `why` and the `way` on (empty: to open the year again, whose open
+// finishes it or says what stands in its way).
+void PostingJournalWaitsForTheNextOpen(const std::string& path, const std::string& why, const std::string& way);
+// Flushes the names of the folder a journal lies in (the journal made
+// there, or removed). Failed ("cannot flush the folder", its errno) when
+// they did not reach the disk, or a test's hook says they did not.
+Outcome FlushPostingJournalFolder(const OwnedFolder& folder);
 
 // While alive, the store writes the year of two-digit `yy` whose folder
 // `folder` holds open (a folder a YearFolderHold keeps: balancing's
@@ -161,28 +172,29 @@ Outcome ClosePostingJournal();
 // year's next open. Each year's journal is its own: the loaded year's,
 // open or waiting for its year's next open, is left as it is meanwhile and
 // is the one written through again once the other year's is closed (the
-// loaded year's books come back with AnotherYearsBooks).
+// loaded year's books come back with AnotherYearsBooks). A part of the one
+// switch to another year's books (store/OtherYearFiles.h), which alone
+// makes it, one at a time.
 class OtherYearPostingJournal {
  public:
-  OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
   ~OtherYearPostingJournal();
   OtherYearPostingJournal(const OtherYearPostingJournal&) = delete;
   OtherYearPostingJournal& operator=(const OtherYearPostingJournal&) = delete;
 
  private:
+  friend class OtherYearFiles;
+  OtherYearPostingJournal(std::string yy, const OwnedFolder& folder);
+
   AnotherYearsBooks books_;
   // This year's journal, and the one written through before it.
   struct Journal;
   std::unique_ptr<Journal> journal_;
 };
 
-// The entries of a journal's bytes when it carries a sound commit mark; false
-// (no entries) when it does not: its operation never began on the disk.
-bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 // The bytes of a committed journal of `entries` (for tests and tools).
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
 // What the books' file `name` holds once the committed journal of
-// `entries` (ParsePostingJournal) is written into it, over a read of it:
+// `entries` (ParsePostingJournal, store/JournalRecovery.h) is written into it, over a read of it:
 // the entries' bytes for that file laid over the `length` bytes read at
 // `offset` into `buffer` (store/HeldBytes.h: in the order written, a
 // later entry of the same place winning). Answers how far from `offset`
@@ -202,36 +214,3 @@ void SetFolderSyncHook(std::function<bool()> hook);
 // false makes it fail as an error of the disk would.
 void SetCutHook(std::function<bool()> hook);
 }  // namespace posting_journal_test
-
-// At the open of the year in `folder` (two-digit year `yy`; the folder as
-// the open holds it, every journal and record file read and written
-// relative to it): writes the operation a committed journal there carries
-// into its files, wherever the folder was made or copied from, and removes
-// the journal. An undo journal an earlier version left there
-// (store/UndoJournal.h) is rolled back and removed first. `what` tells what
-// the open did with them, and names the change a journal finished. A
-// journal is written whole or not at all: every entry must be whole
-// records of one of year `yy`'s record files inside the most that file
-// holds, and every file it names must be there, before a byte of it is
-// written. Failed when a journal could not be read or applied (it stays,
-// nothing is said finished, and the year's record writes are refused as
-// while a change waits in it: LeavePostingJournal). `beforeWriting`, when given, is asked once before
-// a journal writes into a record file: a failed answer leaves every
-// journal as it is, waiting, and is returned.
-enum class JournalRecovery { kNone, kFinished, kUndone };
-struct JournalRecovered {
-  JournalRecovery how = JournalRecovery::kNone;
-  // The change finished (kFinished), as the register shows it
-  // (store/JournalChangeWords.h).
-  std::string change;
-  // Where a journal could not be applied and the books hold nothing of
-  // it, what the treasurer can do (a file it writes into put back, a
-  // journal that is none of the program's moved out); empty when its
-  // failure was the disk's.
-  std::string way;
-};
-// `listed`, when given, is the folder's listing just made: a journal it
-// does not name is not there, with no look at its name.
-Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovered* what,
-                              const std::function<Outcome()>& beforeWriting = nullptr,
-                              const std::vector<OwnedFolder::Entry>* listed = nullptr);

@@ -11,11 +11,11 @@
 
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
-#include "common/RegularFile.h"
 #include "store/KeyTable.h"
 #include "store/Records.h"
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
+#include "store/YearBooks.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 #include "store/YearOperationFolder.h"
@@ -56,24 +56,20 @@ std::set<std::pair<std::string, LONG>>& TheTold() {
   return told;
 }
 
-// The whole file `name` of the year's open folder (its name as listed,
-// older data in another case), when it is a plain file of whole records of
-// `size` bytes, no more than a table of `capacity` holds, that reads to its
-// end; none otherwise.
-std::optional<std::string> WholeRecords(const YearFolder& year, const std::string& name, int size, int capacity) {
+// The whole record file of `kind` of the year's books as their next open
+// leaves them (a change committed to their journal laid over it), when it
+// lies in their folder (its name as listed, older data in another case), is
+// of whole records and reads to its end; none otherwise.
+std::optional<std::string> WholeRecords(const YearBooks& books, const YearFileKind& kind) {
   std::vector<OwnedFolder::Entry> entries;
-  (void)year.Owner().List(&entries);
-  std::string bytes, reason;
-  const long long limit = static_cast<long long>(capacity + 1) * size;
-  if (!ReadRegularFile(year.Owner(), YearFolder::NameAsListed(entries, name), limit, &bytes, &reason) ||
-      bytes.size() % static_cast<std::size_t>(size) != 0)
+  (void)books.Year().Owner().List(&entries);
+  const std::string name = YearFolder::NameAsListed(entries, YearFileName(kind, books.Year().YY()));
+  std::string bytes;
+  if (books.Year().Owner().LookAt(name, LookFor::kFile).NotThere() || !books.ReadFile(kind, &bytes) ||
+      bytes.size() % static_cast<std::size_t>(kind.recordSize) != 0)
     return std::nullopt;
   return bytes;
 }
-
-// Whether the year's books in its folder, held for the read, are whole: no
-// change or year operation on them was left unfinished.
-bool WholeBooks(const YearFolder& year) { return year.HoldsJournal().NotThere() && !HalfDoneOperationLeft(year); }
 
 }  // namespace
 
@@ -145,18 +141,21 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
     read.why = "its folder cannot be read now";
   } else if (!taken) {
     read.why = taken.Error() == EWOULDBLOCK ? "another program is using that year" : taken.Text();
-  } else if (!WholeBooks(held.Year())) {
+  } else if (std::string change; HalfDoneOperationLeft(held.Year()) || !YearBooks(held.Year()).Waiting(&change)) {
+    // A year operation stopped there is settled by whoever opens the year;
+    // a journal that cannot be read may hold any change.
     read.why = "a change of its books was not finished";
   } else {
-    const YearFolder& books = held.Year();
-    if (const auto bytes = WholeRecords(books, YearFileName(*YearFileOfPath(TransPath), yy), kTransactionRecordSize,
-                                        TransCapacity)) {
+    // Read as the year's next open leaves them: a change committed to
+    // their journal is part of them.
+    const YearBooks books(held.Year());
+    if (const auto bytes = WholeRecords(books, *YearFileOfPath(TransPath))) {
       // Whether a checkbook ran on into the year or started again is kept
       // in its accounts: without them the year's checks alone would decide
       // it, a guess that can end the chain early and propose a number an
       // older year used. Such a year cannot be read now, as one whose
       // checks cannot be.
-      if (const auto records = WholeRecords(books, YearFileName(kAccountsFile, yy), kAccountRecordSize, AcctCapacity)) {
+      if (const auto records = WholeRecords(books, kAccountsFile)) {
         const auto* trans = reinterpret_cast<const BYTE*>(bytes->data());
         const auto* accounts = reinterpret_cast<const BYTE*>(records->data());
         read.accounts = ChecksInTransactionBytes(trans, bytes->size());

@@ -7,11 +7,13 @@
 // Such a year's transaction file, and its accounts file for whether each
 // checkbook runs on into it, are only read, never written, and only under
 // its folder's lock, so that no other program's change or year
-// operation on it begins while it is read. A year another program holds,
-// one with a journal of a change not yet finished or a year operation left
-// half-done, and a file that is gone, unreadable or cut inside a record
-// give no checks but the reason they cannot be read now: the proposal then
-// tells it rather than going on as if that year had no check.
+// operation on it begins while it is read; they are read as the year's
+// next open leaves them (store/YearBooks.h), a change committed to its
+// journal with them. A year another program holds, one with a year
+// operation left half-done or a journal that cannot be read, and a file
+// that is gone, unreadable or cut inside a record give no checks but the
+// reason they cannot be read now: the proposal then tells it rather than
+// going on as if that year had no check.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,7 @@
 #include "common/FileUtil.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
-#include "store/OpenYear.h"
-#include "store/PostingJournal.h"
+#include "store/OtherYearFiles.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
@@ -38,136 +37,6 @@ namespace {
 
 // A write refused and told already in words of its own says nothing more.
 void ShowFailure(ErrorTextIndex index, const char* item) { ShowStoreError(index, item, MSG_FAILURE); }
-
-// While alive, the transaction and support-line files and tables are those
-// of another fiscal year; the destructor brings the loaded year's back,
-// whatever happened in between. The other year's books are reached as the
-// open reaches a year's: its folder locked (beside the loaded year's, which
-// stays locked) from the look for a half-done operation to the end of the
-// writes, a change a stop cut short there finished first, and its marks
-// written through that year's own journal. With `keep` the folder is
-// locked in it, and stays locked after the swap back for as long as the
-// caller keeps it. `Loaded` tells whether the year was admitted and its
-// tables loaded, `Restore` whether the swap back worked.
-class OtherYearFiles {
- public:
-  // `keep`, when given, holds the year's folder (opened and held here when
-  // it holds none yet, kept as it is when it holds one already: the folder
-  // the load held is the one the save writes into).
-  OtherYearFiles(const char* folder, const FiscalYearNode* year, std::optional<HeldYearFolder>* keep = nullptr) {
-    std::snprintf(m_supportPath, sizeof m_supportPath, "%s", SupportPath);
-    std::snprintf(m_transPath, sizeof m_transPath, "%s", TransPath);
-    std::snprintf(m_dataFolder, sizeof m_dataFolder, "%s", DataFolder);
-    CloseHandles();
-    m_swapped = true;
-    const char* y = year ? year->year : "";
-    const size_t len = std::strlen(y);
-    const std::string yy = len >= 2 ? y + len - 2 : y;
-    if (!folder) folder = "";
-    if (!keep) keep = &m_hold;
-    if (const Outcome admitted = Admit(folder, yy, keep); !admitted) {
-      DispMessage(admitted.Text().c_str(), MSG_ERROR);
-      return;
-    }
-    // The store's operations write the other year's files in the loaded
-    // year's place: into its folder, through its own journal.
-    m_journal.emplace(yy, (*keep)->Owner());
-    std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
-    ForgetDataFolderRoom();
-    // Listed once through the folder held, for the names of older case.
-    std::vector<OwnedFolder::Entry> entries;
-    (void)(*keep)->Owner().List(&entries);
-    SetPath(SupportPath, folder, yy.c_str(), entries);
-    SetPath(TransPath, folder, yy.c_str(), entries);
-    if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str());
-        !journal) {
-      // Told already with its way, when it has one.
-      if (!journal.Shown())
-        DispMessage((journal.Text() + ". The lines of fiscal year " + std::string(y) + " are not shown or changed").c_str(),
-                    MSG_ERROR);
-      return;
-    }
-    m_ok = LoadSupportKeys(0) && LoadTransactionKeys(0);
-  }
-  ~OtherYearFiles() { Restore(); }
-  // The previous year's folder, as balancing reaches it: opened once and
-  // held for this program on the very descriptor opened, beside the loaded
-  // year's (a lock not taken is a refusal), a year operation left half-done
-  // there finished or undone through it, its record files looked at whole,
-  // and only while its path still leads to the folder held (the store's
-  // reads and writes reach its files by their paths).
-  static Outcome Admit(const char* folder, const std::string& yy, std::optional<HeldYearFolder>* held) {
-    if (!held->has_value()) {
-      held->emplace(HeldYearFolder::Open(folder, yy));
-      if (const Outcome taken = (*held)->Hold(); !taken) {
-        held->reset();
-        return taken;
-      }
-    }
-    const HeldYearFolder& year = **held;
-    const FolderLead lead = year.StillAt();
-    if (year.IsOpen() && lead.CannotLook())
-      return Outcome::Failed(YearFolderNotLookedAtText("The fiscal year in " + std::string(folder) + " is not opened",
-                                                       folder, lead),
-                             lead.look.error);
-    if (!year.IsOpen() || !lead.Held()) {
-      const Look& opened = year.Opened();
-      if (opened.NotThere() || year.IsOpen())
-        return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its folder is not there "
-                               "now, or is not the one the balancing read. " + MovedYearFolderWay());
-      return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
-                                 LookText(folder, opened) + "; " + LookMend(opened),
-                             opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP);
-    }
-    std::string told;
-    if (const Outcome whole = FinishOrUndoHalfDoneOperation(year, &told); !whole) return whole;
-    if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-    return LinkedRecordFilesRefusal(year.Year());
-  }
-  bool Loaded() const { return m_ok; }
-  // Swaps back now; false when the loaded year's tables did not load again.
-  bool Restore() {
-    if (!m_swapped) return m_restored;
-    m_swapped = false;
-    CloseHandles();
-    // The other year's descriptors and journal go before its lock does
-    // (unless the caller keeps it).
-    StoreUndoForgetFiles();
-    m_journal.reset();
-    m_hold.reset();
-    std::snprintf(SupportPath, sizeof SupportPath, "%s", m_supportPath);
-    std::snprintf(TransPath, sizeof TransPath, "%s", m_transPath);
-    std::snprintf(DataFolder, sizeof DataFolder, "%s", m_dataFolder);
-    ForgetDataFolderRoom();
-    m_restored = LoadSupportKeys(0) && LoadTransactionKeys(0);
-    return m_restored;
-  }
-
- private:
-  // The file the open keeps in `out`, of year `yy` in `folder`, an older
-  // name of another case among the folder's `entries` found in its place.
-  static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy,
-                      const std::vector<OwnedFolder::Entry>& entries) {
-    const std::string name = YearFileName(*YearFileOfPath(out), yy);
-    const std::string path = JoinPath(folder, YearFolder::NameAsListed(entries, name));
-    std::snprintf(out, sizeof out, "%s", path.c_str());
-  }
-  static void CloseHandles() {
-    DropRecordReadCopies();
-    if (SupportFile) std::fclose(SupportFile);
-    if (TransFile) std::fclose(TransFile);
-    SupportFile = nullptr;
-    TransFile = nullptr;
-  }
-  char m_supportPath[MAX_PATH] = {};
-  char m_transPath[MAX_PATH] = {};
-  char m_dataFolder[MAX_PATH] = {};
-  std::optional<HeldYearFolder> m_hold;
-  std::optional<OtherYearPostingJournal> m_journal;
-  bool m_swapped = false;
-  bool m_ok = false;
-  bool m_restored = false;
-};
 
 // What a record holds that makes it the one a line was read from: its
 // figures, with the number and date of the transaction it is or belongs to.

@@ -17,7 +17,7 @@
 #include "store/SetAsideBooks.h"
 #include "common/RegularFile.h"
 #include "store/DayCounted.h"
-#include "store/JournalBytes.h"
+#include "store/JournalRecovery.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/RecordBytes.h"
@@ -108,11 +108,12 @@ std::string YearBooks::NotForeseen() const {
     case JournalFound::kUnreadable: return settled;
   }
   // A restore that took effect, a rollover that did, and a deletion either
-  // way are carried out from their journal alone.
+  // way are carried out from their journal alone, when they can be: one
+  // that cannot has its year refused by whoever opens it.
   if ((op.operation == YearOperationKind::kRestore && op.state == YearOperationState::kCommit) ||
       (op.operation == YearOperationKind::kRollover && op.state == YearOperationState::kCommit) ||
       op.operation == YearOperationKind::kDelete)
-    return std::string();
+    return YearOperationCanBeCarriedOut(*year_, op) ? std::string() : settled;
   return YearOperationWords(op) + " stopped there is " + (YearOperationFinishes(op) ? "finished" : "undone");
 }
 
@@ -130,20 +131,17 @@ bool BooksGoWith(JournalFound found, const YearOperation& op) {
 Outcome YearBooks::Journals(std::vector<UndoJournalEntry>* undone, std::vector<PostingJournalEntry>* redone) const {
   undone->clear();
   redone->clear();
+  // What the next open writes, by the rule it acts on (store/JournalRecovery.h):
+  // a journal it keeps writes nothing, and an undo journal kept keeps the
+  // posting journal after it waiting too.
   const OwnedFolder& folder = year_->Owner();
-  std::string bytes;
-  bool there = false;
-  if (const Outcome read = ReadAsItLies(folder, UndoJournalName(year_->YY().c_str()), kMaxJournalFileBytes, &bytes,
-                                        &there);
-      !read)
-    return Outcome::Failed("the journal " + read.Text(), read.Error());
-  if (there && !ParseUndoJournal(bytes, undone)) undone->clear();
-  if (const Outcome read = ReadAsItLies(folder, PostingJournalFileName(year_->YY().c_str()), kMaxJournalFileBytes,
-                                        &bytes, &there);
-      !read)
-    return Outcome::Failed("the journal " + read.Text(), read.Error());
-  // One without its commit mark never reached a file.
-  if (there && !ParsePostingJournal(bytes, redone)) redone->clear();
+  FoundUndoJournal undo;
+  if (const Outcome read = FindUndoJournal(folder, year_->YY(), &undo); !read) return read;
+  if (undo.fate == JournalFate::kKept) return Outcome();
+  if (undo.fate == JournalFate::kWritten) *undone = std::move(undo.entries);
+  FoundPostingJournal redo;
+  if (const Outcome read = FindPostingJournal(folder, year_->YY(), &redo); !read) return read;
+  if (redo.fate == JournalFate::kWritten) *redone = std::move(redo.entries);
   return Outcome();
 }
 
@@ -178,29 +176,21 @@ Outcome YearBooks::Overlaid(const std::string& name, std::string* bytes) const {
   // A journal's entry names a file as the store opened it; an older name in
   // another case is the file it writes when that one is not there.
   const auto ours = [&](const std::string& named) { return YearFolder::NameAsListed(entries, named) == name; };
-  const auto past = [&](long long offset, std::size_t size) {
-    return offset < 0 || offset > most || static_cast<long long>(size) > most - offset;
-  };
   std::vector<UndoJournalEntry> undone;
   std::vector<PostingJournalEntry> redone;
   if (const Outcome read = Journals(&undone, &redone); !read) return read;
-  const auto beyond = [&](const std::string& journal) {
-    return Outcome::Failed("the journal " + folder.PathOf(journal) + " names bytes of " + name +
-                           " past the most that file ever holds");
-  };
   // An earlier version's change cut short is undone first, last write
   // first; then the change committed to this version's journal, as the
-  // open writes it.
+  // open writes them (the rule the open holds them to keeps every write
+  // inside the most its file holds).
   for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
     if (!ours(it->name)) continue;
-    if (past(it->offset, it->old.size())) return beyond(UndoJournalName(year_->YY().c_str()));
     if (!it->old.empty()) LayInto(bytes, it->offset, it->old.data(), it->old.size());
     if (it->oldSize >= 0 && static_cast<long long>(bytes->size()) > it->oldSize)
       bytes->resize(static_cast<std::size_t>(it->oldSize));
   }
   for (const PostingJournalEntry& e : redone) {
     if (!ours(e.name) || e.bytes.empty()) continue;
-    if (past(e.offset, e.bytes.size())) return beyond(PostingJournalFileName(year_->YY().c_str()));
     LayInto(bytes, e.offset, e.bytes.data(), e.bytes.size());
   }
   return Outcome();

@@ -12,11 +12,14 @@
 //   working folder's files in the place of the year's (their journals
 //   dropped with them), and a deletion that took effect leaves none; then
 //   an earlier version's undo journal is rolled back and a change committed
-//   to the posting journal laid over the files (store/PostingJournal.h),
-//   as the open writes them. An operation whose outcome rests on what only
+//   to the posting journal laid over the files, each as the open's recovery
+//   decides before it writes (store/JournalRecovery.h): a journal it keeps
+//   (none of the program's changes, or one of a file the folder lacks) is
+//   laid over nothing. An operation whose outcome rests on what only
 //   carrying it out tells (a rollover undone, a conversion's books put
-//   back, an earlier version's mark) is not foreseen: its books are read
-//   once it is settled, and the words say so;
+//   back, an earlier version's mark), or that the open cannot carry out,
+//   is not foreseen: its books are read once it is settled, and the words
+//   say so;
 // - the fiscal year they are, judged from their unit file, read the same
 //   way, and their transactions' dates (store/BooksYear.h);
 // - a change waiting in the posting journal, and a year operation stopped
@@ -72,9 +75,10 @@ class YearBooks {
   // operation stopped there is settled first.
   std::string NotForeseen() const;
   // A change committed to the posting journal there and not yet written
-  // into the files (or an earlier version's change to be undone), in the
-  // words the open tells it with ("" when none waits); failed, saying why,
-  // when a journal there cannot be read.
+  // into the files (or an earlier version's change to be undone), that the
+  // next open writes, in the words it tells it with ("" when none waits: a
+  // journal it keeps is no part of the books); failed, saying why, when a
+  // journal there cannot be read.
   Outcome Waiting(std::string* change) const;
 
   // The bytes of the record file of `kind` as the next open leaves them

@@ -329,15 +329,19 @@ const std::string& RefusedActLead();
 // (the folder a YearFolderHold keeps locked: balancing's previous year) is
 // the books the store reads and writes, held on a second descriptor of
 // that very folder (its lock the hold's), with the path the folder was
-// opened from; the books held before come back once it goes.
+// opened from; the books held before come back once it goes. A part of the
+// one switch to another year's books (store/OtherYearFiles.h), made only
+// with that year's journal (OtherYearPostingJournal, store/PostingJournal.h).
 class AnotherYearsBooks {
  public:
-  AnotherYearsBooks(const OwnedFolder& folder, std::string yy);
   ~AnotherYearsBooks();
   AnotherYearsBooks(const AnotherYearsBooks&) = delete;
   AnotherYearsBooks& operator=(const AnotherYearsBooks&) = delete;
 
  private:
+  friend class OtherYearPostingJournal;
+  AnotherYearsBooks(const OwnedFolder& folder, std::string yy);
+
   struct Held;
   std::unique_ptr<Held> held_;
 };

@@ -201,12 +201,19 @@ Outcome KeepOutcome(const YearFolder& year, const YearOperation& op) {
 // The look at the year's own `name`: four answers.
 Look LookInYear(const YearFolder& year, const std::string& name) { return year.Owner().LookAt(name, LookFor::kFile); }
 
-// A restore: the year's books replaced whole by those of the working folder.
-Outcome FinishRestore(const YearFolder& year, const YearOperation& op, const WorkFolder& work) {
-  // Every restored file is still in the working folder or, moved before a
-  // stop, in the year's: one in neither cannot be brought back, and the
-  // restore cannot be finished. Nothing is touched then, nor on a look
-  // that could not tell.
+// What carrying out `op` in `year` needs before it touches anything: what
+// the journal says is one its reader accepts, and its working folder, a
+// real folder of the year's own, is there when it moves files. A restore
+// also needs every restored file still in the working folder or, moved
+// before a stop, in the year's (one in neither cannot be brought back),
+// none of them a link. Failed, saying why, when a look finds otherwise or
+// cannot tell.
+Outcome CanBeCarriedOut(const YearFolder& year, const YearOperation& op, const WorkFolder& work) {
+  if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return whole;
+  const bool moving =
+      op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kMove);
+  if (const Outcome usable = work.Usable(moving); !usable) return usable;
+  if (op.operation != Operation::kRestore) return Outcome();
   for (const std::string& name : op.names) {
     const Look waiting = work.LookAt(name);
     if (waiting.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name), waiting);
@@ -215,7 +222,12 @@ Outcome FinishRestore(const YearFolder& year, const YearOperation& op, const Wor
     if (moved.NotThere()) return NotThere(JoinPath(work.Path(), name));
     if (moved.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(name), moved);
   }
-  if (const Outcome plain = NoLinkMovedIn(op, work); !plain) return plain;
+  return NoLinkMovedIn(op, work);
+}
+
+// A restore: the year's books replaced whole by those of the working folder
+// (CanBeCarriedOut first).
+Outcome FinishRestore(const YearFolder& year, const YearOperation& op, const WorkFolder& work) {
   // The journals and the mark of the books they replace go first, and for
   // good, before a restored file lands where such a journal would write.
   if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
@@ -747,15 +759,12 @@ Outcome Begin(const HeldYearFolder& held, const YearOperation& op) {
 
 Outcome CarryOut(const HeldYearFolder& held, const YearOperation& op) {
   const YearFolder& year = held.Year();
-  // What the reader accepts, and only that, is acted on, whoever gives it.
-  if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return whole;
   const Operation what = op.operation;
   const State state = op.state;
-  // The working folder, opened once; a restore's must be there, and any
-  // must be a real folder of the year's own, or nothing is touched.
+  // What the reader accepts, and only that, is acted on, whoever gives it;
+  // the working folder, opened once, as it needs it, or nothing is touched.
   const WorkFolder work(year, op.work);
-  const bool moving = what == Operation::kRestore || (what == Operation::kRollover && state == State::kMove);
-  if (const Outcome usable = work.Usable(moving); !usable) return usable;
+  if (const Outcome can = CanBeCarriedOut(year, op, work); !can) return can;
   Outcome done;
   switch (what) {
     case Operation::kRestore: done = FinishRestore(year, op, work); break;
@@ -944,6 +953,10 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
   return FinishOrUndoHalfDoneOperation(HeldYearFolder::Open(folder, yy), told);
 }
 
+Outcome YearOperationCanBeCarriedOut(const YearFolder& year, const YearOperation& op) {
+  return CanBeCarriedOut(year, op, WorkFolder(year, op.work));
+}
+
 Outcome HalfDoneOperationSettles(const YearFolder& year) {
   if (year.Opened().NotThere()) return Outcome();
   if (!year.Owner().IsOpen()) return FolderRefused(year, year.Opened());
@@ -955,13 +968,11 @@ Outcome HalfDoneOperationSettles(const YearFolder& year) {
   if (found == JournalFound::kUnreadable || found == JournalFound::kRefused)
     return KeptJournal(year.Folder(), YearOperationPath(year.Folder(), year.YY()), found, read);
   if (found == JournalFound::kWhole) {
-    const bool moving = op.operation == Operation::kRestore ||
-                        (op.operation == Operation::kRollover && op.state == State::kMove);
-    if (const Outcome usable = WorkFolder(year, op.work).Usable(moving); !usable)
+    if (const Outcome can = YearOperationCanBeCarriedOut(year, op); !can)
       return Outcome::Failed("Fiscal year " + op.year + " in " + year.Folder() + " is not opened: " +
                                  YearOperationWords(op) + " was stopped part-way and cannot be finished or undone (" +
-                                 usable.TextWithReason() + "). " + Capitalized(kRestoreWords),
-                             usable.Error());
+                                 can.TextWithReason() + "). " + Capitalized(kRestoreWords),
+                             can.Error());
     return Outcome();
   }
   if (found == JournalFound::kNone) {

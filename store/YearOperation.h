@@ -168,6 +168,14 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
 // failed or what it names is not there.
 Outcome CarryOutYearOperation(const HeldYearFolder& year, const YearOperation& op);
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+// Whether `op`, read whole from the journal of `year`, can be carried out
+// there: the checks CarryOutYearOperation makes before it touches
+// anything (what the journal says is one its reader accepts; its working
+// folder a real folder of the year's own, there when the operation moves
+// files; a restore's files each in it or already moved into the year's
+// folder, none of them a link). Failed, saying why, when not: whoever opens
+// the year then refuses it, so no look can tell the books it leaves.
+Outcome YearOperationCanBeCarriedOut(const YearFolder& year, const YearOperation& op);
 
 // The record of what became of a named operation whose journal whoever
 // opened the year first carried out: "yearop<V><yy>.<id>.done" in the

@@ -540,14 +540,22 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
       // question, as the books the next open holds would be that year's.
       {"a change committed to its journal dating its books as another year",
        [&] {
-         const std::string unit = FileBytes(next + "/unit409.dat");
-         const std::size_t at = unit.find("Fiscal Date = 002009") + 19;
-         WriteBytes(next + "/post409.jnl", MakePostingJournal({{"unit409.dat", static_cast<long long>(at), {'0'}}}));
+         TransactionRecord t;
+         t.id = 1;
+         t.account = 101;
+         SetText(t.number, "1001");
+         SetText(t.payee, "Camp store");
+         SetText(t.date, "20090305");
+         WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
+         SetText(t.date, "20100305");
+         const std::string moved = PackedRecords(std::vector<TransactionRecord>{t});
+         WriteBytes(next + "/post409.jnl",
+                    MakePostingJournal({{"trans409.dat", 0, std::vector<unsigned char>(moved.begin(), moved.end())}}));
          return next;
        },
        {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " does not tell which months of "
-        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2000 to Dec 2000, not as fiscal "
-        "year 2009"},
+        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2009 to Dec 2009, where its one "
+        "transaction, dated March 05, 2010, does not lie"},
        false},
       // A deletion stopped before it took effect is undone on Yes, as its
       // journal says, and the question says so.

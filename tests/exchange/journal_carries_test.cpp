@@ -24,6 +24,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
+#include "store/JournalRecovery.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"

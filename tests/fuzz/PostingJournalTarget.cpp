@@ -13,7 +13,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "store/DataFiles.h"
 #include "common/OwnedFolder.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/UndoJournal.h"
 
 namespace fuzz {

@@ -2,9 +2,11 @@
 // the bytes are the journal of a small year folder holding two record
 // files (an earlier version's undo journal when they carry its header).
 // Whatever the bytes, each record file read through the journal is, byte
-// for byte, the file the open's own recovery of that journal leaves, or
-// its read says why it cannot be told; and the unit file's year and the
-// change waiting are told without a fault.
+// for byte, the file the open's own recovery of that journal leaves,
+// whether it writes the journal or keeps it (an entry that is no whole
+// records, a file it writes into that the folder lacks), or its read says
+// why it cannot be told; and the unit file's year and the change waiting
+// are told without a fault.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,7 +15,7 @@
 #include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
 #include "store/DataFiles.h"
-#include "store/PostingJournal.h"
+#include "store/JournalRecovery.h"
 #include "store/UndoJournal.h"
 #include "store/UnitInfo.h"
 #include "store/YearBooks.h"
@@ -60,8 +62,9 @@ void YearBooksRead(const std::uint8_t* data, std::size_t size) {
     BooksYear of;
     (void)books.OfYear("2009", "The folder", &of);
   }
+  // Applied or kept, the files are what the look said.
   JournalRecovered what;
-  if (!RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what)) return;
+  (void)RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
   for (int i = 0; i < 2; ++i) {
     if (!told[i]) continue;
     std::string now;

@@ -267,7 +267,7 @@ TEST_F(BalanceTest, ThePreviousYearIsRefusedAsItsOpenWouldBe) {
     EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
     EXPECT_EQ(Bytes(prev, "trans407.dat"), trans) << "nothing written into the refused year";
     EXPECT_EQ(Bytes(prev, "suppt407.dat"), support);
-    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + PostingJournalFileName("07")));
     ExpectLoadedYear(rows, path);
     EXPECT_TRUE(HeldHere(fy.folder())) << "the loaded year stays locked";
     other.reset();
@@ -345,7 +345,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksHeldBetweenTheLookAndTheCommitGoNowhere
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t), std::istreambuf_iterator<char>()) != trans, hold.made);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l), std::istreambuf_iterator<char>()) != support, hold.made);
       const std::string journal = books + "/" + PostingJournalFileName("07");
-      EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0u);
+      EXPECT_FALSE(std::filesystem::exists(journal)) << "the previous year's journal is closed and gone";
       std::filesystem::remove_all(folder);
       std::filesystem::remove_all(books);
     }
@@ -574,7 +574,8 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
     ASSERT_EQ(ReconCount(again), 2);
     EXPECT_EQ(again[0].cleared, again[1].cleared) << "half the marks written";
     EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{again[0].cleared, again[1].cleared}));
-    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "") << "the journal left after the next load";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + PostingJournalFileName("07")))
+        << "the journal left after the next load";
     if (WEXITSTATUS(status) == 1) {
       EXPECT_EQ(again[0].cleared, 1);
       break;
@@ -813,7 +814,7 @@ TEST_F(BalanceTest, AYearChangedBehindTheLockIsRefusedAtTheSaveAndNothingIsWritt
     EXPECT_NE(shown.find(told), std::string::npos) << shown;
     EXPECT_EQ(Bytes(prev, "trans407.dat"), trans) << "nothing written into the changed year";
     EXPECT_EQ(Bytes(prev, "suppt407.dat"), support);
-    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + PostingJournalFileName("07")));
   }
 
   // The balancing, its lock gone around: OK says why and stays open, with

@@ -47,6 +47,7 @@
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
 #include "common/OwnedFolder.h"
+#include "store/JournalRecovery.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -62,6 +63,8 @@
 #include "store/OtherStores.h"
 #include "store/ReconState.h"
 #include "store/ReconStore.h"
+#include "store/YearBooks.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "support/WrittenApart.h"
 
@@ -745,16 +748,21 @@ TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRe
   for (const auto& [name, bytes] : before)
     if (!bytes.empty() && bytes != after.at(name))
       entries.push_back({name, 0, static_cast<long long>(bytes.size()), std::string(bytes.size(), 'X')});
-  entries.push_back({"gone408.dat", 0, 4, "abcd"});
+  std::map<std::string, std::string> left = before;
+  left.erase("part408.dat");
+  std::filesystem::remove(fy.folder() + "/part408.dat");
+  entries.push_back({"part408.dat", 0, 4, "abcd"});
   const std::string cut = OldUndoJournal({{entries[0].name, 0, 4, "wxyz"}}).substr(8);
   const std::string undo = fy.folder() + "/undo408.jnl";
   std::ofstream(undo, std::ios::binary) << OldUndoJournal(entries) + cut.substr(0, cut.size() - 3);
 
   const std::string shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
   EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
-  EXPECT_TRUE(RecordFiles(fy) == before);
+  EXPECT_TRUE(RecordFiles(fy) == left);
   EXPECT_FALSE(std::filesystem::exists(undo));
-  EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/gone408.dat"));
+  EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/part408.dat"));
+  CloseDataFiles();
+  std::ofstream(fy.folder() + "/part408.dat", std::ios::binary) << before.at("part408.dat");
   int row = -1;
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 
@@ -1133,6 +1141,35 @@ TEST(Journal, AChangeWhoseRecordsFailAfterItsCommitIsWrittenByTheNextChangeOnceT
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
   EXPECT_EQ(FindTransaction(next->transaction.id, &row), 1);
   EXPECT_TRUE(before != after);
+}
+
+// A change waiting in its journal (its records not all in their files)
+// whose journal is gone from the folder when the next change comes (moved
+// out by hand, say) was never written by it: the books lack that change,
+// so the next change is refused, saying why, at every try, with nothing
+// written, until the year's next open reads the books as they are.
+TEST(Journal, AWaitingChangeWhoseJournalIsGoneIsNeverTakenForWritten) {
+  FiscalYear fy;
+  auto d = Purchase();
+  failing_calls::Watch(std::filesystem::canonical(fy.folder()).string());
+  failing_calls::ArmOn("pwrite", "suppt408.dat", EIO);
+  ShownWhile([&] { EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1); });
+  ASSERT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  ASSERT_TRUE(Committed(DiskJournal(fy)));
+  std::filesystem::remove(DiskJournal(fy));
+  const std::map<std::string, std::string> files = RecordFiles(fy);
+  ++NextTransId;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    auto next = std::make_unique<TransactionDetail>();
+    int posted = -1;
+    const std::string told = ShownWhile([&] { posted = Deposit(*next, 500); });
+    EXPECT_EQ(posted, 0);
+    EXPECT_NE(told.find("its journal is no longer in the fiscal year's folder"), std::string::npos) << told;
+    EXPECT_TRUE(RecordFiles(fy) == files) << "nothing written";
+  }
 }
 
 // A journal already in the folder when the year's first posting makes its
@@ -2098,6 +2135,18 @@ TEST(Journal, AJournalFinishedAtTheOpenGoesOnlyOnceItsRecordsAreOnTheDiskAndForG
   }
 }
 
+// The record file `name` of the fixture's folder as a look at its books
+// reads it (store/YearBooks.h): as the folder's next open leaves it.
+std::string WhatTheLookReads(const FiscalYear& fy, const std::string& name) {
+  const YearFolder year(fy.folder(), "08");
+  std::string bytes;
+  for (const YearFileKind& kind : kYearFiles)
+    if (YearFileName(kind, "08") == name) {
+      EXPECT_TRUE(YearBooks(year).ReadFile(kind, &bytes));
+    }
+  return bytes;
+}
+
 // A journal is written only whole into the year's own records: an entry
 // the program never writes (a file that is no record file of the year, a
 // place that is no record's, past the most the file holds: a journal handed
@@ -2105,7 +2154,7 @@ TEST(Journal, AJournalFinishedAtTheOpenGoesOnlyOnceItsRecordsAreOnTheDiskAndForG
 // folder (a copy taken without it), and nothing of it is written, the
 // journal is kept, nothing is said finished, and the open names what
 // stands in its way and what the treasurer can do. Put right, the next open
-// finishes it.
+// finishes it. A look at the books reads them as each open leaves them.
 TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
   // Records as the program writes them: the fixture's first transaction
   // and profit center, each with a letter of its own changed.
@@ -2145,6 +2194,7 @@ TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
     const std::string journal = MakePostingJournal({Entry("trans408.dat", 0, trans), c.odd});
     std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
     const file_tree::Tree laid = file_tree::TreeOf(fy.folder());
+    EXPECT_EQ(WhatTheLookReads(fy, "trans408.dat"), laid.at("trans408.dat"));
     std::string shown = ShownWhile([&] { (void)fy.Reopen(); }, ANSWER_YESTOALL);
     EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == laid) << "the folder changed: " << shown;
     EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
@@ -2158,6 +2208,8 @@ TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
     // The file put back: the next open finishes the journal.
     CloseDataFiles();
     fs::rename(fy.home() + "/" + c.missing, fy.folder() + "/" + c.missing);
+    const std::string looked = WhatTheLookReads(fy, c.missing);
+    EXPECT_NE(looked, laid.count(c.missing) ? laid.at(c.missing) : std::string());
     int opened = 0;
     shown = ShownWhile([&] { opened = fy.Reopen(); }, ANSWER_YESTOALL);
     ASSERT_EQ(opened, 1);
@@ -2165,6 +2217,46 @@ TEST(Journal, AJournalIsWrittenOnlyWholeIntoTheYearsOwnRecordsElseKeptAndTold) {
     EXPECT_FALSE(fs::exists(DiskJournal(fy)));
     EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
     EXPECT_EQ(Bytes(fy.folder() + "/ag408_g.dat").substr(0, kAcctGroupRecordSize), group);
+    EXPECT_EQ(Bytes(fy.folder() + "/" + c.missing), looked);
+  }
+}
+
+// An earlier version's undo journal is held to the same: it puts back only
+// bytes of the year's own record files inside the most each holds. One
+// with anything else is none of that version's changes: nothing of it is
+// put back, nor is the posting journal after it written, both are kept,
+// the open names what stands in the way, and a look at the books reads
+// them as they lie.
+TEST(Journal, AnEarlierVersionsUndoJournalPutsBackOnlyTheYearsOwnRecords) {
+  const struct {
+    const char* what;
+    OldEntry odd;  // besides old bytes of trans408.dat
+    const char* words;
+  } cases[] = {
+      {"a file that is no record file", {"notes408.dat", 0, 4, "abcd"}, "no record file of the fiscal year"},
+      {"another year's records", {"trans407.dat", 0, 4, "abcd"}, "no record file of the fiscal year"},
+      {"bytes past the most the file holds",
+       {"trans408.dat", static_cast<long long>(TransCapacity) * kTransactionRecordSize,
+        static_cast<long long>(TransCapacity + 1) * kTransactionRecordSize, "abcd"},
+       "past the"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    CloseDataFiles();
+    const std::string trans = Bytes(fy.folder() + "/trans408.dat");
+    ASSERT_GE(trans.size(), 8u);
+    std::ofstream(fy.folder() + "/undo408.jnl", std::ios::binary)
+        << OldUndoJournal({{"trans408.dat", 0, static_cast<long long>(trans.size()), "XXXXXXXX"}, c.odd});
+    std::ofstream(DiskJournal(fy), std::ios::binary)
+        << MakePostingJournal({Entry("trans408.dat", 0, trans.substr(0, kTransactionRecordSize))});
+    const file_tree::Tree laid = file_tree::TreeOf(fy.folder());
+    EXPECT_EQ(WhatTheLookReads(fy, "trans408.dat"), trans);
+    const std::string shown = ShownWhile([&] { (void)fy.Reopen(); }, ANSWER_YESTOALL);
+    EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == laid) << "the folder changed: " << shown;
+    EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+    EXPECT_NE(shown.find("move undo408.jnl out of the fiscal year's folder"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("has been undone"), std::string::npos) << shown;
   }
 }
 

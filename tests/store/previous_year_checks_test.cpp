@@ -27,6 +27,7 @@
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
+#include "store/JournalBytes.h"
 #include "store/PostingJournal.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
@@ -200,6 +201,50 @@ TEST_F(PreviousYearChecksTest, TheFirstCheckFollowsTheLastOfTheYearBefore) {
   }
 }
 
+// The year before is read as its next open leaves it: a change committed
+// to its journal (saved there, its records not yet in their files) is
+// part of its books, and its check counts; a journal that open drops (no
+// commit mark) or keeps (a record cut short) changes nothing. The journal
+// is only read, never written.
+TEST_F(PreviousYearChecksTest, AChangeWaitingInTheJournalOfTheYearBeforeIsReadWithItsBooks) {
+  TransactionRecord check;
+  check.id = 2;
+  check.account = 1;
+  std::snprintf(check.number, sizeof check.number, "%s", "2010");
+  std::snprintf(check.date, sizeof check.date, "%s", "20071220");
+  check.factor = -1;
+  check.amount = 1000;
+  std::vector<unsigned char> record(kTransactionRecordSize);
+  Pack(check, record.data());
+  const std::string journal = previous + "/" + PostingJournalFileName("07");
+  const struct {
+    const char* name;
+    std::string journal;  // its bytes; empty: none
+    const char* next;     // petty cash's first check in 2008
+  } cases[] = {
+      {"no journal", "", "2006"},
+      {"a check committed to it", MakePostingJournal({{"trans407.dat", kTransactionRecordSize, record}}), "2011"},
+      {"one without its commit mark", "partial", "2006"},
+      {"one whose record is cut short",
+       MakePostingJournal({{"trans407.dat", kTransactionRecordSize,
+                            std::vector<unsigned char>(record.begin(), record.end() - 1)}}),
+       "2006"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(previous);
+    fs::create_directories(previous);
+    WriteChecks(previous, "07", {{1, "2005", "20071215"}});
+    if (!c.journal.empty()) std::ofstream(journal, std::ios::binary) << c.journal;
+    ForgetPreviousYearChecks();
+    const file_tree::Tree untouched = file_tree::TreeOf(previous);
+    std::string first = "junk";
+    EXPECT_EQ(ShownWhile([&] { first = Next(1); }), "");
+    EXPECT_EQ(first, c.next);
+    EXPECT_TRUE(file_tree::Differing(untouched, file_tree::TreeOf(previous)).empty());
+  }
+}
+
 // Books that cannot be read now, or should not be, are told of, once per
 // account's register until a year opens: the first check of a year that
 // would follow their last is not proposed at all (not 1, as if that year
@@ -225,8 +270,12 @@ TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowAreToldOfAndNeverStartThePropo
       {"its accounts file cut inside a record",
        [&] { std::ofstream(accounts, std::ios::binary) << std::string(kAccountRecordSize - 7, '\0'); },
        "its accounts file is missing or damaged"},
-      {"a change of its books not finished",
-       [&] { std::ofstream(previous + "/" + PostingJournalFileName("07")) << "partial"; },
+      {"a journal of a change that cannot be read",
+       [&] {
+         const std::string journal = previous + "/" + PostingJournalFileName("07");
+         std::ofstream(journal) << "partial";
+         fs::resize_file(journal, kMaxJournalFileBytes + 1);
+       },
        "a change of its books was not finished"},
       {"a year operation left half-done there",
        [&] { ASSERT_TRUE(WriteHalfDoneMark(previous, "07", {"Restore", "2007", fy.home(), "tag"})); },

@@ -1,0 +1,145 @@
+#include "store/OtherYearFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/ConfigFile.h"
+#include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "store/DataFiles.h"
+#include "store/KeyTable.h"
+#include "store/OpenYear.h"
+#include "store/PostingJournal.h"
+#include "store/RecIO.h"
+#include "store/StoreUndo.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
+#include "store/YearOperation.h"
+
+namespace {
+
+// The switch in force, if any: a second is refused while it lives.
+const OtherYearFiles* inForce = nullptr;
+
+// The previous year's folder, as balancing reaches it: opened once and
+// held for this program on the very descriptor opened, beside the loaded
+// year's (a lock not taken is a refusal), a year operation left half-done
+// there finished or undone through it, its record files looked at whole,
+// and only while its path still leads to the folder held (the store's
+// reads and writes reach its files by their paths).
+Outcome Admit(const char* folder, const std::string& yy, std::optional<HeldYearFolder>* held) {
+  if (!held->has_value()) {
+    held->emplace(HeldYearFolder::Open(folder, yy));
+    if (const Outcome taken = (*held)->Hold(); !taken) {
+      held->reset();
+      return taken;
+    }
+  }
+  const HeldYearFolder& year = **held;
+  const FolderLead lead = year.StillAt();
+  if (year.IsOpen() && lead.CannotLook())
+    return Outcome::Failed(YearFolderNotLookedAtText("The fiscal year in " + std::string(folder) + " is not opened",
+                                                     folder, lead),
+                           lead.look.error);
+  if (!year.IsOpen() || !lead.Held()) {
+    const Look& opened = year.Opened();
+    if (opened.NotThere() || year.IsOpen())
+      return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its folder is not there "
+                             "now, or is not the one the balancing read. " + MovedYearFolderWay());
+    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
+                               LookText(folder, opened) + "; " + LookMend(opened),
+                           opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP);
+  }
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(year, &told); !whole) return whole;
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  return LinkedRecordFilesRefusal(year.Year());
+}
+
+// The file the open keeps in `out`, of year `yy` in `folder`, an older name
+// of another case among the folder's `entries` found in its place.
+void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy, const std::vector<OwnedFolder::Entry>& entries) {
+  const std::string name = YearFileName(*YearFileOfPath(out), yy);
+  const std::string path = JoinPath(folder, YearFolder::NameAsListed(entries, name));
+  std::snprintf(out, sizeof out, "%s", path.c_str());
+}
+
+void CloseHandles() {
+  DropRecordReadCopies();
+  if (SupportFile) std::fclose(SupportFile);
+  if (TransFile) std::fclose(TransFile);
+  SupportFile = nullptr;
+  TransFile = nullptr;
+}
+
+}  // namespace
+
+OtherYearFiles::OtherYearFiles(const char* folder, const FiscalYearNode* year, std::optional<HeldYearFolder>* keep) {
+  const char* y = year ? year->year : "";
+  if (inForce) {
+    // Nothing is touched: the switch in force stays the store's books.
+    restored_ = true;
+    DispMessage(("The fiscal year in " + std::string(folder ? folder : "") + " (" + y +
+                 ") is not opened: the books of another fiscal year are in the loaded year's place until what "
+                 "reads them ends")
+                    .c_str(),
+                MSG_ERROR);
+    return;
+  }
+  inForce = this;
+  std::snprintf(supportPath_, sizeof supportPath_, "%s", SupportPath);
+  std::snprintf(transPath_, sizeof transPath_, "%s", TransPath);
+  std::snprintf(dataFolder_, sizeof dataFolder_, "%s", DataFolder);
+  CloseHandles();
+  switched_ = true;
+  const size_t len = std::strlen(y);
+  const std::string yy = len >= 2 ? y + len - 2 : y;
+  if (!folder) folder = "";
+  if (!keep) keep = &hold_;
+  if (const Outcome admitted = Admit(folder, yy, keep); !admitted) {
+    DispMessage(admitted.Text().c_str(), MSG_ERROR);
+    return;
+  }
+  // The store's operations write the other year's files in the loaded
+  // year's place: into its folder, through its own journal.
+  journal_.reset(new OtherYearPostingJournal(yy, (*keep)->Owner()));
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
+  ForgetDataFolderRoom();
+  // Listed once through the folder held, for the names of older case.
+  std::vector<OwnedFolder::Entry> entries;
+  (void)(*keep)->Owner().List(&entries);
+  SetPath(SupportPath, folder, yy.c_str(), entries);
+  SetPath(TransPath, folder, yy.c_str(), entries);
+  if (const Outcome journal = FinishStoppedChange((*keep)->Owner(), yy.c_str()); !journal) {
+    // Told already with its way, when it has one.
+    if (!journal.Shown())
+      DispMessage((journal.Text() + ". The lines of fiscal year " + std::string(y) + " are not shown or changed").c_str(),
+                  MSG_ERROR);
+    return;
+  }
+  loaded_ = LoadSupportKeys(0) && LoadTransactionKeys(0);
+}
+
+OtherYearFiles::~OtherYearFiles() { Restore(); }
+
+bool OtherYearFiles::Restore() {
+  if (!switched_) return restored_;
+  switched_ = false;
+  CloseHandles();
+  // The other year's descriptors and journal go while its books are still
+  // the store's (its journal is closed through the pointer that names it),
+  // and before its lock does (unless the caller keeps it); then its books
+  // and journal give way to the loaded year's.
+  StoreUndoForgetFiles();
+  journal_.reset();
+  hold_.reset();
+  std::snprintf(SupportPath, sizeof SupportPath, "%s", supportPath_);
+  std::snprintf(TransPath, sizeof TransPath, "%s", transPath_);
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", dataFolder_);
+  ForgetDataFolderRoom();
+  restored_ = LoadSupportKeys(0) && LoadTransactionKeys(0);
+  inForce = nullptr;
+  return restored_;
+}
