@@ -47,6 +47,7 @@
 #include "platform/base/HelpDefs.h"
 #include "platform/dialogs/DlgTemplate.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/framework/Frame.h"
 #include "platform/menus/Menu.h"
 #include "platform/propsheet/PropSheet.h"
 #include "platform/shell/Help.h"
@@ -427,6 +428,88 @@ TEST_F(DialogHelpTest, FOneInEveryDialogAsksForItsHelpAsItsHelpButtonDoes) {
     EXPECT_EQ(sections.count(asked.f1), 1u) << asked.f1 << " is no section of the manual";
   }
   EXPECT_EQ(none, std::vector<std::string>{}) << "dialogs whose F1 shows nothing";
+}
+
+// Each page of a schedule's sheet asks for its own section, by F1 and by
+// the sheet's Help button alike: the sheet holds three sections' screens.
+TEST_F(DialogHelpTest, EachPageOfAScheduleAsksForItsOwnSection) {
+  const Opener sheet = Behind(ByCommand(ID_EDIT_SCHEDULES, "Schedule Management"), "Schedule", Pressing(IDC_REC_ADD));
+  const struct {
+    const char* page;
+    UINT templateId;
+  } pages[] = {{"Generate Dates", IDD_SCHED_GEN}, {"Dates", IDD_SCHED_DATES}, {"Participants", IDD_SCHED_PART}};
+  for (std::size_t p = 0; p < std::size(pages); ++p) {
+    SCOPED_TRACE(pages[p].page);
+    Asked asked;
+    sheet([&](HWND h) {
+      auto* schedule = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(h));
+      ASSERT_NE(schedule, nullptr);
+      schedule->SetActivePage(static_cast<int>(p));
+      asked = Ask(h);
+    });
+    automation::ClearDialogRules();
+    const std::string topic = shell::TopicName(DialogHelpContext(pages[p].templateId));
+    EXPECT_EQ(asked.f1, topic) << "F1";
+    EXPECT_EQ(asked.other, topic) << "its Help button";
+    EXPECT_EQ(sections_.count(topic), 1u) << topic << " is no section of the manual";
+  }
+}
+
+// F1 over a highlighted command of the main menu asks for that command's
+// help, reached as the keyboard reaches it (F10, then the arrows).
+TEST_F(DialogHelpTest, FOneOverAMenuCommandAsksForItsHelp) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Kestrova"));
+  HMENU bar = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMainResourceId));
+  ASSERT_NE(bar, nullptr);
+  ::SetMenu(frame->m_hWnd, bar);
+  frame->ShowWindow(SW_SHOW);
+  ::SetFocus(frame->m_hWnd);
+  automation::PumpUntilIdle();
+  // The keys that highlight each command: the pop-up's place on the bar,
+  // then each item's place among those that are not separators.
+  struct Reached {
+    UINT id;
+    std::string text;
+    std::vector<UINT> keys;
+  };
+  std::vector<Reached> commands;
+  std::function<void(HMENU, std::vector<UINT>)> walk = [&](HMENU menu, std::vector<UINT> keys) {
+    int shown = 0;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      const UINT id = ::GetMenuItemID(menu, i);
+      HMENU popup = ::GetSubMenu(menu, i);
+      if (!popup && (id == 0 || id == static_cast<UINT>(-1))) continue;
+      std::vector<UINT> here = keys;
+      here.insert(here.end(), static_cast<std::size_t>(shown++), VK_DOWN);
+      char text[256] = {};
+      ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      if (popup) {
+        here.push_back(VK_RIGHT);
+        walk(popup, here);
+      } else {
+        commands.push_back({id, text, here});
+      }
+    }
+  };
+  for (int top = 0; top < ::GetMenuItemCount(bar); ++top) {
+    std::vector<UINT> keys{VK_F10};
+    keys.insert(keys.end(), static_cast<std::size_t>(top), VK_RIGHT);
+    keys.push_back(VK_DOWN);
+    walk(::GetSubMenu(bar, top), keys);
+  }
+  ASSERT_GT(commands.size(), 50u);
+  for (const Reached& command : commands) {
+    SCOPED_TRACE(command.text);
+    const std::string asked = TopicAsked([&] {
+      for (const UINT key : command.keys) automation::PressKey(key);
+      automation::PressKey(VK_F1);
+      automation::PumpUntilIdle();
+    });
+    EXPECT_EQ(asked, shell::TopicName(HID_BASE_COMMAND + command.id));
+    EXPECT_EQ(automation::FindByClass("#32768"), nullptr) << "the menu stays open";
+  }
+  frame->DestroyWindow();
 }
 
 // Every report's parameter dialog, opened from its menu command, and the
