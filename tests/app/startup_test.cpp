@@ -2404,8 +2404,7 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   };
   const State states[] = {
       {"missing", false, true, "The user manual is not installed: " + manual + " was not found."},
-      {"no viewer", true, false,
-       "No program on this computer opens the user manual " + manual + ". Install a PDF viewer to read it."},
+      {"no viewer", true, false, shell::NoOpenerWords(manual)},
       {"opened", true, true, ""},
   };
   for (const State& state : states) {
