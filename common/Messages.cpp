@@ -41,8 +41,17 @@ int ShowBox(const char* text, const char* caption, UINT type) {
 
 void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = presenter; }
 
+namespace {
+unsigned boxesShown = 0;
+}  // namespace
+
+unsigned BoxesShown() { return boxesShown; }
+
+void CountBoxShown() { ++boxesShown; }
+
 void DispMessage(const char* text, int kind) {
   const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure
+  CountBoxShown();
   CTraceScope scope("DispMessage");
   if (kind < 0 || kind > MSG_FAILURE) kind = 0;
 
