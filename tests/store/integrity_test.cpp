@@ -377,8 +377,9 @@ TEST(IntegrityDuplicateShares, EachShareTakesOutTheFirstLaterCopyOfItsMemberInIt
     automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
     automation::AlwaysAnswer("", "", IDOK);
     EXPECT_EQ(CheckDataIntegrity(0), 1);
+    // The copies taken out, of all the repairs told.
     std::vector<std::string> told = Boxes("Information");
-    std::erase(told, std::string(kDuesNotice));
+    std::erase_if(told, [](const std::string& t) { return t.rfind("Removed duplicate", 0) != 0; });
     EXPECT_EQ(told, c.told);
     for (size_t k = 0; k < copies.size(); ++k)
       EXPECT_EQ(SubAcctTable.keys[static_cast<size_t>(copies[k])] == key, c.left[k]) << "copy " << k;
