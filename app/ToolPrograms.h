@@ -89,8 +89,10 @@ inline constexpr long long kNotesFileMostBytes = 16LL << 20;
 // - the notes are the program's own text, never a program: a program
 //   that starts the file it is given starts it through the system, which
 //   runs no file that lacks an execute mark. So the file is handed only
-//   when it carries none, is the user's own (no one else could mark it
-//   later), a regular file with one name, not reached through a link;
+//   when it carries none, is the user's own or the system's (no one else
+//   could mark it later), a regular file with one name, not reached
+//   through a link: the rule of every file handed by its path, the user
+//   manual's too (platform/shell/HandedFile.h);
 // - a notes file others could open (0666, as a folder copied with its
 //   modes leaves it; a mode for the group counts unless the group is the
 //   user's own private one) may be held open by one of them, whose descriptor
