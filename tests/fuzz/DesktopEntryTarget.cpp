@@ -1,5 +1,6 @@
 // A desktop entry, as the judge of Notepad's program reads every entry of
-// the desktop's folders. The input is the entry's text.
+// the desktop's folders; the same text as a list of default applications,
+// as Help reads one for the PDF viewer. The input is the file's text.
 //
 // Properties: an entry that reads has an Exec line of a program and field
 // codes whose words, written again as the desktop quotes them, read back
@@ -71,6 +72,13 @@ void DesktopEntryText(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(shell::SplitExecLine(ExecLineOf(entry.exec), &again, &why) && Same(again, entry.exec),
               "the words written again read back as the same words");
   }
+  // Read as a list of default applications: one that does not read says
+  // why and names nothing.
+  std::vector<std::string> ids;
+  std::string unlisted;
+  const bool listed = shell::ReadKeyList(text, "Default Applications", "application/pdf", &ids, &unlisted);
+  FuzzCheck(listed || !unlisted.empty(), "a list that does not read says why");
+  FuzzCheck(listed || ids.empty(), "a list that does not read names nothing");
   // The entry in a desktop of the target's own, for a program of the
   // system's: counted only as the header of TextEditors.h says.
   const std::string desktop = WorkFolder() + "/desktop";
