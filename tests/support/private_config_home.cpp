@@ -1,10 +1,7 @@
 // Linked into every test program: what the programs keep in the user's
 // configuration folder ($XDG_CONFIG_HOME, the tools confirmed on this
 // computer) goes to a folder of the test program's own, made at its start
-// and gone at its end, never to the home of whoever runs the tests. The
-// desktop the programs see is that folder's too, empty until a test lays
-// entries there: no PDF viewer or editor installed on the machine is ever
-// started by a test that did not ask for it.
+// and gone at its end, never to the home of whoever runs the tests.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,9 +17,6 @@ struct PrivateConfigHome {
     folder = pattern;
     owner = ::getpid();
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    ::setenv("XDG_CONFIG_DIRS", (folder + "/no-system-settings").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder + "/no-user-data").c_str(), 1);
-    ::setenv("XDG_DATA_DIRS", (folder + "/no-system-data").c_str(), 1);
   }
   ~PrivateConfigHome() {
     std::error_code ec;
