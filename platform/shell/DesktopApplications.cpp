@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/OwnFile.h"
@@ -26,33 +25,6 @@ constexpr long long kMostEntryBytes = 1 << 20;
 // names are looked at in all: far more than any desktop has.
 constexpr int kMostDepth = 4;
 constexpr std::size_t kMostNames = 50000;
-
-// The full paths of a list of folders as the desktop writes one
-// ("/usr/local/share:/usr/share"); entries that are no full path are left
-// out.
-void AddFolders(const std::string& list, std::vector<std::string>* folders) {
-  std::size_t at = 0;
-  while (at <= list.size()) {
-    const std::size_t colon = list.find(':', at);
-    const std::string entry = list.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
-    at = colon == std::string::npos ? list.size() + 1 : colon + 1;
-    if (!entry.empty() && entry[0] == '/') folders->push_back(entry);
-  }
-}
-
-// The user's folder `variable` names, else `fallback` below HOME; then the
-// system's, `listVariable` else `listFallback`.
-std::vector<std::string> Folders(const char* variable, const char* fallback, const char* listVariable,
-                                 const char* listFallback) {
-  std::vector<std::string> folders;
-  const char* own = std::getenv(variable);
-  const char* user = std::getenv("HOME");
-  if (own && own[0] == '/') folders.emplace_back(own);
-  else if (user && user[0] == '/') folders.push_back(std::string(user) + fallback);
-  const char* listed = std::getenv(listVariable);
-  AddFolders(listed && listed[0] ? listed : listFallback, &folders);
-  return folders;
-}
 
 std::string Joined(const std::string& folder, const std::string& name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -217,14 +189,6 @@ class Scan {
 };
 
 }  // namespace
-
-std::vector<std::string> DesktopDataFolders() {
-  return Folders("XDG_DATA_HOME", "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-}
-
-std::vector<std::string> DesktopConfigFolders() {
-  return Folders("XDG_CONFIG_HOME", "/.config", "XDG_CONFIG_DIRS", "/etc/xdg");
-}
 
 std::string DesktopOwnerWords(const struct stat& st) {
   if (!OwnedByUserOrSystem(st)) return "belongs to another user";

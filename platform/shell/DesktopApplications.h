@@ -1,6 +1,7 @@
 // The applications this computer's desktop knows: the desktop entries of
-// the "applications" folders of XDG_DATA_HOME (else ~/.local/share) and of
-// XDG_DATA_DIRS (else /usr/local/share and /usr/share), the first entry of
+// the "applications" folders of the desktop's data folders
+// (platform/shell/DesktopFolders.h: XDG_DATA_HOME, else ~/.local/share,
+// then XDG_DATA_DIRS, else /usr/local/share and /usr/share), the first entry of
 // a name (its folder's path below "applications", "/" as "-": its desktop
 // id) standing for that name, as the desktop takes it. An entry that is a
 // link, or does not read, takes its name and declares nothing; so does one
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/shell/DesktopEntry.h"
+#include "platform/shell/DesktopFolders.h"
 #include "platform/shell/ProgramToRun.h"
 
 namespace shell {
@@ -41,13 +43,6 @@ struct DesktopApplication {
 
 // The applications whose program was found, as the header says.
 std::vector<DesktopApplication> DesktopApplications(const std::vector<BooksFolder>& books);
-
-// The folders of the desktop's data, the user's first, as the desktop
-// reads them (XDG_DATA_HOME, XDG_DATA_DIRS).
-std::vector<std::string> DesktopDataFolders();
-// The folders of the desktop's settings, the user's first (XDG_CONFIG_HOME,
-// else ~/.config; XDG_CONFIG_DIRS, else /etc/xdg).
-std::vector<std::string> DesktopConfigFolders();
 
 // Why the folder or file `st` is not the user's or the system's alone
 // ("belongs to another user", "can be written by other users"; a sticky

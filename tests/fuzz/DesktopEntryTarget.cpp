@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
 #include "platform/shell/DesktopEntry.h"
+#include "platform/shell/DesktopFolders.h"
 #include "platform/shell/TextEditors.h"
 
 namespace fuzz {
@@ -90,9 +92,10 @@ void DesktopEntryText(const std::uint8_t* data, std::size_t size) {
   std::filesystem::remove(path, ec);
   WriteWhole(path, data, size);
   ::chmod(path.c_str(), 0644);
-  ::setenv("XDG_DATA_HOME", desktop.c_str(), 1);
-  ::setenv("XDG_DATA_DIRS", (desktop + "/none").c_str(), 1);
+  const std::optional<shell::DesktopFolders> kept =
+      shell::UseDesktopFolders(shell::DesktopFolders{{desktop}, {desktop + "/none"}});
   const shell::DesktopEditors found = shell::TextEditorsOfDesktop({});
+  shell::UseDesktopFolders(kept);
   for (const shell::TextEditor& e : found.editors) {
     FuzzCheck(e.entry == path, "an editor comes from the one entry");
     FuzzCheck(read && entry.type == "Application" && !entry.hidden && !entry.terminal, "it is a window's application");

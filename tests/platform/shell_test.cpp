@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,8 +33,11 @@
 #include "platform/base/OwnFile.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/shell/DesktopApplications.h"
+#include "platform/shell/DesktopFolders.h"
 #include "platform/shell/Help.h"
 #include "platform/shell/ManualIndex.h"
+#include "platform/shell/PdfViewer.h"
 #include "platform/shell/Mutex.h"
 #include "platform/shell/ProgramToRun.h"
 #include "platform/shell/RaiseRequest.h"
@@ -756,6 +760,18 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
   }
 }
 
+// Every test program sees a desktop of its own (tests/support), empty until
+// a test lays entries in it: whatever PDF viewers and editors this machine
+// has, Help and Notepad's judge find none of them, so a test of Help hands
+// the manual to the opener it laid, never to a viewer of the machine.
+TEST(TestPrograms, SeeNoApplicationOfTheMachinesDesktop) {
+  std::vector<std::string> seen;
+  for (const shell::DesktopApplication& app : shell::DesktopApplications({})) seen.push_back(app.entry);
+  EXPECT_EQ(seen, std::vector<std::string>{});
+  shell::DesktopApplication viewer;
+  EXPECT_FALSE(shell::DesktopPdfViewer({}, &viewer)) << viewer.entry;
+}
+
 // A PDF manual goes to the desktop's PDF viewer, picked as the desktop's
 // opener picks it, told the section where its command line takes one (or
 // its page); a viewer that takes neither opens it at its start, and the
@@ -767,13 +783,7 @@ TEST_F(Shell, HelpOpensThePdfViewerOfTheDesktopAtTheSection) {
   fs::create_directories(data / "applications");
   fs::create_directories(config);
   std::ofstream(manual) << "%PDF-1.5 a manual";
-  const auto keep = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value ? value : "");
-  };
-  const std::string dataHome = keep("XDG_DATA_HOME"), configHome = keep("XDG_CONFIG_HOME");
-  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const std::optional<shell::DesktopFolders> kept = shell::UseDesktopFolders(shell::DesktopFolders{{data}, {config}});
   ::setenv("PATH", bin.c_str(), 1);
   // The application's index of this very manual: topic 7 lies in "Dates".
   std::string bytes = "%PDF-1.5 a manual";
@@ -830,8 +840,7 @@ TEST_F(Shell, HelpOpensThePdfViewerOfTheDesktopAtTheSection) {
   EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), "");
   EXPECT_EQ(WaitForFile(out), "--fit\n" + address + "\n");
   shell::SetManualIndexOfApplication(nullptr);
-  ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  shell::UseDesktopFolders(kept);
 }
 
 TEST_F(Shell, TheManualIsOnlyARegularFileOfTheManualsFolder) {
