@@ -213,11 +213,15 @@ class DialogHelpTest : public testing::Test {
   // destination after the manual's "#nameddest=", the whole address when
   // it names none; empty when nothing was asked for in a while. Only a
   // line the opener ended counts: it may still be writing the address.
+  // Once one act of a test asked for nothing, the test fails: the acts
+  // after it are given a moment each, so that a run that fails for every
+  // act ends soon rather than waiting out each in full.
   std::string TopicAsked(const std::function<void()>& act) {
     const std::string opened = tools_ + "/opened";
     const std::size_t before = WholeLinesOf(opened).size();
     act();
-    const std::vector<std::string> lines = WholeLinesWritten(opened, before + 1);
+    const std::vector<std::string> lines = WholeLinesWritten(opened, before + 1, missed_ ? 300 : 5000);
+    missed_ = missed_ || lines.size() <= before;
     if (lines.size() <= before) return "";
     const std::string& address = lines.back();
     const std::size_t at = address.find("#nameddest=");
@@ -262,6 +266,7 @@ class DialogHelpTest : public testing::Test {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
   }();
   std::string manual_, path_;
+  bool missed_ = false;  // an act of this test asked for nothing
   std::map<std::string, ManualDestination> sections_;  // the manual's named destinations
   struct {
     std::string worksheets, labels, labelStore, temp;
