@@ -98,7 +98,7 @@ ToolToStart::ToolToStart(Tool tool, const char* path) : path_(path ? path : "") 
                   "started: settings may come from elsewhere (a program folder copied here, or a backup set "
                   "restored), and such a path may name any program. To use " + name +
                   ", choose the program you use for it on the Tools page of Options > Preferences, which marks the "
-                  "paths that came with the settings.";
+                  "paths that came with the settings and says how to choose one.";
   if (!notStarted_.empty()) {
     ::close(fd_);
     fd_ = -1;
@@ -296,11 +296,18 @@ ToolChoice ToolChoiceOf(const char* path) {
   return chosen ? ToolChoice::kChosenHere : ToolChoice::kFromSettings;
 }
 
+bool ToolOffered(const char* path) {
+  const ToolChoice choice = ToolChoiceOf(path);
+  return choice != ToolChoice::kNone && choice != ToolChoice::kFromSettings;
+}
+
 const char* ToolChoiceMark(ToolChoice choice) {
   switch (choice) {
     case ToolChoice::kNone: return "";
     case ToolChoice::kChosenHere: return "Chosen on this computer.";
-    case ToolChoice::kFromSettings: return "Came with the settings, never chosen on this computer: it is not started.";
+    case ToolChoice::kFromSettings:
+      return "Came with the settings, never chosen on this computer: it is not started until you tick Chosen on this "
+             "computer.";
     case ToolChoice::kRecordUnread:
       return "Not started: the record of the programs chosen on this computer cannot be read (the Tools menu says "
              "why).";

@@ -126,8 +126,17 @@ void KeepToolChosenHere(const char* path);
 // known, the record of the tools chosen here not read (none then counts).
 enum class ToolChoice { kNone, kChosenHere, kFromSettings, kRecordUnread };
 ToolChoice ToolChoiceOf(const char* path);
-// The Tools page's words under a path of that choice ("" for none).
+// The Tools page's words under a path of that choice ("" for none): one
+// that came with the settings says how it is chosen.
 const char* ToolChoiceMark(ToolChoice choice);
-// Its words under a path the treasurer typed or browsed to on the page.
-inline constexpr const char* kToolTypedHereMark =
-    "Typed or browsed to here: chosen on this computer once you press OK.";
+// Its words under a path the treasurer chose on the page (typed, browsed
+// to, or ticked), and under one typed there and let go again.
+inline constexpr const char* kToolChosenOnPageMark = "Chosen on this computer once you press OK.";
+inline constexpr const char* kToolNotChosenMark =
+    "Never chosen on this computer: it is not started until you tick Chosen on this computer.";
+// Whether the Tools menu offers the tool whose program is `path`: a path
+// the record of the tools chosen here names; also one whose record cannot
+// be read, so that the menu can say why. A path that came with the
+// settings and was never chosen here would be refused: its item is greyed,
+// and the Tools page says how to choose it.
+bool ToolOffered(const char* path);
