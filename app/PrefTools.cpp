@@ -22,13 +22,12 @@ struct ToolField {
   int editId, browseId, markId, chosenId;
   const char* title;  // the browse dialog's title
 };
-const ToolField kTools[3] = {
-    {Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, IDC_PREF_NOTEPAD_MARK, IDC_PREF_NOTEPAD_CHOSEN,
-     "Notes Tool"},
-    {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, IDC_PREF_CALCULATOR_MARK,
-     IDC_PREF_CALCULATOR_CHOSEN, "Calculator Tool"},
-    {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, IDC_PREF_CALENDAR_MARK, IDC_PREF_CALENDAR_CHOSEN,
-     "Calendar Tool"}};
+const ToolField kTools[3] = {{Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, IDC_PREF_NOTEPAD_MARK,
+                              IDC_PREF_NOTEPAD_CHOSEN, "Notes Tool"},
+                             {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE,
+                              IDC_PREF_CALCULATOR_MARK, IDC_PREF_CALCULATOR_CHOSEN, "Calculator Tool"},
+                             {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, IDC_PREF_CALENDAR_MARK,
+                              IDC_PREF_CALENDAR_CHOSEN, "Calendar Tool"}};
 
 }  // namespace
 
@@ -92,8 +91,8 @@ void CPrefTool::ShowMark(int i) {
   GetDlgItemText(kTools[i].editId, path, sizeof path);
   // Read at each change: a path typed may be one chosen here before.
   const ToolChoice choice = ToolChoiceOf(path);
-  const char* mark = choice == ToolChoice::kNone                 ? ""
-                     : chosen_[i] && choice != ToolChoice::kChosenHere ? kToolChosenOnPageMark
+  const char* mark = choice == ToolChoice::kNone                                 ? ""
+                     : chosen_[i] && choice != ToolChoice::kChosenHere           ? kToolChosenOnPageMark
                      : choice != ToolChoice::kFromSettings || loaded_[i] == path ? ToolChoiceMark(choice)
                                                                                  : kToolNotChosenMark;
   SetDlgItemText(kTools[i].markId, mark);

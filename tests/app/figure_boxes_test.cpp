@@ -78,10 +78,10 @@ TEST(FigureBoxes, EachLabelAndTheWidestFigureBesideItShowWhole) {
   const std::vector<std::string> unitShares = UnitShareLabels();
   const struct Case {
     const char* dialog;
-    const char* label;                 // as the template writes it
-    std::vector<std::string> shown;    // the texts the dialog gives it (none: as written)
+    const char* label;               // as the template writes it
+    std::vector<std::string> shown;  // the texts the dialog gives it (none: as written)
     int figure;
-    bool blank;                        // the figure's dollar sign with a blank after it
+    bool blank;  // the figure's dollar sign with a blank after it
   } cases[] = {
       {"IDD_TRANSGRID", "Balance:", {"Balance:", "Net Allocated:"}, IDC_TRG_BALANCE, true},
       {"IDD_SUPPGRID", "Transaction Amount:", {}, IDC_SGR_TRANS, false},

@@ -66,10 +66,13 @@ struct Page {
   std::vector<Link> links;
 };
 
-struct Word {
+// A word as it is set: the pieces between two blanks, each in its style
+// ("[OK]." is "OK" in bold and "." after it, with no blank between).
+struct Bit {
   std::string text;
   Style style;
 };
+using Word = std::vector<Bit>;
 
 class Layout {
  public:
@@ -127,12 +130,15 @@ class Layout {
       x = left;
     };
     for (const Word& w : words) {
-      const int width = Width(w.style, w.text);
-      const int space = line.empty() ? 0 : Width(w.style, " ");
+      int width = 0;
+      for (const Bit& p : w) width += Width(p.style, p.text);
+      const int space = line.empty() ? 0 : Width(w.front().style, " ");
       if (!line.empty() && x + space + width > right) emit();
-      if (!line.empty()) x += Width(w.style, " ");
-      line.push_back(Run{w.style, x, 0, w.text});
-      x += width;
+      if (!line.empty()) x += Width(w.front().style, " ");
+      for (const Bit& p : w) {
+        line.push_back(Run{p.style, x, 0, p.text});
+        x += Width(p.style, p.text);
+      }
     }
     if (!line.empty()) emit();
   }
@@ -142,16 +148,25 @@ class Layout {
   std::unique_ptr<CFont> fonts_[kStyles];
 };
 
-std::vector<Word> WordsOf(const std::string& text, Style style) {
+// The words of `text`, set in `style`, its captions in bold when
+// `captions` says so (tools/usermanual/ManualSource.h).
+std::vector<Word> WordsOf(const std::string& text, Style style, bool captions = false) {
   std::vector<Word> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t blank = text.find(' ', at);
-    const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-    if (!word.empty()) words.push_back(Word{word, style});
-    if (blank == std::string::npos) break;
-    at = blank + 1;
-  }
+  Word word;
+  const auto add = [&](const std::string& piece, Style s) {
+    for (std::size_t at = 0; at <= piece.size();) {
+      const std::size_t blank = std::min(piece.find(' ', at), piece.size());
+      if (blank > at) word.push_back(Bit{piece.substr(at, blank - at), s});
+      if (blank == piece.size()) break;
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+      at = blank + 1;
+    }
+  };
+  if (captions)
+    for (const Piece& p : PiecesOf(text)) add(p.text, p.caption ? kBold : style);
+  else add(text, style);
+  if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
 
@@ -166,7 +181,7 @@ void LayBlocks(Layout& layout, const std::vector<Block>& blocks) {
         layout.Space(2);
         break;
       case Block::Kind::kParagraph:
-        layout.Flow(WordsOf(block.text, kBody), kMargin, kBody);
+        layout.Flow(WordsOf(block.text, kBody, true), kMargin, kBody);
         layout.Space(6);
         break;
       case Block::Kind::kBullet: {
@@ -174,7 +189,7 @@ void LayBlocks(Layout& layout, const std::vector<Block>& blocks) {
         layout.Need(Layout::Leading(kBody));
         layout.Current().runs.push_back(Run{kBody, kMargin + 5 * kPerPoint, layout.y, "\x95"});
         std::vector<Word> words = WordsOf(block.term, kBold);
-        for (Word& w : WordsOf(block.text, kBody)) words.push_back(w);
+        for (Word& w : WordsOf(block.text, kBody, true)) words.push_back(w);
         layout.Flow(words, indent, kBody);
         layout.Space(3);
         break;
@@ -263,8 +278,8 @@ void LayContents(const Source& source, Layout& layout, LaidOut* out) {
 
 // The chapters, each from a new page; every section's place, under the
 // names its entry and its topics lead to.
-void LayChapters(const Source& source, const std::vector<std::vector<std::vector<std::string>>>& topics,
-                 Layout& layout, LaidOut* out) {
+void LayChapters(const Source& source, const std::vector<std::vector<std::vector<std::string>>>& topics, Layout& layout,
+                 LaidOut* out) {
   auto mark = [&](const std::string& name, int y) {
     layout.Current().marks.push_back(Mark{name, y});
     out->pageOf[name] = layout.pages.size();

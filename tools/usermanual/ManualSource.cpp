@@ -99,12 +99,50 @@ bool Directive(const std::string& words, const std::string& at, Source* source, 
     Section& section = source->chapters.back().sections.back();
     if (directive == "menu") section.menus.push_back(rest);
     else
-      for (const std::string& w : Words(rest)) (directive == "dialog" ? section.dialogs : section.contexts).push_back(w);
+      for (const std::string& w : Words(rest))
+        (directive == "dialog" ? section.dialogs : section.contexts).push_back(w);
   }
   return why->empty();
 }
 
+// Why the brackets of a line's captions do not pair ("a caption's \"[\"
+// is not closed on its line"); empty when they do.
+std::string BracketsFault(const std::string& line) {
+  bool open = false;
+  for (const char c : line) {
+    if (c == '[' && open) return "a caption's \"[\" opens inside another";
+    if (c == ']' && !open) return "a \"]\" closes no caption";
+    if (c == '[' || c == ']') open = c == '[';
+  }
+  return open ? "a caption's \"[\" is not closed on its line" : std::string();
+}
+
 }  // namespace
+
+std::vector<Piece> PiecesOf(const std::string& text) {
+  std::vector<Piece> pieces;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('[', at);
+    const std::size_t close = open == std::string::npos ? std::string::npos : text.find(']', open);
+    if (close == std::string::npos) {
+      pieces.push_back(Piece{text.substr(at), false});
+      break;
+    }
+    if (open > at) pieces.push_back(Piece{text.substr(at, open - at), false});
+    pieces.push_back(Piece{text.substr(open + 1, close - open - 1), true});
+    at = close + 1;
+  }
+  return pieces;
+}
+
+std::vector<std::string> CaptionsOf(const Block& block) {
+  std::vector<std::string> captions;
+  if (!block.term.empty()) captions.push_back(block.term);
+  for (const Piece& piece : PiecesOf(block.text))
+    if (piece.caption) captions.push_back(piece.text);
+  return captions;
+}
 
 bool ReadManualText(const std::string& text, const std::string& origin, Source* source, std::string* problem) {
   std::istringstream in(text);
@@ -132,6 +170,7 @@ bool ReadManualText(const std::string& text, const std::string& origin, Source* 
       continue;
     }
     if (source->chapters.empty()) return fail("text before the first chapter");
+    if (const std::string fault = BracketsFault(words); !fault.empty()) return fail(fault);
     if (line.rfind("- ", 0) == 0) {
       if (!gathering.Bullet(words, &why)) return fail(why);
       continue;
