@@ -2442,8 +2442,8 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   const TextEditorDesktop desktop;
   desktop.Declare("true", "/bin/true");
   std::snprintf(NotepadPath, sizeof NotepadPath, "/bin/true");
-  EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
   KeepToolChosenHere("/bin/true");
+  EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   const std::string notes = *home / NotepadFileName;
   FILE* f = std::fopen(notes.c_str(), "r");
