@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "common/BoxCount.h"
 #include "common/Question.h"
 #include "common/Trace.h"
 #include "platform/dialogs/MessageBox.h"
@@ -40,14 +41,6 @@ int ShowBox(const char* text, const char* caption, UINT type) {
 }  // namespace
 
 void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = presenter; }
-
-namespace {
-unsigned boxesShown = 0;
-}  // namespace
-
-unsigned BoxesShown() { return boxesShown; }
-
-void CountBoxShown() { ++boxesShown; }
 
 void DispMessage(const char* text, int kind) {
   const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure

@@ -30,12 +30,6 @@ extern int PromptAnswerOk;
 
 void DispMessage(const char* text, int kind);
 
-// How many boxes (DispMessage's and AskQuestion's) this run has shown: a
-// task that compares it before and after knows whether it said anything.
-unsigned BoxesShown();
-// Counts one box shown.
-void CountBoxShown();
-
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;

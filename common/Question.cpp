@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/Messages.h"
+#include "common/BoxCount.h"
 #include "platform/host/Host.h"
 
 const QuestionButton QuestionButtons[5] = {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "common/BoxCount.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Question.h"

@@ -144,7 +144,7 @@ class Scan {
     if (entry.type != "Application" || entry.hidden || entry.exec.empty()) return;
     DesktopApplication app;
     struct stat runs {};
-    if (!FindProgram(entry.exec[0].text, &app.program, &runs)) return;
+    if (!FindProgram(entry.exec[0].text, &app.program, &app.runs, &runs)) return;
     app.id = id;
     app.entry = path;
     app.mimeTypes = std::move(entry.mimeTypes);
@@ -159,8 +159,9 @@ class Scan {
 
   // The program an Exec line names, found as the system starts it: a
   // full path looked at as a tool is, a name in the first of the folders
-  // searched that holds it. False when it is not found or refused.
-  bool FindProgram(const std::string& word, std::string* program, struct stat* runs) const {
+  // searched that holds it, with the path of the file that runs (`named`).
+  // False when it is not found or refused.
+  bool FindProgram(const std::string& word, std::string* program, std::string* named, struct stat* runs) const {
     std::vector<std::string> candidates;
     if (word.find('/') != std::string::npos) candidates.push_back(word);
     else
@@ -174,6 +175,7 @@ class Scan {
         return false;
       }
       const bool looked = ::fstat(fd, runs) == 0;
+      *named = PathOfOpen(fd);
       ::close(fd);
       *program = candidate;
       return looked;

@@ -33,6 +33,7 @@ struct DesktopApplication {
   std::vector<ExecWord> exec;
   bool terminal = false;
   std::string program;  // the path its Exec line's program was found at
+  std::string runs;     // the path of the file that runs, as the system names it (every link followed)
   dev_t device = 0;     // the file that runs
   ino_t inode = 0;
   // Why the entry does not count, as words that follow "its desktop entry

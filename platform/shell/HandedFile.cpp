@@ -62,7 +62,8 @@ HandedLook HandedFileLook(const struct stat& st) {
   return look;
 }
 
-HandedLook HandedPathLook(const std::string& path) {
+HandedLook HandedPathLook(const std::string& path, int* held) {
+  if (held) *held = -1;
   const std::size_t slash = path.rfind('/');
   if (path.empty() || path[0] != '/' || slash + 1 == path.size())
     return Fault(HandedFault::kNotThere, path + " is not the full path of a file");
@@ -91,7 +92,8 @@ HandedLook HandedPathLook(const std::string& path) {
       look = HandedFileLook(st);
     }
   }
-  ::close(folder);
+  if (held && look.fault == HandedFault::kNone) *held = folder;
+  else ::close(folder);
   return look;
 }
 

@@ -51,7 +51,9 @@ HandedLook HandedFolderLook(int fd, const std::string& shown, const std::string&
 // file's own faults).
 HandedLook HandedFileLook(const struct stat& st);
 // Both, for the file at the full path `path`: its folder opened with no
-// link on its way, the name looked at without following it.
-HandedLook HandedPathLook(const std::string& path);
+// link on its way, the name looked at without following it. With `folder`
+// given, a file handed gets the folder looked at too, open (the caller
+// closes it), so that what is read of it is read there; -1 otherwise.
+HandedLook HandedPathLook(const std::string& path, int* folder = nullptr);
 
 }  // namespace shell

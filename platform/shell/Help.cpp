@@ -115,11 +115,12 @@ namespace {
 // Far more than the manual takes: a larger file is none of the program's.
 constexpr long long kMostManualBytes = 64LL << 20;
 
-// The section answering `topic` in the manual at `path`, by the
-// application's index of its manual; null when it is not known.
-const ManualSection* SectionOf(const std::string& path, const std::string& topic) {
+// The section answering `topic` in the manual `name` of the folder open
+// as `folder`, by the application's index of its manual; null when it is
+// not known.
+const ManualSection* SectionOf(int folder, const std::string& name, const std::string& topic) {
   std::string why;
-  const int fd = OpenRegularToRead(AT_FDCWD, path, false, nullptr, &why);
+  const int fd = OpenRegularToRead(folder, name, false, nullptr, &why);
   if (fd < 0) return nullptr;
   std::string bytes;
   char chunk[65536];
@@ -175,7 +176,8 @@ std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data, 
   if (manual.empty()) return ManualWords(manual, SE_ERR_FNF);
   // Handed only as the notes file is: nothing someone else could change
   // or mark as a program (a folder under the manual's name is no document).
-  const HandedLook look = HandedPathLook(manual);
+  int folder = -1;
+  const HandedLook look = HandedPathLook(manual, &folder);
   switch (look.fault) {
     case HandedFault::kNone: break;
     case HandedFault::kNotThere: return ManualWords(manual, SE_ERR_FNF);
@@ -184,10 +186,15 @@ std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data, 
   }
   const bool atTopic = command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP;
   const std::string topic = atTopic ? TopicName(data) : std::string();
+  // Where its section is is read from the very file looked at, in the
+  // folder looked at.
+  const ManualSection* section = atTopic && EndsWith(manual, ".pdf")
+                                     ? SectionOf(folder, manual.substr(manual.rfind('/') + 1), topic)
+                                     : nullptr;
+  ::close(folder);
   const std::vector<BooksFolder> books = BooksFoldersOfApplication();
   DesktopApplication viewer;
   if (EndsWith(manual, ".pdf") && DesktopPdfViewer(books, &viewer)) {
-    const ManualSection* section = atTopic ? SectionOf(manual, topic) : nullptr;
     ViewerPlace place = ViewerPlace::kStart;
     const std::vector<std::string> arguments =
         ViewerArguments(viewer, manual, topic, section ? section->page : 0, &place);

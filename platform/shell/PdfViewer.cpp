@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/base/OwnFile.h"
 #include "platform/base/RegularOpen.h"
@@ -90,9 +89,7 @@ std::string BaseName(const std::string& path) { return path.substr(path.find_las
 // was found, and the file that path leads to.
 std::vector<std::string> ProgramNames(const DesktopApplication& viewer) {
   std::vector<std::string> names{BaseName(viewer.exec[0].text), BaseName(viewer.program)};
-  std::error_code ec;
-  const std::filesystem::path runs = std::filesystem::canonical(viewer.program, ec);
-  if (!ec) names.push_back(runs.filename().string());
+  if (!viewer.runs.empty()) names.push_back(BaseName(viewer.runs));
   return names;
 }
 

@@ -800,12 +800,15 @@ TEST_F(Shell, HelpOpensThePdfViewerOfTheDesktopAtTheSection) {
     std::string program, exec, defaults;  // defaults: mimeapps.list's [Default Applications]
     std::string handed;                   // the viewer's arguments, one a line
     std::string told;
+    std::string runs = "";                // the file the program's name is a link to (an alternative)
   } cases[] = {
       {"evince, told the destination", "evince", "evince %U", "", "--named-dest=context-7\n" + manual.string(), ""},
       {"atril, the same", "atril", "atril %U", "", "--named-dest=context-7\n" + manual.string(), ""},
       {"xpdf, the destination after the file", "xpdf", "xpdf %f", "", manual.string() + "\n+context-7", ""},
       {"mupdf, the section's page", "mupdf", "mupdf %f", "", manual.string() + "\n12", ""},
       {"zathura, the page before the file", "zathura", "zathura %U", "", "--page=12\n" + manual.string(), ""},
+      {"a viewer named by an alternative that leads to evince", "pdf-viewer", "pdf-viewer %U", "",
+       "--named-dest=context-7\n" + manual.string(), "", "evince"},
       {"the default the desktop's list names, over the first by name", "xpdf", "xpdf %f",
        "[Default Applications]\napplication/pdf=xpdf.desktop;\n", manual.string() + "\n+context-7", ""},
       {"another viewer, by its entry, at the start", "pdfshow", "pdfshow --fit %u", "",
@@ -820,7 +823,12 @@ TEST_F(Shell, HelpOpensThePdfViewerOfTheDesktopAtTheSection) {
     fs::remove(config / "mimeapps.list");
     for (const auto& f : fs::directory_iterator(bin)) fs::remove(f.path());
     fs::remove(out);
-    Recorder(("bin/" + c.program).c_str(), out);
+    if (c.runs.empty()) {
+      Recorder(("bin/" + c.program).c_str(), out);
+    } else {
+      Recorder(("bin/" + c.runs).c_str(), out);
+      fs::create_symlink(c.runs, bin / c.program);
+    }
     entry(c.program + ".desktop", c.exec);
     if (!c.defaults.empty()) {
       // A viewer earlier by name that the list passes over.
