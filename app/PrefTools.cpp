@@ -19,13 +19,15 @@ namespace {
 
 struct ToolField {
   Tool tool;
-  int editId, browseId, markId;
+  int editId, browseId, markId, chosenId;
   const char* title;  // the browse dialog's title
 };
-const ToolField kTools[3] = {
-    {Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, IDC_PREF_NOTEPAD_MARK, "Notes Tool"},
-    {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE, IDC_PREF_CALCULATOR_MARK, "Calculator Tool"},
-    {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, IDC_PREF_CALENDAR_MARK, "Calendar Tool"}};
+const ToolField kTools[3] = {{Tool::kNotepad, IDC_PREF_NOTEPAD, IDC_PREF_NOTEPAD_BROWSE, IDC_PREF_NOTEPAD_MARK,
+                              IDC_PREF_NOTEPAD_CHOSEN, "Notes Tool"},
+                             {Tool::kCalculator, IDC_PREF_CALCULATOR, IDC_PREF_CALCULATOR_BROWSE,
+                              IDC_PREF_CALCULATOR_MARK, IDC_PREF_CALCULATOR_CHOSEN, "Calculator Tool"},
+                             {Tool::kCalendar, IDC_PREF_CALENDAR, IDC_PREF_CALENDAR_BROWSE, IDC_PREF_CALENDAR_MARK,
+                              IDC_PREF_CALENDAR_CHOSEN, "Calendar Tool"}};
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void CPrefTool::LoadValues() {
   m_bChanged = 0;
   for (bool& chosen : chosen_) chosen = false;
   const char* loaded[3] = {NotepadPath, CalculatorPath, CalendarPath};
-  for (int i = 0; i < 3; ++i) choice_[i] = ToolChoiceOf(loaded[i]);
+  for (int i = 0; i < 3; ++i) loaded_[i] = loaded[i];
 }
 
 void CPrefTool::StoreValues() {
@@ -87,10 +89,18 @@ void CPrefTool::Refresh() {
 void CPrefTool::ShowMark(int i) {
   char path[MAX_PATH] = "";
   GetDlgItemText(kTools[i].editId, path, sizeof path);
-  const char* mark = !path[0]      ? ""
-                     : chosen_[i] ? kToolTypedHereMark
-                                  : ToolChoiceMark(choice_[i]);
+  // Read at each change: a path typed may be one chosen here before.
+  const ToolChoice choice = ToolChoiceOf(path);
+  const char* mark = choice == ToolChoice::kNone                                 ? ""
+                     : chosen_[i] && choice != ToolChoice::kChosenHere           ? kToolChosenOnPageMark
+                     : choice != ToolChoice::kFromSettings || loaded_[i] == path ? ToolChoiceMark(choice)
+                                                                                 : kToolNotChosenMark;
   SetDlgItemText(kTools[i].markId, mark);
+  // Ticked when chosen; greyed when there is nothing to choose, or it is
+  // chosen already (the record keeps what was chosen).
+  CheckDlgButton(kTools[i].chosenId, chosen_[i] || choice == ToolChoice::kChosenHere ? BST_CHECKED : BST_UNCHECKED);
+  if (CWnd* box = GetDlgItem(kTools[i].chosenId))
+    box->EnableWindow(choice != ToolChoice::kNone && choice != ToolChoice::kChosenHere);
 }
 
 BOOL CPrefTool::OnInitDialog() {
@@ -118,8 +128,8 @@ void CPrefTool::Browse(int i) {
   // A path that came with the settings is never offered for a second OK:
   // the dialog starts as for an empty field, and picking it is going to it.
   char current[MAX_PATH] = "";
-  if (chosen_[i] || choice_[i] == ToolChoice::kChosenHere)
-    GetDlgItemText(kTools[i].editId, current, sizeof current);
+  GetDlgItemText(kTools[i].editId, current, sizeof current);
+  if (!chosen_[i] && ToolChoiceOf(current) != ToolChoice::kChosenHere) current[0] = '\0';
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.txt", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Programs | *.exe;*.com | All Files (*.*) | *.* ||", this);
   dialog.m_ofn.lpstrTitle = kTools[i].title;
@@ -147,6 +157,13 @@ BOOL CPrefTool::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_bChanged = 1;
       chosen_[i] = true;
       ShowMark(i);
+    }
+    // The path shown, chosen (or let go again) as it stands.
+    if (id == kTools[i].chosenId && code == BN_CLICKED) {
+      m_bChanged = 1;
+      chosen_[i] = IsDlgButtonChecked(kTools[i].chosenId) == BST_CHECKED;
+      ShowMark(i);
+      return TRUE;
     }
   }
   return CPrefPage::OnCommand(wParam, lParam);

@@ -1,7 +1,11 @@
 // The Tools page of the Preferences sheet: the programs of the Tools menu,
 // each shown as the settings name it, marked under it as chosen on this
-// computer or come with the settings; a program typed or browsed to here
-// is the one place a tool is chosen on this computer (app/ToolPrograms.h).
+// computer or come with the settings, with a box "Chosen on this computer"
+// under the words. The page is the one place a tool is chosen on this
+// computer (app/ToolPrograms.h): a program typed or browsed to here is
+// chosen (its box ticked), and so is one shown here that the treasurer
+// ticks; either is kept as chosen once OK is pressed. A path already
+// chosen shows its box ticked and greyed.
 #pragma once
 
 #include "app/PrefPage.h"
@@ -28,15 +32,15 @@ class CPrefTool : public CPrefPage {
 
  private:
   void Browse(int i);
-  // The words under path `i` as it stands in its field now.
+  // The words under path `i` as it stands in its field now, and its box.
   void ShowMark(int i);
   CBmpButton m_browse[3];
   int loading_ = 0;
-  // Whether the treasurer typed in or browsed to each path here (the
-  // page's order: Notepad, Calculator, Calendar): those are chosen on this
-  // computer; one the settings file brought and the page only showed is
-  // not (app/ConfirmedTools.h).
+  // Whether the treasurer chose each path here (the page's order: Notepad,
+  // Calculator, Calendar): typed in, browsed to, or its box ticked. Those
+  // are kept as chosen on this computer at OK; one the settings file
+  // brought and the page only showed is not (app/ConfirmedTools.h).
   bool chosen_[3] = {};
-  // Where each path the page loaded came from.
-  ToolChoice choice_[3] = {};
+  // Each path as the page loaded it: the settings' own.
+  CString loaded_[3];
 };

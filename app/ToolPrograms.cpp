@@ -15,6 +15,7 @@
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
+#include "platform/shell/HandedFile.h"
 #include "platform/shell/NoOneElse.h"
 #include "platform/shell/ProgramToRun.h"
 #include "platform/shell/TextEditors.h"
@@ -96,7 +97,7 @@ ToolToStart::ToolToStart(Tool tool, const char* path) : path_(path ? path : "") 
                   "started: settings may come from elsewhere (a program folder copied here, or a backup set "
                   "restored), and such a path may name any program. To use " + name +
                   ", choose the program you use for it on the Tools page of Options > Preferences, which marks the "
-                  "paths that came with the settings.";
+                  "paths that came with the settings and says how to choose one.";
   if (!notStarted_.empty()) {
     ::close(fd_);
     fd_ = -1;
@@ -129,32 +130,29 @@ namespace {
 // someone else change what the notes file's name leads to, with what mends
 // it; empty when none does.
 std::string FolderOfOthersWords(const OwnedFolder& folder) {
-  struct stat st {};
   const std::string& shown = folder.Path();
-  std::string why, mend;
-  if (::fstat(folder.Descriptor(), &st) != 0) {
-    return "the program folder " + shown + " cannot be looked at (" + std::strerror(errno) +
-           "). Mend that, then use Tools > Notepad again.";
+  const shell::HandedLook look = shell::HandedFolderLook(folder.Descriptor(), shown, "the program folder " + shown);
+  std::string mend;
+  switch (look.fault) {
+    case shell::HandedFault::kNone: return std::string();
+    case shell::HandedFault::kFolderOfAnother:
+      mend = "Copy the program folder to a folder of your own, and start the program there.";
+      break;
+    case shell::HandedFault::kFolderOpen: {
+      // A chmod is advised only where one can change the modes.
+      const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
+      mend = drive.empty() ? "Make it writable only by you (in a terminal: chmod go-w '" + shown + "')."
+                           : MountModesAdvice(drive, "the program folder") + ".";
+      break;
+    }
+    case shell::HandedFault::kFolderAbove:
+      mend = "Keep the program folder in a folder that only you (or the system) can write, and start the program "
+             "there.";
+      break;
+    default: return look.why + ". Mend that, then use Tools > Notepad again.";
   }
-  if (!shell::OwnedByUserOrSystem(st)) {
-    why = "the program folder " + shown + " belongs to " + WhoseWords(st.st_uid);
-    mend = "Copy the program folder to a folder of your own, and start the program there.";
-  } else if (shell::OthersMayWrite(st)) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    why = "the program folder " + shown + " can be written by other users (its mode is " + mode + ")";
-    // A chmod is advised only where one can change the modes.
-    const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
-    mend = drive.empty() ? "Make it writable only by you (in a terminal: chmod go-w '" + shown + "')."
-                         : MountModesAdvice(drive, "the program folder") + ".";
-  } else {
-    why = shell::FolderAndAboveRefusal(folder.Descriptor(), shown, {});
-    if (why.empty()) return std::string();
-    mend = "Keep the program folder in a folder that only you (or the system) can write, and start the program "
-           "there.";
-  }
-  return why + ", and whoever may write there could put a file of their own in the notes file's place while Notepad "
-               "opens it, to be read as your notes or run as you. " + mend + " Then use Tools > Notepad again.";
+  return look.why + ", and whoever may write there could put a file of their own in the notes file's place while "
+                    "Notepad opens it, to be read as your notes or run as you. " + mend + " Then use Tools > Notepad again.";
 }
 
 }  // namespace
@@ -172,13 +170,14 @@ std::string NotesFileRefusal(const struct stat& st, const std::string& path, con
   const std::string asMounted = made ? " as the drive is mounted" : "";
   const std::string then = ", then use Tools > Notepad again.";
   const std::string mount = drive.empty() ? std::string() : MountModesAdvice(drive, "the program folder");
-  if (st.st_uid != ::geteuid())
+  const shell::HandedFault handed = shell::HandedFileLook(st).fault;
+  if (handed == shell::HandedFault::kFileOfAnother)
     return subject + "belongs to " + WhoseWords(st.st_uid) + asMounted +
            ", who could mark it as a program at any time. " +
            (mount.empty() ? "Move it out of the program folder (Notepad then starts a new notes file of yours)"
                           : mount) +
            then;
-  if ((st.st_mode & 0111) != 0)
+  if (handed == shell::HandedFault::kMarkedAsProgram)
     return subject + "is marked as a program that can be run (its mode is " + ModeText(st) + asMounted +
            "), and the notes are text, never a program. " +
            (mount.empty() ? "Remove those marks (in a terminal: chmod a-x '" + path + "')" : mount) + then;
@@ -274,11 +273,18 @@ ToolChoice ToolChoiceOf(const char* path) {
   return chosen ? ToolChoice::kChosenHere : ToolChoice::kFromSettings;
 }
 
+bool ToolOffered(const char* path) {
+  const ToolChoice choice = ToolChoiceOf(path);
+  return choice != ToolChoice::kNone && choice != ToolChoice::kFromSettings;
+}
+
 const char* ToolChoiceMark(ToolChoice choice) {
   switch (choice) {
     case ToolChoice::kNone: return "";
     case ToolChoice::kChosenHere: return "Chosen on this computer.";
-    case ToolChoice::kFromSettings: return "Came with the settings, never chosen on this computer: it is not started.";
+    case ToolChoice::kFromSettings:
+      return "Came with the settings, never chosen on this computer: it is not started until you tick Chosen on this "
+             "computer.";
     case ToolChoice::kRecordUnread:
       return "Not started: the record of the programs chosen on this computer cannot be read (the Tools menu says "
              "why).";

@@ -89,8 +89,10 @@ inline constexpr long long kNotesFileMostBytes = 16LL << 20;
 // - the notes are the program's own text, never a program: a program
 //   that starts the file it is given starts it through the system, which
 //   runs no file that lacks an execute mark. So the file is handed only
-//   when it carries none, is the user's own (no one else could mark it
-//   later), a regular file with one name, not reached through a link;
+//   when it carries none, is the user's own or the system's (no one else
+//   could mark it later), a regular file with one name, not reached
+//   through a link: the rule of every file handed by its path, the user
+//   manual's too (platform/shell/HandedFile.h);
 // - a notes file others could open (0666, as a folder copied with its
 //   modes leaves it; a mode for the group counts unless the group is the
 //   user's own private one) may be held open by one of them, whose descriptor
@@ -124,8 +126,17 @@ void KeepToolChosenHere(const char* path);
 // known, the record of the tools chosen here not read (none then counts).
 enum class ToolChoice { kNone, kChosenHere, kFromSettings, kRecordUnread };
 ToolChoice ToolChoiceOf(const char* path);
-// The Tools page's words under a path of that choice ("" for none).
+// The Tools page's words under a path of that choice ("" for none): one
+// that came with the settings says how it is chosen.
 const char* ToolChoiceMark(ToolChoice choice);
-// Its words under a path the treasurer typed or browsed to on the page.
-inline constexpr const char* kToolTypedHereMark =
-    "Typed or browsed to here: chosen on this computer once you press OK.";
+// Its words under a path the treasurer chose on the page (typed, browsed
+// to, or ticked), and under one typed there and let go again.
+inline constexpr const char* kToolChosenOnPageMark = "Chosen on this computer once you press OK.";
+inline constexpr const char* kToolNotChosenMark =
+    "Never chosen on this computer: it is not started until you tick Chosen on this computer.";
+// Whether the Tools menu offers the tool whose program is `path`: a path
+// the record of the tools chosen here names; also one whose record cannot
+// be read, so that the menu can say why. A path that came with the
+// settings and was never chosen here would be refused: its item is greyed,
+// and the Tools page says how to choose it.
+bool ToolOffered(const char* path);

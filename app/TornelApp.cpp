@@ -40,6 +40,7 @@
 #include "common/Trace.h"
 #include "common/UnitSettings.h"
 #include "common/UserManual.h"
+#include "platform/shell/ManualIndex.h"
 #include "common/PathText.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
@@ -332,6 +333,7 @@ BOOL CTornelApp::InitInstance() {
   // The desktop's opener (help, a link) is never one lying in the folders
   // that came with the books.
   shell::SetBooksFoldersOfApplication(BooksFolders);
+  shell::SetManualIndexOfApplication(&UserManualIndex());
   manual_ = JoinPath(ProgramFolder, kUserManualName);
   m_pszHelpFilePath = manual_.c_str();
   // A copy already running on this program folder is raised by its

@@ -267,9 +267,11 @@ void CTornelView::OnToolsCalendar() {
   if (CalendarPath[0]) StartToolProgram(Tool::kCalendar, CalendarPath, "Could not start Calendar (%s).");
 }
 
-void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(NotepadPath[0] != 0); }
-void CTornelView::OnUpdateCalculator(CCmdUI* ui) { ui->Enable(CalculatorPath[0] != 0); }
-void CTornelView::OnUpdateCalendar(CCmdUI* ui) { ui->Enable(CalendarPath[0] != 0); }
+// A tool is offered only with a program to start: none chosen here, as
+// one that came with the settings, greys it as an empty path does.
+void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(ToolOffered(NotepadPath)); }
+void CTornelView::OnUpdateCalculator(CCmdUI* ui) { ui->Enable(ToolOffered(CalculatorPath)); }
+void CTornelView::OnUpdateCalendar(CCmdUI* ui) { ui->Enable(ToolOffered(CalendarPath)); }
 
 void CTornelView::OnHelpTopics() { AfxGetApp()->WinHelp(0, HELP_FINDER); }
 

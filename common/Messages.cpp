@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "common/BoxCount.h"
 #include "common/Question.h"
 #include "common/Trace.h"
 #include "platform/dialogs/MessageBox.h"
@@ -43,6 +44,7 @@ void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = prese
 
 void DispMessage(const char* text, int kind) {
   const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure
+  CountBoxShown();
   CTraceScope scope("DispMessage");
   if (kind < 0 || kind > MSG_FAILURE) kind = 0;
 

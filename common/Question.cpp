@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/BoxCount.h"
 #include "platform/host/Host.h"
 
 const QuestionButton QuestionButtons[5] = {
@@ -75,6 +76,7 @@ int ResolveQuestionPress(const QuestionLayout& layout, int pressedBit) {
 }
 
 int AskQuestion(const char* text, int defaultAnswer, int extraButtons) {
+  CountBoxShown();
   QuestionLayout layout = MakeQuestionLayout(text, defaultAnswer, extraButtons);
   if (questionPresenter) return questionPresenter->Ask(layout);
   return AskHeadless(layout);

@@ -8,8 +8,16 @@
 #include "common/Outcome.h"
 
 class OwnedFolder;
+namespace shell {
+struct ManualIndex;
+}
 
 inline constexpr char kUserManualName[] = "UserManual.pdf";
+
+// Where the sections of the manual the program was built with lie: made
+// by the build with the manual itself (tools/usermanual), and handed to
+// the platform's Help by each program (shell::SetManualIndexOfApplication).
+const shell::ManualIndex& UserManualIndex();
 
 // The manual beside the running program: the one the conversion wizard's
 // help opens, before it has installed it anywhere.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/DialogHelp.h"
 #include "common/UnitIcon.h"
 #include "common/DlgUtil.h"
 #include "common/Messages.h"
@@ -23,8 +22,6 @@
 #include "store/TableQueries.h"
 
 namespace {
-
-constexpr int kHelpContext = DialogHelpContext(IDD_SCHED_DATES);
 
 HWND MakeControl(CWnd* parent, const char* cls, const char* text, DWORD style, const RECT& r, int id) {
   HWND h = ::CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
@@ -362,10 +359,6 @@ void CSchDlg::OnPrevNext(int direction) {
 
 BOOL CSchDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == IDHELP && code == BN_CLICKED) {
-    DialogHelpCommand(MAKEWPARAM(IDC_SHELL_HELP, BN_CLICKED), kHelpContext);
-    return TRUE;
-  }
   if ((id == IDC_SCH_NAME && code == EN_CHANGE) || (id == IDC_SCH_ACCOUNT && code == CBN_SELCHANGE)) {
     m_bChanged = 1;
     return TRUE;

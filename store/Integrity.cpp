@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "common/BoxCount.h"
 #include "common/FileUtil.h"
+#include "common/Messages.h"
 #include "common/Question.h"
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
@@ -42,6 +44,9 @@ int CheckDataIntegrity(int ask) {
   // there, not done.
   YearChange change;
   if (!change.Look()) return 0;
+  // Whether the check said anything: a check asked for that finds nothing
+  // says so, rather than ending without a word.
+  const unsigned boxesBefore = BoxesShown();
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;
@@ -90,7 +95,10 @@ int CheckDataIntegrity(int ask) {
   RebuildIndexes(total, &position);
   ReportProgress("Complete", total, total);
   // A change refused part-way, or a repair not written, is no check done.
-  return ok && !change.Refused() && !repairs.Failed();
+  const int done = ok && !change.Refused() && !repairs.Failed();
+  if (done && ask && BoxesShown() == boxesBefore)
+    DispMessage("The data integrity check found nothing to mend", MSG_INFORMATION);
+  return done;
 }
 
 namespace {

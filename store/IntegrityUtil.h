@@ -17,7 +17,8 @@ namespace integrity {
 void SetCaption(const char* caption);
 void Advance(int total, int* position);
 
-// A repair notice, and a read or write failure naming the system's error.
+// A repair notice (a repair made, told under "Information"), and a read or
+// write failure naming the system's error.
 void Notice(const std::string& text);
 void ReadFailure(const char* item);
 void WriteFailure(const char* item);

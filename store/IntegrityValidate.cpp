@@ -59,7 +59,8 @@ void Notice(const std::string& text) {
   // A check whose change was refused (told once) says nothing more of
   // repairs it could not make.
   if (const YearChange* change = YearChange::Open(); change && change->Refused()) return;
-  DispMessage(text.c_str(), MSG_ERROR);
+  // A repair made is no error: it is told as what was done.
+  DispMessage(text.c_str(), MSG_INFORMATION);
 }
 void ReadFailure(const char* item) { ShowStoreError(ERR_READ, item, MSG_FAILURE); }
 void WriteFailure(const char* item) { ShowStoreError(ERR_WRITE, item, MSG_FAILURE); }

@@ -1,6 +1,7 @@
 #include "wizard/MovraneApp.h"
 
 #include "common/UserManual.h"
+#include "platform/shell/ManualIndex.h"
 #include "wizard/Conversion.h"
 #include "wizard/WizardSheet.h"
 
@@ -18,6 +19,7 @@ BOOL CMovraneApp::InitInstance() {
   // F1 in a page opens the manual that ships beside the program at the
   // page's section: the installation's copy may not be there yet.
   manual_ = ShippedUserManual();
+  shell::SetManualIndexOfApplication(&UserManualIndex());
   m_pszHelpFilePath = manual_.c_str();
   job_.ApplyCommandLine(switches_);
   RunWizard(job_, picker_);

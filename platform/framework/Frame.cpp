@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/framework/CWinApp.h"
+#include "platform/base/HelpInfo.h"
 #include "platform/commctrl/ToolTipDefs.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/Document.h"
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
   ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
   ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
+  ON_MESSAGE(WM_HELP, OnHelpInfo)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_SETICON, OnSetIconMessage)
   ON_MESSAGE(WM_GETICON, OnGetIconMessage)
@@ -255,8 +257,16 @@ void CFrameWnd::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
   *result = 0;
 }
 
-void CFrameWnd::OnHelp() {
-  const UINT id = m_nIDTracking != AFX_IDS_IDLEMESSAGE ? m_nIDTracking : 0;
+void CFrameWnd::OnHelp() { HelpOnCommand(m_nIDTracking != AFX_IDS_IDLEMESSAGE ? m_nIDTracking : 0); }
+
+LRESULT CFrameWnd::OnHelpInfo(WPARAM, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info == nullptr || info->iContextType != HELPINFO_MENUITEM) return FALSE;
+  HelpOnCommand(static_cast<UINT>(info->iCtrlId));
+  return TRUE;
+}
+
+void CFrameWnd::HelpOnCommand(UINT id) {
   const LPARAM context = id ? static_cast<LPARAM>(HID_BASE_COMMAND + id) : 0;
   if (SendMessage(WM_COMMANDHELP, 0, context)) return;
   if (CWinApp* app = AfxGetApp()) app->WinHelp(static_cast<DWORD_PTR>(context), context ? HELP_CONTEXT : HELP_FINDER);

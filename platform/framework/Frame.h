@@ -78,7 +78,8 @@ class CFrameWnd : public CWnd {
   // the help context of the command whose prompt shows (HID_BASE_COMMAND +
   // id), 0 when none. A frame answering nonzero has given the help; an
   // unanswered request goes to the application's WinHelp (the context, or
-  // the finder without one).
+  // the finder without one). F1 over a highlighted menu item (WM_HELP, sent
+  // once the menu has closed) asks the same for that item's command.
   void OnHelp();
 
   // Command handlers of the bar menu items (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR).
@@ -96,6 +97,9 @@ class CFrameWnd : public CWnd {
 
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
+  LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
+  // Help on the command `id` (0: none, the manual's start).
+  void HelpOnCommand(UINT id);
   LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetIconMessage(WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/HelpInfo.h"
 #include "platform/gfx/Dc.h"
 #include "platform/dialogs/DlgManager.h"
 #include "platform/gfx/GdiObject.h"
@@ -193,6 +194,17 @@ class Tracker {
     return chosen_;
   }
 
+  // F1 ended the menu over an item: the owner is sent WM_HELP naming it.
+  void AskHelp() const {
+    if (!helpAsked_ || !IsWindow(owner_)) return;
+    HELPINFO info;
+    info.iContextType = HELPINFO_MENUITEM;
+    info.iCtrlId = static_cast<int>(helpItem_);
+    info.hItemHandle = helpMenu_;
+    GetCursorPos(&info.MousePos);
+    SendMessage(owner_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  }
+
   bool IsBarSelected(HWND h, size_t index) const {
     return barWnd_ == h && !levels.empty() && !levels[0].wnd && levels[0].sel == static_cast<int>(index);
   }
@@ -210,6 +222,9 @@ class Tracker {
   Tracker* prev_;
   bool done_ = false;
   UINT chosen_ = 0;
+  bool helpAsked_ = false;
+  UINT helpItem_ = 0;
+  HMENU helpMenu_ = nullptr;
 
   MenuItemRec* item(size_t level, int index) {
     if (level >= levels.size() || index < 0) return nullptr;
@@ -368,6 +383,17 @@ class Tracker {
         case VK_MENU:
         case VK_F10:
           done_ = true;
+          return;
+        case VK_F1:
+          // Help on the item highlighted, asked once the menu has closed
+          // (a box the help shows would else end it under the user).
+          if (MenuItemRec* r = curIsBar ? nullptr : item(cur, levels[cur].sel);
+              r && !(r->flags & MF_SEPARATOR)) {
+            helpAsked_ = true;
+            helpItem_ = (r->flags & MF_POPUP) ? 0 : r->id;
+            helpMenu_ = levels[cur].menu;
+            done_ = true;
+          }
           return;
         default: break;
       }
@@ -641,6 +667,7 @@ UINT trackBar(HWND frame, int index, bool open, bool byKey) {
   t.StartBar(menu, index, open, byKey);
   UINT cmd = t.Run();
   if (cmd) PostMessage(frame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 0), 0);
+  t.AskHelp();
   return cmd;
 }
 
@@ -714,6 +741,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
   Tracker t(owner, nullptr, flags);
   t.StartPopup(menu, x, y);
   UINT cmd = t.Run();
+  t.AskHelp();
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(cmd);
   if (cmd) PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 0), 0);
   return cmd != 0;

@@ -247,4 +247,63 @@ bool ReadDesktopEntry(const std::string& text, DesktopEntry* entry, std::string*
   return true;
 }
 
+bool ReadKeyList(const std::string& text, const std::string& group, const std::string& key,
+                 std::vector<std::string>* items, std::string* why) {
+  items->clear();
+  if (text.find('\0') != std::string::npos) {
+    *why = "holds a NUL byte";
+    return false;
+  }
+  std::vector<std::string> groups;
+  bool inGroup = false, found = false;
+  std::size_t at = 0;
+  int number = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    ++number;
+    const std::size_t from = line.find_first_not_of(" \t\r");
+    if (from == std::string::npos || line[from] == '#') continue;
+    line = line.substr(from);
+    while (!line.empty() && (line.back() == '\r' || Blank(line.back()))) line.pop_back();
+    const std::string where = " (line " + std::to_string(number) + ")";
+    if (line[0] == '[') {
+      const std::string heading = line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : "";
+      if (heading.empty() || heading.find_first_of("[]") != std::string::npos) {
+        *why = "has a group heading that is none" + where;
+        return false;
+      }
+      if (std::find(groups.begin(), groups.end(), heading) != groups.end()) {
+        *why = "has the group [" + heading + "] twice" + where;
+        return false;
+      }
+      groups.push_back(heading);
+      inGroup = heading == group;
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || groups.empty()) {
+      *why = "has a line that is no key of a group" + where;
+      return false;
+    }
+    std::string name = line.substr(0, equals);
+    while (!name.empty() && Blank(name.back())) name.pop_back();
+    if (!inGroup || name != key) continue;
+    if (found) {
+      *why = "has the key " + key + " twice in its group [" + group + "]" + where;
+      return false;
+    }
+    found = true;
+    std::string value = line.substr(equals + 1);
+    value.erase(0, std::min(value.size(), value.find_first_not_of(" \t")));
+    if (!ListValue(value, items)) {
+      *why = "has a value of " + key + " that does not read" + where;
+      items->clear();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace shell

@@ -41,4 +41,16 @@ bool ReadDesktopEntry(const std::string& text, DesktopEntry* entry, std::string*
 // it, its escapes not yet read); false with `why` when it does not split.
 bool SplitExecLine(const std::string& value, std::vector<ExecWord>* words, std::string* why);
 
+// The list the key `key` of the group `group` holds in the text `text` of
+// a file the desktop writes as an entry is written, such as the lists of
+// default applications ("mimeapps.list", group [Default Applications], a
+// key per kind of file: "application/pdf=org.gnome.Evince.desktop;") and
+// the desktop's cache of what opens what ("mimeinfo.cache", [MIME Cache]).
+// False with `why` when the text does not read (a group heading that is
+// none, the group or the key in it twice, a line that is no key and no
+// group, an escape that is none, a NUL byte); true with `items` empty when
+// it has no such key.
+bool ReadKeyList(const std::string& text, const std::string& group, const std::string& key,
+                 std::vector<std::string>* items, std::string* why);
+
 }  // namespace shell

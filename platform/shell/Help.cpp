@@ -1,10 +1,14 @@
 // WinHelp as the manual document opened by the desktop's opener.
 #include "platform/shell/Help.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/window/Messages.h"
 
@@ -13,6 +17,10 @@
 #include "platform/base/RegularOpen.h"
 #include "platform/base/Resources.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/shell/HandedFile.h"
+#include "platform/shell/ManualIndex.h"
+#include "platform/shell/PdfViewer.h"
+#include "platform/shell/ProgramToRun.h"
 #include "platform/shell/ShellExecute.h"
 
 namespace shell {
@@ -96,24 +104,125 @@ std::string ManualWords(const std::string& manual, long code) {
   }
 }
 
-std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data) {
+std::string NoOpenerWords(const std::string& manual) {
+  return "The user manual " + manual + " cannot be opened: this computer's desktop names no " +
+         (IsHtml(manual) ? "web browser" : "PDF viewer") +
+         " that may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), is not "
+         "installed. Install xdg-utils, and a " +
+         (IsHtml(manual) ? "web browser" : "PDF viewer") + " if there is none.";
+}
+
+namespace {
+
+// Far more than the manual takes: a larger file is none of the program's.
+constexpr long long kMostManualBytes = 64LL << 20;
+
+// The section answering `topic` in the manual `name` of the folder open
+// as `folder`, by the application's index of its manual; null when it is
+// not known.
+const ManualSection* SectionOf(int folder, const std::string& name, const std::string& topic) {
+  std::string why;
+  const int fd = OpenRegularToRead(folder, name, false, nullptr, &why);
+  if (fd < 0) return nullptr;
+  std::string bytes;
+  char chunk[65536];
+  bool whole = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) whole = false;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    if (static_cast<long long>(bytes.size()) > kMostManualBytes) {
+      whole = false;
+      break;
+    }
+  }
+  ::close(fd);
+  return whole ? ManualSectionOf(bytes, topic) : nullptr;
+}
+
+// Starts the desktop's viewer `viewer` with `arguments`, looked at as a
+// tool handed a file is, and only the file its entry was found to start:
+// 0, or the errno of the step that failed.
+int StartViewer(const DesktopApplication& viewer, const std::vector<std::string>& arguments,
+                const std::vector<BooksFolder>& books) {
+  std::string why;
+  const int fd = OpenProgramToRun(viewer.program, books, &why, Handed::kFile);
+  if (fd < 0) return EPERM;
+  struct stat st {};
+  int error = ::fstat(fd, &st) != 0 ? errno : st.st_dev != viewer.device || st.st_ino != viewer.inode ? ESTALE : 0;
+  if (error == 0) error = StartOpenedProgram(fd, viewer.exec[0].text, arguments, books);
+  ::close(fd);
+  return error;
+}
+
+// Where the section asked for is, for a manual shown at its start.
+std::string WhereWords(const std::string& manual, const ManualSection& section, const std::string& why) {
+  return "The user manual " + manual + " opens at its start: " + why + ". The help you asked for is the section \"" +
+         section.title + "\", on page " + std::to_string(section.page) + ".";
+}
+
+// Why a manual refused by the rule of the files handed by their path is
+// not handed.
+std::string RefusedWords(const std::string& manual, const HandedLook& look) {
+  return "The user manual " + manual + " is not handed to a program to show it: " + look.why +
+         ". Only a file that no one else can change or make a program is handed on: put the manual that came "
+         "with the program in its place, as a file of your own.";
+}
+
+}  // namespace
+
+std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data, bool* opened) {
+  if (opened) *opened = false;
   if (manual.empty()) return ManualWords(manual, SE_ERR_FNF);
-  // Only a document: a folder under the manual's name is none.
-  if (const long refused = DocumentRefusal(manual, false); refused != 0) return ManualWords(manual, refused);
+  // Handed only as the notes file is: nothing someone else could change
+  // or mark as a program (a folder under the manual's name is no document).
+  int folder = -1;
+  const HandedLook look = HandedPathLook(manual, &folder);
+  switch (look.fault) {
+    case HandedFault::kNone: break;
+    case HandedFault::kNotThere: return ManualWords(manual, SE_ERR_FNF);
+    case HandedFault::kNotRegular: return ManualWords(manual, SE_ERR_ACCESSDENIED);
+    default: return RefusedWords(manual, look);
+  }
+  const bool atTopic = command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP;
+  const std::string topic = atTopic ? TopicName(data) : std::string();
+  // Where its section is is read from the very file looked at, in the
+  // folder looked at.
+  const ManualSection* section = atTopic && EndsWith(manual, ".pdf")
+                                     ? SectionOf(folder, manual.substr(manual.rfind('/') + 1), topic)
+                                     : nullptr;
+  ::close(folder);
+  const std::vector<BooksFolder> books = BooksFoldersOfApplication();
+  DesktopApplication viewer;
+  if (EndsWith(manual, ".pdf") && DesktopPdfViewer(books, &viewer)) {
+    ViewerPlace place = ViewerPlace::kStart;
+    const std::vector<std::string> arguments =
+        ViewerArguments(viewer, manual, topic, section ? section->page : 0, &place);
+    // A viewer that does not start leaves it to the opener.
+    if (StartViewer(viewer, arguments, books) == 0) {
+      if (opened) *opened = true;
+      if (section == nullptr || place != ViewerPlace::kStart) return std::string();
+      return WhereWords(manual, *section, "the PDF viewer " + viewer.program + " cannot be told where to open it");
+    }
+  }
   const std::string target = HelpTarget(manual, command, data);
-  const long code = ShellResult(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (code > 32) return std::string();
-  // The manual was just found there: handed on as an address at a topic,
-  // a "not found" is the opener's, so nothing on this computer opens it.
-  return ManualWords(manual, code == SE_ERR_FNF && target != manual ? SE_ERR_NOASSOC : code);
+  const int error = StartOpener(target);
+  if (error == ENOENT) return NoOpenerWords(manual);
+  if (error != 0) return ManualWords(manual, error == EACCES || error == EPERM ? SE_ERR_ACCESSDENIED : SE_ERR_NOASSOC);
+  // The viewer the opener picks is the one looked for above, which the
+  // desktop names none of: what it makes of the topic is its own.
+  if (opened) *opened = true;
+  return std::string();
 }
 
 }  // namespace shell
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   if (command == HELP_QUIT) return TRUE;
-  const std::string words = shell::OpenManual(shell::ManualFor(helpFile ? helpFile : ""), command, data);
-  if (words.empty()) return TRUE;
-  MessageBox(owner, words.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
-  return FALSE;
+  bool opened = false;
+  const std::string words = shell::OpenManual(shell::ManualFor(helpFile ? helpFile : ""), command, data, &opened);
+  if (!words.empty()) MessageBox(owner, words.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+  return opened ? TRUE : FALSE;
 }

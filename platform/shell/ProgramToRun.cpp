@@ -626,12 +626,14 @@ int StartFolder(const std::vector<BooksFolder>& books, std::string* shown) {
   // The folder holding "." in it is the folder itself, as the user sees it.
   int folder = home.empty() ? -1 : OpenPickedFolder(home + "/.");
   // Never one of the books' folders nor one below them (a home folder set
-  // inside the program folder), where a handed Makefile may lie; a folder
-  // above it that cannot be looked at leaves that untold, and counts so.
-  const auto amongTheBooks = [&books](int here, const struct stat& st) {
-    return BooksFolderAtOrAboveMount(here, st, books) ? std::string("among the books") : std::string();
-  };
-  if (folder >= 0 && !EachFolderUp(folder, amongTheBooks, [](int) { return std::string("not known"); }).empty()) {
+  // inside the program folder), where a handed Makefile may lie; nor a
+  // folder others may write in, sticky or not (HOME=/tmp), where anyone may
+  // lay one; nor one below a folder of another user or open to others (a
+  // sticky one passes). A folder above it that cannot be looked at leaves
+  // that untold, and counts so.
+  struct stat st {};
+  if (folder >= 0 && (::fstat(folder, &st) != 0 || !OwnedByUserOrSystem(st) || OthersMayWrite(st) ||
+                      !FolderAndAboveRefusal(folder, home, books).empty())) {
     ::close(folder);
     folder = -1;
   }

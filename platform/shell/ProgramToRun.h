@@ -124,10 +124,11 @@ int FindProgramToRun(const std::string& name, const std::vector<BooksFolder>& bo
 // The folder a started program runs in, opened: the user's home folder
 // (HOME when it is a full path, else the system's record of the user), as
 // the user sees it; the root folder when there is none, or it is one of
-// `books` or lies below one (its folders up to the root as they stand, as
-// FolderAndAboveRefusal looks at them), or a folder above it cannot be
-// looked at. `shown` names it. -1 (errno set) when even the root does not
-// open.
+// `books` or lies below one, or others may write in it (sticky or not:
+// HOME=/tmp), or a folder above it is another user's or open to others
+// (its folders up to the root as they stand, as FolderAndAboveRefusal looks
+// at them), or a folder above it cannot be looked at. `shown` names it. -1
+// (errno set) when even the root does not open.
 int StartFolder(const std::vector<BooksFolder>& books, std::string* shown);
 
 // Starts the program `fd` (from OpenProgramToRun, which stays the caller's

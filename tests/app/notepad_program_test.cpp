@@ -67,13 +67,10 @@ std::set<std::string> DeclaredTextPrograms(const std::vector<std::string>& dataF
 // them.
 TEST(NotepadProgram, EveryProgramOfThisMachineThatPassesIsAnEditorItsDesktopDeclares) {
   // The system's desktop alone: no entry of whoever runs the tests.
-  const TempFolder ownData;
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  const std::string keptDirs = dirs ? dirs : "", keptHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-  const bool hadHome = std::getenv("XDG_DATA_HOME") != nullptr;
-  ::unsetenv("XDG_DATA_DIRS");
-  ::setenv("XDG_DATA_HOME", ownData.path().c_str(), 1);
-  const std::set<std::string> declared = DeclaredTextPrograms({"/usr/local/share", "/usr/share"});
+  const TextEditorDesktop own;
+  const std::vector<std::string> system = {"/usr/local/share", "/usr/share"};
+  own.AddSystemFolders(system);
+  const std::set<std::string> declared = DeclaredTextPrograms(system);
   std::vector<std::string> passing, notDeclared;
   int judged = 0;
   for (const char* folder : {"/usr/bin", "/usr/sbin"}) {
@@ -96,9 +93,6 @@ TEST(NotepadProgram, EveryProgramOfThisMachineThatPassesIsAnEditorItsDesktopDecl
       if (!fs::exists(program, ec)) continue;
       EXPECT_EQ(ToolRefusal(Tool::kNotepad, program.c_str()).rfind(kNotAnEditor, 0), 0u) << program;
     }
-  if (dirs) ::setenv("XDG_DATA_DIRS", keptDirs.c_str(), 1);
-  if (hadHome) ::setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
   EXPECT_GT(judged, 100) << "too few programs to judge";
   EXPECT_TRUE(notDeclared.empty()) << "judged editors of text, which no desktop entry of the system says: "
                                    << testing::PrintToString(notDeclared);

@@ -200,19 +200,22 @@ TEST_F(PreferencesSheetTest, AProgramTypedOrBrowsedToOnTheToolsPageIsChosenHereO
 }
 
 // The Tools page marks under each path where it came from: chosen on this
-// computer, or come with the settings and not started; one typed here is
-// chosen once OK is pressed. Browse never offers a path that came with the
-// settings for a second OK, and with the record of the chosen tools not
-// read, no path counts as chosen.
+// computer (its box ticked and greyed), or come with the settings and not
+// started until its box is ticked; one typed here is chosen once OK is
+// pressed. Browse never offers a path that came with the settings for a
+// second OK, and with the record of the chosen tools not read, no path
+// counts as chosen.
 TEST_F(PreferencesSheetTest, TheToolsPageMarksWhichPathsCameWithTheSettingsAndWhichWereChosenHere) {
   const std::string handed = Program("handed editor"), mine = Program("my calc");
   KeepToolChosenHere(mine.c_str());
   std::snprintf(NotepadPath, sizeof NotepadPath, "%s", handed.c_str());
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", mine.c_str());
   CalendarPath[0] = '\0';
-  const std::string fromSettings = "Came with the settings, never chosen on this computer: it is not started.";
+  const std::string fromSettings =
+      "Came with the settings, never chosen on this computer: it is not started until you tick Chosen on this "
+      "computer.";
   const std::string chosenHere = "Chosen on this computer.";
-  const std::string typedHere = "Typed or browsed to here: chosen on this computer once you press OK.";
+  const std::string chosenAtOk = "Chosen on this computer once you press OK.";
   {
     CPrefDlg sheet;
     Run(sheet, [&](HWND) {
@@ -221,6 +224,15 @@ TEST_F(PreferencesSheetTest, TheToolsPageMarksWhichPathsCameWithTheSettingsAndWh
       EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), fromSettings);
       EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), chosenHere);
       EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), "");
+      // Each box: ticked when chosen, and open to a tick while it may be.
+      const auto box = [&](int id) {
+        HWND b = Item(sheet.m_tools, id);
+        return std::string(IsDlgButtonChecked(sheet.m_tools.GetSafeHwnd(), id) ? "ticked" : "clear") +
+               (IsWindowEnabled(b) ? "" : ", greyed");
+      };
+      EXPECT_EQ(box(IDC_PREF_NOTEPAD_CHOSEN), "clear");
+      EXPECT_EQ(box(IDC_PREF_CALCULATOR_CHOSEN), "ticked, greyed");
+      EXPECT_EQ(box(IDC_PREF_CALENDAR_CHOSEN), "clear, greyed");
       // What each browse dialog offers first.
       std::string offered;
       for (const auto& [title, button] : {std::pair<const char*, int>{"Notes Tool", IDC_PREF_NOTEPAD_BROWSE},
@@ -233,10 +245,13 @@ TEST_F(PreferencesSheetTest, TheToolsPageMarksWhichPathsCameWithTheSettingsAndWh
       EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), fromSettings) << "a browse let go chose it";
       SetWindowText(Item(sheet.m_tools, IDC_PREF_NOTEPAD), handed.c_str());
       automation::PumpUntilIdle();
-      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), typedHere);
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_NOTEPAD_MARK), chosenAtOk);
+      EXPECT_EQ(box(IDC_PREF_NOTEPAD_CHOSEN), "ticked");
+      // A path chosen here before, typed again, is chosen already.
       SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), mine.c_str());
       automation::PumpUntilIdle();
-      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), typedHere);
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), chosenHere);
+      EXPECT_EQ(box(IDC_PREF_CALENDAR_CHOSEN), "ticked, greyed");
     });
   }
   const std::string record = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kestrova/tools4.txt";
@@ -251,6 +266,42 @@ TEST_F(PreferencesSheetTest, TheToolsPageMarksWhichPathsCameWithTheSettingsAndWh
   });
   ::chmod(record.c_str(), 0600);
   CalculatorPath[0] = NotepadPath[0] = '\0';
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// At a hand-over the Tools page shows each tool the settings name as come
+// with the settings and says how to choose it: its box "Chosen on this
+// computer", ticked with the mouse, chooses the path shown once OK is
+// pressed, and the Tools menu offers the tool from then on; a box ticked
+// and cleared again chooses nothing.
+TEST_F(PreferencesSheetTest, APathThatCameWithTheSettingsIsChosenByTickingItsBox) {
+  const std::string calc = Program("handed calc"), calendar = Program("handed calendar");
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
+  std::snprintf(CalendarPath, sizeof CalendarPath, "%s", calendar.c_str());
+  NotepadPath[0] = '\0';
+  EXPECT_FALSE(ToolOffered(CalculatorPath));
+  EXPECT_FALSE(ToolOffered(CalendarPath));
+  const std::string fromSettings =
+      "Came with the settings, never chosen on this computer: it is not started until you tick Chosen on this "
+      "computer.";
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    sheet.SetActivePage(&sheet.m_tools);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), fromSettings);
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_CHOSEN), "Chosen on this computer");
+    ClickOn(h, IDC_PREF_CALCULATOR_CHOSEN);
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), "Chosen on this computer once you press OK.");
+    ClickOn(h, IDC_PREF_CALENDAR_CHOSEN);
+    ClickOn(h, IDC_PREF_CALENDAR_CHOSEN);
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALENDAR_MARK), fromSettings);
+    Press(h, IDOK);
+  });
+  EXPECT_EQ(sheet.m_bSaved, 1);
+  EXPECT_TRUE(ToolOffered(CalculatorPath));
+  EXPECT_FALSE(ToolOffered(CalendarPath));
+  EXPECT_EQ(CalculatorPath, calc);
+  CalculatorPath[0] = CalendarPath[0] = '\0';
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 

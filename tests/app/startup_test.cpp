@@ -2217,7 +2217,7 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
 // bar shows the tools as they are: under one shown before the first idle
 // (as the password and the tip are at the start), and under one shown
 // after a tool's program was taken away, Notepad, Calculator and Calendar
-// are off with no program chosen, and on with one.
+// are off with no program chosen, and on with one chosen here.
 TEST_F(StartupTest, UnderADialogTheToolBarShowsTheToolsAsTheyAre) {
   WireProgram();
   TheShellDialogs().tipOfTheDay = [](bool) {};
@@ -2235,6 +2235,7 @@ TEST_F(StartupTest, UnderADialogTheToolBarShowsTheToolsAsTheyAre) {
     frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT, 0);
     return shown;
   };
+  KeepToolChosenHere("/bin/true");
   for (const bool chosen : {false, true, false}) {
     SCOPED_TRACE(chosen ? "programs chosen" : "none chosen");
     for (char* path : {NotepadPath, CalculatorPath, CalendarPath})
@@ -2243,6 +2244,7 @@ TEST_F(StartupTest, UnderADialogTheToolBarShowsTheToolsAsTheyAre) {
     if (chosen) automation::PumpUntilIdle();
   }
   for (char* path : {NotepadPath, CalculatorPath, CalendarPath}) path[0] = '\0';
+  std::filesystem::remove(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kestrova/tools4.txt");
   Quit(app);
 }
 
@@ -2471,8 +2473,7 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
   };
   const State states[] = {
       {"missing", false, true, "The user manual is not installed: " + manual + " was not found."},
-      {"no viewer", true, false,
-       "No program on this computer opens the user manual " + manual + ". Install a PDF viewer to read it."},
+      {"no viewer", true, false, shell::NoOpenerWords(manual)},
       {"opened", true, true, ""},
   };
   for (const State& state : states) {
@@ -2508,8 +2509,8 @@ TEST_F(StartupTest, NotepadMakesTheNotesFileOnce) {
   const TextEditorDesktop desktop;
   desktop.Declare("true", "/bin/true");
   std::snprintf(NotepadPath, sizeof NotepadPath, "/bin/true");
-  EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
   KeepToolChosenHere("/bin/true");
+  EXPECT_EQ(StateOf(frame, 5, ID_TOOLS_NOTEPAD), 0u);
   frame->SendMessage(WM_COMMAND, ID_TOOLS_NOTEPAD, 0);
   const std::string notes = *home / NotepadFileName;
   FILE* f = std::fopen(notes.c_str(), "r");
@@ -2836,10 +2837,12 @@ TEST_F(StartupTest, AToolsPathLeavesOutTheBooksFolders) {
 }
 
 // A tool's program that the settings file names (which may have come with a
-// copied program folder or a restored backup set) is not started, nor
-// asked about, until the treasurer chooses it on the Tools page: the one
-// box says so and where to choose it, and nothing is kept. Once chosen it
-// runs, kept outside the program folder and private, with no question.
+// copied program folder or a restored backup set) is not offered, started
+// or asked about until the treasurer chooses it on the Tools page: its
+// item of the Tools menu is greyed, the one box of a command that comes
+// all the same says so and where to choose it, and nothing is kept. Once
+// chosen it is offered and runs, kept outside the program folder and
+// private, with no question.
 TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   MakeSample();
   CTornelApp app;
@@ -2867,6 +2870,7 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", calc.c_str());
+  EXPECT_NE(StateOf(app.m_pMainWnd, 5, ID_TOOLS_CALCULATOR), 0u) << "a tool that would be refused looks ready";
   // The words say what the path is, and send the treasurer to choose a
   // program of their own, never that very path.
   automation::ExpectMessageBox(
@@ -2875,7 +2879,7 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
           ", a path that came with the settings and was never chosen on this computer, so it is not started: "
           "settings may come from elsewhere (a program folder copied here, or a backup set restored), and such a "
           "path may name any program. To use Calculator, choose the program you use for it on the Tools page of "
-          "Options > Preferences, which marks the paths that came with the settings.",
+          "Options > Preferences, which marks the paths that came with the settings and says how to choose one.",
       IDOK);
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
@@ -2889,12 +2893,15 @@ TEST_F(StartupTest, AToolTheSettingsNameRunsOnlyOnceChosenOnTheToolsPage) {
   struct stat st {};
   ASSERT_EQ(::stat(record.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(StateOf(app.m_pMainWnd, 5, ID_TOOLS_CALCULATOR), 0u);
   // No question: an unanswered one would fail the test now.
   app.m_pMainWnd->SendMessage(WM_COMMAND, ID_TOOLS_CALCULATOR, 0);
   EXPECT_EQ(started(), "calc");
   EXPECT_TRUE(automation::PendingExpectations().empty());
-  // A record others may write chooses nothing, and the box says why.
+  // A record others may write chooses nothing, and the box says why: the
+  // tool is offered, for the box to say it.
   ::chmod(record.c_str(), 0666);
+  EXPECT_EQ(StateOf(app.m_pMainWnd, 5, ID_TOOLS_CALCULATOR), 0u);
   automation::ExpectMessageBox("Warning",
                                record + " (it can be written by others). Make " + record +
                                    " writable only by you (in a terminal: chmod go-w '" + record +

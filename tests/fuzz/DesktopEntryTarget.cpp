@@ -1,5 +1,6 @@
 // A desktop entry, as the judge of Notepad's program reads every entry of
-// the desktop's folders. The input is the entry's text.
+// the desktop's folders; the same text as a list of default applications,
+// as Help reads one for the PDF viewer. The input is the file's text.
 //
 // Properties: an entry that reads has an Exec line of a program and field
 // codes whose words, written again as the desktop quotes them, read back
@@ -11,11 +12,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
 #include "platform/shell/DesktopEntry.h"
+#include "platform/shell/DesktopFolders.h"
 #include "platform/shell/TextEditors.h"
 
 namespace fuzz {
@@ -71,6 +74,13 @@ void DesktopEntryText(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(shell::SplitExecLine(ExecLineOf(entry.exec), &again, &why) && Same(again, entry.exec),
               "the words written again read back as the same words");
   }
+  // Read as a list of default applications: one that does not read says
+  // why and names nothing.
+  std::vector<std::string> ids;
+  std::string unlisted;
+  const bool listed = shell::ReadKeyList(text, "Default Applications", "application/pdf", &ids, &unlisted);
+  FuzzCheck(listed || !unlisted.empty(), "a list that does not read says why");
+  FuzzCheck(listed || ids.empty(), "a list that does not read names nothing");
   // The entry in a desktop of the target's own, for a program of the
   // system's: counted only as the header of TextEditors.h says.
   const std::string desktop = WorkFolder() + "/desktop";
@@ -82,9 +92,10 @@ void DesktopEntryText(const std::uint8_t* data, std::size_t size) {
   std::filesystem::remove(path, ec);
   WriteWhole(path, data, size);
   ::chmod(path.c_str(), 0644);
-  ::setenv("XDG_DATA_HOME", desktop.c_str(), 1);
-  ::setenv("XDG_DATA_DIRS", (desktop + "/none").c_str(), 1);
+  const std::optional<shell::DesktopFolders> kept =
+      shell::UseDesktopFolders(shell::DesktopFolders{{desktop}, {desktop + "/none"}});
   const shell::DesktopEditors found = shell::TextEditorsOfDesktop({});
+  shell::UseDesktopFolders(kept);
   for (const shell::TextEditor& e : found.editors) {
     FuzzCheck(e.entry == path, "an editor comes from the one entry");
     FuzzCheck(read && entry.type == "Application" && !entry.hidden && !entry.terminal, "it is a window's application");

@@ -299,7 +299,7 @@ TEST_F(DesktopEditors, TheFirstEntryOfANameStandsForItAndTheWordsNameTheEditorsK
   TextEditorDesktop desktop;
   const std::string system = (dir_ / "system").string();
   fs::create_directories(system + "/applications");
-  ::setenv("XDG_DATA_DIRS", system.c_str(), 1);
+  desktop.AddSystemFolders({system});
   const std::string ed = Program("ed"), gedit = Program("gedit");
   std::ofstream(system + "/applications/ed.desktop")
       << "[Desktop Entry]\nType=Application\nMimeType=text/plain;\nExec=" << TextEditorDesktop::Quoted(ed) << " %f\n";

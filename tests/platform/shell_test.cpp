@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,9 +30,14 @@
 #include <vector>
 
 #include "platform/base/Kernel.h"
+#include "platform/base/OwnFile.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/shell/DesktopApplications.h"
+#include "platform/shell/DesktopFolders.h"
 #include "platform/shell/Help.h"
+#include "platform/shell/ManualIndex.h"
+#include "platform/shell/PdfViewer.h"
 #include "platform/shell/Mutex.h"
 #include "platform/shell/ProgramToRun.h"
 #include "platform/shell/RaiseRequest.h"
@@ -349,6 +355,7 @@ TEST_F(Shell, EveryProgramStartedRunsInTheHomeFolderNeverWhereThisProgramRuns) {
       {"a home folder inside the books", (here / "home").string(), {Books(here)}, "/"},
       {"a home folder below the books, reached through a link", (dir_ / "linked home").string(), {Books(here)}, "/"},
       {"HOME no full path: the system's record of the user", "home", {}, fs::canonical(system).string()},
+      {"a home folder everyone may write in", "/tmp", {}, "/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -692,6 +699,11 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
   const fs::path out = dir_ / "opened.txt", bin = dir_ / "bin";
   fs::create_directories(bin);
   const fs::path manual = dir_ / "UserManual.pdf";
+  const auto refused = [&](const std::string& why) {
+    return "The user manual " + manual.string() + " is not handed to a program to show it: " + why +
+           ". Only a file that no one else can change or make a program is handed on: put the manual that came "
+           "with the program in its place, as a file of your own.";
+  };
   struct Case {
     const char* what;
     std::function<void()> lay;
@@ -705,14 +717,34 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
       {"missing", [] {}, "The user manual is not installed: " + manual.string() + " was not found."},
       {"a folder", [&] { fs::create_directories(manual); },
        "The user manual " + manual.string() + " cannot be opened: it is not a document that can be read."},
-      {"there, with no opener", [&] { std::ofstream(manual) << "%PDF"; },
-       "No program on this computer opens the user manual " + manual.string() + ". Install a PDF viewer to read it."},
+      {"there, with no opener and no viewer", [&] { std::ofstream(manual) << "%PDF"; },
+       "The user manual " + manual.string() + " cannot be opened: this computer's desktop names no PDF viewer that "
+       "may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), is not installed. "
+       "Install xdg-utils, and a PDF viewer if there is none."},
+      // Handed on only as the notes file would be.
+      {"a link to another file", [&] {
+         std::ofstream(dir_ / "elsewhere.pdf") << "%PDF";
+         fs::create_symlink(dir_ / "elsewhere.pdf", manual);
+         Recorder("bin/xdg-open", out);
+       }, refused("it is a link to another file")},
+      {"another user's", [&] {
+         std::ofstream(manual) << "%PDF";
+         ASSERT_EQ(::chown(manual.c_str(), 65534, 65534), 0);
+         Recorder("bin/xdg-open", out);
+       }, refused("it belongs to another user (" + UserName(65534) + "), who could change it or mark it as a program "
+                  "at any time")},
+      {"marked as a program", [&] {
+         std::ofstream(manual) << "%PDF";
+         fs::permissions(manual, fs::perms::owner_all);
+         Recorder("bin/xdg-open", out);
+       }, refused("it is marked as a program that can be run (its mode is 0700)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(manual);
     fs::remove(bin / "xdg-open");
     fs::remove(out);
+    fs::remove(dir_ / "elsewhere.pdf");
     c.lay();
     setenv("PATH", bin.c_str(), 1);
     EXPECT_EQ(shell::ManualFor(manual.string()), manual.string());
@@ -727,6 +759,97 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
     app.WinHelp(0, HELP_FINDER);
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
+}
+
+// Every test program sees a desktop of its own (tests/support), empty until
+// a test lays entries in it: whatever PDF viewers and editors this machine
+// has, Help and Notepad's judge find none of them, so a test of Help hands
+// the manual to the opener it laid, never to a viewer of the machine.
+TEST(TestPrograms, SeeNoApplicationOfTheMachinesDesktop) {
+  std::vector<std::string> seen;
+  for (const shell::DesktopApplication& app : shell::DesktopApplications({})) seen.push_back(app.entry);
+  EXPECT_EQ(seen, std::vector<std::string>{});
+  shell::DesktopApplication viewer;
+  EXPECT_FALSE(shell::DesktopPdfViewer({}, &viewer)) << viewer.entry;
+}
+
+// A PDF manual goes to the desktop's PDF viewer, picked as the desktop's
+// opener picks it, told the section where its command line takes one (or
+// its page); a viewer that takes neither opens it at its start, and the
+// box says which section, on which page, holds the help asked for.
+TEST_F(Shell, HelpOpensThePdfViewerOfTheDesktopAtTheSection) {
+  const fs::path out = dir_ / "viewed.txt", bin = dir_ / "bin", data = dir_ / "data", config = dir_ / "config";
+  const fs::path manual = dir_ / "UserManual.pdf";
+  fs::create_directories(bin);
+  fs::create_directories(data / "applications");
+  fs::create_directories(config);
+  std::ofstream(manual) << "%PDF-1.5 a manual";
+  const std::optional<shell::DesktopFolders> kept = shell::UseDesktopFolders(shell::DesktopFolders{{data}, {config}});
+  ::setenv("PATH", bin.c_str(), 1);
+  // The application's index of this very manual: topic 7 lies in "Dates".
+  std::string bytes = "%PDF-1.5 a manual";
+  const shell::ManualSection sections[] = {{"context-7", "Dates", 12}};
+  const shell::ManualIndex index{shell::ManualFingerprint(bytes), bytes.size(), sections, 1};
+  shell::SetManualIndexOfApplication(&index);
+  const auto entry = [&](const std::string& id, const std::string& exec) {
+    std::ofstream(data / "applications" / id) << "[Desktop Entry]\nType=Application\nName=A viewer\nExec=" << exec
+                                               << "\nMimeType=application/pdf;\n";
+  };
+  const std::string address = shell::FileAddress(manual.string());
+  const struct Case {
+    const char* what;
+    std::string program, exec, defaults;  // defaults: mimeapps.list's [Default Applications]
+    std::string handed;                   // the viewer's arguments, one a line
+    std::string told;
+    std::string runs = "";                // the file the program's name is a link to (an alternative)
+  } cases[] = {
+      {"evince, told the destination", "evince", "evince %U", "", "--named-dest=context-7\n" + manual.string(), ""},
+      {"atril, the same", "atril", "atril %U", "", "--named-dest=context-7\n" + manual.string(), ""},
+      {"xpdf, the destination after the file", "xpdf", "xpdf %f", "", manual.string() + "\n+context-7", ""},
+      {"mupdf, the section's page", "mupdf", "mupdf %f", "", manual.string() + "\n12", ""},
+      {"zathura, the page before the file", "zathura", "zathura %U", "", "--page=12\n" + manual.string(), ""},
+      {"a viewer named by an alternative that leads to evince", "pdf-viewer", "pdf-viewer %U", "",
+       "--named-dest=context-7\n" + manual.string(), "", "evince"},
+      {"the default the desktop's list names, over the first by name", "xpdf", "xpdf %f",
+       "[Default Applications]\napplication/pdf=xpdf.desktop;\n", manual.string() + "\n+context-7", ""},
+      {"another viewer, by its entry, at the start", "pdfshow", "pdfshow --fit %u", "",
+       "--fit\n" + address,
+       "The user manual " + manual.string() + " opens at its start: the PDF viewer " + (bin / "pdfshow").string() +
+           " cannot be told where to open it. The help you asked for is the section \"Dates\", on page 12."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data / "applications");
+    fs::create_directories(data / "applications");
+    fs::remove(config / "mimeapps.list");
+    for (const auto& f : fs::directory_iterator(bin)) fs::remove(f.path());
+    fs::remove(out);
+    if (c.runs.empty()) {
+      Recorder(("bin/" + c.program).c_str(), out);
+    } else {
+      Recorder(("bin/" + c.runs).c_str(), out);
+      fs::create_symlink(c.runs, bin / c.program);
+    }
+    entry(c.program + ".desktop", c.exec);
+    if (!c.defaults.empty()) {
+      // A viewer earlier by name that the list passes over.
+      Recorder("bin/atril", dir_ / "wrong.txt");
+      entry("atril.desktop", "atril %U");
+      std::ofstream(config / "mimeapps.list") << c.defaults;
+    }
+    bool opened = false;
+    EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7, &opened), c.told);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(WaitForFile(out), c.handed + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "wrong.txt"));
+  }
+  // A manual of another build: the index says nothing of it.
+  std::ofstream(manual) << "%PDF-1.5 another manual";
+  fs::remove(out);
+  EXPECT_EQ(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), "");
+  EXPECT_EQ(WaitForFile(out), "--fit\n" + address + "\n");
+  shell::SetManualIndexOfApplication(nullptr);
+  shell::UseDesktopFolders(kept);
 }
 
 TEST_F(Shell, TheManualIsOnlyARegularFileOfTheManualsFolder) {

@@ -271,6 +271,38 @@ TEST_F(MemberStatementsTest, TheWindowEnvelopeHeadPrintsAtTheWindowsForAnyMargin
   }
 }
 
+// Each member's statement numbers its own pages, from 1 on its first page
+// and on through its pages: a statement that runs over a page end goes on
+// with page 2, and the next member's starts again at 1. On pages a few
+// lines high every statement of the four runs over page ends.
+TEST_F(MemberStatementsTest, EachStatementNumbersItsOwnPagesOnThroughItsPageEnds) {
+  fixture::SpendAnnaReserve(5000);
+  const struct {
+    int report;
+    std::initializer_list<int> accounts;
+  } statements[] = {{9, {520, 620, 710}}, {17, {520, 620, 710}}, {20, {599}}, {29, {}}};
+  for (const auto& s : statements) {
+    SCOPED_TRACE(s.report);
+    RptContext* c = Statement(s.report, {fixture::kAnna, fixture::kBen}, s.accounts, 3);
+    c->topMargin = 4.0f;
+    c->bottomMargin = 4.5f;
+    ASSERT_EQ(CreateRptFonts(c, 100), 1);
+    ASSERT_EQ(BuildMemberStatements(c), 1);
+    // The footers in page order.
+    std::vector<int> numbers;
+    for (const std::string& footer : RecordsWith("}Page "))
+      numbers.push_back(std::atoi(footer.c_str() + footer.rfind("Page ") + 5));
+    ASSERT_EQ(static_cast<int>(numbers.size()), c->pageCount);
+    int firsts = 0;
+    for (std::size_t p = 0; p < numbers.size(); ++p) {
+      if (numbers[p] == 1) ++firsts;
+      else EXPECT_EQ(numbers[p], numbers[p - 1] + 1) << "page " << p + 1;
+    }
+    EXPECT_EQ(firsts, 2) << "one first page per statement";
+    EXPECT_GT(c->pageCount, 2) << "no statement ran over a page end";
+  }
+}
+
 TEST(LabelNamesTest, NameLinesByModeThenTheAddress) {
   struct Case {
     int type, mode;

@@ -103,7 +103,14 @@ class IntegrityTest : public testing::Test {
     automation::AlwaysAnswer("", "", IDOK);
     return CheckDataIntegrity(0);
   }
-  std::vector<std::string> Notices() { return Boxes("Error"); }
+  // The repairs told: each as a repair made, never as an error.
+  std::vector<std::string> Notices() { return Boxes("Information"); }
+  // Those besides the fixture's own repair of its dues schedule.
+  std::vector<std::string> Told() {
+    std::vector<std::string> told = Notices();
+    told.erase(std::remove(told.begin(), told.end(), std::string(kDuesNotice)), told.end());
+    return told;
+  }
   FiscalYear fy;
 };
 
@@ -114,11 +121,24 @@ TEST_F(IntegrityTest, SoundYearIsLeftAsItIs) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Notices(), std::vector<std::string>{kDuesNotice});
   EXPECT_TRUE(Boxes("Question").empty());
-  EXPECT_TRUE(Boxes("Information").empty());
+  EXPECT_TRUE(Boxes("Error").empty());
   for (size_t i = 0; i < std::size(accounts); ++i) EXPECT_EQ(FiscalYear::Balance(accounts[i]), balances[i]);
   EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 4000);
   EXPECT_EQ(FiscalYear::MemberBalance(kBen), 6000);
   EXPECT_FALSE(TheProgressDlg().IsOpen());
+}
+
+// Asked for, the check says what it mended, or that it found nothing to
+// mend; it never ends without a word.
+TEST_F(IntegrityTest, ACheckAskedForThatFindsNothingSaysSo) {
+  automation::AlwaysAnswer("Question", "Do you wish to perform a data integrity check?", ANSWER_YES);
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(CheckDataIntegrity(1), 1);
+  EXPECT_EQ(Notices(), std::vector<std::string>{kDuesNotice});
+  EXPECT_EQ(CheckDataIntegrity(1), 1);
+  EXPECT_EQ(Notices(),
+            (std::vector<std::string>{kDuesNotice, "The data integrity check found nothing to mend."}));
+  EXPECT_TRUE(Boxes("Error").empty());
 }
 
 TEST_F(IntegrityTest, DecliningTheQuestionRunsNothing) {
@@ -357,8 +377,9 @@ TEST(IntegrityDuplicateShares, EachShareTakesOutTheFirstLaterCopyOfItsMemberInIt
     automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
     automation::AlwaysAnswer("", "", IDOK);
     EXPECT_EQ(CheckDataIntegrity(0), 1);
-    std::vector<std::string> told = Boxes("Error");
-    std::erase(told, std::string(kDuesNotice));
+    // The copies taken out, of all the repairs told.
+    std::vector<std::string> told = Boxes("Information");
+    std::erase_if(told, [](const std::string& t) { return t.rfind("Removed duplicate", 0) != 0; });
     EXPECT_EQ(told, c.told);
     for (size_t k = 0; k < copies.size(); ++k)
       EXPECT_EQ(SubAcctTable.keys[static_cast<size_t>(copies[k])] == key, c.left[k]) << "copy " << k;
@@ -450,7 +471,7 @@ TEST_F(IntegrityTest, CancelStopsTheLaterRecalculationsButRebuildsTheIndexes) {
   automation::ExpectMessageBox("Question", "Reset account 520/Fundraising from $101.00 to $100.00?",
                                ANSWER_CANCEL);
   automation::ExpectMessageBox("Information", "Re-calculation cancelled.", IDOK);
-  automation::AlwaysAnswer("Error", "", IDOK);
+  automation::AlwaysAnswer("Information", kDuesNotice, IDOK);
   EXPECT_EQ(CheckDataIntegrity(0), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(FiscalYear::Balance(520), 10100);
@@ -811,7 +832,7 @@ TEST_F(IntegrityTest, ASplitOnACardPostedAsTheScreensPostItIsSound) {
   EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 0);
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(Boxes("Question").empty());
-  EXPECT_TRUE(Boxes("Information").empty());
+  EXPECT_TRUE(Told().empty());
   EXPECT_EQ(FiscalYear::Balance(710), reserve - 10000);
   int splitRow = -1;
   ASSERT_EQ(FindSplitRow(LineKey(id, 0), &splitRow), 1);
@@ -858,7 +879,7 @@ TEST_F(IntegrityTest, AWrongReserveDrawChangesOnlyWithItsAccountsBalance) {
     EXPECT_EQ(CheckDataIntegrity(0), 1);
     EXPECT_TRUE(automation::PendingExpectations().empty());
     EXPECT_EQ(Boxes("Question").size(), 1u);
-    EXPECT_EQ(Boxes("Information").size(), c.notices);
+    EXPECT_EQ(Told().size(), c.notices);
     EXPECT_EQ(FiscalYear::Balance(710), reserve - c.drawn);
     int splitRow = -1;
     ASSERT_EQ(FindSplitRow(LineKey(id, 0), &splitRow), 1);
@@ -929,7 +950,7 @@ TEST_F(IntegrityTest, AReserveAccountsResetIsWholeOrNotMadeWhereverACallFails) {
       SupportLineRecord line;
       ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1) << where;
       EXPECT_EQ(line.reserveAmount, made ? 10000 : 14000) << where;
-      EXPECT_EQ(Boxes("Information").size(), made ? 1u : 0u) << where;
+      EXPECT_EQ(Told().size(), made ? 1u : 0u) << where;
       if (made) continue;
       // Told once: nothing else fails in the check.
       std::vector<std::string> told;

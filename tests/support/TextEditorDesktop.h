@@ -1,8 +1,8 @@
 // A desktop of the test's own: a data folder whose "applications" holds
-// the entries a test writes, taken as the user's (XDG_DATA_HOME) with no
-// folder of the system's (XDG_DATA_DIRS naming a folder that is not
-// there), so that what counts as an editor of text is what the test says;
-// both put back as they were at its end.
+// the entries a test writes, taken as the user's with no folder of the
+// system's (platform/shell/DesktopFolders.h), so that what counts as an
+// editor of text is what the test says; the folders the lookups read are
+// put back as they were at its end.
 #pragma once
 
 #include <stdlib.h>
@@ -10,7 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/shell/DesktopFolders.h"
 
 class TextEditorDesktop {
  public:
@@ -18,14 +22,12 @@ class TextEditorDesktop {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-desktop-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data()) ? pattern : "";
     std::filesystem::create_directories(folder_ + "/applications");
-    Keep("XDG_DATA_HOME", &dataHome_, &hadDataHome_);
-    Keep("XDG_DATA_DIRS", &dataDirs_, &hadDataDirs_);
-    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-    ::setenv("XDG_DATA_DIRS", (folder_ + "/no-system-folders").c_str(), 1);
+    shell::DesktopFolders own = shell::DesktopFoldersOfLookups();
+    own.data = {folder_};
+    kept_ = shell::UseDesktopFolders(own);
   }
   ~TextEditorDesktop() {
-    Put("XDG_DATA_HOME", dataHome_, hadDataHome_);
-    Put("XDG_DATA_DIRS", dataDirs_, hadDataDirs_);
+    shell::UseDesktopFolders(kept_);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -34,6 +36,14 @@ class TextEditorDesktop {
 
   const std::string& Folder() const { return folder_; }
   std::string Applications() const { return folder_ + "/applications"; }
+  // The system's data folders, after the test's own (their "applications"
+  // hold the system's entries).
+  void AddSystemFolders(const std::vector<std::string>& folders) const {
+    shell::DesktopFolders own = shell::DesktopFoldersOfLookups();
+    own.data = {folder_};
+    own.data.insert(own.data.end(), folders.begin(), folders.end());
+    shell::UseDesktopFolders(own);
+  }
 
   // An entry `name`.desktop that says `program` opens text files and
   // starts it with the file alone (`exec` when given: the Exec line as
@@ -61,17 +71,6 @@ class TextEditorDesktop {
   }
 
  private:
-  static void Keep(const char* name, std::string* value, bool* had) {
-    const char* set = std::getenv(name);
-    *had = set != nullptr;
-    *value = set ? set : "";
-  }
-  static void Put(const char* name, const std::string& value, bool had) {
-    if (had) ::setenv(name, value.c_str(), 1);
-    else ::unsetenv(name);
-  }
-
   std::string folder_;
-  std::string dataHome_, dataDirs_;
-  bool hadDataHome_ = false, hadDataDirs_ = false;
+  std::optional<shell::DesktopFolders> kept_;
 };

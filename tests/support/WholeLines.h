@@ -20,11 +20,11 @@ inline std::vector<std::string> WholeLinesOf(const std::string& path) {
   return lines;
 }
 
-// Waits (5 s at most) until `path` holds `count` whole lines, and gives
-// the whole lines it holds then.
-inline std::vector<std::string> WholeLinesWritten(const std::string& path, std::size_t count) {
+// Waits (5 s at most, or `patienceMs`) until `path` holds `count` whole
+// lines, and gives the whole lines it holds then.
+inline std::vector<std::string> WholeLinesWritten(const std::string& path, std::size_t count, int patienceMs = 5000) {
   std::vector<std::string> lines = WholeLinesOf(path);
-  for (int i = 0; i < 500 && lines.size() < count; ++i) {
+  for (int i = 0; i < patienceMs / 10 && lines.size() < count; ++i) {
     ::usleep(10000);
     lines = WholeLinesOf(path);
   }

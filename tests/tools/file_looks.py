@@ -129,6 +129,13 @@ ALLOWED = {
     "store/YearFolder.cpp:int LookAtHeldPath(const std::string& path, struct stat* st)":
         "asks, through no link, whether the listed path still leads to the folder held (device and inode); a change "
         "is refused when not",
+    # A file of the program's handed to another program by its full path
+    # (the user manual, to the desktop's PDF viewer or opener): its folder
+    # opened with no link on any part of its way, the name looked at in it
+    # never followed, and what is read of it read in that folder.
+    "platform/shell/HandedFile.cpp:namespace shell > HandedLook HandedPathLook(const std::string& path, int* held)":
+        "the folder of a file handed on by its full path, opened with no link on any part of its way; every look "
+        "and read of the file is then relative to it",
     # The look-before-open reader: a name is looked at without being
     # opened, and only the regular file looked at is then opened.
     "platform/base/RegularOpen.cpp:int OpenAt(int dir, const char* name, int flags)":

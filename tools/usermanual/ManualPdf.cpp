@@ -66,10 +66,13 @@ struct Page {
   std::vector<Link> links;
 };
 
-struct Word {
+// A word as it is set: the pieces between two blanks, each in its style
+// ("[OK]." is "OK" in bold and "." after it, with no blank between).
+struct Bit {
   std::string text;
   Style style;
 };
+using Word = std::vector<Bit>;
 
 class Layout {
  public:
@@ -127,12 +130,15 @@ class Layout {
       x = left;
     };
     for (const Word& w : words) {
-      const int width = Width(w.style, w.text);
-      const int space = line.empty() ? 0 : Width(w.style, " ");
+      int width = 0;
+      for (const Bit& p : w) width += Width(p.style, p.text);
+      const int space = line.empty() ? 0 : Width(w.front().style, " ");
       if (!line.empty() && x + space + width > right) emit();
-      if (!line.empty()) x += Width(w.style, " ");
-      line.push_back(Run{w.style, x, 0, w.text});
-      x += width;
+      if (!line.empty()) x += Width(w.front().style, " ");
+      for (const Bit& p : w) {
+        line.push_back(Run{p.style, x, 0, p.text});
+        x += Width(p.style, p.text);
+      }
     }
     if (!line.empty()) emit();
   }
@@ -142,16 +148,25 @@ class Layout {
   std::unique_ptr<CFont> fonts_[kStyles];
 };
 
-std::vector<Word> WordsOf(const std::string& text, Style style) {
+// The words of `text`, set in `style`, its captions in bold when
+// `captions` says so (tools/usermanual/ManualSource.h).
+std::vector<Word> WordsOf(const std::string& text, Style style, bool captions = false) {
   std::vector<Word> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t blank = text.find(' ', at);
-    const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-    if (!word.empty()) words.push_back(Word{word, style});
-    if (blank == std::string::npos) break;
-    at = blank + 1;
-  }
+  Word word;
+  const auto add = [&](const std::string& piece, Style s) {
+    for (std::size_t at = 0; at <= piece.size();) {
+      const std::size_t blank = std::min(piece.find(' ', at), piece.size());
+      if (blank > at) word.push_back(Bit{piece.substr(at, blank - at), s});
+      if (blank == piece.size()) break;
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+      at = blank + 1;
+    }
+  };
+  if (captions)
+    for (const Piece& p : PiecesOf(text)) add(p.text, p.caption ? kBold : style);
+  else add(text, style);
+  if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
 
@@ -166,7 +181,7 @@ void LayBlocks(Layout& layout, const std::vector<Block>& blocks) {
         layout.Space(2);
         break;
       case Block::Kind::kParagraph:
-        layout.Flow(WordsOf(block.text, kBody), kMargin, kBody);
+        layout.Flow(WordsOf(block.text, kBody, true), kMargin, kBody);
         layout.Space(6);
         break;
       case Block::Kind::kBullet: {
@@ -174,7 +189,7 @@ void LayBlocks(Layout& layout, const std::vector<Block>& blocks) {
         layout.Need(Layout::Leading(kBody));
         layout.Current().runs.push_back(Run{kBody, kMargin + 5 * kPerPoint, layout.y, "\x95"});
         std::vector<Word> words = WordsOf(block.term, kBold);
-        for (Word& w : WordsOf(block.text, kBody)) words.push_back(w);
+        for (Word& w : WordsOf(block.text, kBody, true)) words.push_back(w);
         layout.Flow(words, indent, kBody);
         layout.Space(3);
         break;
@@ -193,12 +208,13 @@ cairo_status_t Take(void* closure, const unsigned char* data, unsigned int lengt
 
 double Points(int units) { return static_cast<double>(units) / kPerPoint; }
 
-}  // namespace
-
-bool WriteManualPdf(const Source& source, const std::string& path, std::string* problem) {
-  // Every section's topics, each answered by one section only.
+// Every section's topics, by chapter and section; false with `problem`
+// when a topic is not the program's or two sections answer one: each topic
+// leads to one place.
+bool TopicsOfSource(const Source& source, std::vector<std::vector<std::vector<std::string>>>* topics,
+                    std::string* problem) {
   std::map<std::string, std::string> answeredBy;
-  std::vector<std::vector<std::vector<std::string>>> topics(source.chapters.size());
+  topics->assign(source.chapters.size(), {});
   for (std::size_t c = 0; c < source.chapters.size(); ++c)
     for (const Section& section : source.chapters[c].sections) {
       std::vector<std::string> names;
@@ -209,12 +225,30 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
                      at->second + "\" answers too";
           return false;
         }
-      topics[c].push_back(names);
+      (*topics)[c].push_back(names);
     }
+  return true;
+}
 
-  Layout layout;
-  // The first page: the title, then the contents, one line per chapter and
-  // section; their page numbers are known once the chapters are laid out.
+// A line of the contents: a chapter's or a section's title, leading to it.
+struct Entry {
+  std::size_t page;
+  int y;
+  Style style;
+  int x;
+  std::string title, dest;
+};
+
+// The manual laid out: its pages, the contents' lines, and the page (from
+// 1) of every named destination.
+struct LaidOut {
+  std::vector<Entry> entries;
+  std::map<std::string, std::size_t> pageOf;
+};
+
+// The first page: the title, then the contents, one line per chapter and
+// section; their page numbers are known once the chapters are laid out.
+void LayContents(const Source& source, Layout& layout, LaidOut* out) {
   layout.NewPage();
   layout.Flow(WordsOf("Kestrova User Manual", kTitle), kMargin, kTitle);
   layout.Flow(WordsOf("Bookkeeping for the treasurer of a scouting unit", kSubtitle), kMargin, kSubtitle);
@@ -226,35 +260,29 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
               kMargin, kBody);
   layout.Space(10);
   layout.Flow(WordsOf("Contents", kChapter), kMargin, kChapter);
-  struct Entry {
-    std::size_t page;
-    int y;
-    Style style;
-    int x;
-    std::string title, dest;
-  };
-  std::vector<Entry> entries;
   for (std::size_t c = 0; c < source.chapters.size(); ++c) {
     layout.Space(4);
     layout.Need(Layout::Leading(kBold) * 2);
-    entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBold, kMargin,
-                            Number(c + 1) + "  " + source.chapters[c].title, "chapter-" + Number(c + 1)});
+    out->entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBold, kMargin,
+                                 Number(c + 1) + "  " + source.chapters[c].title, "chapter-" + Number(c + 1)});
     layout.y += Layout::Leading(kBold);
     for (std::size_t s = 0; s < source.chapters[c].sections.size(); ++s) {
       layout.Need(Layout::Leading(kBody));
-      entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBody, kMargin + 18 * kPerPoint,
-                              source.chapters[c].sections[s].title,
-                              "section-" + Number(c + 1) + "-" + Number(s + 1)});
+      out->entries.push_back(Entry{layout.pages.size() - 1, layout.y, kBody, kMargin + 18 * kPerPoint,
+                                   source.chapters[c].sections[s].title,
+                                   "section-" + Number(c + 1) + "-" + Number(s + 1)});
       layout.y += Layout::Leading(kBody);
     }
   }
+}
 
-  // The chapters, each from a new page; every section's place, under the
-  // names its entry and its topics lead to.
-  std::map<std::string, std::size_t> pageOf;
+// The chapters, each from a new page; every section's place, under the
+// names its entry and its topics lead to.
+void LayChapters(const Source& source, const std::vector<std::vector<std::vector<std::string>>>& topics, Layout& layout,
+                 LaidOut* out) {
   auto mark = [&](const std::string& name, int y) {
     layout.Current().marks.push_back(Mark{name, y});
-    pageOf[name] = layout.pages.size();
+    out->pageOf[name] = layout.pages.size();
   };
   for (std::size_t c = 0; c < source.chapters.size(); ++c) {
     const Chapter& chapter = source.chapters[c];
@@ -278,51 +306,47 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
       LayBlocks(layout, section.blocks);
     }
   }
+}
 
-  // Drawn on a PDF surface through the printer drawing.
-  std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Take, &bytes, Points(kPageWidth), Points(kPageHeight));
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Kestrova User Manual");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kestrova");
-  SetPrinterSurface(layout.Dc().GetSafeHdc(), surface);
-  cairo_t* tags = cairo_create(surface);
+// One page drawn: its text and rules, the contents' lines on it with their
+// page numbers and the areas that lead to their places, its footer, and
+// the named destinations on it.
+void DrawPage(Layout& layout, const LaidOut& laid, std::size_t p, cairo_t* tags) {
   CDC& dc = layout.Dc();
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(0, 0, 0));
-  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
-    const Page& page = layout.pages[p];
-    for (const Run& run : page.runs) {
-      dc.SelectObject(layout.Font(run.style));
-      dc.TextOut(run.x, run.y, run.text.c_str(), static_cast<int>(run.text.size()));
-    }
-    for (const RECT& rule : page.rules) dc.FillSolidRect(&rule, RGB(0, 0, 0));
-    for (const Entry& entry : entries) {
-      if (entry.page != p) continue;
-      const std::string number = Number(pageOf[entry.dest]);
-      dc.SelectObject(layout.Font(entry.style));
-      dc.TextOut(entry.x, entry.y, entry.title.c_str(), static_cast<int>(entry.title.size()));
-      const int right = kMargin + kTextWidth;
-      dc.TextOut(right - layout.Width(entry.style, number), entry.y, number.c_str(), static_cast<int>(number.size()));
-      char area[160];
-      std::snprintf(area, sizeof area, "dest='%s' rect=[%.1f %.1f %.1f %.1f]", entry.dest.c_str(), Points(entry.x),
-                    Points(entry.y), Points(right - entry.x), Points(Layout::Leading(entry.style)));
-      cairo_tag_begin(tags, CAIRO_TAG_LINK, area);
-      cairo_tag_end(tags, CAIRO_TAG_LINK);
-    }
-    const std::string footer = "Kestrova User Manual  -  page " + Number(p + 1);
-    dc.SelectObject(layout.Font(kFooter));
-    dc.TextOut((kPageWidth - layout.Width(kFooter, footer)) / 2, kBottom + 20 * kPerPoint, footer.c_str(),
-               static_cast<int>(footer.size()));
-    for (const Mark& m : page.marks) {
-      char dest[160];
-      std::snprintf(dest, sizeof dest, "name='%s' x=0 y=%.1f", m.name.c_str(), Points(m.y));
-      cairo_tag_begin(tags, CAIRO_TAG_DEST, dest);
-      cairo_tag_end(tags, CAIRO_TAG_DEST);
-    }
-    cairo_show_page(tags);
+  const Page& page = layout.pages[p];
+  for (const Run& run : page.runs) {
+    dc.SelectObject(layout.Font(run.style));
+    dc.TextOut(run.x, run.y, run.text.c_str(), static_cast<int>(run.text.size()));
   }
-  // The outline a viewer shows beside the pages: the chapters and, under
-  // each, its sections.
+  for (const RECT& rule : page.rules) dc.FillSolidRect(&rule, RGB(0, 0, 0));
+  for (const Entry& entry : laid.entries) {
+    if (entry.page != p) continue;
+    const std::string number = Number(laid.pageOf.at(entry.dest));
+    dc.SelectObject(layout.Font(entry.style));
+    dc.TextOut(entry.x, entry.y, entry.title.c_str(), static_cast<int>(entry.title.size()));
+    const int right = kMargin + kTextWidth;
+    dc.TextOut(right - layout.Width(entry.style, number), entry.y, number.c_str(), static_cast<int>(number.size()));
+    char area[160];
+    std::snprintf(area, sizeof area, "dest='%s' rect=[%.1f %.1f %.1f %.1f]", entry.dest.c_str(), Points(entry.x),
+                  Points(entry.y), Points(right - entry.x), Points(Layout::Leading(entry.style)));
+    cairo_tag_begin(tags, CAIRO_TAG_LINK, area);
+    cairo_tag_end(tags, CAIRO_TAG_LINK);
+  }
+  const std::string footer = "Kestrova User Manual  -  page " + Number(p + 1);
+  dc.SelectObject(layout.Font(kFooter));
+  dc.TextOut((kPageWidth - layout.Width(kFooter, footer)) / 2, kBottom + 20 * kPerPoint, footer.c_str(),
+             static_cast<int>(footer.size()));
+  for (const Mark& m : page.marks) {
+    char dest[160];
+    std::snprintf(dest, sizeof dest, "name='%s' x=0 y=%.1f", m.name.c_str(), Points(m.y));
+    cairo_tag_begin(tags, CAIRO_TAG_DEST, dest);
+    cairo_tag_end(tags, CAIRO_TAG_DEST);
+  }
+}
+
+// The outline a viewer shows beside the pages: the chapters and, under
+// each, its sections.
+void AddOutline(const Source& source, cairo_surface_t* surface) {
   for (std::size_t c = 0; c < source.chapters.size(); ++c) {
     const std::string chapterDest = "dest='chapter-" + Number(c + 1) + "'";
     const int parent = cairo_pdf_surface_add_outline(
@@ -334,6 +358,23 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
                                     dest.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
     }
   }
+}
+
+// The laid-out manual drawn on a PDF surface through the printer drawing,
+// its bytes in `bytes`; false with `problem` when cairo could not make it.
+bool DrawManual(const Source& source, Layout& layout, const LaidOut& laid, std::string* bytes, std::string* problem) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Take, bytes, Points(kPageWidth), Points(kPageHeight));
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Kestrova User Manual");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kestrova");
+  SetPrinterSurface(layout.Dc().GetSafeHdc(), surface);
+  cairo_t* tags = cairo_create(surface);
+  layout.Dc().SetBkMode(TRANSPARENT);
+  layout.Dc().SetTextColor(RGB(0, 0, 0));
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    DrawPage(layout, laid, p, tags);
+    cairo_show_page(tags);
+  }
+  AddOutline(source, surface);
   cairo_destroy(tags);
   SetPrinterSurface(layout.Dc().GetSafeHdc(), nullptr);
   cairo_surface_finish(surface);
@@ -343,8 +384,12 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
     *problem = std::string("the PDF could not be made: ") + cairo_status_to_string(status);
     return false;
   }
-  // Written whole under its name, or not at all: a build stopped part-way
-  // leaves no manual that looks finished.
+  return true;
+}
+
+}  // namespace
+
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string* problem) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -352,6 +397,26 @@ bool WriteManualPdf(const Source& source, const std::string& path, std::string* 
   if (!owner.IsOpen() || !owner.WriteWhole(name, bytes.data(), bytes.size())) {
     *problem = "cannot write " + path + ": " + std::strerror(errno);
     return false;
+  }
+  return true;
+}
+
+bool WriteManualPdf(const Source& source, const std::string& path, ManualLayout* made, std::string* problem) {
+  std::vector<std::vector<std::vector<std::string>>> topics;
+  if (!TopicsOfSource(source, &topics, problem)) return false;
+  Layout layout;
+  LaidOut laid;
+  LayContents(source, layout, &laid);
+  LayChapters(source, topics, layout, &laid);
+  std::string bytes;
+  if (!DrawManual(source, layout, laid, &bytes, problem) || !WriteWhole(path, bytes, problem)) return false;
+  if (made) {
+    made->bytes = bytes;
+    made->topics.clear();
+    for (std::size_t c = 0; c < source.chapters.size(); ++c)
+      for (std::size_t s = 0; s < source.chapters[c].sections.size(); ++s)
+        for (const std::string& topic : topics[c][s])
+          made->topics.push_back({topic, source.chapters[c].sections[s].title, static_cast<int>(laid.pageOf[topic])});
   }
   return true;
 }

@@ -15,6 +15,10 @@
 //   - A bullet; its lines go on indented.
 //   - [OK] a bullet whose first words, in brackets, are a button or a
 //     field as the program shows it: printed in bold.
+//   Words in brackets anywhere in a paragraph or a bullet ("press [OK]")
+//   are a caption as the program shows it, a menu command's, a button's,
+//   a field's, a column's or a box's: printed in bold, without the
+//   brackets. A caption stands on one line of the file.
 //   @sub A small heading inside a section
 //
 // Text before a chapter's first section is the chapter's introduction. The
@@ -30,8 +34,18 @@ struct Block {
   enum class Kind { kParagraph, kBullet, kSubHeading };
   Kind kind = Kind::kParagraph;
   std::string term;  // a bullet's bold first words, without the brackets
-  std::string text;  // Windows-1252
+  std::string text;  // Windows-1252, its captions in their brackets
 };
+
+// A text's pieces in order: its captions (`caption`, without their
+// brackets) and the words between them.
+struct Piece {
+  std::string text;
+  bool caption = false;
+};
+std::vector<Piece> PiecesOf(const std::string& text);
+// The captions a block quotes: a bullet's term, then those of its text.
+std::vector<std::string> CaptionsOf(const Block& block);
 
 struct Section {
   std::string title;
