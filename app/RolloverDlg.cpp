@@ -366,7 +366,10 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
   return true;
 }
 
-bool CRolloverDlg::CheckFolder(const char* year) {
+// The folder typed, checked as a field (made where the treasurer agrees)
+// and taken as its absolute path into the fields; empty, told, where it
+// cannot be the new year's folder.
+std::string CRolloverDlg::TakeFolderField() {
   char message[320], field[300];
   CopyText(field, sizeof field, m_strFolder);
   // Whether anything stood under the name before the field's check (which
@@ -380,7 +383,7 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     // A No to creating the folder needs no further word.
     const bool declined = !existed && std::strstr(message, "does not exist") != nullptr && field[0];
     Refuse(declined ? "" : message, IDC_RO_FOLDER);
-    return false;
+    return std::string();
   }
   // A relative folder would follow the working folder of the moment: the
   // year is recorded under its absolute folder.
@@ -388,21 +391,28 @@ bool CRolloverDlg::CheckFolder(const char* year) {
   const std::string absolute = AbsoluteFolder(field);
   if (absolute.size() >= sizeof f.folder) {
     Refuse("Fiscal Year Folder:  The folder's name is too long", IDC_RO_FOLDER);
-    return false;
+    return std::string();
   }
   m_strFolder = absolute.c_str();
   SetDlgItemText(IDC_RO_FOLDER, absolute.c_str());
   CopyText(f.folder, sizeof f.folder, absolute.c_str());
   if (SameFolderPath(absolute, ProgramFolder)) {
     Refuse("You may not use the program's folder as a data folder", IDC_RO_FOLDER);
-    return false;
+    return std::string();
   }
   // The copy into the loaded year's own folder would write over the files
   // it reads.
   if (IsLoadedYearFolder(absolute.c_str())) {
     Refuse(kLoadedYearFolderRefusal, IDC_RO_FOLDER);
-    return false;
+    return std::string();
   }
+  return absolute;
+}
+
+bool CRolloverDlg::CheckFolder(const char* year) {
+  const std::string absolute = TakeFolderField();
+  if (absolute.empty()) return false;
+  RolloverFields& f = m_fields;
   // Books of the year in the chosen folder that the list does not name
   // there (a year another program folder made or finished there, or one
   // an operation left half done) are replaced only when the treasurer
@@ -441,8 +451,7 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     return false;
   }
   if (AskQuestion(OverwriteQuestion(year, chosenBooks, f, ownBooks).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
-    std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
-    Refuse(message, IDC_RO_FOLDER);
+    Refuse(("FY" + std::string(year + 2) + " already exists.").c_str(), IDC_RO_FOLDER);
     return false;
   }
   f.agreed.words = ownBooks;

@@ -69,6 +69,7 @@ class CRolloverDlg : public CDialog {
   // checked; false, told, when the dialog stays.
   bool CheckYear(char (&year)[16]);
   bool CheckFolder(const char* year);
+  std::string TakeFolderField();
 
   CBmpButton m_browse;
   // The folder the list has the year in, and what it held, when the

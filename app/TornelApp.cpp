@@ -323,6 +323,35 @@ void FreeDataTables() {
   ReleasePrintSetup();
 }
 
+// The running copy's mark, made once the folder is this copy's alone: a
+// mark the last run left tells that it ended without its exit steps. One
+// that cannot be made is told and the run goes on: what stands in its way
+// is named with how to clear it; a failed call says what the next start
+// then cannot tell.
+void CTornelApp::MarkThisRun() {
+  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked && !marked.Error())
+    Outcome(marked).Show(MSG_WARNING);
+  else if (!marked)
+    marked.As(marked.Text() + ": the next start cannot tell whether this run ended with its exit steps")
+        .Show(MSG_ERROR);
+  else
+    runMarked_ = true;
+}
+
+// The splash as the preferences have it; 1 when it shows, and then the
+// first paint waits for it.
+int CTornelApp::SetUpSplash() {
+  int splash = 1;
+  if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN")) {
+    splash = GetSettingFlag(s, 'D', 1) ? 1 : 0;
+    CloseSettingsSection(s);
+  }
+  CSplashWindow::EnableSplash(splash);
+  CSplashWindow::SetFirstPaintArmer(ArmFirstPaint);
+  m_bFirstPaintPending = splash ? 0 : 1;
+  return splash;
+}
+
 BOOL CTornelApp::InitInstance() {
   GXInit(0x600, nullptr, nullptr);
   if (!InitFileNames()) return FALSE;
@@ -344,18 +373,7 @@ BOOL CTornelApp::InitInstance() {
   guard.SetName(ProgramTitle);
   guard.SetFolder(ProgramFolder);
   if (!guard.Check(1)) return FALSE;
-  // The running copy's mark, made once the folder is this copy's alone: a
-  // mark the last run left tells that it ended without its exit steps.
-  // One that cannot be made is told and the run goes on: what stands in
-  // its way is named with how to clear it; a failed call says what the
-  // next start then cannot tell.
-  if (const Outcome marked = BeginRunMark(OwnedFolder::Open(ProgramFolder), &lastRun_); !marked && !marked.Error())
-    Outcome(marked).Show(MSG_WARNING);
-  else if (!marked)
-    marked.As(marked.Text() + ": the next start cannot tell whether this run ended with its exit steps")
-        .Show(MSG_ERROR);
-  else
-    runMarked_ = true;
+  MarkThisRun();
   // A configuration copied or moved with its program folder named the
   // folders it was copied from: it is written back with those the program
   // uses, so that it names no other installation's folder any more.
@@ -378,14 +396,7 @@ BOOL CTornelApp::InitInstance() {
                     .c_str(),
                 MSG_WARNING);
 
-  int splash = 1;
-  if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN")) {
-    splash = GetSettingFlag(s, 'D', 1) ? 1 : 0;
-    CloseSettingsSection(s);
-  }
-  CSplashWindow::EnableSplash(splash);
-  CSplashWindow::SetFirstPaintArmer(ArmFirstPaint);
-  m_bFirstPaintPending = splash ? 0 : 1;
+  const int splash = SetUpSplash();
   DialogBackColour = ::GetSysColor(COLOR_MENU);
   SetDialogBkColor(DialogBackColour, RGB(0, 0, 0));
 

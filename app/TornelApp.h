@@ -46,6 +46,8 @@ class CTornelApp : public CWinApp {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void MarkThisRun();
+  int SetUpSplash();
   char appName_[128] = {};
   // What the start found of the last run, and whether this run's mark is
   // made (app/RunMark.h): it goes at the run's orderly end.

@@ -503,9 +503,11 @@ void ValidatePassbookSplits2(RecordWritesNow& repairs, int total, int* position)
   }
 }
 
-void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
+namespace {
+
+// Split flags that point at no split are cleared.
+void ClearUnmatchedSplitFlags(RecordWritesNow& repairs, int total, int* position) {
   SupportKeyTable& t = SupportTable;
-  // 1. Split flags that point at no split.
   const std::shared_ptr<const KeyRows> splitKeys = RowsByKey(SplitTable);
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
@@ -525,16 +527,25 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
     if (ReadTransactionById(line.id, &trans))
       Notice("Unmatched split reference has been removed.\n\n" + VerifyText(trans, 0));
   }
-  // 2. Lines whose transaction is gone.
+}
+
+// Lines whose transaction is gone are removed.
+void RemoveLinesWithoutTransaction(RecordWritesNow& repairs, int total, int* position) {
+  SupportKeyTable& t = SupportTable;
   const KeyRows ids = LiveTransactionIds();
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     const SupportKey& k = t.keys[static_cast<size_t>(r)];
     if (k.status != kStatusDeleted && !ids.Has(k.id)) RemoveDanglingLine(repairs, r);
   }
-  // 3. The reserve amount of a split line is what its split gives the
-  // reserve account. The splits and their shares are looked up by key only
-  // once a split line of a reserve account is met: most years hold few.
+}
+
+// The reserve amount of a split line is what its split gives the reserve
+// account: each line whose amount says otherwise is noted for the repair.
+// The splits and their shares are looked up by key only once a split line
+// of a reserve account is met: most years hold few.
+void NoteSplitReserveAmounts(int total, int* position) {
+  SupportKeyTable& t = SupportTable;
   std::vector<SubAccountRecord> shares;
   std::shared_ptr<const KeyRows> splitsByKey, sharesByKey;
   for (int r = 0; r < t.rowCount; ++r) {
@@ -588,6 +599,14 @@ void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
     Pending().NoteReserve(r, PendingReserve{static_cast<LONG>(reserve), unitShare ? splitRow : -1, line.reserveAmount,
                                             SplitLineWords(trans, line), split.unitShare, line.reserveFactor});
   }
+}
+
+}  // namespace
+
+void ValidateSupportLines(RecordWritesNow& repairs, int total, int* position) {
+  ClearUnmatchedSplitFlags(repairs, total, position);
+  RemoveLinesWithoutTransaction(repairs, total, position);
+  NoteSplitReserveAmounts(total, position);
   Pending().WriteUnclaimedUnitShares(repairs);
 }
 

@@ -824,6 +824,33 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
 
 // FinishOrUndoHalfDoneOperation once the look at the folder's names found
 // something a half-done operation may have left.
+namespace {
+
+// A year without a journal of its own: an earlier version's mark is
+// settled, and books an earlier version's conversion left set aside are put
+// back (or, where their own record says so, dropped, which is always told).
+Outcome SettleWithoutJournal(const YearFolder& year, std::string* told) {
+  const std::string& folder = year.Folder();
+  SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
+  std::string dropped, earlierDropped;
+  if (const Outcome earlier = SettleEarlierMark(year, &earlierWhat, &earlierDropped); !earlier) return earlier;
+  if (const Outcome back = RecoverSetAsideBooks(year, &what, &dropped); !back)
+    return back.As("The fiscal year in " + folder + " is not opened: a conversion over its books was stopped "
+                   "part-way, and the books set aside (the files ending in " + kSetAsideSuffix +
+                   ") could not be put back or removed (" + back.TextWithReason() +
+                   "); nothing was decided from what could not be read. Mend the disk, then open it again");
+  std::string text;
+  if (what == SetAsideRecovery::kPutBack || earlierWhat == SetAsideRecovery::kPutBack)
+    text = "A conversion over the books in " + folder + " was stopped part-way: the books have been put back "
+           "as they were";
+  for (const std::string* gone : {&earlierDropped, &dropped})
+    if (!gone->empty()) text += (text.empty() ? "" : "\n\n") + DroppedText(folder, *gone);
+  if (told) *told = text;
+  return Outcome();
+}
+
+}  // namespace
+
 Outcome FinishOrUndoListed(const HeldYearFolder& held, std::string* told) {
   const YearFolder& year = held.Year();
   const std::string& folder = year.Folder();
@@ -840,26 +867,7 @@ Outcome FinishOrUndoListed(const HeldYearFolder& held, std::string* told) {
     return Outcome();
   }
   if (!read) return KeptJournal(folder, path, found, read);
-  if (found == JournalFound::kNone) {
-    SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
-    std::string dropped, earlierDropped;
-    if (const Outcome earlier = SettleEarlierMark(year, &earlierWhat, &earlierDropped); !earlier) return earlier;
-    // Books an earlier version's conversion left set aside.
-    if (const Outcome back = RecoverSetAsideBooks(year, &what, &dropped); !back)
-      return back.As("The fiscal year in " + folder + " is not opened: a conversion over its books was stopped "
-                     "part-way, and the books set aside (the files ending in " + kSetAsideSuffix +
-                     ") could not be put back or removed (" + back.TextWithReason() +
-                     "); nothing was decided from what could not be read. Mend the disk, then open it again");
-    std::string text;
-    if (what == SetAsideRecovery::kPutBack || earlierWhat == SetAsideRecovery::kPutBack)
-      text = "A conversion over the books in " + folder + " was stopped part-way: the books have been put back "
-             "as they were";
-    // A drop is always told: the books it removes are gone for good.
-    for (const std::string* gone : {&earlierDropped, &dropped})
-      if (!gone->empty()) text += (text.empty() ? "" : "\n\n") + DroppedText(folder, *gone);
-    if (told) *told = text;
-    return Outcome();
-  }
+  if (found == JournalFound::kNone) return SettleWithoutJournal(year, told);
   const std::string what = YearOperationWords(op);
   Outcome done;
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(year);
