@@ -34,6 +34,7 @@
 #include "common/ThisComputer.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "platform/base/Resources.h"
 #include "platform/testing/Automation.h"
 #include "reports/RptDriver.h"

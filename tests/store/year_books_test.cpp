@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/OwnedFolder.h"
+#include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/BoxesShown.h"
 #include "store/DataFiles.h"
