@@ -1,22 +1,24 @@
 // The system's table of mounts, as the look at a folder where a mount
 // begins reads it. The input is the table's text, a mount a line.
 //
-// Properties: a line that reads gives full paths, which written again
-// with the table's escapes read back as the same line's fields.
+// Properties: a line that reads gives full paths, which written again as
+// the disk's bytes with the table's escapes read back as the same line's
+// fields.
 #include <string>
 
 #include "fuzz/FuzzTargets.h"
+#include "platform/base/DiskName.h"
 #include "platform/shell/MountedFolder.h"
 
 namespace fuzz {
 
 namespace {
 
-// A path as the table writes it: a blank, tab, line break or backslash as
-// its octal escape.
+// A path's text as the table writes it: the disk's bytes, a blank, tab,
+// line break or backslash as its octal escape.
 std::string Escaped(const std::string& path) {
   std::string written;
-  for (const char c : path) {
+  for (const char c : DiskBytesOf(path)) {
     if (c == ' ') written += "\\040";
     else if (c == '\t') written += "\\011";
     else if (c == '\n') written += "\\012";
