@@ -104,13 +104,20 @@ class Evaluator {
   }
 
  private:
+  // A relative reference's offset, whole. One no number can be added to a
+  // cell's place without overflow (or no number at all) names no cell.
+  static long long Offset(double value) {
+    constexpr double kMost = 4611686018427387904.0;  // 2^62
+    const double whole = std::trunc(value);
+    if (!(whole > -kMost && whole < kMost)) GXEvalRaise(kErrInvalidCell);
+    return static_cast<long long>(whole);
+  }
+
   GX_OPERAND Relative(const GX_ITEM& item) {
     const GX_EVAL_STATE& st = GXEvalState();
     long long row = st.row, col = st.col;
-    if (item.rowOffset >= 0)
-      row += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.rowOffset))));
-    if (item.colOffset >= 0)
-      col += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.colOffset))));
+    if (item.rowOffset >= 0) row += Offset(GXOperandToNumber(sheet_, GXEvalItem(item.rowOffset)));
+    if (item.colOffset >= 0) col += Offset(GXOperandToNumber(sheet_, GXEvalItem(item.colOffset)));
     GX_REF ref;
     ref.SetRow1(static_cast<int>(row & 0xFFFFFF));
     ref.SetCol1(static_cast<int>(col & 0x1FFF));
