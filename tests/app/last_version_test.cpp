@@ -1,7 +1,8 @@
 // An installation the last version's programs wrote (tests/data/app/
-// last_version, its README says how): its program folder and a year outside
-// it at paths with an accented letter and a blank, tools and Notepad chosen
-// in a folder named so, a backup made on a stick named so. Every file of it
+// last_version/installation.tar, its README says how): its program folder
+// and a year outside it at paths with an accented letter and a blank, tools
+// and Notepad chosen in a folder named so, a backup made on a stick named
+// so. Every file of it
 // that names a folder reads as that version read it (the disk's bytes) and
 // the start opens it as it was, writing none of them anew.
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@
 #include "reports/RptDriver.h"
 #include "store/DataFiles.h"
 #include "store/OpenYear.h"
+#include "support/TarArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -71,8 +73,10 @@ class LastVersion : public testing::Test {
     base_ = pattern;
     ASSERT_LT(base_.size() + 1, kWrittenUnder.size()) << "the temporary folder's path is too long for the copy";
     root_ = base_ + "/" + std::string(kWrittenUnder.size() - base_.size() - 1, 'r');
-    fs::copy(ResourceDir() + "/../tests/data/app/last_version", root_, fs::copy_options::recursive);
-    fs::remove_all(root_ + "/made_by");
+    fs::create_directories(root_);
+    std::string why;
+    ASSERT_TRUE(tar_archive::Unpack(ResourceDir() + "/../tests/data/app/last_version/installation.tar", root_, &why))
+        << why;
     for (const char* made : {"/Kasse \xC3\x9Cmlaut/temp", "/Stick \xC3\x9Cmlaut/Mitglieder"}) fs::create_directories(root_ + made);
     for (const auto& e : fs::recursive_directory_iterator(base_))
       fs::permissions(e.path(), fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);

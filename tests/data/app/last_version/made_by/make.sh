@@ -1,5 +1,5 @@
 #!/bin/bash
-# Writes the installation of ../ (tests/data/app/last_version) with the
+# Writes the installation of ../installation.tar with the
 # programs of commit 14a65501, the version that held paths as the disk's
 # bytes. Run from a build of that commit:
 #   git worktree add /tmp/old 14a65501 && cmake -S /tmp/old -B /tmp/old/b -G Ninja \
@@ -7,10 +7,11 @@
 #   cmake --build /tmp/old/b --target tornel kestrova_testing sampleinst
 #   (cd /tmp/old/b && g++ <tornel's compile flags> -o lastversion lastversion.cpp \
 #     -Wl,--start-group libkestrova_testing.a <tornel's link line> -Wl,--end-group)
-#   make.sh /tmp/old/b/tools/sampleinst /tmp/old/b/lastversion OUT
+#   make.sh /tmp/old/b/tools/sampleinst /tmp/old/b/lastversion ARCHIVE
 # (tests/faults' buildflags.py reads both lines from the build). It works
 # under ROOT (below), whose name the test puts its own folder of the same
-# length in place of, and copies what the programs wrote to OUT.
+# length in place of, and keeps what the programs wrote in the archive
+# ARCHIVE (POSIX ustar, the same bytes for the same files).
 set -eu
 SI=$1 DRV=$2 OUT=$3
 ROOT=/tmp/kestrova-last-landing-fixture-root-made-by-14a65501-xxxxxxx
@@ -29,5 +30,6 @@ for t in "Rechner Ü" "calendrier" "éditeur"; do printf '#!/bin/sh\nexit 0\n' >
 "$DRV" backup "$ROOT/Stick Ümlaut/backup26"
 mkdir -p "$ROOT/Stick Ümlaut/Mitglieder"
 "$DRV" import "$ROOT/Stick Ümlaut/Mitglieder"
-rm -rf "$OUT"; mkdir -p "$OUT"
-(cd "$ROOT" && tar cf - --exclude=home .) | (cd "$OUT" && tar xf -)
+(cd "$ROOT" && tar --format=ustar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 \
+  --exclude=./home --exclude="./Kasse Ümlaut/UserManual.pdf" --exclude="./Kasse Ümlaut/temp" \
+  --exclude="./Stick Ümlaut/Mitglieder" -cf - .) >"$OUT"
