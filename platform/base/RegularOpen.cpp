@@ -119,3 +119,16 @@ std::string PathOfOpen(int fd) {
   const ssize_t n = ::readlink(link, path, sizeof path - 1);
   return n > 0 ? PathTextOf(std::string_view(path, static_cast<std::size_t>(n))) : std::string();
 }
+
+bool ReadOpenedWhole(int fd, long long most, std::string* text) {
+  text->clear();
+  char bytes[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text->append(bytes, static_cast<std::size_t>(n));
+    if (static_cast<long long>(text->size()) > most) return false;
+  }
+}

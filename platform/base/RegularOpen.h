@@ -50,3 +50,8 @@ bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st
 // The path, links resolved, of the file or folder open at `fd`, as the
 // system tells it; empty when it cannot (a closed descriptor).
 std::string PathOfOpen(int fd);
+
+// The whole of the file open to read at `fd`, read to its end into `*text`:
+// false when a read fails or the file holds more than `most` bytes (what is
+// not read whole is not taken).
+bool ReadOpenedWhole(int fd, long long most, std::string* text);

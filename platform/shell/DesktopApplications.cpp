@@ -127,19 +127,7 @@ class Scan {
     const int file = OpenRegularToRead(fd, name, false, nullptr, &unread, &st);
     if (file < 0) return;
     std::string text;
-    char bytes[16384];
-    bool whole = true;
-    for (;;) {
-      const ssize_t n = ::read(file, bytes, sizeof bytes);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) whole = false;
-      if (n <= 0) break;
-      text.append(bytes, static_cast<std::size_t>(n));
-      if (static_cast<long long>(text.size()) > kMostEntryBytes) {
-        whole = false;
-        break;
-      }
-    }
+    const bool whole = ReadOpenedWhole(file, kMostEntryBytes, &text);
     ::close(file);
     DesktopEntry entry;
     std::string why;

@@ -125,19 +125,7 @@ const ManualSection* SectionOf(int folder, const std::string& name, const std::s
   const int fd = OpenRegularToRead(folder, name, false, nullptr, &why);
   if (fd < 0) return nullptr;
   std::string bytes;
-  char chunk[65536];
-  bool whole = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) whole = false;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    if (static_cast<long long>(bytes.size()) > kMostManualBytes) {
-      whole = false;
-      break;
-    }
-  }
+  const bool whole = ReadOpenedWhole(fd, kMostManualBytes, &bytes);
   ::close(fd);
   return whole ? ManualSectionOf(bytes, topic) : nullptr;
 }

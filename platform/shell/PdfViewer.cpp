@@ -64,19 +64,7 @@ std::vector<std::string> Listed(const std::string& folder, const std::string& na
   ::close(dir);
   if (fd < 0) return ids;
   std::string text;
-  char bytes[16384];
-  bool whole = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) whole = false;
-    if (n <= 0) break;
-    text.append(bytes, static_cast<std::size_t>(n));
-    if (static_cast<long long>(text.size()) > kMostListBytes) {
-      whole = false;
-      break;
-    }
-  }
+  const bool whole = ReadOpenedWhole(fd, kMostListBytes, &text);
   ::close(fd);
   if (!whole || !ReadKeyList(text, group, kPdfFiles, &ids, &why)) ids.clear();
   // Each an entry's name as the disk names it: as text, as the entries found.
