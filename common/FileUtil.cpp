@@ -90,11 +90,10 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 }  // namespace
 
 std::string ProgramFolderRefusal(const std::string& folder) {
-  // Never named to the system: its files could be opened by no name.
-  if (HoldsUnshownName(folder))
+  // A text that names no folder on the disk is never named to the system.
+  if (HoldsStrayMark(folder))
     return "The program folder " + PathShown(folder) + " cannot be used: " + UnshownNameWords(folder) +
-           ".\nChoose another folder in KESTROVA_HOME, or give the folder a name of letters the program's text "
-           "holds (Windows-1252: the letters of Western European languages)";
+           ".\nSet KESTROVA_HOME to the folder's path as the disk names it";
   // Its path is written into the configuration, a setting a line.
   if (const std::string why = LineValueRefusal("The program folder", folder); !why.empty())
     return why + ".\nChoose another folder in KESTROVA_HOME";

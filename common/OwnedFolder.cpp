@@ -708,8 +708,8 @@ std::string LookMend(const Look& look) {
   }
   if (look.answer != LookAnswer::kCannotLook) return std::string();
   if (look.error == EILSEQ)
-    return "give it a name of letters the program's text holds (Windows-1252: the letters of Western European "
-           "languages), in a file manager, say";
+    return "type its path again, or choose the folder in a folder picker: the text it was given by names no "
+           "folder";
   if (look.error != EACCES && look.error != EPERM) return "mend the disk (or mount it)";
   if (!look.where.empty() && look.where != ".")
     return "give the folder " + look.where + " back its permissions (its owner reads and writes it)";

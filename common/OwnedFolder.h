@@ -23,9 +23,11 @@
 //
 // Names and paths are the program's text, named to the system as the disk
 // names them (platform/base/DiskName.h); a listing gives each name as text,
-// one the program cannot show carried whole, and every look at or change of
-// such a name is refused as the look that cannot be made it is (kCannotLook,
-// EILSEQ; LookText says what its name holds, LookMend how to rename it).
+// one the program cannot show carried whole and reached by the very bytes
+// the disk gave. A text whose carrying byte stands for no byte past ASCII
+// names nothing on the disk: every look at or change of it is refused as
+// the look that cannot be made it is (kCannotLook, EILSEQ; LookText says
+// what it holds, LookMend what to do).
 //
 // Nothing outside the owners looks at a path or changes one by path (the
 // source test tests/tools/file_looks_test.py reads every program source

@@ -32,6 +32,9 @@ char32_t Cp1252ToUnicode(unsigned char byte) {
 
 int UnicodeToCp1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  // The byte 0x81 carries a byte of a name on the disk (DiskName.h): no
+  // character typed, pasted or read from a file becomes it.
+  if (cp == 0x81) return -1;
   for (int i = 0; i < 32; ++i)
     if (kHigh[i] == cp) return 0x80 + i;
   return -1;

@@ -4,7 +4,8 @@
 //
 // The five byte values that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) travel as the control characters of the same number, so that
-// every byte survives a round trip.
+// every byte survives a round trip, but for 0x81, which carries a byte of a
+// name on the disk (platform/base/DiskName.h): no character becomes it.
 #pragma once
 
 #include <cstddef>

@@ -18,11 +18,12 @@ int HexValue(char c) {
 }
 
 // The byte a carried byte at `at` of `text` stands for (kUnshownByte and
-// two digits); -1 when there is none there.
+// two digits); -1 when there is none there. Only a byte past ASCII is ever
+// carried: a mark with the digits of another names no byte.
 int CarriedAt(std::string_view text, std::size_t at) {
   if (at + 2 >= text.size() || text[at] != kUnshownByte) return -1;
   const int high = HexValue(text[at + 1]), low = HexValue(text[at + 2]);
-  return high < 0 || low < 0 ? -1 : high * 16 + low;
+  return high < 8 || low < 0 ? -1 : high * 16 + low;
 }
 
 bool AllAscii(std::string_view text) {
@@ -81,8 +82,14 @@ std::string PathInEnvironment(const char* name) {
 
 bool HoldsUnshownName(std::string_view text) { return text.find(kUnshownByte) != std::string_view::npos; }
 
+bool HoldsStrayMark(std::string_view text) {
+  for (std::size_t at = text.find(kUnshownByte); at != std::string_view::npos; at = text.find(kUnshownByte, at + 3))
+    if (CarriedAt(text, at) < 0) return true;
+  return false;
+}
+
 bool DiskNameOf(std::string_view text, std::string* disk) {
-  if (HoldsUnshownName(text)) {
+  if (HoldsStrayMark(text)) {
     disk->clear();
     errno = EILSEQ;
     return false;
@@ -103,14 +110,42 @@ std::string PathShown(std::string_view text) {
       i += length == 0 ? 1 : length;
       shown += '?';
     }
-    if (at < text.size() && CarriedAt(text, at) < 0) shown += text[at++];
+    // A stray mark is shown as what it is: a byte the text cannot show.
+    if (at < text.size() && CarriedAt(text, at) < 0) {
+      shown += text[at] == kUnshownByte ? '?' : text[at];
+      ++at;
+    }
   }
   return shown;
+}
+
+std::string PathAsLetters(std::string_view text) {
+  std::string letters;
+  for (std::size_t at = 0; at < text.size();) {
+    std::string run;
+    const std::size_t from = at;
+    for (; CarriedAt(text, at) >= 0; at += 3) run += static_cast<char>(CarriedAt(text, at));
+    // A character the code page lacks stays carried; a byte that is no
+    // UTF-8 becomes its Windows-1252 letter, where the code page has one.
+    for (std::size_t i = 0; i < run.size();) {
+      char32_t cp = 0;
+      const std::size_t length = Utf8CharAt(run, i, &cp);
+      const unsigned char b = static_cast<unsigned char>(run[i]);
+      if (length == 0 && (b >= 0xA0 || Cp1252ToUnicode(b) != b)) letters += static_cast<char>(b);
+      else letters += text.substr(from + 3 * i, 3 * (length == 0 ? 1 : length));
+      i += length == 0 ? 1 : length;
+    }
+    if (at < text.size() && CarriedAt(text, at) < 0) letters += text[at++];
+  }
+  return letters;
 }
 
 std::string UnshownNameWords(std::string_view text) {
   const std::size_t at = text.find(kUnshownByte);
   if (at == std::string_view::npos) return std::string();
+  if (HoldsStrayMark(text))
+    return "its text holds the byte 0x81, which names no letter in the program's text (Windows-1252) and no name on "
+           "the disk";
   std::string run;
   for (std::size_t i = at; CarriedAt(text, i) >= 0 && run.size() < 4; i += 3) run += static_cast<char>(CarriedAt(text, i));
   char32_t cp = 0;

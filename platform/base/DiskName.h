@@ -13,15 +13,19 @@
 // path as the treasurer would type it.
 //
 // A name the disk holds that the program's text cannot show (bytes that
-// are no UTF-8, or a character Windows-1252 lacks, as another program may
-// name a folder) is carried in the text byte for byte: each such byte as
-// kUnshownByte and its two hexadecimal digits. No typed text holds that
-// byte (Windows-1252 leaves it undefined, and input drops what the code
-// page cannot hold), so the text names nothing else. Such a name is never
-// handed to the system (DiskNameOf refuses it with EILSEQ, and its words
-// are UnshownNameWords), so it is never opened as a name of other bytes;
-// written back into a file of the program's own it is the very bytes it
-// was read as, so nothing the program could not open is rewritten.
+// are no UTF-8, or a character Windows-1252 lacks, as another program, or
+// a version before this one that named folders by the bytes of their
+// Windows-1252 letters, may name a folder) is carried in the text byte for
+// byte: each such byte as kUnshownByte and its two hexadecimal digits.
+// No text holds that byte otherwise (Windows-1252 leaves it undefined;
+// input, the clipboard and every reader of a text file refuse or drop
+// U+0081), so the text names nothing else. Such a name is the disk's own:
+// DiskNameOf gives the system the very bytes it was read as, so a folder
+// listed, kept in a file of the program's own or remembered is reached as
+// the disk holds it, and words and fields show it with "?"
+// (PathShown). Only a byte past ASCII is ever carried: a mark standing for
+// an ASCII byte ("/", NUL, a line break) or for none is refused with
+// EILSEQ (UnshownNameWords says so), never named to the system.
 #pragma once
 
 #include <string>
@@ -44,19 +48,31 @@ std::string DiskBytesOf(std::string_view text);
 // XDG_CONFIG_HOME, PATH ...), as text; empty when it is not set.
 std::string PathInEnvironment(const char* name);
 
-// The bytes a call to the system names `text` by: its disk's bytes. False,
-// errno EILSEQ and `disk` empty, when `text` holds a name the program
-// cannot show: no call is made with it.
+// The bytes a call to the system names `text` by: its disk's bytes, each
+// carried byte as the disk gave it. False, errno EILSEQ and `disk` empty,
+// when `text` holds kUnshownByte that carries no byte past ASCII: no call
+// is made with it.
 bool DiskNameOf(std::string_view text, std::string* disk);
 
-// Whether `text` holds a name the program cannot show.
+// Whether `text` holds a name the program cannot show (a carried byte).
 bool HoldsUnshownName(std::string_view text);
 
-// `text` as words show it: each byte the program cannot show as "?".
+// Whether `text` holds kUnshownByte that carries no byte past ASCII, which
+// no name on the disk is read as: DiskNameOf refuses it.
+bool HoldsStrayMark(std::string_view text);
+
+// `text` as words and fields show it: each byte the program cannot show as
+// "?" (a character of several bytes as one).
 std::string PathShown(std::string_view text);
+
+// `text` with each carried byte that is a letter of Windows-1252 as that
+// letter: the path a folder named so by another code page has once it is
+// renamed to its letters in a file manager ("Stick \x81" "DCmlaut" ->
+// "Stick \xDCmlaut"). `text` itself when it holds no such byte.
+std::string PathAsLetters(std::string_view text);
 
 // What the name the program cannot show holds, for words about the path
 // `text`: "its name on the disk holds bytes that are no UTF-8 (0xDC)" or
-// "... the character U+65E5, which Windows-1252 cannot hold"; empty when
-// `text` holds no such name.
+// "... the character U+65E5, which Windows-1252 cannot hold"; for a stray
+// mark, that it names no file; empty when `text` holds no such name.
 std::string UnshownNameWords(std::string_view text);

@@ -291,6 +291,9 @@ TEST_F(ConfigTest, AFolderListedIsTheOneEveryVersionNamed) {
        "/tmp/Tr\xE9sor/fy2026", "Data Folder\t= 2027//m/Stick \xC3\x9Cmlaut/fy2027\r\n"},
       {"an earlier version's, a name typed in Windows-1252", "Data Folder\t= 2026//m/Kassenb\xFC" "cher/fy2026\r\n",
        "/m/Kassenb\x81" "FCcher/fy2026", "Data Folder\t= 2026//m/Kassenb\xFC" "cher/fy2026\r\n"},
+      {"the last version's relisting at a name typed in Windows-1252, beside its lines in UTF-8",
+       "Data Folder\t= 2025//tmp/Tr\xC3\xA9sor/fy2025\r\nData Folder\t= 2026//m/Stick \xDCmlaut/fy2026\r\n",
+       "/m/Stick \x81" "DCmlaut/fy2026", "Data Folder\t= 2026//m/Stick \xDCmlaut/fy2026\r\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -307,4 +310,22 @@ TEST_F(ConfigTest, AFolderListedIsTheOneEveryVersionNamed) {
     EXPECT_NE(written.find(r.written), std::string::npos) << written;
     FreeYearList();
   }
+}
+
+// A character no file's text is taken as the carrier of a name's byte: the
+// configuration that holds one after UTF-8's mark is refused naming it, as
+// any character the code page lacks, never read as the byte its digits
+// would name, and stays as it was.
+TEST_F(ConfigTest, TheCharacterU0081IsRefusedNeverTakenForAByteOfAName) {
+  const std::string bytes = "\xEF\xBB\xBF" "Fiscal Year = 2026\r\nProgram Folder = " + dir.path() +
+                            "\r\nData Folder\t= 2026//m/Stick \xC2\x81" "ABmlaut/fy2026\r\n";
+  automation::ClearResponder();
+  automation::ExpectMessageBox("Error",
+                               "config4.sl cannot be read: it is marked as UTF-8 text, and its line 3 holds the "
+                               "character U+0081, which the program's text (Windows-1252) cannot hold",
+                               IDOK);
+  EXPECT_EQ(Read(bytes), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(ReadBytes(dir / "config4.sl"), bytes);
+  automation::ClearResponder();
 }

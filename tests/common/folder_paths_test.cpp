@@ -41,7 +41,8 @@ TEST(FolderPathsTest, APathUnderTheOldFolderIsTakenUnderTheNewOneAndNothingElse)
 
 // A folder the environment or the working folder names is the program's
 // text of it, as the treasurer would type it; one whose name that text
-// cannot show is refused as the program folder, naming what it holds.
+// cannot show is carried and taken as the program folder, reached by the
+// bytes the disk gave; a text that names no folder is refused.
 TEST(FolderPathsTest, AFolderTheSystemNamesIsTakenAsTheTreasurerWouldTypeIt) {
   const char* kept = std::getenv("KESTROVA_HOME");
   const std::string was = kept ? kept : "";
@@ -52,15 +53,16 @@ TEST(FolderPathsTest, AFolderTheSystemNamesIsTakenAsTheTreasurerWouldTypeIt) {
   } cases[] = {
       {"/tmp/Tr\xC3\xA9sor", "/tmp/Tr\xE9sor", ""},
       {"/media/Stick \xC3\x9Cmlaut/kestrova", "/media/Stick \xDCmlaut/kestrova", ""},
-      {"/media/Stick \xDCmlaut/kestrova", "/media/Stick \x81" "DCmlaut/kestrova",
-       "The program folder /media/Stick ?mlaut/kestrova cannot be used: its name on the disk holds bytes that are no "
-       "UTF-8 text (0xDC)"},
+      {"/media/Stick \xDCmlaut/kestrova", "/media/Stick \x81" "DCmlaut/kestrova", ""},
   };
   for (const auto& c : cases) {
     ::setenv("KESTROVA_HOME", c.home, 1);
     EXPECT_EQ(DefaultProgramFolder(), c.folder);
     EXPECT_EQ(ProgramFolderRefusal(DefaultProgramFolder()).rfind(c.refused, 0), 0u) << c.home;
   }
+  EXPECT_EQ(ProgramFolderRefusal("/media/Stick \x81" "2Fetc/kestrova").rfind(
+                "The program folder /media/Stick ?2Fetc/kestrova cannot be used: its text holds the byte 0x81", 0),
+            0u);
   if (kept) ::setenv("KESTROVA_HOME", was.c_str(), 1);
   else ::unsetenv("KESTROVA_HOME");
   // A relative folder, under a working folder named beyond ASCII.

@@ -511,8 +511,8 @@ bool DiskHolds(const std::string& folder, const std::string& disk) {
 
 // A path's text names the folder the disk names by the same letters, typed
 // ("\xC9"), listed or made, a blank in it or not; a name the disk holds
-// that the text cannot show is listed as what it is and never named to the
-// system as other bytes.
+// that the text cannot show is listed as what it is and reached by those
+// very bytes, never by other bytes.
 TEST(OwnedFolder, AFolderIsNamedByItsLettersAsTheDiskNamesIt) {
   TempFolder dir;
   const std::string tresor = "Tr\xC3\xA9sor", stick = "Stick \xC3\x9Cmlaut", raw = "Stick \xDCmlaut";
@@ -536,17 +536,26 @@ TEST(OwnedFolder, AFolderIsNamedByItsLettersAsTheDiskNamesIt) {
   for (const OwnedFolder::Entry& e : entries) names.push_back(e.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Stick \x81" "DCmlaut", "Stick \xDCmlaut", "Tr\xE9sor"}));
-  // That one is refused at every call, with its words, and stays.
+  // That one is reached by the bytes the disk gave: opened, listed and a
+  // file made in it under that name, never under another.
   const OwnedFolder top = OwnedFolder::Open(dir.path());
-  const Look look = top.LookAt("Stick \x81" "DCmlaut", LookFor::kFolder);
+  EXPECT_EQ(top.LookAt("Stick \x81" "DCmlaut", LookFor::kFolder).answer, A::kFolder);
+  const OwnedFolder carried = top.Sub("Stick \x81" "DCmlaut");
+  ASSERT_TRUE(carried.IsOpen());
+  ASSERT_TRUE(carried.WriteWhole("config4.sl", "x", 1));
+  EXPECT_TRUE(DiskHolds(dir / raw, "config4.sl"));
+  EXPECT_TRUE(OwnedFolder::Open(dir / "Stick \x81" "DCmlaut").IsOpen());
+  // A mark that stands for an ASCII byte names nothing: refused at every
+  // call, with its words, and nothing made.
+  const std::string stray = "Stick \x81" "2Fetc";
+  const Look look = top.LookAt(stray, LookFor::kFolder);
   EXPECT_EQ(look.answer, A::kCannotLook);
   EXPECT_EQ(look.error, EILSEQ);
-  EXPECT_EQ(LookText(top.PathOf("Stick \x81" "DCmlaut"), look),
-            dir / "Stick ?mlaut cannot be used: its name on the disk holds bytes that are no UTF-8 text (0xDC), as a "
-                  "program of another code page may have named it");
-  EXPECT_FALSE(top.Sub("Stick \x81" "DCmlaut").IsOpen());
-  EXPECT_FALSE(top.RemoveFolder("Stick \x81" "DCmlaut"));
+  EXPECT_EQ(LookText(top.PathOf(stray), look),
+            dir / "Stick ?2Fetc cannot be used: its text holds the byte 0x81, which names no letter in the program's "
+                  "text (Windows-1252) and no name on the disk");
+  EXPECT_FALSE(top.MakeFolder(stray));
   EXPECT_EQ(errno, EILSEQ);
-  EXPECT_FALSE(OwnedFolder::Open(dir / "Stick \x81" "DCmlaut").IsOpen());
+  EXPECT_FALSE(OwnedFolder::Open(dir / stray).IsOpen());
   EXPECT_TRUE(DiskHolds(dir.path(), raw));
 }

@@ -110,6 +110,16 @@ TEST(TextFileMark, AFileOfNamesReadsBackTheNamesItHeld) {
       {"an editor's line below an earlier version's",
        "\xEF\xBB\xBF" "Folder = /tmp/Tr\xC3\x83\xC2\xA9sor\nFolder = /m/\xC3\x9C\n",
        "Folder = /tmp/Tr\xE9sor\nFolder = /m/\xDC\n", ""},
+      {"no mark: the last version's list, UTF-8 lines and a folder typed in Windows-1252",
+       "Program Folder = /t/Kasse \xC3\x9Cmlaut\r\nData Folder\t= 2025//m/Stick \xDCmlaut/fy2025\r\n",
+       "Program Folder = /t/Kasse \xDCmlaut\r\nData Folder\t= 2025//m/Stick \x81" "DCmlaut/fy2025\r\n", ""},
+      // The byte that carries the others is itself carried: what follows it
+      // is never read as a byte it carries.
+      {"no mark: the byte 0x81 before two hexadecimal digits", "Folder = /m/\x81" "AB\r\n",
+       "Folder = /m/\x81" "81AB\r\n", ""},
+      {"a mark over the character U+0081 before two hexadecimal digits", "\xEF\xBB\xBF" "Folder = /m/\xC2\x81" "AB\r\n",
+       "", "it is marked as UTF-8 text, and its line 1 holds the character U+0081, which the program's text "
+           "(Windows-1252) cannot hold"},
       {"a mark over bytes that are no UTF-8", "\xEF\xBB\xBF" "Folder = /m/\xDC\r\n", "",
        "it is marked as UTF-8 text, but its line 1 holds bytes that are no UTF-8"},
       {"UTF-16", std::string("\xFF\xFE" "F\0", 4), "", "it is saved as UTF-16 text"},

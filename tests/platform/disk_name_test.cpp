@@ -10,49 +10,82 @@
 
 namespace {
 
+// Every name the disk can hold is reached by the bytes the disk gave for
+// it, and shown with "?" for what the text cannot show.
 TEST(DiskName, ThePathsTextAndTheDisksBytesNameTheSameFile) {
   const struct {
     const char* what;
-    std::string disk;   // as the system names it
-    std::string text;   // as the program holds and shows it
-    std::string shown;  // as words show it
-    const char* held;   // what UnshownNameWords says it holds ("": none)
+    std::string disk;     // as the system names it
+    std::string text;     // as the program holds it
+    std::string shown;    // as words and fields show it
+    std::string letters;  // renamed to its Windows-1252 letters ("": the text itself)
+    const char* held;     // what UnshownNameWords says it holds ("": nothing unshown)
   } rows[] = {
-      {"ASCII", "/data/fy2026", "/data/fy2026", "/data/fy2026", ""},
-      {"an accented letter", "/tmp/Tr\xC3\xA9sor/fy2026", "/tmp/Tr\xE9sor/fy2026", "/tmp/Tr\xE9sor/fy2026", ""},
+      {"ASCII", "/data/fy2026", "/data/fy2026", "/data/fy2026", "", ""},
+      {"an accented letter", "/tmp/Tr\xC3\xA9sor/fy2026", "/tmp/Tr\xE9sor/fy2026", "/tmp/Tr\xE9sor/fy2026", "", ""},
       {"a capital with its dots and a blank", "/media/Stick \xC3\x9Cmlaut/backup26", "/media/Stick \xDCmlaut/backup26",
-       "/media/Stick \xDCmlaut/backup26", ""},
-      {"the euro sign, from the code page's upper half", "/d/5 \xE2\x82\xAC", "/d/5 \x80", "/d/5 \x80", ""},
+       "/media/Stick \xDCmlaut/backup26", "", ""},
+      {"the euro sign, from the code page's upper half", "/d/5 \xE2\x82\xAC", "/d/5 \x80", "/d/5 \x80", "", ""},
       {"a character the code page lacks", "/d/\xE6\x97\xA5 books", "/d/\x81" "E6\x81" "97\x81" "A5 books", "/d/? books",
-       "the character U+65E5"},
+       "", "the character U+65E5"},
       {"a Windows-1252 byte, no UTF-8", "/media/Stick \xDCmlaut", "/media/Stick \x81" "DCmlaut", "/media/Stick ?mlaut",
-       "bytes that are no UTF-8 text (0xDC)"},
-      {"an overlong form", "/d/\xC0\xAF", "/d/\x81" "C0\x81" "AF", "/d/??", "bytes that are no UTF-8 text (0xC0)"},
-      {"a surrogate", "/d/\xED\xA0\x80", "/d/\x81" "ED\x81" "A0\x81" "80", "/d/???", "bytes that are no UTF-8 text (0xED)"},
-      {"a character cut at the end", "/d/caf\xC3", "/d/caf\x81" "C3", "/d/caf?", "bytes that are no UTF-8 text (0xC3)"},
+       "/media/Stick \xDCmlaut", "bytes that are no UTF-8 text (0xDC)"},
+      {"two of them and a character the code page lacks", "/m/K\xE4ss\xE9/\xE6\x97\xA5",
+       "/m/K\x81" "E4ss\x81" "E9/\x81" "E6\x81" "97\x81" "A5", "/m/K?ss?/?", "/m/K\xE4ss\xE9/\x81" "E6\x81" "97\x81" "A5",
+       "bytes that are no UTF-8 text (0xE4)"},
+      {"a byte the code page leaves undefined", "/d/\x8D", "/d/\x81" "8D", "/d/?", "", "bytes that are no UTF-8 text (0x8D)"},
+      {"a two-byte overlong form", "/d/\xC0\xAF", "/d/\x81" "C0\x81" "AF", "/d/??", "/d/\xC0\xAF",
+       "bytes that are no UTF-8 text (0xC0)"},
+      // Its lead byte may begin a character: only the check of the least
+      // code point refuses it, which would else make it a "/" of the path.
+      {"a three-byte overlong form", "/d/\xE0\x80\xAF", "/d/\x81" "E0\x81" "80\x81" "AF", "/d/???", "/d/\xE0\x80\xAF",
+       "bytes that are no UTF-8 text (0xE0)"},
+      {"a surrogate", "/d/\xED\xA0\x80", "/d/\x81" "ED\x81" "A0\x81" "80", "/d/???", "/d/\xED\xA0\x80",
+       "bytes that are no UTF-8 text (0xED)"},
+      {"a character cut at the end", "/d/caf\xC3", "/d/caf\x81" "C3", "/d/caf?", "/d/caf\xC3",
+       "bytes that are no UTF-8 text (0xC3)"},
       // The code page's undefined byte the text carries bytes by is never a
       // character of it.
-      {"U+0081", "/d/\xC2\x81", "/d/\x81" "C2\x81" "81", "/d/?", "the character U+0081"},
+      {"U+0081", "/d/\xC2\x81", "/d/\x81" "C2\x81" "81", "/d/?", "", "the character U+0081"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     EXPECT_EQ(PathTextOf(r.disk), r.text);
     EXPECT_EQ(DiskBytesOf(r.text), r.disk);
     EXPECT_EQ(PathShown(r.text), r.shown);
+    EXPECT_EQ(PathAsLetters(r.text), r.letters.empty() ? r.text : r.letters);
     const bool unshown = *r.held != '\0';
     EXPECT_EQ(HoldsUnshownName(r.text), unshown);
+    EXPECT_FALSE(HoldsStrayMark(r.text));
     std::string named = "stale";
-    errno = 0;
-    EXPECT_EQ(DiskNameOf(r.text, &named), !unshown);
-    EXPECT_EQ(named, unshown ? "" : r.disk);
-    if (unshown) {
-      EXPECT_EQ(errno, EILSEQ);
-    }
+    EXPECT_TRUE(DiskNameOf(r.text, &named));
+    EXPECT_EQ(named, r.disk);
     const std::string words = UnshownNameWords(r.text);
     EXPECT_EQ(words.empty(), !unshown);
     if (unshown) {
       EXPECT_NE(words.find(r.held), std::string::npos) << words;
     }
+  }
+}
+
+// The carrying byte stands only for a byte past ASCII, as the disk gave it:
+// one that would stand for a separator, NUL or a line break, or for no
+// byte, names nothing and is never named to the system.
+TEST(DiskName, AMarkThatCarriesNoByteTheDiskGaveIsRefused) {
+  for (const std::string& text : {std::string("/d/\x81" "2Fetc"), std::string("/d/\x81" "00"), std::string("/d/\x81" "0A"),
+                                   std::string("/d/\x81" "7F"), std::string("/d/\x81"), std::string("/d/\x81" "D"),
+                                   std::string("/d/\x81" "dc"), std::string("/d/\x81" "DC/\x81" "2E\x81" "2E")}) {
+    SCOPED_TRACE(PathShown(text));
+    EXPECT_TRUE(HoldsStrayMark(text));
+    EXPECT_EQ(PathShown(text).find('\x81'), std::string::npos);
+    std::string named = "stale";
+    errno = 0;
+    EXPECT_FALSE(DiskNameOf(text, &named));
+    EXPECT_EQ(named, "");
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_NE(UnshownNameWords(text).find("names no letter"), std::string::npos) << UnshownNameWords(text);
+    // Never read back from the disk's bytes of it either.
+    EXPECT_NE(PathTextOf(DiskBytesOf(text)), text);
   }
 }
 

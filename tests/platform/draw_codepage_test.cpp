@@ -17,7 +17,7 @@ TEST(DrawCodepage, ConvertsBothWays) {
       {"caf\xE9", "caf\xC3\xA9"},
       {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
       {"\x8A\x9F\xFF", "\xC5\xA0\xC5\xB8\xC3\xBF"},
-      {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined bytes survive
+      {"\x8D\x8F\x90\x9D", "\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined bytes survive
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) {
@@ -36,10 +36,14 @@ TEST(DrawCodepage, DropsWhatTheCodePageCannotHold) {
       {"\xC0\xAF", ""},                     // overlong "/"
       {"\xE0\x80\xAF", ""},                 // overlong "/"
       {"x\xC3(y", "x(y"},                   // broken sequence keeps what follows
+      // U+0081: the byte it would be carries a byte of a name on the disk.
+      {"A\xC2\x81" "DC", "ADC"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
   EXPECT_EQ(UnicodeToCp1252(0x20AC), 0x80);
   EXPECT_EQ(UnicodeToCp1252(0x2192), -1);
+  EXPECT_EQ(UnicodeToCp1252(0x81), -1);
+  EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xC2\x81");  // drawn, never taken back
 }
 
 TEST(DrawResources, EnvironmentFolderWinsOverBuiltIn) {
