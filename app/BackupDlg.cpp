@@ -42,14 +42,21 @@ void TrimBlanks(char* text) {
   text[end - start] = '\0';
 }
 
+// The path field `editId` stands for, its blanks taken off.
+void ReadPathField(CWnd* dlg, int editId, const PathField& field, char (&folder)[MAX_PATH]) {
+  dlg->GetDlgItemText(editId, folder, sizeof folder);
+  TrimBlanks(folder);
+  std::snprintf(folder, sizeof folder, "%s", field.Taken(folder).c_str());
+}
+
 // The picker starts at `edit`'s folder and puts the chosen one back.
-void BrowseFolder(CWnd* dlg, int editId) {
+void BrowseFolder(CWnd* dlg, int editId, PathField& field) {
   char start[MAX_PATH] = "";
-  dlg->GetDlgItemText(editId, start, sizeof start);
+  ReadPathField(dlg, editId, field, start);
   CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, dlg);
   picker.Prepare(start);
   if (picker.DoModal() != IDOK) return;
-  dlg->SetDlgItemText(editId, picker.GetFolder());
+  field.Fill(dlg, editId, std::string(picker.GetFolder()));
 }
 
 void Warn(const char* text) { DispMessage(text, MSG_WARNING); }
@@ -121,7 +128,7 @@ CBackupDlg::CBackupDlg(CWnd* parent) : CDialog(IDD_BACKUP, parent) {}
 
 BOOL CBackupDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_BACKUP_FOLDER, m_szFolder);
+  m_field.Fill(this, IDC_BACKUP_FOLDER, m_szFolder);
   ShowUnitIcon(this, IDC_SHELL_ICON);
   if (CWnd* title = GetDlgItem(IDC_SHELL_TITLE)) SetBoldFont(title->GetSafeHwnd());
   SendDlgItemMessage(IDC_BACKUP_FOLDER, EM_LIMITTEXT, MAX_PATH - 1, 0);
@@ -134,7 +141,7 @@ BOOL CBackupDlg::OnInitDialog() {
 BOOL CBackupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (DialogHelpCommand(wParam, DialogHelpContext(IDD_BACKUP))) return TRUE;
   if (LOWORD(wParam) == IDC_BACKUP_BROWSE && HIWORD(wParam) == BN_CLICKED) {
-    BrowseFolder(this, IDC_BACKUP_FOLDER);
+    BrowseFolder(this, IDC_BACKUP_FOLDER, m_field);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
@@ -148,13 +155,12 @@ void CBackupDlg::OnOK() {
     return;
   }
   char folder[MAX_PATH] = "";
-  GetDlgItemText(IDC_BACKUP_FOLDER, folder, sizeof folder);
-  TrimBlanks(folder);
+  ReadPathField(this, IDC_BACKUP_FOLDER, m_field, folder);
   HWND edit = GetDlgItem(IDC_BACKUP_FOLDER)->GetSafeHwnd();
   const int flags = VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE;
   char message[MAX_PATH + 64] = "";
   const bool valid = ValidateDlgField("Backup Path", folder, 1, FIELD_PATH, flags, nullptr, nullptr, edit, message);
-  SetDlgItemText(IDC_BACKUP_FOLDER, folder);
+  m_field.Fill(this, IDC_BACKUP_FOLDER, folder);
   if (!valid) {
     WarnPath(message, folder, flags);
     return;
@@ -183,7 +189,7 @@ BOOL CRestoreDlg::OnInitDialog() {
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     SendDlgItemMessage(IDC_RESTORE_YEAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(node->year));
   SetDlgItemText(IDC_RESTORE_YEAR, m_szYear);
-  SetDlgItemText(IDC_RESTORE_FOLDER, m_szFolder);
+  m_field.Fill(this, IDC_RESTORE_FOLDER, m_szFolder);
   CheckDlgButton(IDC_RESTORE_SYSTEM, m_bSystemFiles ? BST_CHECKED : BST_UNCHECKED);
   if (CWnd* title = GetDlgItem(IDC_SHELL_TITLE)) SetBoldFont(title->GetSafeHwnd());
   SendDlgItemMessage(IDC_RESTORE_FOLDER, EM_LIMITTEXT, MAX_PATH - 1, 0);
@@ -210,7 +216,7 @@ BOOL CRestoreDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (DialogHelpCommand(wParam, DialogHelpContext(IDD_RESTORE))) return TRUE;
   if (LOWORD(wParam) == IDC_RESTORE_YEAR && HIWORD(wParam) == CBN_KILLFOCUS) ExpandTypedYear();
   if (LOWORD(wParam) == IDC_BACKUP_BROWSE && HIWORD(wParam) == BN_CLICKED) {
-    BrowseFolder(this, IDC_RESTORE_FOLDER);
+    BrowseFolder(this, IDC_RESTORE_FOLDER, m_field);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
@@ -256,8 +262,7 @@ bool CRestoreDlg::TakenAsOwnFolder(const char* year, const char* folder) {
 void CRestoreDlg::OnOK() {
   char year[16] = "", folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
   if (!ReadYear(year)) return;
-  GetDlgItemText(IDC_RESTORE_FOLDER, folder, sizeof folder);
-  TrimBlanks(folder);
+  ReadPathField(this, IDC_RESTORE_FOLDER, m_field, folder);
   const int system = IsDlgButtonChecked(IDC_RESTORE_SYSTEM) == BST_CHECKED;
   HWND edit = GetDlgItem(IDC_RESTORE_FOLDER)->GetSafeHwnd();
   const FiscalYearNode* node = FindYearNode(year, 0, &YearList);
@@ -266,7 +271,7 @@ void CRestoreDlg::OnOK() {
     return;
   const bool valid =
       ValidateDlgField("Restore Path", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr, edit, message);
-  SetDlgItemText(IDC_RESTORE_FOLDER, folder);
+  m_field.Fill(this, IDC_RESTORE_FOLDER, folder);
   if (!valid) {
     Warn(message);
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
@@ -22,6 +23,7 @@ class CBackupDlg : public CDialog {
 
  private:
   CBmpButton m_browse;
+  PathField m_field;
 };
 
 class CRestoreDlg : public CDialog {
@@ -46,6 +48,7 @@ class CRestoreDlg : public CDialog {
   bool ReadYear(char (&year)[16]);
   bool TakenAsOwnFolder(const char* year, const char* folder);
   CBmpButton m_browse;
+  PathField m_field;
 };
 
 // Runs the Backup dialog with its remembered folder and, on OK, the backup.

@@ -9,6 +9,7 @@
 #include "common/BoxCount.h"
 #include "common/Question.h"
 #include "common/Trace.h"
+#include "platform/base/DiskName.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/window/Window.h"
 
@@ -35,7 +36,11 @@ MessagePresenter* messagePresenter = nullptr;
 // Without a window presenter the box goes to the host without an owner
 // window: the headless host hands it to the test responder.
 int ShowBox(const char* text, const char* caption, UINT type) {
-  return messagePresenter ? messagePresenter->Show(text, caption, type) : MessageBoxA(nullptr, text, caption, type);
+  // A name of the disk the text cannot show is shown with "?", never as
+  // the byte that carries it.
+  const std::string shown = PathShown(text ? text : "");
+  return messagePresenter ? messagePresenter->Show(shown.c_str(), caption, type)
+                          : MessageBoxA(nullptr, shown.c_str(), caption, type);
 }
 
 }  // namespace

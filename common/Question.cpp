@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/BoxCount.h"
+#include "platform/base/DiskName.h"
 #include "platform/host/Host.h"
 
 const QuestionButton QuestionButtons[5] = {
@@ -60,7 +61,9 @@ HeadlessProgress headlessProgress;
 
 QuestionLayout MakeQuestionLayout(const char* text, int defaultAnswer, int extraButtons) {
   QuestionLayout layout;
-  layout.text = std::string(text ? text : "") + "?";
+  // A name of the disk the text cannot show is asked about with "?",
+  // never as the byte that carries it (platform/base/DiskName.h).
+  layout.text = PathShown(text ? text : "") + "?";
   layout.mask = (extraButtons & 31) | ANSWER_YES | ANSWER_NO;
   layout.defaultAnswer = defaultAnswer;
   for (const QuestionButton& b : QuestionButtons)

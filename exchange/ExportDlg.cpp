@@ -118,7 +118,7 @@ BOOL CExportDlg::OnInitDialog() {
   select(IDC_EXP_ACCOUNT, m_choices.account);
   SetDlgItemText(IDC_EXP_DELIMITER, m_choices.delimiter);
   SetDlgItemText(IDC_EXP_QUALIFIER, m_choices.qualifier);
-  SetDlgItemText(IDC_EXP_FILE, m_choices.file);
+  m_field.Fill(this, IDC_EXP_FILE, m_choices.file);
   CheckDlgButton(IDC_EXP_NAMES, m_choices.namesRow ? BST_CHECKED : BST_UNCHECKED);
   // Filling the boxes with stored texts counts as a change.
   m_changed = m_choices.delimiter[0] != '\0' || m_choices.file[0] != '\0';
@@ -153,11 +153,12 @@ BOOL CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CExportDlg::Browse() {
-  char path[MAX_PATH] = "";
-  GetDlgItemText(IDC_EXP_FILE, path, sizeof path);
+  char typed[MAX_PATH] = "";
+  GetDlgItemText(IDC_EXP_FILE, typed, sizeof typed);
+  const std::string path = m_field.Taken(typed);
   std::string folder = ProgramFolder, name;
-  if (path[0] != '\0') {
-    const std::string p = path;
+  if (!path.empty()) {
+    const std::string& p = path;
     const std::size_t slash = p.find_last_of('/');
     folder = slash == std::string::npos ? std::string() : p.substr(0, slash == 0 ? 1 : slash);
     name = slash == std::string::npos ? p : p.substr(slash + 1);
@@ -169,7 +170,7 @@ void CExportDlg::Browse() {
   dlg.m_ofn.lpstrTitle = "Export File";
   dlg.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   if (dlg.DoModal() != IDOK) return;
-  SetDlgItemText(IDC_EXP_FILE, dlg.GetPathName());
+  m_field.Fill(this, IDC_EXP_FILE, std::string(dlg.GetPathName()));
 }
 
 void CExportDlg::OnOK() {
@@ -179,6 +180,7 @@ void CExportDlg::OnOK() {
   GetDlgItemText(IDC_EXP_DELIMITER, c.delimiter, sizeof c.delimiter);
   GetDlgItemText(IDC_EXP_QUALIFIER, c.qualifier, sizeof c.qualifier);
   GetDlgItemText(IDC_EXP_FILE, c.file, sizeof c.file);
+  std::snprintf(c.file, sizeof c.file, "%s", m_field.Taken(c.file).c_str());
   c.namesRow = IsDlgButtonChecked(IDC_EXP_NAMES) == BST_CHECKED ? 1 : 0;
   char message[MAX_PATH + 64] = "";
   auto focus = [this](int id) { return GetDlgItem(id)->GetSafeHwnd(); };
@@ -198,7 +200,7 @@ void CExportDlg::OnOK() {
     // further word.
     valid = ValidateDlgField("Export File", c.file, 1, FIELD_PATH, VP_FOLDER | VP_FILE | VP_OFFER_CREATE | VP_ASK_OVERWRITE,
                              nullptr, nullptr, focus(IDC_EXP_FILE), message);
-    SetDlgItemText(IDC_EXP_FILE, c.file);
+    m_field.Fill(this, IDC_EXP_FILE, c.file);
     if (!valid && (std::strstr(message, "does not exist") || std::strstr(message, "already exists"))) return;
   }
   if (!valid) {

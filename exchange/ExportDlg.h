@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 #include "store/Queries.h"
@@ -37,6 +38,7 @@ class CExportDlg : public CDialog {
 
   ExportChoices& m_choices;
   CBmpButton m_browse;
+  PathField m_field;  // the file remembered, shown as words show it
   bool m_changed = false;
   bool m_opening = false;
 };

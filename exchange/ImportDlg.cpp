@@ -64,7 +64,7 @@ BOOL CImportDlg::OnInitDialog() {
   SetDlgItemText(IDC_IMP_FOLDER_LABEL, label);
   m_changed = false;
   // A stored folder filled into the box counts as a change.
-  SetDlgItemText(IDC_IMP_FOLDER, m_szFolder);
+  m_field.Fill(this, IDC_IMP_FOLDER, m_szFolder);
   ++loading_;
   CheckDlgButton(IDC_IMP_ADULTS, m_bAdults ? BST_CHECKED : BST_UNCHECKED);
   --loading_;
@@ -80,11 +80,12 @@ BOOL CImportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if ((id == IDC_IMP_FOLDER && code == EN_CHANGE) || (id == IDC_IMP_ADULTS && code == BN_CLICKED && !loading_))
     m_changed = true;
   if (id == IDC_XCH_BROWSE && code == BN_CLICKED) {
-    char start[MAX_PATH] = "";
-    GetDlgItemText(IDC_IMP_FOLDER, start, sizeof start);
+    char typed[MAX_PATH] = "";
+    GetDlgItemText(IDC_IMP_FOLDER, typed, sizeof typed);
+    const std::string start = m_field.Taken(typed);
     CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
-    picker.Prepare(start[0] ? start : ImportFolder);
-    if (picker.DoModal() == IDOK) SetDlgItemText(IDC_IMP_FOLDER, picker.GetFolder());
+    picker.Prepare(!start.empty() ? start.c_str() : ImportFolder);
+    if (picker.DoModal() == IDOK) m_field.Fill(this, IDC_IMP_FOLDER, std::string(picker.GetFolder()));
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
@@ -93,6 +94,7 @@ BOOL CImportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CImportDlg::OnOK() {
   char folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
   GetDlgItemText(IDC_IMP_FOLDER, folder, sizeof folder);
+  std::snprintf(folder, sizeof folder, "%s", m_field.Taken(folder).c_str());
   HWND edit = GetDlgItem(IDC_IMP_FOLDER)->GetSafeHwnd();
   if (!ValidateDlgField("Data Folder", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr, edit,
                         message)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -22,6 +23,7 @@ class CImportDlg : public CDialog {
 
  private:
   CBmpButton m_browse;
+  PathField m_field;  // the folder remembered, shown as words show it
   bool m_changed = false;
   int loading_ = 0;
 };

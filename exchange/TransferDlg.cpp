@@ -61,7 +61,7 @@ void CTransferDlg::ShowType() {
   m_nType = IsDlgButtonChecked(IDC_XFR_DISTRICT) == BST_CHECKED ? 1 : 0;
   char folder[MAX_PATH] = "";
   TransferFolder(m_section, m_nType, folder, sizeof folder);
-  SetDlgItemText(IDC_XFR_FOLDER, folder);
+  m_field.Fill(this, IDC_XFR_FOLDER, folder);
   // Loading a folder into the box counts as a change.
   if (folder[0] != '\0') m_changed = true;
   std::string text;
@@ -92,8 +92,8 @@ BOOL CTransferDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     char start[MAX_PATH] = "";
     GetDlgItemText(IDC_XFR_FOLDER, start, sizeof start);
     CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
-    picker.Prepare(start);
-    if (picker.DoModal() == IDOK) SetDlgItemText(IDC_XFR_FOLDER, picker.GetFolder());
+    picker.Prepare(m_field.Taken(start).c_str());
+    if (picker.DoModal() == IDOK) m_field.Fill(this, IDC_XFR_FOLDER, std::string(picker.GetFolder()));
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
@@ -103,10 +103,11 @@ void CTransferDlg::OnOK() {
   m_nType = IsDlgButtonChecked(IDC_XFR_DISTRICT) == BST_CHECKED ? 1 : 0;
   char folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
   GetDlgItemText(IDC_XFR_FOLDER, folder, sizeof folder);
+  std::snprintf(folder, sizeof folder, "%s", m_field.Taken(folder).c_str());
   HWND edit = GetDlgItem(IDC_XFR_FOLDER)->GetSafeHwnd();
   const bool valid = ValidateDlgField("Data Folder", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
                                       nullptr, nullptr, edit, message);
-  SetDlgItemText(IDC_XFR_FOLDER, folder);
+  m_field.Fill(this, IDC_XFR_FOLDER, folder);
   if (!valid) {
     // A declined offer to create the folder needs no further word.
     if (!std::strstr(message, "does not exist")) DispMessage(message, MSG_WARNING);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -27,6 +28,7 @@ class CTransferDlg : public CDialog {
   void ShowType();
   SettingsSection* m_section;
   CBmpButton m_browse;
+  PathField m_field;  // the folder remembered, shown as words show it
   bool m_changed = false;
 };
 
