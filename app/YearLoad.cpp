@@ -13,6 +13,7 @@
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "platform/base/DiskName.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/YearChange.h"
@@ -50,8 +51,26 @@ std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::stri
 
 }  // namespace
 
-const char* const kRenamedFolderWay =
-    "Once it is renamed, give the folder to File > Restore, which lists the year there";
+namespace {
+
+// The folder a year listed at a name of another code page's letters lies
+// in once renamed to those letters (in a file manager, say): named where it
+// holds the year's books, empty otherwise.
+std::string RenamedToLetters(const char* year, const char* folder) {
+  const std::string letters = PathAsLetters(folder);
+  Look look;
+  if (letters == folder || LookAtYearFolder(year, letters.c_str(), &look) != FolderLook::kReadable) return std::string();
+  return letters;
+}
+
+}  // namespace
+
+std::string RenamedYearFolderWay(const char* year, const char* folder) {
+  const std::string renamed = RenamedToLetters(year, folder);
+  if (renamed.empty()) return std::string();
+  return "Its books are in " + renamed + ", the folder renamed to the letters of its name: give that folder to "
+         "File > Restore, which lists the year there";
+}
 
 std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay) {
   Look look;
@@ -61,6 +80,9 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
     case FolderLook::kMissing:
+      // Named by the bytes of its letters and renamed to them since.
+      if (const std::string renamed = movedWay ? RenamedYearFolderWay(year, folder) : std::string(); !renamed.empty())
+        return CannotBeOpened(year) + ": its folder " + folder + " is not there. " + renamed;
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look, std::string(), way);
     case FolderLook::kNoFolder:
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
@@ -68,9 +90,7 @@ std::string YearFolderUnreachableText(const char* year, const char* folder, bool
       return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look, std::string(), way);
     case FolderLook::kUnreadable: break;
   }
-  // A name the program cannot show is renamed, then listed where it lies.
-  const std::string renamed = look.error == EILSEQ && movedWay ? std::string(". ") + kRenamedFolderWay : std::string();
-  return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look) + renamed;
+  return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
 }
 
 bool LoadedYearStillThere(LoadedYearAsks asks) {
@@ -198,6 +218,10 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
       return led + "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +
              " once its folder can be read again" + others;
     case FolderLook::kMissing:
+      if (const std::string renamed = RenamedToLetters(year, folder); !renamed.empty())
+        return led + "No fiscal year is loaded. File > Restore given " + renamed + " lists fiscal year " + year +
+               " there and opens it" + others;
+      [[fallthrough]];
     case FolderLook::kEmpty:
       if (!why.empty())
         return led + "No fiscal year is loaded. Once it is back, File > Open opens fiscal year " + year +

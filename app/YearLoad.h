@@ -11,12 +11,17 @@ struct FiscalYearNode;
 
 // Why fiscal year `year` cannot be opened from `folder`: the folder is not
 // there or holds none of the year's files (removed, or on a disk that is
-// not mounted: mount it first; with `movedWay`, moved elsewhere: how File >
-// Restore lists it where it lies), is no folder, or cannot be read (a name
-// in its path the program cannot show among those: with `movedWay`, how
-// File > Restore lists it once renamed). Empty when it is a folder the open
-// may read.
+// not mounted: mount it first; with `movedWay`, moved elsewhere or renamed
+// to the letters of a name of another code page: how File > Restore lists
+// it where it lies), is no folder, or cannot be read. Empty when it is a
+// folder the open may read.
 std::string YearFolderUnreachableText(const char* year, const char* folder, bool movedWay = true);
+
+// For a year listed at `folder`, a name the disk held in another code
+// page's bytes (platform/base/DiskName.h) that is not there: where its
+// books lie once that name was renamed to its letters, and how File >
+// Restore lists them there. Empty when no such folder holds them.
+std::string RenamedYearFolderWay(const char* year, const char* folder);
 
 // Opens `node`'s year as the loaded one, its tables made anew: the current
 // year's globals name it and the window's title shows it. With
