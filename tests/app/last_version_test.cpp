@@ -13,13 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/AppTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/ConfirmedTools.h"
+#include "app/FiscalYearDlg.h"
 #include "app/MainFrame.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
@@ -27,10 +30,12 @@
 #include "app/TornelApp.h"
 #include "app/YearLoad.h"
 #include "common/AmountEdit.h"
+#include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "common/ConfigFile.h"
 #include "common/LoadedYear.h"
 #include "common/PrefValues.h"
+#include "common/Question.h"
 #include "common/Settings.h"
 #include "common/ThisComputer.h"
 #include "common/UnitVocab.h"
@@ -39,8 +44,10 @@
 #include "platform/base/Resources.h"
 #include "platform/testing/Automation.h"
 #include "reports/RptDriver.h"
+#include "res/resource.h"
 #include "store/DataFiles.h"
 #include "store/OpenYear.h"
+#include "store/RecIO.h"
 #include "support/TarArchive.h"
 
 namespace fs = std::filesystem;
@@ -62,46 +69,45 @@ void Replace(const fs::path& path, const std::string& from, const std::string& t
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The installation copied under a folder of its own whose path is as long
-// as the one it was written under, private to the user as the programs made
-// it; then the folders its files name are this copy's.
-class LastVersion : public testing::Test {
+// The installation of `archive` (written under `writtenUnder`) copied under
+// a folder of its own whose path is as long, private to the user as the
+// programs made it; then the folders the files `naming` name are this
+// copy's.
+class LastVersionCopy : public testing::Test {
  protected:
-  void SetUp() override {
+  void Unpack(const char* archive, const std::string& writtenUnder, const std::vector<std::string>& naming,
+              const std::vector<std::string>& made) {
     std::string pattern = (fs::temp_directory_path() / "kestrova-ll-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
-    ASSERT_LT(base_.size() + 1, kWrittenUnder.size()) << "the temporary folder's path is too long for the copy";
-    root_ = base_ + "/" + std::string(kWrittenUnder.size() - base_.size() - 1, 'r');
+    ASSERT_LT(base_.size() + 1, writtenUnder.size()) << "the temporary folder's path is too long for the copy";
+    root_ = base_ + "/" + std::string(writtenUnder.size() - base_.size() - 1, 'r');
     fs::create_directories(root_);
     std::string why;
-    ASSERT_TRUE(tar_archive::Unpack(ResourceDir() + "/../tests/data/app/last_version/installation.tar", root_, &why))
-        << why;
-    for (const char* made : {"/Kasse \xC3\x9Cmlaut/temp", "/Stick \xC3\x9Cmlaut/Mitglieder"}) fs::create_directories(root_ + made);
+    ASSERT_TRUE(tar_archive::Unpack(ResourceDir() + "/../tests/data/app/last_version/" + archive, root_, &why)) << why;
+    for (const std::string& folder : made) fs::create_directories(root_ + folder);
     for (const auto& e : fs::recursive_directory_iterator(base_))
       fs::permissions(e.path(), fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);
     fs::permissions(base_, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);
-    // Outside the set, whose files its manifest sums as they were written.
-    for (const char* named : {"/Kasse \xC3\x9Cmlaut/config4.sl", "/Kasse \xC3\x9Cmlaut/udata4.dat",
-                              "/config \xC3\x9C" "bung/kestrova/tools4.txt"})
-      Replace(root_ + named, kWrittenUnder, root_);
-    // The folders kept as chosen on the computer that wrote them are this
-    // computer's, and the start shows no splash (the settings named as the
-    // program names them: as text).
+    for (const std::string& named : naming) Replace(root_ + named, writtenUnder, root_);
+  }
+  // The settings' folders taken as chosen on this computer, no splash.
+  void SettingsOfThisComputer() {
     const std::string settings = root_ + "/Kasse \xDCmlaut/udata4.dat";
-    SettingsSection* s = OpenSettingsSection(settings.c_str(), "BACKUP");
-    PutSettingString(s, 'A', "(computer)", ThisComputer().c_str());
-    CloseSettingsSection(s);
-    s = OpenSettingsSection(settings.c_str(), "IMPORT");
-    PutSettingString(s, 'A', "(computer)", ThisComputer().c_str());
-    CloseSettingsSection(s);
-    s = OpenSettingsSection(settings.c_str(), "OPTWARN");
+    for (const char* section : {"BACKUP", "IMPORT"}) {
+      SettingsSection* s = OpenSettingsSection(settings.c_str(), section);
+      PutSettingString(s, 'A', "(computer)", ThisComputer().c_str());
+      CloseSettingsSection(s);
+    }
+    SettingsSection* s = OpenSettingsSection(settings.c_str(), "OPTWARN");
     PutSettingFlag(s, 'D', 0);
     CloseSettingsSection(s);
+  }
+  void SetEnvironment(const std::string& config) {
     for (const char* name : {"KESTROVA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
       if (const char* was = std::getenv(name)) kept_.emplace_back(name, was);
     ::setenv("KESTROVA_HOME", (root_ + "/Kasse \xC3\x9Cmlaut").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ + "/config \xC3\x9C" "bung").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", base_.c_str(), 1);
     FreeYearList();
   }
@@ -142,10 +148,34 @@ class LastVersion : public testing::Test {
     app.m_pMainWnd = nullptr;
     app.ExitInstance();
   }
+  // The texts of the boxes shown so far.
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> boxes;
+    for (const automation::ModalInfo& m : automation::ModalLog())
+      if (m.kind == "messagebox" || m.caption == "Question") boxes.push_back(m.caption + ": " + m.text);
+    return boxes;
+  }
 
   // The copy's root as the program names it: ASCII, the same as text.
   std::string base_, root_;
   std::vector<std::pair<std::string, std::string>> kept_;
+};
+
+// The installation the last version wrote with its tools, a rollover, a
+// backup and the import's folder at names with accents and blanks.
+class LastVersion : public LastVersionCopy {
+ protected:
+  void SetUp() override {
+    // Outside the set, whose files its manifest sums as they were written.
+    ASSERT_NO_FATAL_FAILURE(Unpack("installation.tar", kWrittenUnder,
+                                   {"/Kasse \xC3\x9Cmlaut/config4.sl", "/Kasse \xC3\x9Cmlaut/udata4.dat",
+                                    "/config \xC3\x9C" "bung/kestrova/tools4.txt"},
+                                   {"/Kasse \xC3\x9Cmlaut/temp", "/Stick \xC3\x9Cmlaut/Mitglieder"}));
+    // The folders kept as chosen on the computer that wrote them are this
+    // computer's, and the start shows no splash.
+    SettingsOfThisComputer();
+    SetEnvironment(root_ + "/config \xC3\x9C" "bung");
+  }
 };
 
 TEST_F(LastVersion, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
@@ -153,10 +183,7 @@ TEST_F(LastVersion, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
   const std::string before = Bytes(config);
   CTornelApp app;
   ASSERT_TRUE(Start(app));
-  std::vector<std::string> boxes;
-  for (const automation::ModalInfo& m : automation::ModalLog())
-    if (m.kind == "messagebox") boxes.push_back(m.caption + ": " + m.text);
-  EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+  EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(Boxes());
 
   // The configuration: the program folder and the year outside it.
   EXPECT_EQ(std::string(ProgramFolder), program);
@@ -193,9 +220,10 @@ TEST_F(LastVersion, TheStartOpensItAsThatVersionDidAndWritesNoFolderAnew) {
 }
 
 // The last version took a folder typed in Windows-1252 as those bytes, and
-// wrote them so, without a mark: such a year is refused with its words,
-// never opened as other bytes, and its line is written back as it was.
-TEST_F(LastVersion, AYearItListedAtANameTypedInWindows1252IsRefusedNamingItAndKept) {
+// wrote them so, without a mark, beside its other lines in UTF-8: the year
+// listed there opens from the folder those bytes name, never from another,
+// and its line is written back as it was.
+TEST_F(LastVersion, AYearItListedAtANameTypedInWindows1252OpensFromThoseBytesAndIsKept) {
   const std::string config = root_ + "/Kasse \xC3\x9Cmlaut/config4.sl";
   std::string bytes = Bytes(config).substr(3);
   // As that version wrote the same list with such a folder in it: its
@@ -204,27 +232,163 @@ TEST_F(LastVersion, AYearItListedAtANameTypedInWindows1252IsRefusedNamingItAndKe
                                     {"\xC3\xA9", "\xC3\x83\xC2\xA9"}})
     for (std::size_t at = 0; (at = bytes.find(twice, at)) != std::string::npos; at += once.size())
       bytes.replace(at, twice.size(), once);
-  const std::string typed = "Data Folder\t= 2027/" + root_ + "/Kassenb\xFC" "cher/fy2027\r\n";
-  bytes += typed;
+  const std::string listed = "2026/" + root_ + "/Tr\xC3\xA9sor/fy2026", typed = "2026/" + root_ + "/Kassenb\xFC" "cher/fy2026";
+  ASSERT_NE(bytes.find(listed), std::string::npos) << bytes;
+  bytes.replace(bytes.find(listed), listed.size(), typed);
   std::ofstream(config, std::ios::binary | std::ios::trunc) << bytes;
-  fs::create_directories(root_ + "/Kassenb\xFC" "cher/fy2027");
+  fs::create_directories(root_ + "/Kassenb\xFC" "cher");
+  fs::rename(root_ + "/Tr\xC3\xA9sor/fy2026", root_ + "/Kassenb\xFC" "cher/fy2026");
 
   CTornelApp app;
   ASSERT_TRUE(Start(app));
-  EXPECT_EQ(std::string(CurrentYearNode->folder), root_ + "/Tr\xE9sor/fy2026");
-  FiscalYearNode* node = FindYearNode("2027", 0, &YearList);
-  ASSERT_NE(node, nullptr);
-  YearRefusal refused;
-  std::string words;
-  EXPECT_FALSE(LoadListedYear(node, true, &refused, &words));
-  EXPECT_EQ(words, "Fiscal year 2027 cannot be opened. " + root_ + "/Kassenb?cher/fy2027 cannot be used: its name on "
-                   "the disk holds bytes that are no UTF-8 text (0xFC), as a program of another code page may have named "
-                   "it; give it a name of letters the program's text holds (Windows-1252: the letters of Western "
-                   "European languages), in a file manager, say. Once it is renamed, give the folder to File > Restore, "
-                   "which lists the year there");
+  EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(Boxes());
+  EXPECT_TRUE(YearLoaded());
+  EXPECT_STREQ(CurrentFiscalYear, "2026");
+  EXPECT_EQ(std::string(CurrentYearNode->folder), root_ + "/Kassenb\x81" "FCcher/fy2026");
   EXPECT_FALSE(fs::exists(root_ + "/Kassenb\xC3\xBC" "cher"));
   ASSERT_EQ(ReadWriteConfig(1), 1);
-  EXPECT_NE(Bytes(config).find(typed), std::string::npos) << Bytes(config);
+  EXPECT_NE(Bytes(config).find("Data Folder\t= " + typed + "\r\n"), std::string::npos) << Bytes(config);
+  Close(app);
+}
+
+// The folder the installation typed in the last version's dialogs was
+// written under.
+const std::string kTypedUnder = "/tmp/kestrova-last-landing-typed-in-1252-made-by-14a65501-xxxxxx";
+
+// The installation the last version wrote through its own dialogs
+// (typed_in_1252.tar, made_by/README.md): File > Backup given
+// "Stick \xDCmlaut/backup" as typed, which made the folder by the byte
+// 0xDC of its capital; the current year's folder moved into it and given
+// to File > Restore, which listed the year there: its configuration holds
+// that byte beside its lines in UTF-8, and its settings remember the
+// backup folder by it.
+class LastVersionTyped : public LastVersionCopy {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Unpack("typed_in_1252.tar", kTypedUnder,
+                                   {"/Kasse \xC3\x9Cmlaut/config4.sl", "/Kasse \xC3\x9Cmlaut/udata4.dat"},
+                                   {"/Kasse \xC3\x9Cmlaut/temp", "/config"}));
+    SettingsOfThisComputer();
+    SetEnvironment(root_ + "/config");
+  }
+  // The stick's folder as the program holds it (its name carried) and as
+  // the disk names it.
+  std::string Stick() const { return root_ + "/Stick \x81" "DCmlaut"; }
+  std::string StickOnDisk() const { return root_ + "/Stick \xDCmlaut"; }
+  std::string Config() const { return root_ + "/Kasse \xC3\x9Cmlaut/config4.sl"; }
+
+  // File > Restore's dialog through the menu: `fill` sees and fills it,
+  // then OK; every question answered `answer`, every other box OK. The
+  // texts of the boxes and questions shown.
+  std::vector<std::string> FileRestore(CTornelApp& app, const std::function<void(HWND)>& fill, int answer) {
+    automation::ClearResponder();
+    automation::SetResponder([answer](const automation::ModalInfo& info) {
+      return info.caption == "Question" ? answer : IDOK;
+    });
+    const std::size_t from = automation::ModalLog().size();
+    automation::OnDialog("Restore", [&](HWND d) {
+      fill(d);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);
+    automation::PumpUntilIdle();
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < automation::ModalLog().size(); ++i)
+      if (const automation::ModalInfo& m = automation::ModalLog()[i]; m.kind == "messagebox" || m.caption == "Question")
+        shown.push_back(m.caption + ": " + m.text);
+    return shown;
+  }
+};
+
+// What that version wrote is what this test keeps: the folder by the byte
+// the dialog was typed with, the list without a mark, its other lines in
+// UTF-8. The start opens the year there, as that version did, and the
+// remembered backup folder and the set in it are reached by those bytes.
+TEST_F(LastVersionTyped, TheStartOpensTheYearAtTheFolderTypedInThatVersionsDialogs) {
+  const std::string before = Bytes(Config());
+  ASSERT_NE(before.rfind("\xEF\xBB\xBF", 0), 0u);
+  ASSERT_NE(before.find("/Kasse \xC3\x9Cmlaut"), std::string::npos) << before;
+  ASSERT_NE(before.find(StickOnDisk() + "/fy2025"), std::string::npos) << before;
+  ASSERT_TRUE(fs::is_directory(StickOnDisk() + "/backup"));
+  CTornelApp app;
+  ASSERT_TRUE(Start(app));
+  EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(Boxes());
+  ASSERT_TRUE(YearLoaded());
+  EXPECT_STREQ(CurrentFiscalYear, "2025");
+  EXPECT_EQ(std::string(CurrentYearNode->folder), Stick() + "/fy2025");
+  EXPECT_EQ(std::string(AcctPath), Stick() + "/fy2025/acct425.dat");
+  EXPECT_EQ(RememberedBackupFolder(), Stick() + "/backup");
+  BackupManifest manifest;
+  const Outcome set = CheckBackupSet(Stick() + "/backup", "2025", std::string(DataFormatMajor()) + "25", &manifest);
+  EXPECT_TRUE(set) << set.TextWithReason();
+  // File > Open of it again (the list's choice).
+  EXPECT_EQ(SwitchFiscalYear(CurrentYearNode), 1);
+  EXPECT_TRUE(YearLoaded());
+  EXPECT_EQ(Bytes(Config()), before);
+  EXPECT_FALSE(fs::exists(root_ + "/Stick \xC3\x9Cmlaut"));
+  Close(app);
+}
+
+// File > Restore's folder filled from the remembered folder shows it as
+// words do, never the byte that carries its name; left so, OK takes the
+// folder it was filled with, and the question names it alike throughout.
+TEST_F(LastVersionTyped, FileRestoreShowsTheRememberedFolderWithoutTheCarryingByte) {
+  CTornelApp app;
+  ASSERT_TRUE(Start(app));
+  ASSERT_TRUE(YearLoaded());
+  std::string field;
+  const std::vector<std::string> shown =
+      FileRestore(app, [&](HWND d) { field = FieldText(d, IDC_RESTORE_FOLDER); }, ANSWER_NO);
+  EXPECT_EQ(field, root_ + "/Stick ?mlaut/backup");
+  ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+  EXPECT_EQ(shown[0].rfind("Question: Fiscal year 2025 exists.", 0), 0u) << shown[0];
+  for (const std::string& text : shown) {
+    EXPECT_EQ(text.find('\x81'), std::string::npos) << text;
+    for (std::size_t at = 0; (at = text.find("/Stick ", at)) != std::string::npos; ++at)
+      EXPECT_EQ(text.substr(at, 13), "/Stick ?mlaut") << text;
+  }
+  EXPECT_TRUE(YearLoaded());
+  EXPECT_EQ(RememberedBackupFolder(), Stick() + "/backup");
+  Close(app);
+}
+
+// The folder renamed to its letters in a file manager, as the version
+// before this one's words said: the start and File > Open name where the
+// books are now and the way, never a folder to be read again; File >
+// Restore given that folder lists the year there and opens it.
+TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItOpensTheYear) {
+  const std::string renamed = root_ + "/Stick \xDCmlaut";  // as typed: its letters
+  fs::rename(StickOnDisk(), root_ + "/Stick \xC3\x9Cmlaut");
+  CTornelApp app;
+  ASSERT_TRUE(Start(app));
+  EXPECT_FALSE(YearLoaded());
+  const std::string way = "File > Restore given " + renamed + "/fy2025 lists fiscal year 2025 there and opens it";
+  std::string told = testing::PrintToString(Boxes());
+  EXPECT_NE(told.find(way), std::string::npos) << told;
+  EXPECT_EQ(told.find("can be read again"), std::string::npos) << told;
+  EXPECT_EQ(told.find('\x81'), std::string::npos) << told;
+  // File > Open of the year as listed.
+  const std::size_t from = automation::ModalLog().size();
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(SwitchFiscalYear(FindYearNode("2025", 0, &YearList)), 0);
+  ASSERT_GT(automation::ModalLog().size(), from);
+  told = automation::ModalLog().back().text;
+  EXPECT_NE(told.find("Fiscal year 2025 cannot be opened: its folder " + root_ + "/Stick ?mlaut/fy2025 is not there. "
+                      "Its books are in " + renamed + "/fy2025, the folder renamed to the letters of its name: give "
+                      "that folder to File > Restore, which lists the year there"),
+            std::string::npos)
+      << told;
+  // The way followed.
+  const std::vector<std::string> shown = FileRestore(app, [&](HWND d) {
+    SetField(d, IDC_RESTORE_YEAR, "2025");
+    SetField(d, IDC_RESTORE_FOLDER, renamed + "/fy2025");
+  }, ANSWER_YES);
+  told = testing::PrintToString(shown);
+  EXPECT_EQ(told.find('\x81'), std::string::npos) << told;
+  ASSERT_TRUE(YearLoaded()) << told;
+  EXPECT_EQ(std::string(CurrentYearNode->folder), renamed + "/fy2025");
+  EXPECT_NE(Bytes(Config()).find("Data Folder\t= 2025/" + root_ + "/Stick \xC3\x9Cmlaut/fy2025\r\n"), std::string::npos)
+      << Bytes(Config());
   Close(app);
 }
 

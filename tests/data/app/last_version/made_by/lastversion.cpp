@@ -9,11 +9,19 @@
 //                                here, then Notepad's notes file made
 //   backup <folder>              File > Backup's OK (XferBackup)
 //   import <folder>              the member import's folder kept
+//   backupdialog <folder>        File > Backup's dialog, <folder> typed in
+//                                its field (Windows-1252, as typed), OK,
+//                                Yes to make the folder
+//   restoredialog <year> <folder>
+//                                File > Restore's dialog, both typed, OK,
+//                                Yes to list the year's own folder there
+//   start                        the start alone (the year opened or not)
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/Backup.h"
+#include "app/BackupDlg.h"
 #include "app/ConfirmedTools.h"
 #include "app/Preferences.h"
 #include "app/Rollover.h"
@@ -28,9 +36,32 @@
 #include "platform/testing/Automation.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "platform/window/CtlDefs.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
+#include "res/resource.h"
+
+namespace {
+
+// Typed into the dialog's field as the treasurer types: the field's text
+// selected, then the keys.
+void TypeInto(HWND dialog, int id, const char* text) {
+  HWND field = GetDlgItem(dialog, id);
+  SetFocus(field);
+  SendMessage(field, EM_SETSEL, 0, -1);
+  automation::TypeText(text);
+  automation::PumpUntilIdle();
+}
+
+void PressOk(HWND dialog) {
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  automation::PumpUntilIdle();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 2;
+  if (argc < 2 || (std::strcmp(argv[1], "start") != 0 && argc < 3)) return 2;
   automation::SetResponder([](const automation::ModalInfo& info) {
     std::fprintf(stderr, "BOX %s | %s\n", info.caption.c_str(), info.text.c_str());
     if (info.caption == "Question") return 2;  // Yes
@@ -42,10 +73,33 @@ int main(int argc, char** argv) {
   RecoverYearOperations();
   XferConfig(0);
   ReadRememberedBackupFolder();
-  if (!CurrentYearNode || !OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 1)) return 4;
   const std::string cmd = argv[1];
+  // The restore's relisting is made where the year's folder is not where
+  // the list names it: the start opens no year then.
+  const bool opened = CurrentYearNode && OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 1);
+  std::fprintf(stderr, "OPENED %s %s\n", CurrentYearNode ? CurrentYearNode->folder : "-", opened ? "yes" : "no");
+  if (!opened && cmd != "restoredialog" && cmd != "start") return 4;
   int result = 0;
-  if (cmd == "rollover" && argc >= 4) {
+  if (cmd == "start") {
+    result = opened ? 1 : 0;
+  } else if (cmd == "backupdialog") {
+    const char* typed = argv[2];
+    automation::OnDialog("Backup", [&](HWND h) { TypeInto(h, IDC_BACKUP_FOLDER, typed); PressOk(h); }, IDCANCEL);
+    RunBackupDialog();
+    result = 1;
+  } else if (cmd == "restoredialog" && argc >= 4) {
+    const char *year = argv[2], *typed = argv[3];
+    automation::OnDialog(
+        "Restore",
+        [&](HWND h) {
+          TypeInto(h, IDC_RESTORE_YEAR, year);
+          TypeInto(h, IDC_RESTORE_FOLDER, typed);
+          PressOk(h);
+        },
+        IDCANCEL);
+    RunRestoreDialog();
+    result = 1;
+  } else if (cmd == "rollover" && argc >= 4) {
     const int year = std::atoi(argv[3]);
     result = DoRollover(argv[2], "Jan", year, year, 1, 0, 0);
   } else if (cmd == "tools" && argc >= 5) {
