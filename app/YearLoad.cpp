@@ -218,9 +218,11 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
       return led + "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +
              " once its folder can be read again" + others;
     case FolderLook::kMissing:
+      // The words of its folder's look name the renamed folder and the way.
       if (const std::string renamed = RenamedToLetters(year, folder); !renamed.empty())
-        return led + "No fiscal year is loaded. File > Restore given " + renamed + " lists fiscal year " + year +
-               " there and opens it" + others;
+        return led + "No fiscal year is loaded" +
+               (why.empty() ? ". File > Restore given " + renamed + " lists fiscal year " + year + " there" : "") +
+               others;
       [[fallthrough]];
     case FolderLook::kEmpty:
       if (!why.empty())

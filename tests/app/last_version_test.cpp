@@ -43,6 +43,8 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/base/Resources.h"
 #include "platform/testing/Automation.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
 #include "reports/RptDriver.h"
 #include "res/resource.h"
 #include "store/DataFiles.h"
@@ -147,6 +149,10 @@ class LastVersionCopy : public testing::Test {
     automation::PumpUntilIdle();
     app.m_pMainWnd = nullptr;
     app.ExitInstance();
+    // The quit the window left would end the next test's first modal loop.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
   }
   // The texts of the boxes shown so far.
   static std::vector<std::string> Boxes() {
@@ -312,7 +318,8 @@ TEST_F(LastVersionTyped, TheStartOpensTheYearAtTheFolderTypedInThatVersionsDialo
   ASSERT_TRUE(fs::is_directory(StickOnDisk() + "/backup"));
   CTornelApp app;
   ASSERT_TRUE(Start(app));
-  EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(Boxes());
+  // Only the note that the year has ended (the program's clock is past it).
+  for (const std::string& box : Boxes()) EXPECT_EQ(box.rfind("Warning: NOTE: The loaded fiscal year ended", 0), 0u) << box;
   ASSERT_TRUE(YearLoaded());
   EXPECT_STREQ(CurrentFiscalYear, "2025");
   EXPECT_EQ(std::string(CurrentYearNode->folder), Stick() + "/fy2025");
@@ -362,9 +369,13 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
   CTornelApp app;
   ASSERT_TRUE(Start(app));
   EXPECT_FALSE(YearLoaded());
-  const std::string way = "File > Restore given " + renamed + "/fy2025 lists fiscal year 2025 there and opens it";
-  std::string told = testing::PrintToString(Boxes());
-  EXPECT_NE(told.find(way), std::string::npos) << told;
+  const std::string way = "Its books are in " + renamed + "/fy2025, the folder renamed to the letters of its name: "
+                          "give that folder to File > Restore, which lists the year there";
+  ASSERT_EQ(Boxes().size(), 1u) << testing::PrintToString(Boxes());
+  std::string told = Boxes()[0];
+  EXPECT_EQ(told, "Error: Fiscal year 2025 cannot be opened: its folder " + root_ + "/Stick ?mlaut/fy2025 is not there. " +
+                      way + ".\n\nNo fiscal year is loaded.")
+      << told;
   EXPECT_EQ(told.find("can be read again"), std::string::npos) << told;
   EXPECT_EQ(told.find('\x81'), std::string::npos) << told;
   // File > Open of the year as listed.
@@ -373,9 +384,8 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
   EXPECT_EQ(SwitchFiscalYear(FindYearNode("2025", 0, &YearList)), 0);
   ASSERT_GT(automation::ModalLog().size(), from);
   told = automation::ModalLog().back().text;
-  EXPECT_NE(told.find("Fiscal year 2025 cannot be opened: its folder " + root_ + "/Stick ?mlaut/fy2025 is not there. "
-                      "Its books are in " + renamed + "/fy2025, the folder renamed to the letters of its name: give "
-                      "that folder to File > Restore, which lists the year there"),
+  EXPECT_NE(told.find("Fiscal year 2025 cannot be opened: its folder " + root_ + "/Stick ?mlaut/fy2025 is not there. " +
+                      way),
             std::string::npos)
       << told;
   // The way followed.
