@@ -12,6 +12,8 @@
 //   (docs/conventions.md, "Text"). Bytes that are no UTF-8, or a character
 //   that code page cannot hold, are refused naming the line (and the
 //   character): a setting is never read with a character dropped from it.
+//   U+0081 is one: its byte carries a byte of a name on the disk
+//   (platform/base/DiskName.h), which no text read from a file stands for.
 // - UTF-16's and UTF-32's marks say the file holds no text of single bytes
 //   at all: refused, named, with what mends it.
 // - A file without a mark whose bytes are UTF-8 through and through, with

@@ -300,3 +300,34 @@ TEST_F(SettingsTest, APathIsOfferedAgainOnlyOnTheComputerThatChoseIt) {
     CloseSettingsSection(s);
   }
 }
+
+// A path the settings keep is the disk's bytes, whoever wrote it: the last
+// version's folder typed in Windows-1252 (the byte 0xDC), one it took as
+// the system named it (UTF-8), and this version's own. Each reads as the
+// text that reaches those bytes, and is written back as the same bytes;
+// the byte 0x81 kept is itself carried, never the carrier of what follows.
+TEST_F(SettingsTest, APathIsKeptAsTheDisksBytesWhicheverVersionWroteIt) {
+  const struct {
+    const char* what;
+    std::string kept;  // the record's bytes
+    std::string text;  // as the program takes it
+  } rows[] = {
+      {"typed in Windows-1252 in the last version", "/media/Stick \xDCmlaut/backup",
+       "/media/Stick \x81" "DCmlaut/backup"},
+      {"as the system named it", "/media/Stick \xC3\x9Cmlaut/backup", "/media/Stick \xDCmlaut/backup"},
+      {"the byte 0x81 itself", "/media/\x81" "DC", "/media/\x81" "81DC"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::filesystem::remove(file());
+    SettingsSection* s = Open("BACKUP");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(PutSettingString(s, 'A', nullptr, r.kept.c_str()), 1);
+    char read[MAX_PATH] = "";
+    GetSettingPath(s, 'A', "", read, sizeof read);
+    EXPECT_EQ(std::string(read), r.text);
+    ASSERT_EQ(PutSettingPath(s, 'A', read), 1);
+    CloseSettingsSection(s);
+    EXPECT_EQ(ReadBytes(file()), Record("BACKUP", 'A', "", r.kept));
+  }
+}
