@@ -87,13 +87,12 @@ void CPrefTool::Refresh() {
 }
 
 void CPrefTool::ShowMark(int i) {
-  char path[MAX_PATH] = "";
-  GetDlgItemText(kTools[i].editId, path, sizeof path);
+  const std::string path = FieldPath(i);
   // Read at each change: a path typed may be one chosen here before.
-  const ToolChoice choice = ToolChoiceOf(path);
+  const ToolChoice choice = ToolChoiceOf(path.c_str());
   const char* mark = choice == ToolChoice::kNone                                 ? ""
                      : chosen_[i] && choice != ToolChoice::kChosenHere           ? kToolChosenOnPageMark
-                     : choice != ToolChoice::kFromSettings || loaded_[i] == path ? ToolChoiceMark(choice)
+                     : choice != ToolChoice::kFromSettings || loaded_[i] == path.c_str() ? ToolChoiceMark(choice)
                                                                                  : kToolNotChosenMark;
   SetDlgItemText(kTools[i].markId, mark);
   // Ticked when chosen; greyed when there is nothing to choose, or it is
@@ -119,16 +118,24 @@ BOOL CPrefTool::OnInitDialog() {
 
 void CPrefTool::DoDataExchange(CDataExchange* pDX) {
   CPrefPage::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_PREF_NOTEPAD, m_strNotepad);
-  DDX_Text(pDX, IDC_PREF_CALCULATOR, m_strCalculator);
-  DDX_Text(pDX, IDC_PREF_CALENDAR, m_strCalendar);
+  CString* values[3] = {&m_strNotepad, &m_strCalculator, &m_strCalendar};
+  for (int i = 0; i < 3; ++i) {
+    if (pDX->m_bSaveAndValidate) *values[i] = FieldPath(i).c_str();
+    else fields_[i].Fill(this, kTools[i].editId, static_cast<const char*>(*values[i]));
+  }
+}
+
+std::string CPrefTool::FieldPath(int i) const {
+  char typed[MAX_PATH] = "";
+  GetDlgItemText(kTools[i].editId, typed, sizeof typed);
+  return fields_[i].Taken(typed);
 }
 
 void CPrefTool::Browse(int i) {
   // A path that came with the settings is never offered for a second OK:
   // the dialog starts as for an empty field, and picking it is going to it.
   char current[MAX_PATH] = "";
-  GetDlgItemText(kTools[i].editId, current, sizeof current);
+  std::snprintf(current, sizeof current, "%s", FieldPath(i).c_str());
   if (!chosen_[i] && ToolChoiceOf(current) != ToolChoice::kChosenHere) current[0] = '\0';
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.txt", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Programs | *.exe;*.com | All Files (*.*) | *.* ||", this);
@@ -137,7 +144,7 @@ void CPrefTool::Browse(int i) {
   if (dialog.DoModal() != IDOK) return;
   // Browsed to, it is chosen here, also when it is the path the page
   // showed: the treasurer went to it.
-  SetDlgItemText(kTools[i].editId, dialog.GetPathName());
+  fields_[i].Fill(this, kTools[i].editId, std::string(dialog.GetPathName()));
   if (!chosen_[i]) {
     chosen_[i] = true;
     m_bChanged = 1;

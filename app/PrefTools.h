@@ -8,9 +8,12 @@
 // chosen shows its box ticked and greyed.
 #pragma once
 
+#include <string>
+
 #include "app/PrefPage.h"
 #include "app/ToolPrograms.h"
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 
 class CPrefTool : public CPrefPage {
  public:
@@ -32,6 +35,9 @@ class CPrefTool : public CPrefPage {
 
  private:
   void Browse(int i);
+  // The path field `i` stands for (PathField): as typed, or the path it
+  // was filled with while it shows it so.
+  std::string FieldPath(int i) const;
   // The words under path `i` as it stands in its field now, and its box.
   void ShowMark(int i);
   CBmpButton m_browse[3];
@@ -43,4 +49,6 @@ class CPrefTool : public CPrefPage {
   bool chosen_[3] = {};
   // Each path as the page loaded it: the settings' own.
   CString loaded_[3];
+  // The fields, which show a name the program cannot show with "?".
+  PathField fields_[3];
 };

@@ -649,3 +649,27 @@ TEST_F(PreferencesSheetTest, GridColoursAreEditedPerElementAndDefaultRestoresOne
 }
 
 }  // namespace
+
+// A tool whose folder the disk names in bytes that are no UTF-8 (the last
+// version took it typed in Windows-1252): its field shows it with "?",
+// never the byte that carries it; its mark is read for the program itself,
+// and OK keeps that program, not the text shown.
+TEST_F(PreferencesSheetTest, AToolAtANameTheProgramCannotShowIsShownWithAQuestionMarkAndKept) {
+  const std::string folder = tools / "Outils \xE9";  // the disk's bytes: 0xE9
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  WriteBytes(folder + "/calc", "#!/bin/sh\n");
+  ::chmod((folder + "/calc").c_str(), 0700);
+  const std::string program = tools / "Outils \x81" "E9/calc";  // as the program holds it
+  KeepToolChosenHere(program.c_str());
+  std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", program.c_str());
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    sheet.SetActivePage(&sheet.m_tools);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR), tools / "Outils ?/calc");
+    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), "Chosen on this computer.");
+    Press(h, IDOK);
+  });
+  EXPECT_EQ(sheet.m_bSaved, 1);
+  EXPECT_EQ(std::string(CalculatorPath), program);
+}
