@@ -207,6 +207,42 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
   }
 }
 
+// Old books whose unit file dates FY08 from January 2009, which fiscal
+// year 2008 may not start in: the wizard converts nothing of the year and
+// says so, and its way followed (the "FISCAL DATE" line given the month
+// the year starts in, the conversion run again) makes a year that opens.
+TEST(BooksDates, AnOldYearDatedInMonthsItsNumberMayNotRunIsNotConvertedAndItsWayOpensIt) {
+  automation::ClearResponder();
+  oldinst::OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string unit = inst.OldPath("unit", "08");
+  std::string lines = ReadBytes(unit);
+  const std::size_t at = lines.find("FISCAL DATE = 002008");
+  ASSERT_NE(at, std::string::npos);
+  inst.WriteText(unit, std::string(lines).replace(at, 20, "FISCAL DATE = 002009"));
+  {
+    CConversion job;
+    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+    AnswerEveryBox();
+    EXPECT_EQ(job.ConvertAll(), 0);
+    EXPECT_NE(job.GetErrorText().find("Fiscal year 2008 cannot start in Jan 2009"), std::string::npos)
+        << job.GetErrorText();
+  }
+  inst.WriteText(unit, lines);
+  {
+    CConversion job;
+    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+    AnswerEveryBox();
+    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
+  EXPECT_STREQ(FiscalStartDate, "20080101");
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+}
+
 // A year's folder as a treasurer's copy leaves it: the year rolled over
 // and the new year's unit file copied back over its own (by hand, or a sync
 // tool), or its first month edited by hand. The open, the relisting of a
