@@ -192,8 +192,8 @@ std::string BooksYearWay(const BooksYear& f, const std::string& year, const std:
                            "for January to 11 for December: \"Fiscal Date = 00" + year + "\" for Jan " + year +
                            " to Dec " + year + "), with a text editor";
   if (again.empty())
-    return "To restore them, copy the backup's files of fiscal year " + year + " (those ending in " + year.substr(2) +
-           ".dat) into a folder of their own, give the unit file there " + line + ", and give that folder to File > "
+    return "To restore them, copy the backup's files of fiscal year " + year + " (every one ending in .dat) into a "
+           "folder of their own, give the unit file there " + line + ", and give that folder to File > "
            "Restore, which lists the year there";
   return "To have them taken as fiscal year " + year + ", give its unit file " + unitPath + " " + line + ", then " +
          again;

@@ -243,6 +243,57 @@ TEST(BooksDates, AnOldYearDatedInMonthsItsNumberMayNotRunIsNotConvertedAndItsWay
   FreeYearList();
 }
 
+// A set whose unit file dates another year and whose transactions (February
+// to April) tell no one year's months is refused, nothing restored; its way
+// followed (the year's files copied into a folder of their own, the unit
+// file there given the line of the month the books start in, that folder
+// given to File > Restore) lists the year there, and it opens.
+TEST(BooksDates, ASetWhoseMonthsCannotBeToldIsRefusedAndItsWayListsTheYear) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  const std::string set = home + "/set2008";
+  ASSERT_TRUE(BackupData(set.c_str()));
+  std::string unit = ReadBytes(set + "/unit408.dat");
+  unit.replace(unit.find("Fiscal Date = 002008"), 20, "Fiscal Date = 082009");
+  WriteBytes(set + "/unit408.dat", unit);
+  std::vector<std::string> names = RecordFilesIn(set, "08");
+  names.push_back(UnitSettingsCopyName());
+  ASSERT_TRUE(WriteBackupManifest(set, "2008", names));
+  const std::string books = fy.folder();
+  told.clear();
+  RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  std::string all = JoinedBoxTexts(told);
+  EXPECT_NE(all.find("does not tell which months of fiscal year 2008 its books are"), std::string::npos) << all;
+  EXPECT_NE(all.find("copy the backup's files of fiscal year 2008 (every one ending in .dat) into a folder of their "
+                     "own, give the unit file there the line \"Fiscal Date = MMYYYY\""),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("has been restored"), std::string::npos) << all;
+  // The way, followed.
+  const std::string own = home + "/own2008";
+  std::filesystem::create_directories(own);
+  for (const auto& e : std::filesystem::directory_iterator(set))
+    if (e.path().extension() == ".dat") std::filesystem::copy_file(e.path(), own + "/" + e.path().filename().string());
+  unit.replace(unit.find("Fiscal Date = 082009"), 20, "Fiscal Date = 002008");
+  WriteBytes(own + "/unit408.dat", unit);
+  told.clear();
+  char year[8] = "2008", folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", own.c_str());
+  int system = 0;
+  XferRestore(1, year, folder, &system);
+  all = JoinedBoxTexts(told);
+  EXPECT_NE(all.find("Fiscal year 2008 is listed again, where its books lie: " + own), std::string::npos) << all;
+  ASSERT_NE(FindYearNode("2008", 0, &YearList), nullptr);
+  EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), own);
+  EXPECT_TRUE(LoadListedYear(FindYearNode("2008", 0, &YearList), true)) << JoinedBoxTexts(told);
+  EXPECT_STREQ(FiscalStartDate, "20080101");
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+}
+
 // A year's folder as a treasurer's copy leaves it: the year rolled over
 // and the new year's unit file copied back over its own (by hand, or a sync
 // tool), or its first month edited by hand. The open, the relisting of a
