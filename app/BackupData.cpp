@@ -779,6 +779,18 @@ bool AgreedToRestore(const OperationFolders& folders, const OwnedFolder& set, co
 // move, after an operation waiting in the program folder is settled; one
 // another run left half-done in it is finished or undone first. False,
 // told, when the restore cannot go on.
+// A set replaces a year only when its books run the months the year's
+// own run (when theirs tell them): a set of another year's months, its
+// files renamed, is refused naming both.
+Outcome SetOfTheYearsMonths(const OperationFolders& folders, const BooksYear& set, const std::string& setFolder,
+                            const std::string& dataFolder, const char* year) {
+  BooksYear own;
+  (void)YearBooks(folders.year.Year()).OfYear(year, "The folder " + dataFolder, &own);
+  const std::string other = SetOfOtherMonthsText(set, own, "The backup in " + setFolder, year, dataFolder);
+  if (other.empty()) return Outcome();
+  return Outcome::Failed(other + ". Nothing of it was restored: choose the backup of fiscal year " + year);
+}
+
 bool HoldForRestore(OperationFolders& folders, bool records, const std::string& dataFolder, const char* year,
                     const std::string& refused) {
   if (Outcome ready = ReadyToRestore(records, folders.year, year, refused); !ready) {
@@ -856,6 +868,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   ProgramCopies programCopies;
   Outcome chosen = CheckBackupSet(set, year, Pattern(yy), &manifest, &unit, &agreed.dated);
   if (chosen) chosen = ChooseRestoredFiles(manifest, set, yy, flags, &recordNames, &programCopies);
+  if (chosen && records) chosen = SetOfTheYearsMonths(folders, agreed.dated, restoreFolder, dataFolder, year);
   if (!chosen) {
     chosen.Show(MSG_WARNING);
     return;

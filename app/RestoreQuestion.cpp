@@ -70,5 +70,9 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
   // mended, which the treasurer agrees to with the rest.
   if (of.verdict == BooksVerdict::kMend)
     text += ofYear.Text() + ". The restore " + UnitFileMendWords(of, year) + ". ";
+  // Books that read either way: the restored year's open asks which.
+  if (of.otherReading)
+    text += "Its books may be fiscal year " + std::string(year) + " as " + of.months + " or as " + of.mendMonths +
+            ": the year's open after the restore asks which. ";
   return text;
 }

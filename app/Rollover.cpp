@@ -34,11 +34,14 @@
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "common/KeyValueLines.h"
+#include "store/BooksYear.h"
 #include "store/DataFiles.h"
+#include "store/FiscalYearMonths.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/JournalRecovery.h"
 #include "store/RecIO.h"
+#include "store/UnitInfo.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 
@@ -215,6 +218,33 @@ bool StillAsAgreed(RolloverRun& run) {
   }
 }
 
+}  // namespace
+
+bool NewYearMonthsTaken(int newYear, const char* firstMonth, int firstMonthYear, RolloverAgreement* agreed) {
+  const int month = MonthAbbrIndex(firstMonth);
+  if (const std::string refused = MonthsFiscalYearMayRun(newYear).StartRefusal(month, firstMonthYear);
+      !refused.empty()) {
+    DispMessage(("First Month:  " + refused + ". Nothing was rolled over: give a first month it may start in.").c_str(),
+                MSG_WARNING);
+    return false;
+  }
+  const int start = MonthCount(firstMonthYear, month);
+  const std::string shared = MonthsSharedWithYearBefore(MonthCount(FiscalStartYear, FiscalFirstMonth), start);
+  if (shared.empty() || (agreed && agreed->sharedMonthsStart == start)) return true;
+  const std::string year = std::to_string(newYear);
+  const std::string question =
+      "Fiscal year " + year + " from " + MonthCountText(start) + " would share " + shared + " with fiscal year " +
+      std::string(CurrentFiscalYear) + " (" + FiscalMonthsText(FiscalFirstMonth, FiscalStartYear, FiscalEndYear) +
+      "): a transaction dated then would lie in both years, and the first day of fiscal year " + year +
+      " would come before the last of the year it follows. Yes rolls over with that first month; No rolls nothing "
+      "over.\n\nDo you want fiscal year " + year + " to start in " + MonthCountText(start);
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+  if (agreed) agreed->sharedMonthsStart = start;
+  return true;
+}
+
+namespace {
+
 // 1. What the rollover may not do: the loaded year again, or the loaded
 // year's own folder (the copy would write over the very files it reads).
 bool CheckRequest(RolloverRun& run, const char* firstMonth) {
@@ -230,6 +260,10 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
   }
+  // A first month the new year's open would not take is refused before
+  // anything is changed, by the rule that open judges with.
+  RolloverAgreement asked = run.agreed ? *run.agreed : RolloverAgreement{};
+  if (!NewYearMonthsTaken(std::atoi(run.newYearText), firstMonth, run.options.firstMonthYear, &asked)) return false;
   // A year's own folder (its drive away when it was taken off the list, a
   // listed year's folder moved, one where an operation stopped part-way,
   // settled first): asked whether the year is to be listed again where its
@@ -550,6 +584,10 @@ bool RolloverStands(RolloverRun& run) {
   // Its files are whole in its folder; the open below finishes what its
   // journal there still names.
   (void)UnmarkYearHalfDone(run.journal, run.folders);
+  // The rollover is finished whether or not its year opens now: what is
+  // left of it that cannot go now is told, never left to a start that
+  // would tell the rollover as stopped part-way.
+  ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
   char text[256];
   std::snprintf(text, sizeof text,
                 "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
@@ -561,9 +599,6 @@ bool RolloverStands(RolloverRun& run) {
                 "current fiscal year",
                 run.newYearText);
   DispMessage(text, MSG_INFORMATION);
-  // What is left of it that cannot go now is told, never left to a start
-  // that would tell the rollover as stopped part-way.
-  ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
   return true;
 }
 

@@ -51,6 +51,14 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
                int budgetMode, int friendYears, const RolloverAgreement* agreed = nullptr,
                std::vector<FreedReserve>* freed = nullptr);
 
+// Whether the new fiscal year `newYear` may start in `firstMonth` ("Jan"
+// to "Dec") of `firstMonthYear`: by the months a year of that number may
+// run, the rule every open of its unit file judges by (refused, told,
+// else), and, where it would share months with the loaded year, as the
+// treasurer agreed when asked (asked now unless `agreed` holds that start;
+// a Yes is kept there). False when refused or not agreed to.
+bool NewYearMonthsTaken(int newYear, const char* firstMonth, int firstMonthYear, RolloverAgreement* agreed);
+
 // Whether `folder` is the loaded year's own folder (by any path to it), and
 // the refusal shown for it.
 bool IsLoadedYearFolder(const char* folder);

@@ -18,4 +18,8 @@ struct RolloverAgreement {
   // The folder, and what it held, when the question was asked (read just
   // before its words); none read when nothing was asked.
   BooksAsFound books;
+  // The first month (a month count, store/FiscalYearMonths.h) the
+  // treasurer agreed the new year starts in though it shares months with
+  // the loaded year; -1 when none was asked.
+  int sharedMonthsStart = -1;
 };

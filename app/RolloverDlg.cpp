@@ -485,7 +485,19 @@ void CRolloverDlg::OnOK() {
     Refuse(message, IDC_RO_MONTH);
     return;
   }
+  // Refused, or asked of, as the rollover's own check would, before the
+  // folder's questions; what was agreed to goes with the folder's.
+  RolloverAgreement months;
+  {
+    const ChosenOptions chosen(f);
+    if (!NewYearMonthsTaken(std::atoi(year), chosen.Options().firstMonth, chosen.Options().firstMonthYear,
+                            &months)) {
+      Refuse(nullptr, IDC_RO_MONTH);
+      return;
+    }
+  }
   if (!CheckFolder(year)) return;
+  f.agreed.sharedMonthsStart = months.sharedMonthsStart;
   if (!f.keepAllFriends) {
     CopyText(field, sizeof field, m_strYears);
     if (!ValidateDlgField("Years", field, 1, FIELD_NUMBER, VN_WHOLE, "1", "3", Item(IDC_RO_YEARS), message)) {

@@ -9,6 +9,7 @@
 
 #include "common/Dates.h"
 #include "store/DayCounted.h"
+#include "store/FiscalYearMonths.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/RecordBytes.h"
@@ -19,21 +20,9 @@
 
 namespace {
 
-const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// A month as one count: its year's twelve months and its own (0 January).
-int MonthCount(int year, int month) { return year * 12 + month; }
 int MonthCountOf(const std::string& date) {
   return MonthCount(std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(4, 2).c_str()) - 1);
 }
-// "Apr 2024".
-std::string MonthCountText(int count) { return std::string(kMonthNames[count % 12]) + " " + std::to_string(count / 12); }
-
-// The first and the last month fiscal year `year` may start in: February
-// of the year before (to January, named by its end) and December of its
-// own (to November of the next, named by its start).
-int EarliestStartOf(int year) { return MonthCount(year - 1, 1); }
-int LatestStartOf(int year) { return MonthCount(year, 11); }
 
 // "March 14, 2026".
 std::string DayText(const std::string& date) {
@@ -52,8 +41,15 @@ std::string DatedText(const BooksYear& f) {
 // Whether the unit file dates the books in a month the year asked may
 // start in.
 bool UnitDatesYear(const BooksYear& f, int year) {
-  const int start = MonthCount(f.startYear, f.firstMonth);
-  return EarliestStartOf(year) <= start && start <= LatestStartOf(year);
+  return MonthsFiscalYearMayRun(year).MayStartIn(f.firstMonth, f.startYear);
+}
+
+// The months the books' own dates tell, to the month, as the mend's.
+void TakeMendMonths(BooksYear& f) {
+  f.mendFirstMonth = f.fitFrom % 12;
+  f.mendStartYear = f.fitFrom / 12;
+  f.mendMonths =
+      FiscalMonthsText(f.mendFirstMonth, f.mendStartYear, f.mendFirstMonth == 0 ? f.mendStartYear : f.mendStartYear + 1);
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear) {
   if (firstMonth < 0 || firstMonth > 11) return std::string();
   const int lastMonth = firstMonth == 0 ? 11 : firstMonth - 1;
   char text[64];
-  std::snprintf(text, sizeof text, "%s %d to %s %d", kMonthNames[firstMonth], startYear, kMonthNames[lastMonth],
+  std::snprintf(text, sizeof text, "%s %d to %s %d", MonthAbbrs[firstMonth], startYear, MonthAbbrs[lastMonth],
                 endYear);
   return text;
 }
@@ -77,7 +73,7 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
   f.endYear = unit.endYear;
   f.months = FiscalMonthsText(unit.firstMonth, unit.startYear, unit.endYear);
   const int start = MonthCount(unit.startYear, unit.firstMonth);
-  const int earliest = EarliestStartOf(year), latest = LatestStartOf(year);
+  const FiscalYearMonths may = MonthsFiscalYearMayRun(year);
   int inUnit = 0, inYear = 0;
   // Dates of eight digits sort as the days they name.
   for (const std::string& date : dates) {
@@ -85,35 +81,41 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
     if (date > f.lastDate) f.lastDate = date;
     const int month = MonthCountOf(date);
     if (start <= month && month <= start + 11) ++inUnit;
-    if (earliest <= month && month <= latest + 11) ++inYear;
+    if (may.earliestStart <= month && month <= may.LatestEnd()) ++inYear;
   }
   const int first = dates.empty() ? 0 : MonthCountOf(f.firstDate), last = dates.empty() ? 0 : MonthCountOf(f.lastDate);
   f.transactions = static_cast<int>(dates.size());
   f.outside = f.transactions - inUnit;
   // The starts of the years of twelve months that hold every transaction,
   // and of those the ones the year asked may start in.
-  f.holdFrom = dates.empty() ? earliest : last - 11;
-  f.holdTo = dates.empty() ? latest : first;
-  f.fitFrom = std::max(f.holdFrom, earliest);
-  f.fitTo = std::min(f.holdTo, latest);
-  const bool datesYear = UnitDatesYear(f, year);
-  if (datesYear && (dates.empty() || inUnit > 0)) {
+  f.holdFrom = dates.empty() ? may.earliestStart : last - 11;
+  f.holdTo = dates.empty() ? may.latestStart : first;
+  f.fitFrom = std::max(f.holdFrom, may.earliestStart);
+  f.fitTo = std::min(f.holdTo, may.latestStart);
+  // Dated over twelve months to the month, which a year of the number
+  // asked runs over: those are the books' months. (One that only the
+  // number narrows down to a year is no evidence: the books may as well
+  // be another year's.)
+  const bool toldToTheMonth = !dates.empty() && f.holdFrom == f.holdTo && f.fitFrom == f.fitTo;
+  if (may.MayStartIn(unit.firstMonth, unit.startYear)) {
+    // The unit file dates the year asked: the books are that year as it
+    // dates them, whatever their transactions' dates (a converted year's
+    // may all lie outside it, each counted on the year's nearest day).
+    // Where every one lies outside and they tell other months of the year
+    // to the month, the books read either way: the open asks which.
     f.verdict = BooksVerdict::kAsDated;
+    if (inUnit == 0 && toldToTheMonth) {
+      f.otherReading = true;
+      TakeMendMonths(f);
+    }
   } else if (dates.empty()) {
     f.verdict = BooksVerdict::kNotTold;
-  } else if (!datesYear && inUnit == f.transactions) {
+  } else if (inUnit == f.transactions) {
     // The unit file and every date agree on another year.
     f.verdict = BooksVerdict::kAnotherYears;
-  } else if (f.holdFrom == f.holdTo && f.fitFrom == f.fitTo) {
-    // Dated over twelve months to the month, which a year of the number
-    // asked runs over: those are the books' months. (One that only the
-    // number narrows down to a year is no evidence: the books may as well
-    // be another year's.)
+  } else if (toldToTheMonth) {
     f.verdict = BooksVerdict::kMend;
-    f.mendFirstMonth = f.fitFrom % 12;
-    f.mendStartYear = f.fitFrom / 12;
-    f.mendMonths = FiscalMonthsText(f.mendFirstMonth, f.mendStartYear,
-                                    f.mendFirstMonth == 0 ? f.mendStartYear : f.mendStartYear + 1);
+    TakeMendMonths(f);
   } else if ((f.holdFrom <= f.holdTo && f.fitFrom > f.fitTo) || inYear == 0) {
     // Within one year of twelve months none of those the year asked may
     // run, or all outside every month it may run.
@@ -126,22 +128,17 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
 std::string BooksYearText(const BooksYear& f, const std::string& where, const std::string& year) {
   const int asked = std::atoi(year.c_str());
   const std::string unitSays = "its unit file " + f.unitFile + " dates them " + f.months;
-  // What the unit file says against the year asked: another year, or
-  // months none of the transactions lie in.
-  const std::string against = !UnitDatesYear(f, asked) ? unitSays + ", not as fiscal year " + year
-                              : f.transactions == 1    ? unitSays + ", where " + DatedText(f) + ", does not lie"
-                                                       : unitSays + ", where none of " + DatedText(f) + ", lies";
-  // The transactions, once named.
-  const std::string they = f.transactions == 1 ? "it lies" : "they lie";
   switch (f.verdict) {
     case BooksVerdict::kMend:
       return where + " holds the books of fiscal year " + year + " as " + f.mendMonths + ", but " +
              UnitFileAgainstBooksText(f, year);
     case BooksVerdict::kNotTold: {
-      std::string text = where + " does not tell which months of fiscal year " + year + " its books are: " + against;
+      // Told only of a unit file that dates another year.
+      std::string text = where + " does not tell which months of fiscal year " + year + " its books are: " + unitSays +
+                         ", not as fiscal year " + year;
       if (f.transactions == 0)
         return text + ", and the books hold no transaction dated on a calendar day to tell";
-      text += UnitDatesYear(f, asked) ? ", and " + they : ", and " + DatedText(f) + (f.transactions == 1 ? ", lies" : ", lie");
+      text += ", and " + DatedText(f) + (f.transactions == 1 ? ", lies" : ", lie");
       if (f.holdFrom > f.holdTo) return text + " in no one year of twelve months";
       text += " in a year starting in any month from " + MonthCountText(f.holdFrom) + " to " + MonthCountText(f.holdTo);
       if (f.fitFrom == f.holdFrom && f.fitTo == f.holdTo) return text + ", each of which fiscal year " + year + " may be";
@@ -158,8 +155,8 @@ std::string BooksYearText(const BooksYear& f, const std::string& where, const st
              (f.holdFrom <= f.holdTo && f.fitFrom > f.fitTo && f.transactions > 0
                   ? std::string("any year of twelve months fiscal year ") + year + " may run"
                   : "every month fiscal year " + year + " may run") +
-             " (at the earliest from " + MonthCountText(EarliestStartOf(asked)) + ", at the latest to " +
-             MonthCountText(LatestStartOf(asked) + 11) + "), and " + unitSays;
+             " (at the earliest from " + MonthCountText(MonthsFiscalYearMayRun(asked).earliestStart) + ", at the latest to " +
+             MonthCountText(MonthsFiscalYearMayRun(asked).LatestEnd()) + "), and " + unitSays;
     }
     case BooksVerdict::kUndated:
     case BooksVerdict::kAsDated: break;
@@ -195,11 +192,41 @@ std::string BooksYearWay(const BooksYear& f, const std::string& year, const std:
                            "for January to 11 for December: \"Fiscal Date = 00" + year + "\" for Jan " + year +
                            " to Dec " + year + "), with a text editor";
   if (again.empty())
-    return "To restore them, copy the backup's files of fiscal year " + year + " (those ending in " + year.substr(2) +
-           ".dat) into a folder of their own, give the unit file there " + line + ", and give that folder to File > "
+    return "To restore them, copy the backup's files of fiscal year " + year + " (every one ending in .dat) into a "
+           "folder of their own, give the unit file there " + line + ", and give that folder to File > "
            "Restore, which lists the year there";
   return "To have them taken as fiscal year " + year + ", give its unit file " + unitPath + " " + line + ", then " +
          again;
+}
+
+int BooksStartMonth(const BooksYear& f) {
+  if (f.verdict == BooksVerdict::kMend) return MonthCount(f.mendStartYear, f.mendFirstMonth);
+  if (f.verdict == BooksVerdict::kAsDated && !f.otherReading) return MonthCount(f.startYear, f.firstMonth);
+  return -1;
+}
+
+std::string SetOfOtherMonthsText(const BooksYear& set, const BooksYear& replaced, const std::string& where,
+                                 const std::string& year, const std::string& replacedFolder) {
+  const int own = BooksStartMonth(replaced);
+  if (own < 0) return std::string();
+  // A set whose books read either way is the year's in either reading.
+  const int theirs = set.verdict == BooksVerdict::kMend || set.otherReading ? MonthCount(set.mendStartYear, set.mendFirstMonth)
+                     : set.verdict == BooksVerdict::kAsDated              ? MonthCount(set.startYear, set.firstMonth)
+                                                                          : -1;
+  const bool asDated = set.verdict == BooksVerdict::kAsDated && set.otherReading &&
+                       MonthCount(set.startYear, set.firstMonth) == own;
+  if (theirs < 0 || theirs == own || asDated) return std::string();
+  const auto monthsFrom = [](int start) {
+    return FiscalMonthsText(start % 12, start / 12, start % 12 == 0 ? start / 12 : start / 12 + 1);
+  };
+  // Of the same first month, the set is the year as many years on as it
+  // starts on: the installation's number of it.
+  const std::string setYear = theirs % 12 == own % 12
+                                  ? "fiscal year " + std::to_string(std::atoi(year.c_str()) + (theirs - own) / 12)
+                                  : monthsFrom(theirs);
+  return where + " holds the books of " + setYear + ", not of fiscal year " + year + ": they run " +
+         monthsFrom(theirs) + ", and fiscal year " + year + " runs " + monthsFrom(own) + " as its unit file " +
+         replaced.unitFile + " in " + replacedFolder + " dates it";
 }
 
 BooksYear JudgeLoadedBooksYear(int year) {

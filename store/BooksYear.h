@@ -4,38 +4,36 @@
 //
 // The list, the file names and a set's manifest name the books by a
 // number; their unit file dates them by a first month and year; their
-// transactions are dated. A year that does not start in January runs over
-// two calendar years, and an installation names it by the one it starts in
-// or by the one it ends in. The books are judged without that habit: it is
-// read from the other years' unit files, so the same folder would be
-// judged otherwise as a stick holding another year is plugged in or
-// pulled, and the file at fault may be one of those. So fiscal year 2025
-// may run from any month of the 23 from February 2024 (a year to January
-// 2025, named by its end) to December 2025 (one to November 2026, named by
-// its start).
+// transactions are dated. The months a year of a number may run are one
+// value (store/FiscalYearMonths.h), read from nothing of the other years:
+// the same folder would be judged otherwise as a stick holding another year
+// is plugged in or pulled, and the file at fault may be one of those.
 //
-// - The unit file dates the books in one of those months, and their
-//   transactions do not all lie outside its year (one dated outside among
-//   others is the books' own fault, counted on the year's nearest day):
-//   kAsDated, the books are the year asked as their unit file dates them.
-// - It dates them otherwise (in another year, or in months none of their
-//   transactions lie in): a unit file copied from another year's folder,
-//   or a first month edited by hand. Its first month is then no evidence
-//   of the books' (a copied file's is the other year's, which a rollover
-//   may have moved), and nothing else in the folder dates a year (a
-//   schedule's dates run wherever the schedule sheet lets them, a budget's
-//   months are counted from the year's first): the books' own dates alone
-//   tell their months. Where they are dated over twelve months to the
-//   month, which a year of the number asked runs over: kMend, the unit
-//   file is mended to date them so, its first month and year together.
-//   Where several years hold them (or only the number asked narrows them
-//   to one: they may as well be another year's), or none does, or no
+// - The unit file dates the books in a month the year asked may start in:
+//   kAsDated, the books are the year asked as their unit file dates them,
+//   whatever their transactions' dates (one dated outside is the books' own
+//   fault, counted on the year's nearest day; a converted year's may all
+//   lie outside, the old books' checks of December typed in the new year
+//   early). Where every transaction lies outside those months and their
+//   dates tell other months of the year asked to the month, the books read
+//   either way (`otherReading`, the mend's months): the open asks which.
+// - It dates them in another year: a unit file copied from another year's
+//   folder, or a first month edited by hand. Its first month is then no
+//   evidence of the books' (a copied file's is the other year's, which a
+//   rollover may have moved), and nothing else in the folder dates a year
+//   (a schedule's dates run wherever the schedule sheet lets them, a
+//   budget's months are counted from the year's first): the books' own
+//   dates alone tell their months. Where they are dated over twelve months
+//   to the month, which a year of the number asked runs over: kMend, the
+//   unit file is mended to date them so, its first month and year
+//   together. Where several years hold them (or only the number asked
+//   narrows them to one: they may as well be another year's), or no
 //   transaction is dated: kNotTold, nothing is guessed, the books are kept
 //   as they are and the words say how to give the months.
-// - Their transactions all lie in the months the unit file dates them,
-//   which are another year's; or in one year of twelve months none of
-//   whose starts the year asked may have, or all outside every month it
-//   may run: another year's books under this year's names (kAnotherYears).
+// - It dates them in another year and their transactions all lie in its
+//   months; or in one year of twelve months none of whose starts the year
+//   asked may have, or all outside every month it may run: another year's
+//   books under this year's names (kAnotherYears).
 // - The unit file dates no year the open takes: kUndated.
 #pragma once
 
@@ -64,7 +62,11 @@ struct BooksYear {
   // a year); of them those the year asked may start in, from `fitFrom` to
   // `fitTo`.
   int holdFrom = 0, holdTo = -1, fitFrom = 0, fitTo = -1;
-  // kMend: the months the books are, which the unit file is mended to.
+  // kAsDated: every transaction lies outside the unit file's months, and
+  // their dates tell the mend's months as the year's too.
+  bool otherReading = false;
+  // kMend (and `otherReading`): the months the books are, which the unit
+  // file is mended to.
   int mendFirstMonth = 0, mendStartYear = 0;
   std::string mendMonths;
   bool operator==(const BooksYear&) const = default;
@@ -80,6 +82,22 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
 // counts and the verdict (its words, `outsideWords` and `unitFile` are the
 // caller's).
 void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found);
+
+// The month (a month count, store/FiscalYearMonths.h) the books judged
+// `found` start in: their unit file's first (kAsDated) or the mend's
+// (kMend); -1 when they do not tell one (any other verdict, or books that
+// read either way).
+int BooksStartMonth(const BooksYear& found);
+
+// Empty when books judged `set` (a backup set's) may replace those judged
+// `replaced` (the year's own, asked as the same fiscal year `year`): their
+// months are the same, or the year's own do not tell theirs (no books, a
+// unit file that dates them otherwise, books that read either way). Else
+// the words that refuse it, after `where` ("The backup in folder ..."),
+// naming both years' months and the set's as this installation would
+// number it; `replacedFolder` is the year's folder.
+std::string SetOfOtherMonthsText(const BooksYear& set, const BooksYear& replaced, const std::string& where,
+                                 const std::string& year, const std::string& replacedFolder);
 
 // The same of the books loaded, as their open read them: the loaded year's
 // dates from their unit file, and their transactions' keys (what every

@@ -26,7 +26,34 @@ int& MendAgreedTo() {
 }
 
 int MendStart(const BooksYear& judged) {
-  return judged.verdict == BooksVerdict::kMend ? judged.mendStartYear * 12 + judged.mendFirstMonth : -1;
+  return judged.verdict == BooksVerdict::kMend || judged.otherReading
+             ? judged.mendStartYear * 12 + judged.mendFirstMonth
+             : -1;
+}
+
+// Books whose unit file dates them as the year asked while every
+// transaction lies in other months of it, which their dates tell (a July
+// year's unit file a year off, or a converted year): both readings are the
+// year's, so the treasurer says which, each named. Failed on Cancel.
+Outcome AskWhichReading(const OwnedFolder& folder, const std::string& year, const BooksYear& of) {
+  const std::string head = "Fiscal year " + year + " in " + folder.Path() + " is not opened: ";
+  if (!UnitFileMendAgreed::Covers(of)) {
+    const std::string each = of.transactions == 1 ? "it" : "each";
+    const std::string text =
+        "Fiscal year " + year + " in " + folder.Path() + ": " + UnitFileAgainstBooksText(of, year) + ". Either may "
+        "be fiscal year " + year + ". Yes " + UnitFileMendWords(of, year) + ", and opens them; No opens them as the "
+        "unit file dates them, " + of.months + ", " + each + " counted on the year's nearest day until its date is "
+        "mended in the register; Cancel leaves the unit file as it is, and the year is not opened.\n\nDo you want "
+        "the unit file mended to date the books " + of.mendMonths + ", as fiscal year " + year;
+    const int answer = AskQuestion(text.c_str(), ANSWER_NO, ANSWER_CANCEL);
+    if (answer == ANSWER_NO) return Outcome();
+    if (answer != ANSWER_YES)
+      return Outcome::Failed(head + "you chose neither reading of its books. Nothing of it was changed: open it "
+                             "again to choose");
+  }
+  if (const Outcome mended = MendUnitFileOfBooksLoaded(of); !mended)
+    return Outcome::Failed(head + mended.Text() + ". Nothing else of it was changed");
+  return Outcome();
 }
 
 }  // namespace
@@ -36,7 +63,9 @@ OpensCopyAsNewYear::~OpensCopyAsNewYear() { CopyOpened() = before_; }
 bool OpensCopyAsNewYear::Active() { return CopyOpened(); }
 
 UnitFileMendAgreed::UnitFileMendAgreed(const BooksYear& agreed) : before_(MendAgreedTo()) {
-  MendAgreedTo() = MendStart(agreed);
+  // Books that read either way were asked of in no act's question: their
+  // open asks.
+  MendAgreedTo() = agreed.verdict == BooksVerdict::kMend ? MendStart(agreed) : -1;
 }
 UnitFileMendAgreed::~UnitFileMendAgreed() { MendAgreedTo() = before_; }
 bool UnitFileMendAgreed::Covers(const BooksYear& judged) {
@@ -64,7 +93,7 @@ Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy) {
   const std::string year = std::to_string(ExpandYear(std::atoi(yy)));
   // The books as this open read them, which every figure is taken from.
   const BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()));
-  if (of.verdict == BooksVerdict::kAsDated) return Outcome();
+  if (of.verdict == BooksVerdict::kAsDated) return of.otherReading ? AskWhichReading(folder, year, of) : Outcome();
   const Outcome judged = Outcome::Failed(BooksYearText(of, "its folder", year));
   const std::string head = "Fiscal year " + year + " in " + folder.Path() + " is not opened: ";
   const std::string restore = "restore fiscal year " + year + " from a backup (File > Restore), which replaces them";

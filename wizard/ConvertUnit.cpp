@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/Address.h"
+#include "common/ConfigFile.h"
+#include "store/FiscalYearMonths.h"
 #include "store/Records.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
@@ -131,6 +133,15 @@ int CConversion::ConvertUnit(int y) {
     // Without the start of its year the year's schedules have no dates and
     // the converted year would not open.
     if (Ok() && !fiscalDate) Fail(oldName + " is damaged: it has no valid \"FISCAL DATE\" line");
+    // A first month the year's number cannot start in would be refused by
+    // every open of the converted year: the rule they judge by is the one.
+    const std::string& number = years_[static_cast<std::size_t>(y)];
+    const int year = number.size() == 4 ? std::atoi(number.c_str()) : ExpandYear(std::atoi(number.c_str()));
+    if (const std::string refused = MonthsFiscalYearMayRun(year).StartRefusal(fiscalStartMonth_, fiscalStartYear_);
+        Ok() && fiscalDate && !refused.empty())
+      Fail(oldName + " dates its books otherwise than fiscal year " + std::to_string(year) + ": " + refused +
+           ". Give its \"FISCAL DATE\" line the month and year the year starts in (MMYYYY, 00 for January) and "
+           "convert again");
     if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok())
       Fail(oldName + " is damaged: " + std::to_string(bad) + " dues amounts are no number or out of range");
     const std::string addressText = older ? NewAddressText(address) : std::string();

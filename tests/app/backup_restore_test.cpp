@@ -627,11 +627,11 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
        "its unit file unit408.dat dates them Jan 2009 to Dec 2009, not as fiscal year 2008", nullptr},
       {"the year's own date after another's", "002008", "Fiscal Date = 002007\r\nFiscal Date = 002008\r\n", false,
        nullptr, "20080101"},
-      // Named by its start the next year's months, but its transactions
-      // lie in none of them.
+      // Named by its start the next year's months: not the months the
+      // year it would replace runs here.
       {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false,
-       "does not tell which months of fiscal year 2008 its books are: its unit file unit408.dat dates them Sep 2008 "
-       "to Aug 2009, where none of its 3 transactions, dated from February 10, 2008 to April 12, 2008, lies",
+       "holds the books of fiscal year 2009, not of fiscal year 2008: they run Sep 2008 to Aug 2009, and fiscal "
+       "year 2008 runs Sep 2007 to Aug 2008 as its unit file unit408.dat",
        nullptr},
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
@@ -642,14 +642,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
        "does not say which unit it is of: it holds no copy of the unit settings that can be read", nullptr, nullptr,
        true},
       // The unit file says the year, as the open reads it: a transaction
-      // dated outside it among others (a converted year's may be) is the
-      // books' own fault; every one dated outside is the unit file's or
-      // another year's books: which months they are is theirs alone to
-      // tell, and three in February to April tell no one year.
-      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false,
-       "does not tell which months of fiscal year 2008 its books are: its unit file unit408.dat dates them Jan 2008 "
-       "to Dec 2008, where none of its 3 transactions",
-       nullptr, "2009"},
+      // dated outside it is the books' own fault, even every one of them
+      // (a converted year's may be): three in February to April tell no
+      // other months of the year.
+      {"its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101", "2009"},
       {"one of its transactions dated in 2009", "002008", "Fiscal Date = 002008\r\n", false, nullptr, "20080101",
        "2009", false, true},
       // A schedule's dates run anywhere the schedule sheet lets them: they

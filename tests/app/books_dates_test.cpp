@@ -24,6 +24,7 @@
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
 #include "store/Records.h"
+#include "store/TransStore.h"
 #include "tools/sampleinst/SampleInstall.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldInstall.h"
@@ -154,33 +155,143 @@ TEST(BooksDates, TheSampleInstallationIsItsOwnYearToTheRestoreAndTheRelisting) {
   std::filesystem::remove_all(home, ec);
 }
 
-// A year of each old version converted by the conversion wizard and
-// opened as the start opens it, whose old books hold transactions dated
-// outside it, as a year of the previous versions may: the camp fee a year
-// early (03/05/07 in FY2008) and the tent sold after the year's end. The
-// unit file, the folder and the other dates say 2008: the books are
-// 2008's, and taken back as such.
+// A year of each old version converted by the conversion wizard, which
+// calls it successful, and opened as the start opens it, whose old books
+// hold transactions dated outside it, as a year of the previous versions
+// may: the camp fee a year early (03/05/07 in FY2008) and the tent sold
+// after the year's end; every one of them in the December before (checks
+// typed in the new year early), after it, or years before it. The unit
+// file and the folder say 2008: the books are 2008's as it dates them,
+// each date outside named, and taken back as such; and they still open once
+// the one transaction dated inside is deleted.
 TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears) {
-  for (int version : {1, 2, 3}) {
-    SCOPED_TRACE("version " + std::to_string(version));
-    automation::ClearResponder();
-    oldinst::OldInstall inst(version);
-    inst.WriteConfig({"08"});
-    inst.WriteStandardYear("08", true);
-    ASSERT_TRUE(inst.RedateTransaction("08", 1, "20070305"));
-    ASSERT_TRUE(inst.RedateTransaction("08", 2, "20090105"));
-    {
-      CConversion job;
-      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-      AnswerEveryBox();
-      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  const struct {
+    const char* what;
+    std::vector<const char*> dates;  // of the popcorn sale, the camp fee and the tent sale
+    bool deleteInside;               // the popcorn sale deleted after the first open
+  } rows[] = {
+      {"one early, one after", {"20080210", "20070305", "20090105"}, false},
+      {"every one in the December before", {"20071215", "20071220", "20071228"}, false},
+      {"every one after it", {"20090110", "20090305", "20090601"}, false},
+      {"every one years before it", {"20010210", "20010305", "20010601"}, false},
+      {"the one inside deleted", {"20080210", "20070305", "20090105"}, true},
+  };
+  for (const auto& r : rows) {
+    for (int version : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(r.what) + ", version " + std::to_string(version));
+      automation::ClearResponder();
+      oldinst::OldInstall inst(version);
+      inst.WriteConfig({"08"});
+      inst.WriteStandardYear("08", true);
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(inst.RedateTransaction("08", i, r.dates[static_cast<size_t>(i)]));
+      {
+        CConversion job;
+        ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+        AnswerEveryBox();
+        ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+      }
+      std::vector<std::string>& told = AnswerEveryBox();
+      ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
+      EXPECT_EQ(told, std::vector<std::string>{}) << "opened unasked";
+      if (r.deleteInside) {
+        ASSERT_EQ(DeleteTransaction(1, 0), 1);
+        CloseDataFiles();
+        ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
+      }
+      EXPECT_STREQ(FiscalStartDate, "20080101");
+      ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(inst.NewFolder(), "2008"));
+      automation::ClearResponder();
+      CloseDataFiles();
+      FreeYearList();
     }
-    ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
-    ASSERT_NO_FATAL_FAILURE(ExpectItsOwnBooksTakenBack(inst.NewFolder(), "2008"));
-    automation::ClearResponder();
-    CloseDataFiles();
-    FreeYearList();
   }
+}
+
+// Old books whose unit file dates FY08 from January 2009, which fiscal
+// year 2008 may not start in: the wizard converts nothing of the year and
+// says so, and its way followed (the "FISCAL DATE" line given the month
+// the year starts in, the conversion run again) makes a year that opens.
+TEST(BooksDates, AnOldYearDatedInMonthsItsNumberMayNotRunIsNotConvertedAndItsWayOpensIt) {
+  automation::ClearResponder();
+  oldinst::OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string unit = inst.OldPath("unit", "08");
+  std::string lines = ReadBytes(unit);
+  const std::size_t at = lines.find("FISCAL DATE = 002008");
+  ASSERT_NE(at, std::string::npos);
+  inst.WriteText(unit, std::string(lines).replace(at, 20, "FISCAL DATE = 002009"));
+  {
+    CConversion job;
+    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+    AnswerEveryBox();
+    EXPECT_EQ(job.ConvertAll(), 0);
+    EXPECT_NE(job.GetErrorText().find("Fiscal year 2008 cannot start in Jan 2009"), std::string::npos)
+        << job.GetErrorText();
+  }
+  inst.WriteText(unit, lines);
+  {
+    CConversion job;
+    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+    AnswerEveryBox();
+    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
+  EXPECT_STREQ(FiscalStartDate, "20080101");
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+}
+
+// A set whose unit file dates another year and whose transactions (February
+// to April) tell no one year's months is refused, nothing restored; its way
+// followed (the year's files copied into a folder of their own, the unit
+// file there given the line of the month the books start in, that folder
+// given to File > Restore) lists the year there, and it opens.
+TEST(BooksDates, ASetWhoseMonthsCannotBeToldIsRefusedAndItsWayListsTheYear) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  const std::string set = home + "/set2008";
+  ASSERT_TRUE(BackupData(set.c_str()));
+  std::string unit = ReadBytes(set + "/unit408.dat");
+  unit.replace(unit.find("Fiscal Date = 002008"), 20, "Fiscal Date = 082009");
+  WriteBytes(set + "/unit408.dat", unit);
+  std::vector<std::string> names = RecordFilesIn(set, "08");
+  names.push_back(UnitSettingsCopyName());
+  ASSERT_TRUE(WriteBackupManifest(set, "2008", names));
+  const std::string books = fy.folder();
+  told.clear();
+  RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  std::string all = JoinedBoxTexts(told);
+  EXPECT_NE(all.find("does not tell which months of fiscal year 2008 its books are"), std::string::npos) << all;
+  EXPECT_NE(all.find("copy the backup's files of fiscal year 2008 (every one ending in .dat) into a folder of their "
+                     "own, give the unit file there the line \"Fiscal Date = MMYYYY\""),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("has been restored"), std::string::npos) << all;
+  // The way, followed.
+  const std::string own = home + "/own2008";
+  std::filesystem::create_directories(own);
+  for (const auto& e : std::filesystem::directory_iterator(set))
+    if (e.path().extension() == ".dat") std::filesystem::copy_file(e.path(), own + "/" + e.path().filename().string());
+  unit.replace(unit.find("Fiscal Date = 082009"), 20, "Fiscal Date = 002008");
+  WriteBytes(own + "/unit408.dat", unit);
+  told.clear();
+  char year[8] = "2008", folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", own.c_str());
+  int system = 0;
+  XferRestore(1, year, folder, &system);
+  all = JoinedBoxTexts(told);
+  EXPECT_NE(all.find("Fiscal year 2008 is listed again, where its books lie: " + own), std::string::npos) << all;
+  ASSERT_NE(FindYearNode("2008", 0, &YearList), nullptr);
+  EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), own);
+  EXPECT_TRUE(LoadListedYear(FindYearNode("2008", 0, &YearList), true)) << JoinedBoxTexts(told);
+  EXPECT_STREQ(FiscalStartDate, "20080101");
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
 }
 
 // A year's folder as a treasurer's copy leaves it: the year rolled over
@@ -201,19 +312,27 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
     int nextStart;
     const char* typed;  // the "Fiscal Date" typed over its own instead (no rollover)
     const char* mend;   // the "Fiscal Date" the mend gives; null: the books do not tell
+    bool asDated = false;  // the books are the year as the unit file dates them, kept as it is
   } rows[] = {
       {"the next year from September, postings over the whole year", "002008", {"20080105", "20081220"}, "Sep",
        2009, nullptr, "002008"},
       {"the next year from September, postings over part of the year", "002008", {}, "Sep", 2009, nullptr, nullptr},
       {"a year from October, the next year's unit file one year on", "092007", {"20071005", "20080920"}, "Oct", 2008,
        nullptr, "092007"},
-      {"its first month typed past its postings", "002008", {}, nullptr, 0, "092008", nullptr},
+      // Still dating fiscal year 2008, the postings of February to April
+      // outside it: the year as dated, each posting named.
+      {"its first month typed past its postings", "002008", {}, nullptr, 0, "092008", nullptr, true},
+      // A unit file that dates the year in a month a year named by its end
+      // may start in, and one of the next year's, each edited by hand: the
+      // books do not tell which months they are.
+      {"its first month typed into the next year", "002008", {}, nullptr, 0, "002009", nullptr},
   };
   enum class Look { kOpen, kOpenNextYearAway, kRelisting, kRestoreOfASet, kBackupThenItsRestore };
   for (const auto& r : rows) {
     for (const Look look :
          {Look::kOpen, Look::kOpenNextYearAway, Look::kRelisting, Look::kRestoreOfASet, Look::kBackupThenItsRestore}) {
       SCOPED_TRACE(std::string(r.what) + ", look " + std::to_string(static_cast<int>(look)));
+      const bool opens = r.mend || r.asDated;
       fixture::FiscalYear fy;
       std::string home;
       std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
@@ -248,7 +367,7 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
         case Look::kOpenNextYearAway:
           if (look == Look::kOpenNextYearAway && r.nextMonth)
             std::filesystem::rename(home + "/fy2009", home + "/fy2009.away");
-          EXPECT_EQ(LoadListedYear(FindYearNode("2008", 0, &YearList), true), r.mend != nullptr);
+          EXPECT_EQ(LoadListedYear(FindYearNode("2008", 0, &YearList), true), opens);
           break;
         case Look::kRelisting: {
           // The only copy left, its laptop folder gone.
@@ -258,7 +377,7 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
           std::snprintf(folder, sizeof folder, "%s", judged.c_str());
           int system = 0;
           XferRestore(1, year, folder, &system);
-          EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), r.mend ? judged : books);
+          EXPECT_EQ(std::string(FindYearNode("2008", 0, &YearList)->folder), opens ? judged : books);
           break;
         }
         case Look::kRestoreOfASet: {
@@ -274,15 +393,15 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
           names.push_back(UnitSettingsCopyName());
           ASSERT_TRUE(WriteBackupManifest(set, "2008", names));
           RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
-          EXPECT_EQ(JoinedBoxTexts(told).find("has been restored") != std::string::npos, r.mend != nullptr)
+          EXPECT_EQ(JoinedBoxTexts(told).find("has been restored") != std::string::npos, opens)
               << JoinedBoxTexts(told);
           break;
         }
         case Look::kBackupThenItsRestore: {
           const std::string set = home + "/backup";
-          EXPECT_EQ(BackupData(set.c_str()), r.mend != nullptr);
-          EXPECT_EQ(std::filesystem::exists(set + "/unit408.dat"), r.mend != nullptr);
-          if (r.mend) {
+          EXPECT_EQ(BackupData(set.c_str()), opens);
+          EXPECT_EQ(std::filesystem::exists(set + "/unit408.dat"), opens);
+          if (opens) {
             // A backup the program makes restores.
             RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
             EXPECT_NE(JoinedBoxTexts(told).find("Fiscal year 2008 has been restored"), std::string::npos)
@@ -297,11 +416,22 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
         EXPECT_NE(all.find("mends the unit file unit408.dat to date them"), std::string::npos) << all;
         EXPECT_NE(ReadBytes(judgedUnit).find(std::string("Fiscal Date = ") + r.mend), std::string::npos)
             << ReadBytes(judgedUnit);
+      } else if (r.asDated) {
+        EXPECT_EQ(all.find("does not tell which months"), std::string::npos) << all;
+        EXPECT_EQ(ReadBytes(judgedUnit), copied);
       } else {
         // Kept as it is, and said so, with the way to give the months.
         EXPECT_NE(all.find("does not tell which months of fiscal year 2008 its books are"), std::string::npos) << all;
         EXPECT_NE(all.find("\"Fiscal Date = MMYYYY\""), std::string::npos) << all;
         EXPECT_EQ(ReadBytes(judgedUnit), copied);
+        if (look == Look::kOpen) {
+          // The way followed: the line of the month the books start in
+          // given, the year opens.
+          std::string given = copied;
+          given.replace(given.find("Fiscal Date = "), 20, "Fiscal Date = 002008");
+          WriteBytes(judgedUnit, given);
+          EXPECT_TRUE(LoadListedYear(FindYearNode("2008", 0, &YearList), true)) << JoinedBoxTexts(told);
+        }
       }
       automation::ClearResponder();
       CloseDataFiles();
@@ -311,6 +441,59 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
       SetYearLoaded(true);
     }
   }
+}
+
+// A unit whose years run from July, named by the year they start in
+// (2008: Jul 2008 to Jun 2009): its set of fiscal year 2008, the files
+// renamed 408 to 409 and the manifest made again, is no set of 2009, whose
+// months 2008's unit file could as well date (a year named by its end):
+// restored as 2009 it is refused, naming both years' months, and 2009's
+// books stay. A set the program made of 2009 restores.
+TEST(BooksDates, ASetOfAnotherYearsMonthsDoesNotReplaceTheYear) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string own = ReadBytes(unit);
+  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
+  WriteBytes(unit, own);
+  ASSERT_EQ(fy.Reopen(), 1);
+  const std::string set2008 = home + "/set2008";
+  ASSERT_TRUE(BackupData(set2008.c_str()));
+  ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), "Jul", 2009, 2009, 1, 0, 0), 1);
+  const std::string set2009 = home + "/set2009";
+  ASSERT_TRUE(BackupData(set2009.c_str()));
+  // 2008's set under 2009's names.
+  const std::string renamed = home + "/renamed";
+  std::filesystem::create_directories(renamed);
+  std::vector<std::string> names;
+  for (const std::string& name : RecordFilesIn(set2008, "08")) {
+    std::string as = name;
+    as.replace(as.find("408"), 3, "409");
+    std::filesystem::copy_file(set2008 + "/" + name, renamed + "/" + as);
+    names.push_back(as);
+  }
+  ASSERT_TRUE(WriteBackupManifest(renamed, "2009", names));
+  const std::string books = home + "/fy2009";
+  const std::string before = ReadBytes(books + "/unit409.dat");
+  told.clear();
+  RestoreData(books.c_str(), renamed.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  const std::string all = JoinedBoxTexts(told);
+  EXPECT_NE(all.find("holds the books of fiscal year 2008, not of fiscal year 2009: they run Jul 2008 to Jun 2009, "
+                     "and fiscal year 2009 runs Jul 2009 to Jun 2010"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("has been restored"), std::string::npos) << all;
+  EXPECT_EQ(ReadBytes(books + "/unit409.dat"), before);
+  // The way: the backup of fiscal year 2009.
+  told.clear();
+  RestoreData(books.c_str(), set2009.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_NE(JoinedBoxTexts(told).find("Fiscal year 2009 has been restored"), std::string::npos) << JoinedBoxTexts(told);
+  EXPECT_EQ(ReadBytes(books + "/unit409.dat"), before);
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
 }
 
 }  // namespace

@@ -214,6 +214,12 @@ TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
       {IDC_RO_YEAR, "2007", "FY07 already exists."},
       {IDC_RO_MONTH, "Foo 2009", "First Month:  "},
       {IDC_RO_MONTH, "Jan 2014", "First Month:  "},
+      // Months the field takes that fiscal year 2009 may not start in: its
+      // open would refuse the year.
+      {IDC_RO_MONTH, "Jan 2010", "First Month:  Fiscal year 2009 cannot start in Jan 2010: fiscal year 2009 may "
+                                 "start in any month from Feb 2008 to Dec 2009"},
+      {IDC_RO_MONTH, "Sep 2010", "First Month:  Fiscal year 2009 cannot start in Sep 2010"},
+      {IDC_RO_MONTH, "Jan 2008", "First Month:  Fiscal year 2009 cannot start in Jan 2008"},
       {IDC_RO_FOLDER, fy.home(), "You may not use the program's folder as a data folder"},
       {IDC_RO_FOLDER, fy.home() + "/", "You may not use the program's folder as a data folder"},
       {IDC_RO_FOLDER, ProgramLink(), "You may not use the program's folder as a data folder"},
@@ -231,6 +237,41 @@ TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
     }), IDABORT);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind(c.message, 0), 0u) << shown.back();
+    automation::ClearResponder();
+  }
+}
+
+// A first month that makes the new year share months with the loaded one
+// (Jan 2008 to Dec 2008) is asked about before anything is done: No keeps
+// the dialog open and rolls nothing over; Yes rolls over, the rollover's
+// own check asking no more, and the new year opens so.
+TEST_F(RolloverDialogTest, OkAsksBeforeTheNewYearSharesMonthsWithTheLoadedOne) {
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
+    std::vector<std::string>& shown = AnswerEveryBox();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    automation::ExpectMessageBox("Question",
+                                 "Fiscal year 2009 from Dec 2008 would share Dec 2008 with fiscal year 2008 (Jan "
+                                 "2008 to Dec 2008)",
+                                 answer);
+    RolloverFields f;
+    const int result = Run([&](HWND h) {
+      SetField(h, IDC_RO_MONTH, "Dec 2008");
+      Press(h, IDOK);
+    }, &f);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    if (answer == ANSWER_NO) {
+      EXPECT_EQ(result, IDABORT);
+      EXPECT_FALSE(std::filesystem::exists(fy.home() + "/fy2009"));
+    } else {
+      ASSERT_EQ(result, IDOK);
+      shown.clear();
+      ASSERT_EQ(XferRollover(1, f), 1);
+      EXPECT_EQ(JoinedBoxTexts(shown).find("would share"), std::string::npos) << JoinedBoxTexts(shown);
+      EXPECT_STREQ(CurrentFiscalYear, "2009");
+      EXPECT_EQ(FiscalFirstMonth, 11);
+      EXPECT_EQ(FiscalStartYear, 2008);
+    }
     automation::ClearResponder();
   }
 }

@@ -16,6 +16,7 @@
 #include "YearTestUtil.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/Question.h"
@@ -663,6 +664,62 @@ TEST_F(RolloverTest, RefusesTheLoadedYearsFolderAndYear) {
   EXPECT_NE(shown.back().find("You may not rollover to the current year"), std::string::npos);
   newFolder = fy.home() + "/none";
   ExpectOldYearIntact("refused");
+}
+
+// A first month the new year's open would refuse (fiscal year 2009 may
+// start from Feb 2008 to Dec 2009), or one that shares months with the
+// loaded year and is not agreed to, is refused by the rollover's own
+// check before anything is changed. One it takes makes a year that opens,
+// and the next start finds nothing stopped.
+TEST_F(RolloverTest, AFirstMonthTheNewYearsOpenWouldRefuseIsRefusedBeforeAnythingChanges) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  const struct {
+    const char* month;
+    int year;
+    const char* told;
+  } refused[] = {
+      {"Jan", 2010, "Fiscal year 2009 cannot start in Jan 2010"},
+      {"Sep", 2010, "Fiscal year 2009 cannot start in Sep 2010"},
+      {"Jan", 2008, "Fiscal year 2009 cannot start in Jan 2008"},
+      {"Jun", 2008, "would share Jun 2008 to Dec 2008 with fiscal year 2008"},
+  };
+  for (const auto& r : refused) {
+    shown.clear();
+    const bool asked = std::string(r.told).find("would share") != std::string::npos;
+    if (asked) automation::ExpectMessageBox("Question", r.told, ANSWER_NO);
+    EXPECT_EQ(DoRollover(newFolder.c_str(), r.month, r.year, 2009, 1, 0, 0), 0);
+    if (asked) EXPECT_TRUE(automation::PendingExpectations().empty());
+    else EXPECT_NE(JoinedBoxTexts(shown).find(r.told), std::string::npos) << JoinedBoxTexts(shown);
+    ExpectOldYearIntact(std::string(r.month) + " " + std::to_string(r.year));
+  }
+  automation::ClearResponder();
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Dec", 2009, 2009, 1, 0, 0), 1);
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_STREQ(FiscalStartDate, "20091201");
+  shown.clear();
+  ASSERT_NO_FATAL_FAILURE(NextStart());
+  EXPECT_EQ(JoinedBoxTexts(shown).find("stopped part-way"), std::string::npos) << JoinedBoxTexts(shown);
+  EXPECT_TRUE(LoadListedYear(FindYearNode("2009", 0, &YearList), true)) << JoinedBoxTexts(shown);
+}
+
+// A rollover that took effect and whose new year then would not open is
+// finished all the same: the next start does not tell it as stopped
+// part-way.
+TEST_F(RolloverTest, ARolloverWhoseYearWouldNotOpenIsNotToldAsStoppedAtTheNextStart) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  const std::string config = ConfigFileName;
+  // Its unit file spoilt as the configuration first names it: its open
+  // refuses it.
+  SetStopPointHook([&](const char* what) {
+    if (config == what) WriteBytes(newFolder + "/unit409.dat", "Fiscal Date = 002030\n");
+  });
+  (void)DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+  SetStopPointHook(nullptr);
+  EXPECT_NE(JoinedBoxTexts(shown).find("has taken effect"), std::string::npos) << JoinedBoxTexts(shown);
+  shown.clear();
+  ASSERT_NO_FATAL_FAILURE(NextStart());
+  EXPECT_EQ(JoinedBoxTexts(shown).find("stopped part-way"), std::string::npos) << JoinedBoxTexts(shown);
 }
 
 RolloverFaultGate MakeGate(int failing) {

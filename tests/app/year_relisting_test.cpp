@@ -530,15 +530,14 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
          WriteBytes(next + "/trans409.dat", PackedRecords(std::vector<TransactionRecord>{t}));
          return next;
        },
-       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " does not tell which months of "
-        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2009 to Dec 2009, where its one "
-        "transaction, dated March 05, 2010, does not lie, and it lies in a year starting in any month from Apr 2009 "
-        "to Mar 2010, fiscal year 2009 as those from Apr 2009 to Dec 2009"},
-       false},
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
+        "1 of their 1 transactions is dated outside those months (transaction \"1001\" (Camp store), account 101, "
+        "03/05/10): each counts on the year's nearest day"},
+       true},
       // A committed change in the folder's journal is part of the books:
-      // one that would date them as another year refuses them before any
-      // question, as the books the next open holds would be that year's.
-      {"a change committed to its journal dating its books as another year",
+      // the question judges them as the next open holds them, its date
+      // among theirs.
+      {"a change committed to its journal dating every transaction outside the year",
        [&] {
          TransactionRecord t;
          t.id = 1;
@@ -553,10 +552,11 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
                     MakePostingJournal({{"trans409.dat", 0, std::vector<unsigned char>(moved.begin(), moved.end())}}));
          return next;
        },
-       {"Fiscal year 2009 was not listed in " + next + ": The folder " + next + " does not tell which months of "
-        "fiscal year 2009 its books are: its unit file unit409.dat dates them Jan 2009 to Dec 2009, where its one "
-        "transaction, dated March 05, 2010, does not lie"},
-       false},
+       {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
+        "1 of their 1 transactions is dated outside those months (transaction \"1001\" (Camp store), account 101, "
+        "03/05/10)",
+        "A change of these books waits in their journal"},
+       true},
       // A deletion stopped before it took effect is undone on Yes, as its
       // journal says, and the question says so.
       {"a deletion stopped before it took effect there",

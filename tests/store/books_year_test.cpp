@@ -22,39 +22,59 @@ TEST(BooksYear, TheBooksOwnDatesAloneTellTheirMonthsWhereTheUnitFileDatesThemOth
     const char* unit;  // its "Fiscal Date"
     std::vector<std::string> dates;
     BooksVerdict verdict;
-    const char* mend;  // the months the unit file is mended to
+    int outside;       // transactions dated outside the unit file's months
+    const char* mend;  // the months the unit file is mended to, or the books' other reading
   } rows[] = {
-      {"its own year", "002025", {"20250110", "20251205"}, BooksVerdict::kAsDated, ""},
-      {"its own year, nothing posted yet", "002025", {}, BooksVerdict::kAsDated, ""},
-      {"a year to January, named by its end", "012024", {"20240315"}, BooksVerdict::kAsDated, ""},
-      {"a year to November, named by its start", "112025", {"20260315"}, BooksVerdict::kAsDated, ""},
+      {"its own year", "002025", {"20250110", "20251205"}, BooksVerdict::kAsDated, 0, ""},
+      {"its own year, nothing posted yet", "002025", {}, BooksVerdict::kAsDated, 0, ""},
+      {"a year to January, named by its end", "012024", {"20240315"}, BooksVerdict::kAsDated, 0, ""},
+      {"a year to November, named by its start", "112025", {"20260315"}, BooksVerdict::kAsDated, 0, ""},
       // A transaction dated outside among others is the books' own fault:
       // a converted year may hold one, and a span holding them all (from
       // December) would be a guess.
-      {"one dated outside its year among others", "002025", {"20241215", "20250301"}, BooksVerdict::kAsDated, ""},
+      {"one dated outside its year among others", "002025", {"20241215", "20250301"}, BooksVerdict::kAsDated, 1, ""},
+      {"one in the month after its twelve", "002025", {"20250601", "20260115"}, BooksVerdict::kAsDated, 1, ""},
+      // A converted year whose every transaction lies outside it is the
+      // year its unit file dates: the old books' checks of December typed
+      // early, postings after it, or well before it.
+      {"every posting in the December before", "002025", {"20241215", "20241220"}, BooksVerdict::kAsDated, 2, ""},
+      {"every posting after it", "002025", {"20260105", "20260301"}, BooksVerdict::kAsDated, 2, ""},
+      {"every posting well before it", "002025", {"20200105", "20200301"}, BooksVerdict::kAsDated, 2, ""},
+      {"every posting past every month it may run", "002025", {"20270601", "20270901"}, BooksVerdict::kAsDated, 2,
+       ""},
+      {"postings over more than a year, none in it", "002025", {"20220101", "20240101"}, BooksVerdict::kAsDated, 2,
+       ""},
+      {"the first month edited past the postings", "032025", {"20250110", "20250328"}, BooksVerdict::kAsDated, 2, ""},
+      // A year from July, its unit file one year on: the year's number
+      // reads either way, its transactions tell the other to the month.
+      {"a July year one year on", "062025", {"20240705", "20250620"}, BooksVerdict::kAsDated, 2,
+       "Jul 2024 to Jun 2025"},
       // A treasurer's copy of the next year's unit file, whose first month
       // a rollover moved to September.
       {"copied from the next year, postings over the whole year", "082026", {"20250110", "20251220"},
-       BooksVerdict::kMend, "Jan 2025 to Dec 2025"},
+       BooksVerdict::kMend, 2, "Jan 2025 to Dec 2025"},
       {"copied from the next year, postings from January to March", "082026", {"20250110", "20250328"},
-       BooksVerdict::kNotTold, ""},
-      {"copied from the next year, nothing posted", "002026", {}, BooksVerdict::kNotTold, ""},
-      // A year from July, its unit file one year on: the year's number
-      // reads either way, its transactions say which.
-      {"a July year one year on", "062025", {"20240705", "20250620"}, BooksVerdict::kMend, "Jul 2024 to Jun 2025"},
-      {"the first month edited past the postings", "032025", {"20250110", "20250328"}, BooksVerdict::kNotTold, ""},
-      {"the earliest year it may be", "002026", {"20240201", "20250131"}, BooksVerdict::kMend,
+       BooksVerdict::kNotTold, 2, ""},
+      {"copied from the next year, nothing posted", "002026", {}, BooksVerdict::kNotTold, 0, ""},
+      {"the earliest year it may be", "002026", {"20240201", "20250131"}, BooksVerdict::kMend, 2,
        "Feb 2024 to Jan 2025"},
-      {"postings over more than a year", "082026", {"20240301", "20250601"}, BooksVerdict::kNotTold, ""},
+      // Dating another year, with some of the postings in its months.
+      {"another year holding some postings, told to the month", "002026", {"20250201", "20250601", "20260115"},
+       BooksVerdict::kMend, 2, "Feb 2025 to Jan 2026"},
+      {"another year holding some postings, over more than a year", "082026", {"20240301", "20261001"},
+       BooksVerdict::kNotTold, 1, ""},
+      {"postings over more than a year", "082026", {"20240301", "20250601"}, BooksVerdict::kNotTold, 2, ""},
       // Only the number narrows these to one year: the year before's
       // books relabelled would be dated so too.
-      {"postings early in the earliest year it may be", "002026", {"20240210", "20240412"}, BooksVerdict::kNotTold,
+      {"postings early in the earliest year it may be", "002026", {"20240210", "20240412"}, BooksVerdict::kNotTold, 2,
        ""},
       // Another year's books under this year's names.
       {"the unit file and every posting in the next year", "002026", {"20260110", "20260301"},
-       BooksVerdict::kAnotherYears, ""},
-      {"every posting past every month it may run", "002025", {"20270601", "20270901"}, BooksVerdict::kAnotherYears,
-       ""},
+       BooksVerdict::kAnotherYears, 0, ""},
+      {"another year, one posting in the month after its twelve", "002026", {"20260301", "20270115"},
+       BooksVerdict::kAnotherYears, 1, ""},
+      {"another year, postings over more than a year outside every month it may run", "002030",
+       {"20280101", "20290601"}, BooksVerdict::kAnotherYears, 2, ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -62,12 +82,17 @@ TEST(BooksYear, TheBooksOwnDatesAloneTellTheirMonthsWhereTheUnitFileDatesThemOth
     found.unitFile = "unit425.dat";
     JudgeBooksYear(2025, DatedFrom(r.unit), r.dates, &found);
     EXPECT_EQ(found.verdict, r.verdict);
+    EXPECT_EQ(found.outside, r.outside);
     EXPECT_EQ(found.mendMonths, r.mend);
+    EXPECT_EQ(found.otherReading, r.verdict == BooksVerdict::kAsDated && *r.mend);
     // Every verdict but the books as dated is told, naming the unit file.
     const std::string text = BooksYearText(found, "The folder", "2025");
     EXPECT_EQ(text.empty(), r.verdict == BooksVerdict::kAsDated) << text;
     if (!text.empty()) {
       EXPECT_NE(text.find("unit425.dat"), std::string::npos) << text;
+      // A way never gives the unit file the months it already dates.
+      const std::string way = BooksYearWay(found, "2025", "/f/unit425.dat", "open it again");
+      EXPECT_EQ(way.find(std::string("\"Fiscal Date = ") + r.unit + "\""), std::string::npos) << way;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,12 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
     std::ofstream out(OldPath("worksht", ""), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(sheet.Bytes().data()), 122);
   }
+  // Another year than 2008 is dated as its own number, as the old program
+  // kept its books: its unit file's first month and its transactions.
+  const int number = std::atoi(yy.c_str());
+  const int year = yy.size() == 2 ? (number < 50 ? 2000 + number : 1900 + number) : number;
+  if (year != 2008 && DateStandardYearAs(yy, year) && tentSold)
+    (void)RedateTransaction(yy, 2, std::to_string(year) + "0601");
 }
 
 void OldInstall::WriteEquipment(const std::string& yy, const std::vector<OldItem>& items) {
@@ -364,7 +371,7 @@ bool OldInstall::DateStandardYearAs(const std::string& yy, int year) {
   const std::string path = OldPath("unit", yy);
   const std::vector<BYTE> bytes = ReadFile(path);
   std::string unit(bytes.begin(), bytes.end());
-  const std::size_t at = unit.find("FISCAL DATE = 002008");
+  const std::size_t at = unit.find("FISCAL DATE = 00");
   if (at == std::string::npos) return false;
   const std::string y = std::to_string(year);
   unit.replace(at + 16, 4, y);

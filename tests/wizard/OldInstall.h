@@ -66,7 +66,9 @@ class OldInstall {
   // 1 June by a deposit whose line is account 399, and taken out of service
   // on 1 July at no value: the old program then held 399 at the items'
   // current values less that sale, ($60.00). `moreItems` follow the tent in
-  // the equipment file, each a use of 399.
+  // the equipment file, each a use of 399. A year of another number than 08
+  // has its unit file and transactions dated as its own, as the old program
+  // kept them (every other date as 2008's).
   void WriteStandardYear(const std::string& yy, bool tentSold = false, const std::vector<OldItem>& moreItems = {});
   // The standard year in another shape, each as the previous version's
   // books may hold it (versions 2 and 3, which keep reserves).
@@ -98,9 +100,10 @@ class OldInstall {
   // library.)
   [[nodiscard]] bool RedateTransaction(const std::string& yy, int index, const std::string& yyyymmdd);
   // Makes the standard year `yy` (written by WriteStandardYear, which dates
-  // every year's books as FY2008) the books of fiscal year `year`: its unit
-  // file's fiscal date, and its two transactions on the same days of that
-  // year. False when a file could not be read or written.
+  // the books of 08, and of every number as that year's own) the books of
+  // fiscal year `year`: its unit file's fiscal date, and its two
+  // transactions on the same days of that year. False when a file could
+  // not be read or written.
   [[nodiscard]] bool DateStandardYearAs(const std::string& yy, int year);
 
  private:

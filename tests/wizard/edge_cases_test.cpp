@@ -189,6 +189,18 @@ TEST(EdgeCases, DamagedOldFilesFailTheirYearNamingTheFile) {
        "unit", "has no valid \"FISCAL DATE\" line"},
       {"an empty unit file", [](OldInstall& inst) { inst.WriteText(inst.OldPath("unit", "08"), ""); }, "unit",
        "has no valid \"FISCAL DATE\" line"},
+      // A first month FY2008 may not start in (it may from Feb 2007 to Dec
+      // 2008): every open of the converted year would refuse it.
+      {"a fiscal date a year on",
+       [](OldInstall& inst) {
+         inst.WriteText(inst.OldPath("unit", "08"), "ADDRESS = 1 Main\r\nFISCAL DATE = 002009\r\n");
+       },
+       "unit", "dates its books otherwise than fiscal year 2008: Fiscal year 2008 cannot start in Jan 2009"},
+      {"a fiscal date of January the year before",
+       [](OldInstall& inst) {
+         inst.WriteText(inst.OldPath("unit", "08"), "ADDRESS = 1 Main\r\nFISCAL DATE = 002007\r\n");
+       },
+       "unit", "Fiscal year 2008 cannot start in Jan 2007", 3},
       {"a missing member file", [](OldInstall& inst) { std::filesystem::remove(inst.OldPath("scout", "08")); },
        "scout", "Failed open: ", 2},
       {"a transaction amount of the largest integer",
