@@ -22,6 +22,7 @@
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/Fixture.h"
