@@ -42,6 +42,7 @@
 #include "store/DataFiles.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/YearAsListed.h"
@@ -506,6 +507,9 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
     return;
   }
   DispMessage((RestoredText(year, journal.folder, listedBefore) + passwordWords).c_str(), MSG_INFORMATION);
+  // A later year opened with the replaced books' closing figures.
+  if (const std::string later = RestoredBeforeALaterYearWords(year); !later.empty())
+    DispMessage(later.c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
 }

@@ -40,7 +40,11 @@ Outcome RecordWritesNow::Before(FILE* file, long long offset, int size) {
   ++outsideWrites;
   Outcome admitted = outsideCheck ? outsideCheck(file) : Outcome();
   replacedRead_ = false;
+  sharesBefore_.reset();
   const YearFileKind* kind = YearFileOfStream(file);
+  // A line, split or share repaired moves no carried record, but may move
+  // what the members' shares carry: as the disk holds them before.
+  if (admitted && FeedsSharesCarried(kind) && LaterYearToTell()) sharesBefore_ = SharesCarriedNow();
   if (admitted && kind != nullptr && kind->rollover == RolloverUse::kCarried && LaterYearToTell()) {
     // Nothing of the write reached the file yet: what lies there is what
     // it replaces (a short read, a record it adds).
@@ -55,6 +59,11 @@ Outcome RecordWritesNow::Before(FILE* file, long long offset, int size) {
 void BooksChange::Wrote(FILE*, long long, const void*, int) {}
 
 void RecordWritesNow::Wrote(FILE* file, long long offset, const void* bytes, int size) {
+  if (sharesBefore_) {
+    const bool moved = *sharesBefore_ != SharesCarriedNow();
+    sharesBefore_.reset();
+    if (moved) TellLaterYearOfChange();
+  }
   if (!replacedRead_) return;
   replacedRead_ = false;
   const auto* from = static_cast<const unsigned char*>(bytes);

@@ -18,10 +18,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "common/Outcome.h"
+#include "store/LaterYearNotice.h"
 
 // What one record write came to: done (held for its change's commit, or
 // written and flushed), or failed with the words and the errno of what
@@ -72,8 +74,8 @@ class BooksChange {
 // back.
 //
 // A write that moves what a later year opened with (the integrity check's
-// repair of a balance) tells so (store/LaterYearNotice.h) once it is on
-// the disk.
+// repair of a balance, or of a line or share that moves a member's
+// reserve) tells so (store/LaterYearNotice.h) once it is on the disk.
 class RecordWritesNow final : public BooksChange {
  public:
   RecordWritesNow() = default;
@@ -91,6 +93,9 @@ class RecordWritesNow final : public BooksChange {
   // it.
   std::vector<unsigned char> replaced_;
   bool replacedRead_ = false;
+  // What the members' shares carried before the write noted, when it may
+  // move them and a later year may be told.
+  std::optional<SharesCarried> sharesBefore_;
 };
 
 // What reads see of the open store operation's writes. The outermost store

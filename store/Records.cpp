@@ -126,7 +126,9 @@ void Map(C& c, AccountRecord& r) {
   c.i32(40, r.openingBalance);
   c.i32(44, r.currentBalance, FieldRole::kClosing);
   c.i32(48, r.usageCount, FieldRole::kAnew);
-  c.i32(52, r.budgetRow, FieldRole::kLink);
+  // The budget the account leads to: kept into the next year, made anew
+  // there, or none, as the treasurer chooses at the rollover.
+  c.i32(52, r.budgetRow, FieldRole::kChosen);
   c.i32(56, r.classRow);
   c.i32(60, r.memberReserves);
   // Decided for the year it names, and read as no decision in the next.
@@ -136,10 +138,12 @@ void Map(C& c, AccountRecord& r) {
 
 template <class C>
 void Map(C& c, BudgetRecord& r) {
-  c.i32(0, r.number);
-  c.ch(4, r.status);
-  c.raw(5, r.pad5, 3);
-  for (int m = 0; m < 12; ++m) c.i32(8 + 4 * m, r.months[m]);
+  // Kept into the next year, made anew there from the year's actual
+  // figures, or dropped, as the treasurer chooses at the rollover.
+  c.i32(0, r.number, FieldRole::kChosen);
+  c.ch(4, r.status, FieldRole::kChosen);
+  c.raw(5, r.pad5, 3, FieldRole::kChosen);
+  for (int m = 0; m < 12; ++m) c.i32(8 + 4 * m, r.months[m], FieldRole::kChosen);
 }
 
 template <class C>

@@ -319,7 +319,8 @@ KESTROVA_RECORD_TYPES(KESTROVA_RECORD_SIZE)
 enum class FieldRole : unsigned char {
   kHeld,     // the next year opens with it, as the year holds it or as the rollover makes it from it
   kClosing,  // a closing figure the year's postings move (a balance): the next year opens with it
-  kLink,     // the row of a record of another file (an account's budget): carried with what it leads to
+  kChosen,   // the next year opens with it as the year holds it only when the treasurer chose so at the
+             // rollover (the budgets, kept; or made anew from the actual figures, or none)
   kDropped,  // left behind (a friend's gift of the oldest year kept): the next year opens without it
   kAnew,     // made anew by every rollover whatever the year held (a count of the year's postings)
   kOwn,      // the year's own: a report's choice, or a decision made for that year alone
@@ -327,9 +328,11 @@ enum class FieldRole : unsigned char {
 using FieldRoles = unsigned;
 constexpr FieldRoles RoleBit(FieldRole role) { return 1u << static_cast<unsigned>(role); }
 // What a later year opens with: a change of one of these in the year it
-// was made from moves its openings.
+// was made from moves its openings. A change of a kChosen field moves them
+// only where the later year holds what it made of it as this year held it
+// (store/LaterYearNotice.h).
 inline constexpr FieldRoles kCarriedFields =
-    RoleBit(FieldRole::kHeld) | RoleBit(FieldRole::kClosing) | RoleBit(FieldRole::kLink);
+    RoleBit(FieldRole::kHeld) | RoleBit(FieldRole::kClosing);
 // What a year holds of a record that its postings do not move and that is
 // no report's choice: where a later year's record holds these otherwise
 // than a rollover writes them, a rollover replacing it loses them.

@@ -184,6 +184,8 @@ struct RunningOperation {
   // A carried figure changed that no carried record holds
   // (StoreUndoCarriedFiguresChanged).
   bool carriedFigures = false;
+  // The operation moves what a later year opened with (MovesCarried).
+  bool movesCarried = false;
 
   void Begin() {
     Clear();
@@ -198,21 +200,28 @@ struct RunningOperation {
     for (int i = 0; i < 9; ++i) nextNumbers[i] = AcctClassTable[i].nextFree;
   }
 
-  // Whether the operation moved what the rollover carries into the next
-  // year (store/LaterYearNotice.h): nothing in the files a new year starts
-  // without (the table's emptied ones: the transactions and their lines,
-  // splits and shares), nor a field the next year does not open with. A
-  // cleared mark, a payee or a report's choice moves none; a posting
-  // moves its accounts' balances.
-  bool ChangedCarriedRecords() const {
+  // Whether the operation moves what the rollover carries into the next
+  // year (store/LaterYearNotice.h), judged at its commit, while the disk
+  // still holds the books as they were and its held writes are what they
+  // become: a field of a carried record the next year opens with, or a
+  // figure the members' shares carry (a reserve allocation of 0.00 moves
+  // a member's reserve and no balance). A cleared mark, a payee or a
+  // report's choice moves none; a posting moves its accounts' balances.
+  bool MovesCarried() const {
+    if (!LaterYearToTell()) return false;
     if (carriedFigures) return true;
-    for (const Entry& e : entries)
-      if (e.journaled && MovesWhatIsCarried(e.kind, e.offset, e.old, e.held)) return true;
-    return false;
+    std::vector<LaidWrite> shares;
+    for (const Entry& e : entries) {
+      if (!e.holds) continue;
+      if (MovesWhatIsCarried(e.kind, e.offset, e.old, e.held)) return true;
+      if (FeedsSharesCarried(e.kind)) shares.push_back({e.kind, e.offset, &e.held});
+    }
+    return !shares.empty() && SharesCarriedNow() != SharesCarriedNow(shares);
   }
 
   void Clear() {
     carriedFigures = false;
+    movesCarried = false;
     failed = false;
     made = false;
     refusedHere = false;
@@ -385,6 +394,7 @@ struct RunningOperation {
         e.journaled = true;
         AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
       }
+    movesCarried = MovesCarried();
     if (Outcome journal = CommitPostingJournal(change, growth, &markNotKnown); !journal) {
       refusedHere = change.Refused();
       return journal;
@@ -531,7 +541,7 @@ StoreUndo::~StoreUndo() {
   }
   SetRecordWriteObserver(nullptr);
   if (!keep_) j.Rollback();
-  const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
+  const bool carried = keep_ && j.committed && j.movesCarried;
   // Refused before its journal's bytes, and told so in its own words once
   // the change ends, with nothing of it on the disk: nothing more to say.
   if (j.refusedHere && !j.markNotKnown) unfinished_ = Outcome();

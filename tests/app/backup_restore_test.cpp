@@ -221,6 +221,29 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   EXPECT_EQ(inYear, std::vector<std::string>{"temp"});
 }
 
+// A restore of a year a later one was made from: the later year opened
+// with the replaced books' closing figures, which the restored books may
+// not close with. Told after the restore, with how to bring them in line.
+TEST_F(BackupRestoreTest, ARestoreOfAYearALaterOneWasMadeFromTellsTheLaterYear) {
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string later = home + "/fy2009";
+  fs::create_directories(later);
+  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", later.c_str());
+  ASSERT_EQ(SortYearList(), 1);
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
+  EXPECT_EQ(messages[0], "Fiscal year 2008 has been restored into " + year.folder() + ".");
+  EXPECT_EQ(messages[1].rfind("FY09 opens with FY08's closing figures as they stood when FY09 was made from them", 0),
+            0u)
+      << messages[1];
+  EXPECT_NE(messages[1].find("The restore put back FY08's books as the backup holds them, which may close otherwise, "
+                             "and FY09's openings"),
+            std::string::npos)
+      << messages[1];
+}
+
 // File > Backup ends saying that the set was made and where, once it is
 // in place there; a backup not made (refused, or failed part-way) says
 // what kept it from being made and never that it was.

@@ -555,6 +555,89 @@ TEST_F(RolloverTest, EachPostingInTheOldYearAfterTheRolloverIsTold) {
   automation::ClearResponder();
 }
 
+// 620's budget as Budget Information saves it with its June raised by 1.00.
+void RaiseJunesCampBudget() {
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(620, &pos), 1);
+  AccountRecord a;
+  BudgetRecord b;
+  ASSERT_EQ(XferBudget(0, 0, &pos, &a, &b), 1);
+  b.months[5] += 100;
+  ASSERT_EQ(XferBudget(1, 0, &pos, &a, &b), 1);
+}
+
+// After a rollover into `folder` with budget mode `mode`, back in the old
+// year: how many of two raises of 620's June budget told that the new
+// year's openings do not include them.
+int BudgetRaisesTold(const std::string& folder, int mode) {
+  std::vector<std::string>& boxes = AnswerEveryBox();
+  EXPECT_EQ(DoRollover(folder.c_str(), "Jan", 2009, 2009, 0, mode, 2), 1);
+  EXPECT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  boxes.clear();
+  RaiseJunesCampBudget();
+  RaiseJunesCampBudget();
+  const auto told = std::count_if(boxes.begin(), boxes.end(), [](const std::string& b) {
+    return b.find("FY09 opens with FY08's closing figures") != std::string::npos;
+  });
+  automation::ClearResponder();
+  return static_cast<int>(told);
+}
+
+// A rollover that kept the old year's budgets opened the new year with
+// them: a budget changed in the old year after it is told, each time. One
+// that made them from the actual figures (the default), or made none,
+// opened it with none of the old year's budgets: nothing to tell.
+TEST_F(RolloverTest, ABudgetChangedInTheOldYearIsToldWhereTheRolloverKeptTheBudgets) {
+  EXPECT_EQ(BudgetRaisesTold(newFolder, 0), 2);
+}
+
+TEST_F(RolloverTest, ABudgetChangedInTheOldYearIsNotToldWhereTheRolloverMadeThemFromTheActualFigures) {
+  EXPECT_EQ(BudgetRaisesTold(newFolder, 1), 0);
+}
+
+TEST_F(RolloverTest, ABudgetChangedInTheOldYearIsNotToldWhereTheRolloverMadeNone) {
+  EXPECT_EQ(BudgetRaisesTold(newFolder, 2), 0);
+}
+
+// A reserve allocation of 0.00 in the old year after the rollover, giving
+// Anna's camp reserve to the unit's share, moves no balance: told all the
+// same, and the new year still opens her reserve where the rollover put it.
+TEST_F(RolloverTest, AnAllocationOfTheOldYearMovingOnlyAMembersReserveIsTold) {
+  std::vector<std::string>& boxes = AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 1, 2), 1);
+  const auto annasOpening = [] {
+    int amount = 0;
+    EXPECT_EQ(OpenReserveFile(), 1);
+    EXPECT_EQ(FindReserveRecord(710, kAnna, &amount), 1);
+    CloseReserveFile();
+    return amount;
+  };
+  const int opening = annasOpening();
+  ASSERT_NE(opening, 0);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  const int balance = fixture::FiscalYear::Balance(710);
+  boxes.clear();
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 12, "20081215", 1, 0, nullptr, "Allocation");
+  t.account = kReserveAllocationAccount;
+  d->lines[0].account = d->lines[0].reserveAccount = 710;
+  d->lines[0].factor = d->lines[0].reserveFactor = 1;
+  d->lines[0].split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][kAnna].accountAmount = -opening;
+  ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
+  EXPECT_EQ(fixture::FiscalYear::Balance(710), balance);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::string& b) {
+                            return b.find("FY09 opens with FY08's closing figures") != std::string::npos;
+                          }),
+            1)
+      << testing::PrintToString(boxes);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  EXPECT_EQ(annasOpening(), opening);
+  automation::ClearResponder();
+}
+
 TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {
   // A weekly schedule over a range, regenerated; the others shifted.
   ASSERT_EQ(OpenScheduleFiles(), 1);

@@ -22,10 +22,12 @@
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
+#include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
@@ -191,14 +193,11 @@ TEST_F(LaterYearNoticeTest, EachFieldTellsAsItsLayoutSaysTheNextYearOpensWithIt)
   } rows[] = {
       {"account: its selection for a report", [] { ChangeAccount([](AccountRecord& a) { a.selected = 1; }); }, false},
       {"account: its count of postings", [] { ChangeAccount([](AccountRecord& a) { a.usageCount += 3; }); }, false},
-      {"account: its checkbook decision",
-       [] {
-         ChangeAccount([](AccountRecord& a) {
-           a.checkbookYear = 2008;
-           a.checkbookRun = 0x25;
-         });
-       },
-       false},
+      // Each field of the checkbook decision moved on its own, to a value
+      // it does not hold (the fixture decides 2008's already).
+      {"account: the year its checkbook decision is for",
+       [] { ChangeAccount([](AccountRecord& a) { a.checkbookYear += 1; }); }, false},
+      {"account: its checkbook run", [] { ChangeAccount([](AccountRecord& a) { a.checkbookRun ^= 0x25; }); }, false},
       {"account: its balance", [] { ChangeAccount([](AccountRecord& a) { a.currentBalance += 100; }); }, true},
       {"account: its opening", [] { ChangeAccount([](AccountRecord& a) { a.openingBalance += 100; }); }, true},
       {"account: its name", [] { ChangeAccount([](AccountRecord& a) { SetText(a.name, "Old checking"); }); }, true},
@@ -393,6 +392,200 @@ TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
     step.change();
     ExpectAllTold();
   }
+}
+
+// A write of part of a record cannot be judged by its layout: it is taken
+// as moving what the later year opened with, though the same bytes written
+// as the whole record move only a count the next year starts again.
+TEST_F(LaterYearNoticeTest, AWriteOfPartOfARecordIsTakenAsMovingTheOpenings) {
+  int row = -1;
+  const AccountRecord a = AccountAt(101, &row);
+  AccountRecord used = a;
+  used.usageCount += 3;
+  std::vector<unsigned char> before(kAccountRecordSize), after(kAccountRecordSize);
+  Pack(a, before.data());
+  Pack(used, after.data());
+  const YearFileKind& accounts = kAccountsFile;
+  const long long at = static_cast<long long>(row) * kAccountRecordSize;
+  EXPECT_FALSE(MovesWhatIsCarried(&accounts, at, before, after));
+  // The count alone (4 bytes at 48), and the record from its count on.
+  const std::vector<unsigned char> countWas(before.begin() + 48, before.begin() + 52),
+      countNow(after.begin() + 48, after.begin() + 52);
+  EXPECT_TRUE(MovesWhatIsCarried(&accounts, at + 48, countWas, countNow));
+  EXPECT_TRUE(MovesWhatIsCarried(&accounts, at, before, std::vector<unsigned char>(after.begin(), after.begin() + 52)));
+  EXPECT_FALSE(MovesWhatIsCarried(&accounts, at + 48, countWas, countWas));
+}
+
+// A reserve allocation of 0.00 (account 900) whose passbook split gives
+// `annaGives` of Anna's camp reserve (710) to Ben (`toBen`) or to the
+// unit's share: it moves the members' reserves and no balance.
+void Allocate(LONG annaGives, bool toBen) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
+  t.account = kReserveAllocationAccount;
+  SupportLineRecord& l = d->lines[0];
+  l.account = l.reserveAccount = 710;
+  l.factor = l.reserveFactor = 1;
+  l.split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][fixture::kAnna].accountAmount = -annaGives;
+  if (toBen) d->shares[0][fixture::kBen].accountAmount = annaGives;
+  ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
+}
+
+// The allocation of `id`, changed by `change` and saved in its place.
+void ChangeAllocation(LONG id, const std::function<void(TransactionDetail&)>& change) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(id), &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  char message[320] = "";
+  ASSERT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message), 1) << message;
+  change(*d);
+  ASSERT_EQ(ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// What the members' shares carry is compared before and after each change
+// of the transactions, whatever writes it: a reserve allocation that moves
+// only members' reserves is told as one that moves a balance; one changed
+// in its payee alone, or in shares that carry the same, is not.
+TEST_F(LaterYearNoticeTest, AChangeOfTheMembersReservesAloneIsTold) {
+  ListTheLaterYear();
+  const LONG first = NextTransId;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool told;
+  } rows[] = {
+      {"0.00: 10.00 of Anna's reserve to Ben's", [] { Allocate(1000, true); }, true},
+      {"0.00: 10.00 of Anna's reserve to the unit's share", [] { Allocate(1000, false); }, true},
+      {"the first's payee changed",
+       [first] { ChangeAllocation(first, [](TransactionDetail& d) { SetText(d.transaction.payee, "Moved"); }); },
+       false},
+      {"the first's shares the other way round",
+       [first] {
+         ChangeAllocation(first, [](TransactionDetail& d) {
+           d.shares[0][fixture::kAnna].accountAmount = 1000;
+           d.shares[0][fixture::kBen].accountAmount = -1000;
+         });
+       },
+       true},
+      {"the second deleted", [first] { ASSERT_EQ(DeleteTransaction(static_cast<int>(first + 1), 0), 1); }, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const SharesCarried before = SharesCarriedNow();
+    if (r.told) ExpectTold();
+    r.change();
+    ExpectAllTold();
+    EXPECT_EQ(SharesCarriedNow() != before, r.told);
+  }
+}
+
+// Account `number` loaded in Account Information, its record and its
+// members' opening reserves changed by `change`, and saved.
+void EditAccount(int number, const std::function<void(AccountRecord&, int* reserves, int holders)>& change) {
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(number, &pos), 1);
+  AccountRecord edited, stored;
+  std::vector<int> rows(kMemberSlots), reserves(kMemberSlots);
+  int holders = 0;
+  ASSERT_EQ(XferAccount(0, 0, &pos, &edited, &stored, rows.data(), &holders, reserves.data()), 1);
+  edited = stored;
+  change(edited, reserves.data(), holders);
+  ASSERT_EQ(XferAccount(1, 0, &pos, &edited, &stored, rows.data(), &holders, reserves.data()), 1);
+}
+
+// Carl (the adult) loaded in Adult Information, changed and saved.
+void EditCarl(const std::function<void(MemberRow&)>& change) {
+  int pos = -1;
+  for (int p = 0; p < MemberTable.rowCount; ++p)
+    if (MemberTable.byTypeName[static_cast<size_t>(p)] == fixture::kCarl) pos = p;
+  auto form = std::make_unique<MemberRow>(), stored = std::make_unique<MemberRow>();
+  ASSERT_EQ(XferAdult(0, 1, &pos, form.get(), stored.get()), 1);
+  *form = *stored;
+  change(*form);
+  ASSERT_EQ(XferAdult(1, 1, &pos, form.get(), stored.get()), 1);
+}
+
+// The first friend loaded in Friend Information, changed and saved.
+void EditFriend(const std::function<void(FriendRecord&)>& change) {
+  int pos = 0;
+  FriendRecord f;
+  ASSERT_EQ(XferFriend(0, 0, &pos, &f), 1);
+  change(f);
+  ASSERT_EQ(XferFriend(1, 0, &pos, &f), 1);
+}
+
+// Each dialog's save of a record the rollover carries, through the store
+// call the dialog makes: told where it moves what the later year opened
+// with, and not where it saves the record as it stood or changes only what
+// the next year starts again.
+TEST_F(LaterYearNoticeTest, EveryDialogsSaveOfACarriedRecordIsToldAsItMovesTheOpenings) {
+  ListTheLaterYear();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool told;
+  } rows[] = {
+      {"Account Information: checking saved as it stood",
+       [] { EditAccount(101, [](AccountRecord&, int*, int) {}); }, false},
+      {"Account Information: checking's opening raised",
+       [] { ASSERT_EQ(fixture::RaiseOpeningBalanceAsTheDialogSaves(101), 1); }, true},
+      {"Account Information: the camp reserve's opening reserve of its first holder raised",
+       [] {
+         EditAccount(710, [](AccountRecord&, int* reserves, int holders) {
+           ASSERT_GT(holders, 0);
+           reserves[0] += 100;
+         });
+       },
+       true},
+      {"Adult Information: Carl saved as he stood", [] { EditCarl([](MemberRow&) {}); }, false},
+      {"Adult Information: Carl's city", [] { EditCarl([](MemberRow& m) { SetText(m.city, "Ogdenville"); }); },
+       true},
+      {"Friend Information: this year's gift",
+       [] { EditFriend([](FriendRecord& f) { f.yearAmounts[3] += 100; }); }, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.told) ExpectTold();
+    r.change();
+    ExpectAllTold();
+  }
+}
+
+// A duplicate of a member's share on a line of an account a schedule runs
+// on, which the integrity check removes: the rollover counts every share
+// of a member toward what the member paid there, so the repair moves what
+// the participant still owes in the later year, and no record the rollover
+// carries. Told once, as the check ends.
+TEST_F(LaterYearNoticeTest, AnIntegrityRepairOfAShareIsToldAsItMovesWhatAParticipantPaid) {
+  ASSERT_GE(fixture::AddCampSchedule(), 0);
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 7, "20080701", -1, 4000, "1009", "Camp");
+  fixture::SplitCampLine(*d, 0);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  // The books as the check leaves them (the new schedule's own repairs
+  // made), before any later year is listed.
+  const auto check = [](int* told) {
+    automation::SetResponder([told](const automation::ModalInfo& info) {
+      if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) ++*told;
+      return info.caption == "Question" ? static_cast<int>(ANSWER_YESTOALL) : static_cast<int>(IDOK);
+    });
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    automation::ClearResponder();
+  };
+  int told = 0;
+  check(&told);
+  SubAccountRecord share;
+  ASSERT_EQ(ReadRecord(SubAcctFile, share, SubAcctTable.rowCount - 1), 1);
+  ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, share, SubAcctTable.rowCount));
+  ASSERT_EQ(fy_.Reopen(), 1);
+  ListTheLaterYear();
+  const SharesCarried before = SharesCarriedNow();
+  check(&told);
+  EXPECT_NE(SharesCarriedNow(), before);
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace
