@@ -3,6 +3,7 @@
 // parts a reserve account among its members and the unit's share, and the
 // report of the members' reserves, names that reserve as the deleted
 // member's, never as the unit's own.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
