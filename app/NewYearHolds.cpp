@@ -33,7 +33,7 @@ int LiveRows(const Table& t) {
 // account closed with less than that, the words say what it holds.
 std::string FreedText(const std::string& old, const std::vector<FreedReserve>& freed) {
   std::vector<std::string> whole;
-  std::string short_;
+  std::string partly;
   for (const FreedReserve& r : freed) {
     const std::string held = r.member + "'s " + Dollars(r.amount) + " in " + std::to_string(r.account);
     if (r.stays == r.amount) {
@@ -41,10 +41,15 @@ std::string FreedText(const std::string& old, const std::vector<FreedReserve>& f
       continue;
     }
     const std::string account = std::to_string(r.account);
-    short_ += " Of " + held + ", " +
+    // Where its other members' reserves add up to more than it closed
+    // with, it holds less than they do.
+    const std::string forOthers = r.heldForMembers <= r.closing
+                                      ? Dollars(r.heldForMembers) + " of it held for its other members."
+                                      : "less than its other members' reserves, which add up to " +
+                                            Dollars(r.heldForMembers) + ".";
+    partly += " Of " + held + ", " +
               (r.stays == 0 ? std::string("nothing stays") : Dollars(r.stays) + " stays as the unit's own") + ": " +
-              account + " closed at " + Dollars(r.closing) + ", " + Dollars(r.heldForMembers) +
-              " of it held for its other members.";
+              account + " closed at " + Dollars(r.closing) + ", " + forOthers;
   }
   std::string text = "\n\nWhat fiscal year " + old +
                      " held in reserve for members it no longer counts (who left, or were deleted while the books "
@@ -57,7 +62,7 @@ std::string FreedText(const std::string& old, const std::vector<FreedReserve>& f
       text += (i == 0 ? "" : i + 1 == whole.size() ? " and " : ", ") + whole[i];
     text += ".";
   }
-  return text + short_;
+  return text + partly;
 }
 
 }  // namespace

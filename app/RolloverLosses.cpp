@@ -95,7 +95,8 @@ void TakeFigures(const MemberRecord& made, MemberRecord& held) {
   MemberRow from, to;
   std::memset(&from, 0, sizeof from);
   std::memset(&to, 0, sizeof to);
-  ConvertMemberRecord(&from, 4, 0, const_cast<MemberRecord*>(&made), 1);
+  MemberRecord madeCopy = made;
+  ConvertMemberRecord(&from, 4, 0, &madeCopy, 1);
   ConvertMemberRecord(&to, 4, 0, &held, 1);
   to.openingBalance = from.openingBalance;
   ConvertMemberRecord(&to, 0, 0, &held, 0);

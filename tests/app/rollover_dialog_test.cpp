@@ -341,8 +341,9 @@ TEST_F(RolloverDialogTest, TheCommandEndsSayingWhatTheNewYearHolds) {
 // command's last words say so, naming it, and count it no longer among
 // what the reserves hold for their members. What of it stays in 710, the
 // unit's own, is what 710 closed with beyond Anna's reserve (30.00 of the
-// 60.00 as the fixture has it); where Anna's reserve takes all of it,
-// nothing stays, and the words say what the account holds.
+// 60.00 as the fixture has it); where Anna's reserve takes all of it, or
+// more than 710 holds, nothing stays, and the words say what the account
+// holds.
 struct HeldForNoMember {
   const char* what;
   LONG annaMore;          // added to Anna's opening reserve in 710
@@ -401,7 +402,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "710."},
         HeldForNoMember{"NoneStays", 3000, "$60.00",
                         "is held for no member from now on. Of Jones, Ben's $50.00 in 710, nothing stays: 710 closed "
-                        "at $60.00, $60.00 of it held for its other members."}),
+                        "at $60.00, $60.00 of it held for its other members."},
+        HeldForNoMember{"NoneStaysOfLessThanTheOthersHold", 5000, "$80.00",
+                        "is held for no member from now on. Of Jones, Ben's $50.00 in 710, nothing stays: 710 closed "
+                        "at $60.00, less than its other members' reserves, which add up to $80.00."}),
     [](const ::testing::TestParamInfo<HeldForNoMember>& info) { return std::string(info.param.what); });
 
 // Books of the new year in the chosen folder that the list does not name
