@@ -27,6 +27,44 @@ int LiveRows(const Table& t) {
   return live;
 }
 
+// What becomes of the reserves the old year held for members the new
+// year holds none for: held for no member now, what of each the account
+// still holds beyond its members' reserves the unit's own; where the
+// account closed with less than that, the words say what it holds.
+std::string FreedText(const std::string& old, const std::vector<FreedReserve>& freed) {
+  std::vector<std::string> whole;
+  std::string partly;
+  for (const FreedReserve& r : freed) {
+    const std::string held = r.member + "'s " + Dollars(r.amount) + " in " + std::to_string(r.account);
+    if (r.stays == r.amount) {
+      whole.push_back(held);
+      continue;
+    }
+    const std::string account = std::to_string(r.account);
+    // Where its other members' reserves add up to more than it closed
+    // with, it holds less than they do.
+    const std::string forOthers = r.heldForMembers <= r.closing
+                                      ? Dollars(r.heldForMembers) + " of it held for its other members."
+                                      : "less than its other members' reserves, which add up to " +
+                                            Dollars(r.heldForMembers) + ".";
+    partly += " Of " + held + ", " +
+              (r.stays == 0 ? std::string("nothing stays") : Dollars(r.stays) + " stays as the unit's own") + ": " +
+              account + " closed at " + Dollars(r.closing) + ", " + forOthers;
+  }
+  std::string text = "\n\nWhat fiscal year " + old +
+                     " held in reserve for members it no longer counts (who left, or were deleted while the books "
+                     "kept their reserve) ";
+  if (whole.empty()) {
+    text += "is held for no member from now on.";
+  } else {
+    text += "stays in the reserve accounts as the unit's own, held for no member: ";
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == whole.size() ? " and " : ", ") + whole[i];
+    text += ".";
+  }
+  return text + partly;
+}
+
 }  // namespace
 
 std::string NewYearHoldsText(const char* oldYear, int budgetMode, const std::vector<FreedReserve>* freed) {
@@ -95,18 +133,6 @@ std::string NewYearHoldsText(const char* oldYear, int budgetMode, const std::vec
           : budgetMode == 1 ? "budgets made from " + old + "'s actual figures."
                             : "no budgets.";
   text += transactions == 0 ? "\n\nIt holds no transactions yet." : "\n\n" + Counted(transactions, " transaction", " transactions") + " so far.";
-  if (freed != nullptr && !freed->empty()) {
-    // What the old year held for a member the new year has none of stays
-    // in its account: the unit's now, no member's.
-    text += "\n\nWhat fiscal year " + old +
-            " held in reserve for members it no longer counts (who left, or were deleted while the books kept "
-            "their reserve) stays in the reserve accounts as the unit's own, held for no member: ";
-    for (std::size_t i = 0; i < freed->size(); ++i) {
-      const FreedReserve& r = (*freed)[i];
-      text += (i == 0 ? "" : i + 1 == freed->size() ? " and " : ", ") + r.member + "'s " + Dollars(r.amount) +
-              " in " + std::to_string(r.account);
-    }
-    text += ".";
-  }
+  if (freed != nullptr && !freed->empty()) text += FreedText(old, *freed);
   return text;
 }

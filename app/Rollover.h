@@ -24,12 +24,17 @@ class YearFolder;
 
 // A reserve the old year closed with for a member the new year holds
 // none for (one who left, or one deleted whose reserve the books kept, as
-// the previous version's books may): it stays in the reserve account, the
-// unit's own from the new year on.
+// the previous version's books may): held for no member from the new year
+// on. What of it the account still holds beyond what it opens with for
+// its members stays there, the unit's own; an account that closed with
+// less than its members' reserves added up to holds less of it, or none.
 struct FreedReserve {
   LONG account;
   std::string member;  // "Last, First", or the subunit's name
   long long amount;
+  long long stays = 0;            // what of `amount` stays in the account, the unit's own
+  long long closing = 0;          // what the account closed the old year with
+  long long heldForMembers = 0;   // what the new year opens it with for its members
 };
 
 // 1 when the new year is loaded and current; 0 when the rollover was

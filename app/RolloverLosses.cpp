@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -70,28 +71,66 @@ bool Differ(const Rec& a, const Rec& b) {
   return FieldsDiffer<Rec>(x, y, kEnteredFields);
 }
 
+// The record `held` with the figures the rollover works out of the loaded
+// year's books (an opening from a closing, a value, what is owed and
+// paid, the gifts of the years kept) taken from `made`: what is left to
+// differ was entered as such.
+void TakeFigures(const AccountRecord& made, AccountRecord& held) {
+  held.openingBalance = made.openingBalance;
+  held.memberReserves = made.memberReserves;
+}
+void TakeFigures(const EquipmentRecord& made, EquipmentRecord& held) {
+  held.openingValue = made.openingValue;
+  held.currentValue = made.currentValue;
+}
+void TakeFigures(const FriendRecord& made, FriendRecord& held) {
+  std::copy(std::begin(made.yearAmounts), std::end(made.yearAmounts), std::begin(held.yearAmounts));
+}
+void TakeFigures(const ParticipantRecord& made, ParticipantRecord& held) {
+  held.initialOwed = made.initialOwed;
+  held.initialPaid = made.initialPaid;
+}
+void TakeFigures(const ScheduleRecord&, ScheduleRecord&) {}
+void TakeFigures(const MemberRecord& made, MemberRecord& held) {
+  MemberRow from, to;
+  std::memset(&from, 0, sizeof from);
+  std::memset(&to, 0, sizeof to);
+  MemberRecord madeCopy = made;
+  ConvertMemberRecord(&from, 4, 0, &madeCopy, 1);
+  ConvertMemberRecord(&to, 4, 0, &held, 1);
+  to.openingBalance = from.openingBalance;
+  ConvertMemberRecord(&to, 0, 0, &held, 0);
+}
+
 // Counts each record the replaced books hold (`held`, those `live`)
 // against the one the rollover makes at its row (`made`; past its end, or
-// not live there: none).
+// not live there: none): made with other figures only, brought up to date;
+// else made otherwise.
 template <class Rec, class Live>
 void CountRows(const std::vector<Rec>& held, const std::vector<Rec>& made, Live live, RolloverLosses::Kind kind,
                RolloverLosses* losses) {
   for (std::size_t i = 0; i < held.size(); ++i) {
     if (!live(held[i])) continue;
-    if (i >= made.size() || !live(made[i])) ++losses->none[kind];
-    else if (Differ(held[i], made[i])) ++losses->otherwise[kind];
+    if (i >= made.size() || !live(made[i])) {
+      ++losses->none[kind];
+    } else if (Differ(held[i], made[i])) {
+      Rec entered = held[i];
+      TakeFigures(made[i], entered);
+      ++(Differ(entered, made[i]) ? losses->otherwise : losses->updated)[kind];
+    }
   }
 }
 
 // Counts what is held by key against what is made by key: a key held and
-// not made, or made otherwise.
+// not made; a key made with other figures (every value here is one the
+// rollover works out), brought up to date.
 template <class Key, class Value>
 void CountKeys(const std::map<Key, Value>& held, const std::map<Key, Value>& made, RolloverLosses::Kind kind,
                RolloverLosses* losses) {
   for (const auto& [key, value] : held) {
     const auto it = made.find(key);
     if (it == made.end()) ++losses->none[kind];
-    else if (it->second != value) ++losses->otherwise[kind];
+    else if (it->second != value) ++losses->updated[kind];
   }
 }
 
@@ -328,7 +367,7 @@ class Comparison {
 bool RolloverLosses::Nothing() const {
   if (entries != 0) return false;
   for (int k = 0; k < kKinds; ++k)
-    if (none[k] != 0 || otherwise[k] != 0) return false;
+    if (none[k] != 0 || otherwise[k] != 0 || updated[k] != 0) return false;
   return true;
 }
 
@@ -398,8 +437,20 @@ std::string RolloverLossesText(const RolloverLosses& losses, const std::string& 
   if (const std::vector<std::string> otherwise = Named(losses.otherwise, &many); !otherwise.empty())
     parts.push_back(Listed(otherwise) + " that " + later + " holds otherwise than this rollover makes " +
                     (many ? "them" : "it") + " from " + loaded);
-  std::string text = "Overwriting it drops ";
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? ", and " : ", ") + parts[i];
-  return text + ".";
+  std::string text;
+  if (!parts.empty()) {
+    text = "Overwriting it drops ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == parts.size() ? ", and " : ", ") + parts[i];
+    text += ".";
+  }
+  // What the rollover makes again with other figures (the openings of a
+  // year changed since it was rolled over) is no loss: the new figures
+  // are those of the loaded year as it stands now.
+  if (const std::vector<std::string> updated = Named(losses.updated, &many); !updated.empty())
+    text += (parts.empty() ? "Overwriting it drops nothing that this rollover does not make again: it brings "
+                           : " It brings ") +
+            Listed(updated) + " up to date, made from " + loaded + " as it stands now, where " + later + " holds " +
+            (many ? "them" : "it") + " with other figures.";
+  return text;
 }

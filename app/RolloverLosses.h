@@ -10,13 +10,15 @@
 // not free) and the rollover makes none in its place, or makes it
 // otherwise in a field the year holds as its own entry (kEnteredFields,
 // store/Records.h: not a balance its postings move, a count of them or a
-// report's choice). So a year just rolled over, the loaded year unchanged
-// since, loses nothing; a member enrolled there, a budget or an address
-// changed there, an opening corrected there by hand to another figure, is
-// lost; and so is an opening the rollover now makes otherwise because the
-// loaded year changed since, the replaced year's figure giving way to the
-// loaded year's. What the books do not hold (a record deleted there) is
-// nothing lost.
+// report's choice) and entered as such: a member enrolled there, an
+// address changed there. A record made again differing only in the
+// figures the rollover works out of the loaded year's books (an opening,
+// a budget, a member's reserve, what a member owes) is brought up to date,
+// not lost: the loaded year changed since it was rolled over, or a figure
+// was corrected there by hand, and the loaded year's figure takes its
+// place. So a year just rolled over, the loaded year unchanged since,
+// loses nothing and is brought up to date in nothing. What the books do
+// not hold (a record deleted there) is nothing lost.
 #pragma once
 
 #include <string>
@@ -42,10 +44,14 @@ struct RolloverLosses {
   };
   bool read = false;  // both years' books read whole (else nothing is said of them)
   int entries = 0;    // the transactions the replaced books hold: the rollover makes none
-  // Records the books hold that the rollover makes none of, and records it
-  // makes otherwise.
+  // Records the books hold that the rollover makes none of, records it
+  // makes otherwise in what was entered as such (a name, an address, a
+  // schedule), and records it makes again with other figures only, those
+  // it works out of the loaded year's books (an opening, a budget, a
+  // member's reserve, what a member owes): brought up to date.
   int none[kKinds] = {};
   int otherwise[kKinds] = {};
+  int updated[kKinds] = {};
   bool Nothing() const;
 };
 
@@ -53,6 +59,6 @@ struct RolloverLosses {
 RolloverLosses LossesOfReplacing(const YearBooks& books, const RolloverOptions& options);
 
 // The words of it after "FY27 already exists." (`later` "FY27", `loaded`
-// "FY26"): what is lost, or that nothing is; empty when the books could
-// not be read.
+// "FY26"): what is lost, or that nothing is, and what is brought up to
+// date; empty when the books could not be read.
 std::string RolloverLossesText(const RolloverLosses& losses, const std::string& later, const std::string& loaded);

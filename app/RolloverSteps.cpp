@@ -389,6 +389,25 @@ std::string MemberName(int row) {
   return k.type == 2 ? std::string(k.subunit) : std::string(k.lastName) + ", " + k.firstName;
 }
 
+// The reserves of `account` (its opening in the new year already its
+// closing) that the new year holds for no member (`unheld`, by member
+// row), each with what of it stays in the account: what the account
+// holds beyond the members' reserves it opens with (`amounts`), taken in
+// row order.
+void FreedOfAccount(const AccountRecord& account, const std::vector<long long>& amounts,
+                    const std::vector<long long>& unheld, std::vector<FreedReserve>* freed) {
+  long long held = 0;
+  for (long long amount : amounts) held += amount;
+  long long beyond = std::max<long long>(static_cast<long long>(account.openingBalance) - held, 0);
+  for (std::size_t m = 0; m < unheld.size(); ++m) {
+    const long long amount = unheld[m];
+    if (amount == 0) continue;
+    const long long stays = amount < 0 ? amount : std::min(amount, beyond);
+    if (stays > 0) beyond -= stays;
+    freed->push_back({account.number, MemberName(static_cast<int>(m)), amount, stays, account.openingBalance, held});
+  }
+}
+
 bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& account,
                             std::vector<FreedReserve>* freed) {
   const int members = MemberTable.rowCount;
@@ -396,9 +415,7 @@ bool RolloverReserveAccount(BooksChange& now, int acctRow, const AccountRecord& 
   if (!ReadWhole(ReserveFile, "reserve", records)) return false;
   std::vector<long long> amounts, unheld;
   if (!MemberReservesCarried(account.number, records, &amounts, &unheld)) return false;
-  for (int m = 0; m < members && freed; ++m)
-    if (const long long amount = unheld[static_cast<size_t>(m)]; amount != 0)
-      freed->push_back({account.number, MemberName(m), amount});
+  if (freed) FreedOfAccount(account, amounts, unheld, freed);
   bool any = false;
   int cursor = 0;
   for (int m = 0; m < members; ++m) {

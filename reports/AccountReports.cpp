@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/UnitVocab.h"
@@ -14,6 +15,7 @@
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
+#include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
@@ -51,42 +53,54 @@ void SetNotes(RptContext* c, int perAccount) {
   SetRptNotes(c, lines, n);
 }
 
-// The members' shares of one reserve account, then the unit's share: what
-// is left of the account's figures.
+// One holder's line of a reserve account's details (`name`): its reserve
+// before the range and its net in it, taken off the account's figures
+// (`opening`, `net`), which are left as the unit's share. A holder with
+// neither, and no posting in the range, prints nothing.
+bool WriteHolderLine(RptContext* c, int row, const char* name, int reserve, long long& opening, long long& net,
+                     RptFailure& f) {
+  int before = 0, through = 0, postings = 0;
+  if (!SumPassbook(row, reserve, RptFirstDate, RptSecondDate, &before, &through, nullptr, &postings)) {
+    f.Stop();
+    return false;
+  }
+  const long long memberNet = static_cast<long long>(through) - before;
+  opening -= before;
+  net -= memberNet;
+  // Postings in the range that net to 0 are the member's activity all
+  // the same.
+  if (before == 0 && postings == 0) return true;
+  if (!NeedRptLines(c, 1)) {
+    f.Stop();
+    return false;
+  }
+  const char mark = before + memberNet < 0 ? '*' : ' ';
+  if (mark == '*') SetNotes(c, 1);
+  // Three blanks and the name fill the 30 columns of the account's own
+  // number and name, so the amounts stand under the account's.
+  const std::string line = RptPrintf("{3} {27}%s", RptData(name).c_str()) +
+                           ThreeAmounts(before, memberNet, before + memberNet) + RptPrintf("{1}%c", mark);
+  if (!WriteRptText(c, line.c_str())) f.Set(ERR_WRITE, "member");
+  return !f.Failed();
+}
+
+// The members' shares of one reserve account, each deleted member's whose
+// reserve the books keep there (the member's still, named so), then the
+// unit's share: what is left of the account's figures.
 bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long long net, RptFailure& f) {
   for (int type = 0; type < 3 && !f.Failed(); ++type) {
     for (const IndexPlace& place : MembersOfKind(type)) {
-      const int row = place.row;
-      const MemberKey& k = *KeyAt<MemberKey>(row);
+      const MemberKey& k = *KeyAt<MemberKey>(place.row);
       if (!k.passbook) continue;
-      int before = 0, through = 0, postings = 0;
-      if (!SumPassbook(row, reserve, RptFirstDate, RptSecondDate, &before, &through, nullptr, &postings)) {
-        f.Stop();
-        break;
-      }
-      const long long memberNet = static_cast<long long>(through) - before;
-      opening -= before;
-      net -= memberNet;
-      // Postings in the range that net to 0 are the member's activity all
-      // the same.
-      if (before == 0 && postings == 0) continue;
-      if (!NeedRptLines(c, 1)) {
-        f.Stop();
-        break;
-      }
       char name[96];
       FormatPersonName(nullptr, 1, k, nullptr, name);
-      const char mark = before + memberNet < 0 ? '*' : ' ';
-      if (mark == '*') SetNotes(c, 1);
-      // Three blanks and the name fill the 30 columns of the account's own
-      // number and name, so the amounts stand under the account's.
-      const std::string line =
-          RptPrintf("{3} {27}%s", RptData(name).c_str()) + ThreeAmounts(before, memberNet, before + memberNet) +
-          RptPrintf("{1}%c", mark);
-      if (!WriteRptText(c, line.c_str())) f.Set(ERR_WRITE, "member");
-      if (f.Failed()) break;
+      if (!WriteHolderLine(c, place.row, name, reserve, opening, net, f)) break;
     }
   }
+  std::vector<int> kept;
+  if (!f.Failed() && !DeletedMembersKeepingReserve(reserve, &kept)) f.Stop();
+  for (int row : kept)
+    if (!WriteHolderLine(c, row, KeptReserveHolderName(row).c_str(), reserve, opening, net, f)) break;
   if (f.Failed()) return false;
   if (!NeedRptLines(c, 2)) {
     f.Stop();

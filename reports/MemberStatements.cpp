@@ -15,6 +15,7 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/Question.h"
+#include "common/UnitVocab.h"
 #include "platform/base/Collections.h"
 #include "reports/MemberHead.h"
 #include "reports/RptDriver.h"
@@ -27,6 +28,7 @@
 #include "store/DayCounted.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/MemberReserves.h"
 #include "store/ReserveAudit.h"
 #include "store/SplitStore.h"
 #include "store/TableQueries.h"
@@ -852,6 +854,49 @@ bool WriteMemberStatement(RptContext* c, int id, int row, const MemberRow& m, co
   return true;
 }
 
+// Report 29's last page, after the members' statements: each deleted
+// member whose reserve the books keep (the member's still in this year,
+// apart from the unit's share), with the reserve accounts' lines as a
+// member's statement has them. No page when there is none. False when
+// the run stops.
+bool WriteKeptReserveTotals(RptContext* c, bool pageBefore, char* error) {
+  std::vector<int> kept;
+  if (!DeletedMembersKeepingReserve(-1, &kept)) {
+    Shown(error);
+    return false;
+  }
+  if (kept.empty()) return true;
+  if (pageBefore && !EndRptPage(c, 0)) {
+    Shown(error);
+    return false;
+  }
+  c->pageNumber = 1;
+  SetRptTitle(c, "Reserves Kept for Deleted Members", 0);
+  SetRptColumnHeaders(c, {"{33}            {8}Opening{3}  {8}Net{3}       {8}Current",
+                          "{30-}Account{3} {8-}Balance{3} {8-}Activity{3} {8-}Balance"});
+  const std::string note = F("Kept as the deleted member's: held for the member, not the %s's Share.", UnitNoun);
+  if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !WriteRptLines(c, {RptEscape(note.c_str()).c_str(), " "})) {
+    Fail(error, ERR_WRITE, "R29 deleted members");
+    return false;
+  }
+  for (int row : kept) {
+    if (!Room(c, 4, error)) return false;
+    const std::string name = F("{F1}%s{F4}", RptEscape(KeptReserveHolderName(row).c_str()).c_str());
+    if (!WriteRptText(c, name.c_str())) {
+      Fail(error, ERR_WRITE, "R29 deleted members");
+      return false;
+    }
+    long long total = 0;
+    bool negative = false;
+    if (!WriteMemberReserveTotals(c, row, &total, &negative, error)) return false;
+    if (!WriteRptText(c, " ")) {
+      Fail(error, ERR_WRITE, "R29 deleted members");
+      return false;
+    }
+  }
+  return !error[0];
+}
+
 }  // namespace
 
 int BuildMemberStatements(RptContext* c) {
@@ -903,6 +948,7 @@ int BuildMemberStatements(RptContext* c) {
     if (!error[0] && id != 20 && i + 1 < ScoutListCount && !EndRptPage(c, 0)) Shown(error);
     ReportProgress(nullptr, ++run.progress, run.total);
   }
+  if (id == 29 && !error[0]) WriteKeptReserveTotals(c, ScoutListCount > 0, error);
   CloseRpt(c);
   if (id == 20) CloseScheduleFiles();
   CloseReserveFile();

@@ -16,6 +16,7 @@
 #include "store/AcctClass.h"
 #include "store/DayCounted.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
@@ -171,6 +172,33 @@ int MemberReservesOf(int row, std::vector<MemberReserve>* out) {
   }
   CloseReserveFile();
   return 1;
+}
+
+int DeletedMembersKeepingReserve(int account, std::vector<int>* rows) {
+  rows->clear();
+  std::vector<ReserveRecord> records;
+  if (ReadAllRecords(ReserveFile, records) < 0) {
+    ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
+    return 0;
+  }
+  const std::vector<int> live = ReserveAccounts();
+  for (const ReserveRecord& rec : records) {
+    const LONG row = MemberRowNamedBy(rec);
+    if (row < 0 || row >= MemberTable.rowCount || (account != -1 && rec.account != account) ||
+        MemberTable.keys[static_cast<size_t>(row)].status != kStatusDeleted ||
+        std::find(live.begin(), live.end(), rec.account) == live.end() ||
+        std::find(rows->begin(), rows->end(), row) != rows->end())
+      continue;
+    rows->push_back(row);
+  }
+  std::sort(rows->begin(), rows->end(), [](int a, int b) { return KeptReserveHolderName(a) < KeptReserveHolderName(b); });
+  return 1;
+}
+
+std::string KeptReserveHolderName(int row) {
+  char name[96];
+  FormatPersonName(nullptr, 0, MemberTable.keys[static_cast<size_t>(row)], " (deleted)", name);
+  return name;
 }
 
 namespace {

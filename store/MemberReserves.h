@@ -38,6 +38,23 @@ struct MemberReserve {
 // (shown).
 int MemberReservesOf(int row, std::vector<MemberReserve>* out);
 
+// A member deleted while the books keep a reserve for the member (the
+// previous version's books may; the conversion names it "Kept as the
+// deleted member's"): the reserve stays that member's in the year's
+// books, apart from the unit's share, and is held for no member only from
+// the next year on (the rollover says what of it the account still
+// holds). Every report that parts a reserve account's figures among its
+// members and the unit's share, and every report of the members'
+// reserves, names it through these two, never as the unit's own.
+//
+// The deleted member rows a reserve record of the live reserve account
+// `account` (-1: of any) names, in name order. The reserve file is open.
+// 1, or 0 after a failure (shown).
+int DeletedMembersKeepingReserve(int account, std::vector<int>* rows);
+// A report's name of such a member: "Park, Eli (deleted)", a subunit by
+// its own name.
+std::string KeptReserveHolderName(int row);
+
 // A member's reserve that a change of a transaction (its save, or its
 // deletion) takes below zero. A reserve is judged by date, as it stands at
 // the end of each day its shares move it, from the year's opening (its

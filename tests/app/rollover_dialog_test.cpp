@@ -380,12 +380,39 @@ TEST_F(RolloverDialogTest, TheCommandEndsSayingWhatTheNewYearHolds) {
 // A member deleted while the books keep his reserve (as converted books
 // keep Ben's 50.00 in 710): the new year holds it for no member, and the
 // command's last words say so, naming it, and count it no longer among
-// what the reserves hold for their members.
-TEST_F(RolloverDialogTest, TheCommandSaysWhatBecomesOfAReserveHeldForNoMember) {
+// what the reserves hold for their members. What of it stays in 710, the
+// unit's own, is what 710 closed with beyond Anna's reserve (30.00 of the
+// 60.00 as the fixture has it); where Anna's reserve takes all of it, or
+// more than 710 holds, nothing stays, and the words say what the account
+// holds.
+struct HeldForNoMember {
+  const char* what;
+  LONG annaMore;          // added to Anna's opening reserve in 710
+  const char* heldForMembers;
+  const char* words;      // after the paragraph's lead
+};
+
+class ReserveHeldForNoMemberTest : public RolloverDialogTest,
+                                   public ::testing::WithParamInterface<HeldForNoMember> {};
+
+TEST_P(ReserveHeldForNoMemberTest, TheCommandSaysWhatBecomesOfIt) {
+  const HeldForNoMember& r = GetParam();
   MemberRow ben;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
   ben.status = kStatusDeleted;
   ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
+  ASSERT_EQ(OpenReserveFile(), 1);
+  for (int row = 0;; ++row) {
+    ReserveRecord rec;
+    const int read = ReadRecord(ReserveFile, rec, row);
+    ASSERT_NE(read, 0);
+    if (read == -1) break;
+    if (rec.account != 710 || rec.memberRow != fixture::kAnna) continue;
+    rec.amount += r.annaMore;
+    ASSERT_TRUE(WriteRecord(Apart(), ReserveFile, rec, row));
+    break;
+  }
+  CloseReserveFile();
   ASSERT_EQ(fy.Reopen(), 1);
   std::vector<std::string>& shown = AnswerEveryBox();
   automation::AlwaysAnswer("Progress", "", IDOK);
@@ -395,13 +422,32 @@ TEST_F(RolloverDialogTest, TheCommandSaysWhatBecomesOfAReserveHeldForNoMember) {
   automation::ClearResponder();
   ASSERT_STREQ(CurrentFiscalYear, "2009");
   ASSERT_FALSE(shown.empty());
-  EXPECT_NE(shown.back().find("and $30.00 of the reserves held for their members"), std::string::npos) << shown.back();
-  EXPECT_NE(shown.back().find("\n\nWhat fiscal year 2008 held in reserve for members it no longer counts (who left, "
-                              "or were deleted while the books kept their reserve) stays in the reserve accounts as "
-                              "the unit's own, held for no member: Jones, Ben's $50.00 in 710."),
+  EXPECT_NE(shown.back().find(std::string("and ") + r.heldForMembers + " of the reserves held for their members"),
             std::string::npos)
       << shown.back();
+  const std::string lead = "\n\nWhat fiscal year 2008 held in reserve for members it no longer counts (who left, or "
+                           "were deleted while the books kept their reserve) ";
+  const std::size_t at = shown.back().find(lead);
+  ASSERT_NE(at, std::string::npos) << shown.back();
+  EXPECT_EQ(shown.back().substr(at + lead.size()), r.words);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReserveHeldForNoMemberTest,
+    ::testing::Values(
+        HeldForNoMember{"SomeStays", 0, "$30.00",
+                        "is held for no member from now on. Of Jones, Ben's $50.00 in 710, $30.00 stays as the unit's "
+                        "own: 710 closed at $60.00, $30.00 of it held for its other members."},
+        HeldForNoMember{"AllStays", -2000, "$10.00",
+                        "stays in the reserve accounts as the unit's own, held for no member: Jones, Ben's $50.00 in "
+                        "710."},
+        HeldForNoMember{"NoneStays", 3000, "$60.00",
+                        "is held for no member from now on. Of Jones, Ben's $50.00 in 710, nothing stays: 710 closed "
+                        "at $60.00, $60.00 of it held for its other members."},
+        HeldForNoMember{"NoneStaysOfLessThanTheOthersHold", 5000, "$80.00",
+                        "is held for no member from now on. Of Jones, Ben's $50.00 in 710, nothing stays: 710 closed "
+                        "at $60.00, less than its other members' reserves, which add up to $80.00."}),
+    [](const ::testing::TestParamInfo<HeldForNoMember>& info) { return std::string(info.param.what); });
 
 // Books of the new year in the chosen folder that the list does not name
 // there (another program folder made or finished that year there): OK asks

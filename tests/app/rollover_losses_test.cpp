@@ -179,8 +179,11 @@ void Deposit() {
 }
 
 // Each kind of record 2009 holds that a rollover of 2008 would not make
-// again, alone: named by its kind, as one the rollover does not make or
-// one it makes otherwise. A record 2009 deleted is nothing lost.
+// again, alone: named by its kind, as one the rollover does not make, one
+// it makes otherwise in what was entered, or one it makes again with other
+// figures (brought up to date). A record 2009 deleted is nothing lost.
+enum Way { kNone, kOtherwise, kUpdated };
+
 TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
   ASSERT_NO_FATAL_FAILURE(RollOver(kKeepAll));
   const std::map<std::string, std::string> rolled = Snapshot(next);
@@ -188,14 +191,14 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
     const char* what;
     std::function<void()> change;
     int kind;  // -1: the entries; kKinds: nothing lost
-    bool none;
+    Way way;
     const char* words;
     int also = Kind::kKinds;  // a kind made with it, none made again
   } rows[] = {
       {"a scout enrolled with a passbook opening of 15.00, the dues schedule taking him in", EnrollScout,
-       Kind::kMembers, true, "Overwriting it drops 1 member and 1 dues entry that this rollover does not make again.",
+       Kind::kMembers, kNone, "Overwriting it drops 1 member and 1 dues entry that this rollover does not make again.",
        Kind::kDues},
-      {"a deposit entered", Deposit, -1, false, "Overwriting it drops the 1 entry made in FY09."},
+      {"a deposit entered", Deposit, -1, kNone, "Overwriting it drops the 1 entry made in FY09."},
       {"a member's address mended",
        [] {
          MemberRow anna;
@@ -203,7 +206,7 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          SetText(anna.address1, "4 Elm Street");
          ASSERT_EQ(ModifyMember(&anna, fixture::kAnna), 1);
        },
-       Kind::kMembers, false,
+       Kind::kMembers, kOtherwise,
        "Overwriting it drops 1 member that FY09 holds otherwise than this rollover makes it from FY08."},
       {"a friend of scouting added",
        [] {
@@ -213,7 +216,7 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          f.yearAmounts[3] = f.total = 2500;
          ASSERT_EQ(AddFriend(&f, nullptr), 1);
        },
-       Kind::kFriends, true, "1 friend of scouting that this rollover does not make again"},
+       Kind::kFriends, kNone, "1 friend of scouting that this rollover does not make again"},
       {"an equipment item entered",
        [] {
          EquipmentRecord stove;
@@ -223,7 +226,7 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          stove.quantity = 1;
          ASSERT_EQ(AddEquipItem(&stove, 1, nullptr), 1);
        },
-       Kind::kItems, true, "1 equipment item that"},
+       Kind::kItems, kNone, "1 equipment item that"},
       {"an account added",
        [] {
          AccountRecord a;
@@ -233,16 +236,18 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          a.classRow = GetAcctClassRow(530);
          ASSERT_EQ(AddAcct(&a, nullptr, 0, nullptr, nullptr), 1);
        },
-       Kind::kAccounts, true, "1 account that"},
+       Kind::kAccounts, kNone, "1 account that"},
       {"an account's opening corrected to another figure",
        [] { Rewrite<AccountRecord>(AcctFile, AccountRow(101), [](AccountRecord& a) { a.openingBalance += 100; }); },
-       Kind::kAccounts, false, "1 account that FY09 holds otherwise"},
+       Kind::kAccounts, kUpdated,
+       "Overwriting it drops nothing that this rollover does not make again: it brings 1 account up to date, made "
+       "from FY08 as it stands now, where FY09 holds it with other figures."},
       {"a budget changed",
        [] {
          const int budget = fixture::FiscalYear::Account(620).budgetRow;
          Rewrite<BudgetRecord>(BudgetFile, budget, [](BudgetRecord& b) { b.months[2] += 500; });
        },
-       Kind::kBudgets, false, "1 budget that FY09 holds otherwise"},
+       Kind::kBudgets, kUpdated, "it brings 1 budget up to date"},
       {"a schedule added",
        [] {
          ASSERT_EQ(OpenScheduleFiles(), 1);
@@ -253,21 +258,21 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          ASSERT_EQ(AddSchedule(&s, slots.get(), nullptr), 1);
          CloseScheduleFiles();
        },
-       Kind::kSchedules, true, "1 schedule that"},
+       Kind::kSchedules, kNone, "1 schedule that"},
       {"a dues entry's opening owed changed",
        [] {
          ASSERT_EQ(OpenScheduleFiles(), 1);
          Rewrite<ParticipantRecord>(ParticipantFile, 0, [](ParticipantRecord& p) { p.initialOwed += 500; });
          CloseScheduleFiles();
        },
-       Kind::kDues, false, "1 dues entry that FY09 holds otherwise"},
+       Kind::kDues, kUpdated, "it brings 1 dues entry up to date"},
       {"a member's opening reserve changed",
        [] {
          ASSERT_EQ(OpenReserveFile(), 1);
          Rewrite<ReserveRecord>(ReserveFile, 0, [](ReserveRecord& r) { r.amount += 500; });
          CloseReserveFile();
        },
-       Kind::kReserves, false, "1 member's reserve that FY09 holds otherwise"},
+       Kind::kReserves, kUpdated, "it brings 1 member's reserve up to date"},
       {"a profit center added",
        [] {
          CAcctGroup loans;
@@ -275,14 +280,14 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          loans.AddAccount(401);
          ASSERT_EQ(TheAcctGroupDBase().Add(loans), 1);
        },
-       Kind::kProfitCenters, true, "1 profit center that"},
+       Kind::kProfitCenters, kNone, "1 profit center that"},
       {"the unit's address changed",
        [] {
          SetText(UnitAddress1, "9 Pine Road");
          ASSERT_EQ(XferUnitInfo(1), 1);
        },
-       Kind::kUnit, false, "the unit's information that FY09 holds otherwise than this rollover makes it from FY08"},
-      {"a friend deleted", [] { ASSERT_EQ(DeleteFriend("Miller", "Dana"), 1); }, Kind::kKinds, false,
+       Kind::kUnit, kOtherwise, "the unit's information that FY09 holds otherwise than this rollover makes it from FY08"},
+      {"a friend deleted", [] { ASSERT_EQ(DeleteFriend("Miller", "Dana"), 1); }, Kind::kKinds, kNone,
        "It holds no entries, and nothing that this rollover would not make again."},
   };
   for (const auto& r : rows) {
@@ -294,12 +299,14 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
     ASSERT_TRUE(losses.read);
     RolloverLosses expected;
     if (r.kind == -1) expected.entries = 1;
-    else if (r.kind != Kind::kKinds) (r.none ? expected.none : expected.otherwise)[r.kind] = 1;
+    else if (r.kind != Kind::kKinds)
+      (r.way == kNone ? expected.none : r.way == kOtherwise ? expected.otherwise : expected.updated)[r.kind] = 1;
     if (r.also != Kind::kKinds) expected.none[r.also] = 1;
     EXPECT_EQ(losses.entries, expected.entries);
     for (int k = 0; k < Kind::kKinds; ++k) {
       EXPECT_EQ(losses.none[k], expected.none[k]) << k;
       EXPECT_EQ(losses.otherwise[k], expected.otherwise[k]) << k;
+      EXPECT_EQ(losses.updated[k], expected.updated[k]) << k;
     }
     const std::string text = RolloverLossesText(losses, "FY09", "FY08");
     EXPECT_NE(text.find(r.words), std::string::npos) << text;
@@ -309,6 +316,30 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
     for (const auto& [name, bytes] : rolled)
       if (bytes != "<folder>") WriteBytes(next + "/" + name, bytes);
   }
+}
+
+// 2009 rolled over with its budgets made from the actual figures, then a
+// deposit in 2008 that gives Anna's passbook her share, nothing entered in
+// 2009: a rollover now makes again all that 2009 holds, Anna, the
+// checking account and its budget and the fundraising budget with 2008's
+// figures as they stand now. Nothing is dropped; those are named as brought up to date.
+TEST_F(RolloverLossesTest, WhatTheLoadedYearChangedSinceIsBroughtUpToDateNotDropped) {
+  const RolloverOptions fromActuals{"Jan", 2009, 1, 1, 0, "2009"};
+  ASSERT_NO_FATAL_FAILURE(RollOver(fromActuals));
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 1000, "DEP9", "Car wash");
+  fixture::SplitFundraisingLine(*d, 1000, 0);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  const RolloverLosses losses = Losses(fromActuals);
+  ASSERT_TRUE(losses.read);
+  EXPECT_EQ(losses.entries, 0);
+  for (int k = 0; k < Kind::kKinds; ++k) {
+    EXPECT_EQ(losses.none[k], 0) << k;
+    EXPECT_EQ(losses.otherwise[k], 0) << k;
+  }
+  EXPECT_EQ(RolloverLossesText(losses, "FY09", "FY08"),
+            "Overwriting it drops nothing that this rollover does not make again: it brings 1 member, 1 account and "
+            "2 budgets up to date, made from FY08 as it stands now, where FY09 holds them with other figures.");
 }
 
 // The pack's case: a scout enrolled in 2009, no transaction yet, and 2009

@@ -4,7 +4,8 @@
 // form), the form's reserve list after "New" was cancelled, a reserve
 // proposed only from the support account's own memory and saved only once
 // it showed, a description's remembered entry filled only as it is left,
-// every way a grid's row is left for a save taking the row as it shows,
+// every way a grid's row is left for a save taking the row as it shows
+// (the save Yes to the row-leave question starts filling nothing more),
 // and an amount past its field's limits held to them however the form or a
 // support split is posted.
 #include <gtest/gtest.h>
@@ -613,6 +614,60 @@ TEST_F(StoredAsShownTest, EveryWayARowIsLeftForASaveSavesOnlyWhatItShowed) {
         EXPECT_EQ(stored->transaction.amount, 5000);
       }
     }
+}
+
+// The save that Yes to the row-leave question starts takes the row as the
+// question showed it and fills nothing more, whichever cell the keys were
+// in: a row it refuses for the amount it lacks (its description no payee
+// of the books) holds, while the refusal is up and after it, no default
+// the question did not show, and no more is saved.
+TEST_F(StoredAsShownTest, TheSaveAfterTheRowLeaveQuestionFillsNothingItDidNotShow) {
+  // 620 was last saved with the camp reserve 710.
+  SettingsSection* memory = OpenSettingsSection(SettingsFileName, "TRANS");
+  PutSettingString(memory, 'R', "620", "710");
+  CloseSettingsSection(memory);
+  const struct {
+    const char* name;
+    ROWCOL last;  // the cell the keys were in as the row was left
+  } kCells[] = {{"from the description", kColDescription}, {"from the support account", kColSupport}};
+  int entry = 0;
+  for (const auto& c : kCells) {
+    SCOPED_TRACE(c.name);
+    const LONG id = NextTransId;
+    std::string shown, whileRefused, after;
+    bool fillsWhileRefused = true;
+    typing::RunGridOn(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      ClickCell(grid, 3, kColNotes);
+      ClickOn(h, IDC_TRG_INSERT);
+      const ROWCOL row = typing::CurrentRowOf(grid);
+      if (c.last == kColSupport) TypeIntoCell(grid, row, kColSupport, "620");
+      TypeIntoCell(grid, row, kColDescription, "Bake sale " + std::to_string(++entry));
+      if (c.last == kColSupport) ClickCell(grid, row, kColSupport);
+      int questions = 0;
+      automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+        if (info.text.find("Do you wish to save your changes") != std::string::npos) {
+          if (questions++ > 0) return ANSWER_NO;
+          shown = rows::Shown(grid, row);
+          return ANSWER_YES;
+        }
+        if (info.text.find("Amount:  A value must be supplied") == std::string::npos) return 0;
+        fillsWhileRefused = grid->FillsDefaults() != FALSE;
+        whileRefused = rows::Shown(grid, row);
+        return IDOK;
+      });
+      ClickCell(grid, row + 1, kColNotes);
+      automation::PumpUntilIdle();
+      after = rows::Shown(grid, row);
+      automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+    });
+    automation::ClearResponder();
+    EXPECT_FALSE(shown.empty()) << "the question was asked";
+    EXPECT_FALSE(fillsWhileRefused) << "the save fills no default";
+    EXPECT_EQ(whileRefused, shown);
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(rows::Stored(id), nullptr) << "nothing saved";
+  }
 }
 
 // An amount typed past its field's limits is held to them, and in the form

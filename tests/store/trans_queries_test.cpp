@@ -149,6 +149,40 @@ TEST_F(TransQueries, LatestNumberAndPayeeFollowTheDateOrder) {
   EXPECT_EQ(AccountPayees(520), (std::vector<std::string>{"Store"}));
 }
 
+// A payee typed in another case is the one saved, its accented letters
+// folded as Windows-1252 pairs its capitals with its small letters (the
+// books' text): the pairs at both ends of the accented range and the four
+// capitals outside it; the signs between them (x, division, sharp s) pair
+// with nothing.
+TEST_F(TransQueries, APayeeTypedInAnotherCaseFoldsTheCodePagesAccentedLetters) {
+  const struct {
+    const char* saved;
+    const char* typed;
+    bool same;
+  } rows[] = {
+      {"\xC0" "a", "\xE0" "A", true},         // A grave
+      {"\xC9" "clair", "\xE9" "CLAIR", true},  // E acute
+      {"M\xDC" "ller", "m\xFC" "LLER", true},  // U diaeresis
+      {"\xDE" "orn", "\xFE" "ORN", true},      // thorn, the range's last capital
+      {"\x8A" "kola", "\x9A" "KOLA", true},    // S caron
+      {"\x8C" "uvre", "\x9C" "UVRE", true},    // OE
+      {"\x8E" "ito", "\x9E" "ITO", true},      // Z caron
+      {"\x9F" "ves", "\xFF" "VES", true},      // Y diaeresis
+      {"\xD7" "2", "\xF7" "2", false},         // the times sign is no letter
+      {"\xDF" "e", "\xFF" "e", false},         // sharp s has no capital here
+      {"\x9A" "kola", "\x8A" "KOLA", true},    // typed as capitals
+      {"\xE0" "a", "\xC1" "A", false},         // another accent
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.saved);
+    TransKey& latest = TransTable.keys[0];
+    std::memset(latest.payee, 0, sizeof latest.payee);
+    std::strncpy(latest.payee, r.saved, sizeof latest.payee - 1);
+    EXPECT_EQ(LatestTransactionWithPayee(101, r.typed), r.same ? 0 : -1);
+    EXPECT_EQ(PayeeAsSaved(101, r.typed), r.same ? std::string(r.saved) : std::string());
+  }
+}
+
 // The next check number every screen proposes, over books given in date
 // order (account 101 unless a row says otherwise).
 TEST_F(TransQueries, TheNextCheckFollowsTheLastCheckOfTheBooks) {

@@ -113,7 +113,8 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
   const bool tentSold = shape.tentSold;
   const std::vector<OldItem>& moreItems = shape.moreItems;
   const long keeps = v == 1 ? 0 : shape.troopKeeps;
-  const long reserved = keeps == 0 ? 0 : shape.lineReserves >= 0 ? shape.lineReserves : 5000;
+  const bool lineReserve = keeps != 0 && !shape.lineWithoutReserve;
+  const long reserved = !lineReserve ? 0 : shape.lineReserves >= 0 ? shape.lineReserves : 5000;
   auto money = [v](OldRec& r, int off, long cents) -> OldRec& {
     return v == 1 ? r.F32(off, static_cast<float>(cents) / 100.0f) : r.I32(off, cents);
   };
@@ -131,7 +132,7 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
                              {520, "Fundraising", 0, 5000 + keeps, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
                              {620, "Camping", 0, 3000, 1, 0, 0}};
   if (v != 1) {
-    accounts.push_back({710, "Camp Reserve", 1500, 1500 + reserved, keeps != 0 ? 1 : 0, -1, 1});
+    accounts.push_back({710, "Camp Reserve", 1500, 1500 + reserved, lineReserve ? 1 : 0, -1, 1});
     accounts.push_back({900, "Reserve Allocation", 0, 0, 0, -1, 0});
   }
   std::vector<OldRec> recs;
@@ -248,7 +249,7 @@ void OldInstall::WriteStandardYear(const std::string& yy, const Shape& shape) {
     }
     return r;
   };
-  std::vector<OldRec> lines = {line(1, 520, 5000 + keeps, 1, 1, keeps != 0 ? 710 : 0, reserved),
+  std::vector<OldRec> lines = {line(1, 520, 5000 + keeps, 1, 1, lineReserve ? 710 : 0, reserved),
                                line(2, 620, 3000, 0, 1)};
   if (tentSold) lines.push_back(line(3, 399, 6000, 0, -1));
   WriteRecords("suppt", yy, lines);

@@ -84,6 +84,9 @@ class OldInstall {
     long troopKeeps = 0;
     long storedTroopShare = 0;
     long lineReserves = -1;
+    // With an amount, the popcorn sale's line puts nothing into a reserve
+    // (it names none), `lineReserves` aside.
+    bool lineWithoutReserve = false;
     // Anna's share of the popcorn sale puts this much more into the
     // reserve than the cash she brought (the share's account amount).
     long annaReservePart = 0;

@@ -164,6 +164,7 @@ TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWou
     long storedShare, lineReserves, annaReservePart;
     std::vector<std::string> said;  // below the transaction's line; none: not carried
     long firstLine, firstLineShare;  // the split line's amount and its share, converted
+    bool lineWithoutReserve = false;  // the line names no reserve: Anna's share reserves nothing
   } cases[] = {
       {"the share right, the reserve only the members' part", 27000, 5000, 0,
        {"\t\t320.00, of it 50.00 into reserve 710, is now", parted, "\t\tand one of 270.00, the Troop's own"},
@@ -175,6 +176,12 @@ TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWou
       {"the share right, the reserve only the members' reserve part", 27000, 5500, 500,
        {"\t\t320.00, of it 55.00 into reserve 710, is now", parted, "\t\tand one of 270.00, the Troop's own"},
        5000, 0},
+      // No reserve to keep where it was: the share alone is set, the line
+      // whole.
+      {"the share not the rest, the line with no reserve", 0, 0, 0,
+       {"\t\tTroop's Share of 0.00 set to 270.00,", "\t\twhat its 320.00 leaves the members' 50.00"}, 32000, 27000,
+       true},
+      {"the share right, the line with no reserve", 27000, 0, 0, {}, 32000, 27000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +192,7 @@ TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWou
     shape.storedTroopShare = c.storedShare;
     shape.lineReserves = c.lineReserves;
     shape.annaReservePart = c.annaReservePart;
+    shape.lineWithoutReserve = c.lineWithoutReserve;
     ConvertAndOpen(inst, job, shape);
     std::vector<std::string> said;
     if (!c.said.empty()) {
@@ -208,7 +216,7 @@ TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWou
     std::vector<MemberReserve> anna;
     ASSERT_EQ(MemberReservesOf(0, &anna), 1);
     ASSERT_EQ(anna.size(), 1u);
-    EXPECT_EQ(anna[0].amount, 3500 + c.annaReservePart);
+    EXPECT_EQ(anna[0].amount, c.lineWithoutReserve ? 1500 : 3500 + c.annaReservePart);
     const int row = LiveTransactionRow(1);
     ASSERT_GE(row, 0);
     auto d = std::make_unique<TransactionDetail>();
