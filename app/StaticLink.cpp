@@ -64,8 +64,11 @@ void CStaticLink::OnLButtonDown(UINT, CPoint) {
   const int opened = m_link.Open();
   if (opened == kNoOpener) {
     // A beep alone would leave the user wondering why nothing opened.
-    CString text = "There is no program on this computer that opens links (xdg-open), so the address could not "
-                   "be opened. Please open it in a web browser: " +
+    // It may be installed in a folder PATH does not name: not found is
+    // all that is known.
+    CString text = "The desktop's opener of links, xdg-open (in the package xdg-utils), was not found in a folder "
+                   "of PATH that only you or the system may change, so the address could not be opened. Please "
+                   "open it in a web browser: " +
                    m_link.GetLink();
     DispMessage(text, MSG_INFORMATION);
     return;

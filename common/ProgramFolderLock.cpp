@@ -89,6 +89,27 @@ bool NameLeadsTo(const OwnedFolder& folder, const char* name, const struct stat&
 
 void PauseBeforeTryingAgain() { ::usleep(5000); }
 
+// The file under `name` in `folder`, not taken (refused, or found open to
+// others), when a process holds its lock: opened to read what its holder
+// wrote (only to look at it where the user may not read it); -1 when none
+// holds it. The system's list of locks answers for a file the user may not
+// open (another user's, as one a start as administrator left while it
+// runs): its holder holds the books as well as any.
+int HeldFileUnder(const OwnedFolder& folder, const char* name) {
+  struct stat st {};
+  if (::fstatat(folder.Descriptor(), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      LockHolders(st.st_dev, st.st_ino).empty())
+    return -1;
+  int fd = ::openat(folder.Descriptor(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fd = ::openat(folder.Descriptor(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat now {};
+  if (fd >= 0 && (::fstat(fd, &now) != 0 || !SameFile(now, st))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 enum class Replaced { kDone, kAgain, kFailed };
 
 // Puts a new private lock file, locked, in the place of the lock file
@@ -155,7 +176,36 @@ Replaced ReplaceOpenLockFile(const OwnedFolder& folder, const struct stat& old, 
   return Replaced::kDone;
 }
 
+// ReplaceOpenLockFile for the lock file open as `*fd`, whose lock this
+// start holds until the new file stands in its place (then `*fd` is the
+// new one's, kDone; else -1).
+Replaced ReplaceHeldLockFile(const OwnedFolder& folder, const struct stat& old, int* fd, std::string* why) {
+  const int found = *fd;
+  *fd = -1;
+  const Replaced replaced = ReplaceOpenLockFile(folder, old, fd, why);
+  const int error = errno;
+  ::close(found);
+  errno = error;
+  return replaced;
+}
+
 }  // namespace
+
+bool ProgramFolderHold::HeldHere(int fd, const struct stat& st, bool alone, Result* result) {
+  for (const HeldFile& own : HeldFiles()) {
+    if (own.dev != st.st_dev || own.ino != st.st_ino) continue;
+    if (alone) {
+      *result = HeldElsewhere(fd);
+      return true;
+    }
+    ::close(fd);
+    fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
+    *result = fd_ < 0 ? Result::kCannotLock : Result::kHeld;
+    if (fd_ >= 0) HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
+    return true;
+  }
+  return false;
+}
 
 ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, bool alone, bool make) {
   if (fd_ >= 0) return Result::kHeld;
@@ -164,10 +214,11 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
   // a regular file of the user's with one name (a second name would have
   // another file emptied). Its flock decides who holds the books, and any
   // descriptor takes one (a read-only one too): a file other users could
-  // open is never locked nor made private in place (a descriptor one of
-  // them opened outlives a change of mode), but replaced by a new private
-  // one. The lock held is the one of the file the name leads to once it is
-  // taken: a file replaced or removed meanwhile is looked for again.
+  // open is never held nor made private in place (a descriptor one of them
+  // opened outlives a change of mode), but replaced by a new private one,
+  // and only while no one else holds its lock. The lock held is the one of
+  // the file the name leads to once it is taken: a file replaced or
+  // removed meanwhile is looked for again.
   if (!folder.IsOpen()) {
     why_.clear();
     errno = NotOpenError(folder.Opened());
@@ -179,6 +230,10 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
     int fd = OpenPrivateFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_,
                                &openToOthers);
     if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
+    // A file refused (another user's, a second name of one) is never
+    // called one to remove while a process holds its lock.
+    if (fd < 0 && errno == 0)
+      if (const int held = HeldFileUnder(folder, kProgramFolderLockName); held >= 0) return HeldElsewhere(held);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
       const int error = errno;
@@ -186,33 +241,11 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
       errno = error;
       return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
     }
-    for (const HeldFile& own : HeldFiles())
-      if (own.dev == st.st_dev && own.ino == st.st_ino) {
-        if (alone) return HeldElsewhere(fd);
-        ::close(fd);
-        fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
-        if (fd_ < 0) return Result::kCannotLock;
-        HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
-        return Result::kHeld;
-      }
-    // On a drive whose mount sets the modes (exFAT, FAT, NTFS, a share)
-    // every file is as open to others as the mount makes it, a new one
-    // too: no private file can take its place, so the one found is locked
-    // where it stands (the start's warning says the folder is others' too).
-    if (!openToOthers.empty() && DriveWhoseMountSetsModes(folder.Descriptor()).empty()) {
-      // The file found is never locked, nor written: only replaced.
-      ::close(fd);
-      fd = -1;
-      const Replaced replaced = ReplaceOpenLockFile(folder, st, &fd, &why_);
-      if (replaced == Replaced::kAgain) continue;
-      if (replaced == Replaced::kFailed) return Result::kCannotOpen;
-      if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return Result::kCannotLock;
-      }
-    } else if (const int error = TakeExclusiveLock(fd); error != 0) {
+    if (Result own = Result::kHeld; HeldHere(fd, st, alone, &own)) return own;
+    // The lock is asked first, of every file found: a running program
+    // that holds it (a copy of this one, whatever the file's mode became
+    // while it ran) holds the books, and the file is left as it is.
+    if (const int error = TakeExclusiveLock(fd); error != 0) {
       // Held by a file still under the name: its holder holds the books.
       if (error == EWOULDBLOCK && NameLeadsTo(folder, kProgramFolderLockName, st)) return HeldElsewhere(fd);
       ::close(fd);
@@ -222,6 +255,23 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
       }
       errno = error;
       return Result::kCannotLock;
+    }
+    // On a drive whose mount sets the modes (exFAT, FAT, NTFS, a share)
+    // every file is as open to others as the mount makes it, a new one
+    // too: no private file can take its place, so the one found is held
+    // where it stands (the start's warning says the folder is others' too).
+    // Elsewhere one others could open is never written, only replaced,
+    // while its lock is this start's.
+    if (!openToOthers.empty() && DriveWhoseMountSetsModes(folder.Descriptor()).empty()) {
+      const Replaced replaced = ReplaceHeldLockFile(folder, st, &fd, &why_);
+      if (replaced == Replaced::kAgain) continue;
+      if (replaced == Replaced::kFailed) return Result::kCannotOpen;
+      if (::fstat(fd, &st) != 0) {
+        const int failed = errno;
+        ::close(fd);
+        errno = failed;
+        return Result::kCannotLock;
+      }
     }
     if (!NameLeadsTo(folder, kProgramFolderLockName, st)) {
       ::close(fd);
@@ -302,7 +352,11 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words) {
   // now, while one it started holds the lock on.
   for (const long id : LockHolders(st.st_dev, st.st_ino)) {
     ShownProcess process = ShowProcess(id);
-    const HoldsOpen holds = process.shown ? HoldsFileOpen(id, st.st_dev, st.st_ino) : HoldsOpen::kNo;
+    // A living process /proc hides is another user's: its descriptors are
+    // not shown either.
+    const HoldsOpen holds = process.shown    ? HoldsFileOpen(id, st.st_dev, st.st_ino)
+                            : process.hidden ? HoldsOpen::kNotShown
+                                             : HoldsOpen::kNo;
     if (holds == HoldsOpen::kYes) {
       holder.process = std::move(process);
       break;
@@ -332,11 +386,15 @@ std::string Shown(const std::string& text) {
 }
 
 // A process as the system shows it: "the program /usr/bin/flock (process
-// 4242) of yours".
+// 4242) of yours"; "a program named flock (...)" where it shows no program
+// file, "a program whose name the system does not show you (...)" where it
+// shows no name either, and one it hides as what kill(2) tells of it.
 std::string ProcessWords(const ShownProcess& p) {
   const std::string process = " (process " + std::to_string(p.id) + ")";
-  const std::string program =
-      !p.program.empty() ? "the program " + Shown(p.program) + process : "a program named " + Shown(p.name) + process;
+  if (p.hidden) return "a program of another user" + process + ", which the system hides from you";
+  const std::string program = !p.program.empty() ? "the program " + Shown(p.program) + process
+                              : !p.name.empty()  ? "a program named " + Shown(p.name) + process
+                                                 : "a program whose name the system does not show you" + process;
   return program + (p.owner == ::geteuid() ? " of yours" : " of " + WhoseWords(p.owner));
 }
 
@@ -375,10 +433,15 @@ std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolde
   // The lock is the file's, whoever holds it: removed, the file takes the
   // books' lock with it, and the next start makes a new one. Where the
   // drive's mount lets others open every file, they may hold the new one
-  // as well: only the mount keeps the folder the user's.
-  const std::string words = "its lock file " + folder.PathOf(kProgramFolderLockName) + " is held by " +
-                            FolderLockHolderWords(holder) + ". If " + none +
-                            ", remove that file (it is made anew), then " + again;
+  // as well: only the mount keeps the folder the user's. Where another
+  // user's living program took it (one as administrator may be a copy of
+  // this one), it is never called one to remove: its holder ends it.
+  const std::string held =
+      "its lock file " + folder.PathOf(kProgramFolderLockName) + " is held by " + FolderLockHolderWords(holder);
+  const std::string words =
+      holder.takerUnseen
+          ? held + ". Ask them, or whoever looks after this computer, to end that program, then " + again
+          : held + ". If " + none + ", remove that file (it is made anew), then " + again;
   if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
     return words + ". Other users may open the files of the drive it lies on, a new lock file too. " +
            MountModesAdvice(drive, "the program folder");

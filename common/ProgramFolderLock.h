@@ -12,15 +12,19 @@
 // any descriptor of it takes its flock, and another user who opened it
 // while others could (a folder copied with its modes) keeps that
 // descriptor whatever its mode becomes. So a lock file others could open
-// is never locked nor made private in place: a new private one, made
-// under "tornel.lock.new" and locked, is renamed over it, and from then on
-// the lock is that file's, whoever holds the old one. One of another owner,
-// a link and anything but a regular file with one name are refused, naming
-// them. What the file holds
+// is never held nor made private in place: a new private one, made under
+// "tornel.lock.new" and locked, is renamed over it, and from then on the
+// lock is that file's. A lock file whose lock a running process holds is
+// never replaced, whatever its mode or owner (a copy of this program that
+// runs on the folder holds it): its holder holds the books. One of another
+// owner, a link and anything but a regular file with one name are
+// refused, naming them, when no one holds them. What the file holds
 // tells a refused start who holds it: the running program's process, or
 // the wizard's word. Where the running program listens is never read from
 // it: a later start asks it through the user's own runtime folder.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -108,6 +112,10 @@ class ProgramFolderHold {
 
  private:
   Result Lock(const OwnedFolder& folder, bool alone, bool make);
+  // Where this program holds the lock file `fd` (`st`) already: the lock
+  // shared, or, `alone`, refused as another's (true, `result` saying
+  // which); false where it does not.
+  bool HeldHere(int fd, const struct stat& st, bool alone, Result* result);
   // The lock file `fd` found held by another: kept open to read its words.
   Result HeldElsewhere(int fd);
   int fd_ = -1;
@@ -124,7 +132,8 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words);
 // user's program file, "the program /usr/bin/flock (process 4242) of yours";
 // one it does not show as what is known of it ("a program the system does
 // not show: the process that took the lock (process 6341) has ended or let
-// the file go, and a program it started may hold it still").
+// the file go, and a program it started may hold it still"; one of another
+// user's that the system hides as living, never as ended).
 std::string FolderLockHolderWords(const FolderLockHolder& holder);
 
 // For a holder that is no copy of the program and no conversion
@@ -144,8 +153,10 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
 // its holder and no more (no process named that does not hold it, no copy
 // of the program said to run), and give the way out that works: when
 // `none` is so ("no copy of the program runs on these books"), the file
-// removed, which is made anew; where the drive's mount lets others open its
-// files, a new one too, the drive mounted as the user's alone. `again`
+// removed, which is made anew (never where another user's living program
+// took the lock: that program ended by them); where the drive's mount lets
+// others open its files, a new one too, the drive mounted as the user's
+// alone. `again`
 // ends them ("start the program again").
 std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolder& holder, const std::string& none,
                                 const std::string& again);

@@ -1,5 +1,7 @@
 #include "wizard/MovraneApp.h"
 
+#include <string>
+
 #include "common/UserManual.h"
 #include "platform/shell/ManualIndex.h"
 #include "wizard/Conversion.h"
@@ -21,6 +23,13 @@ BOOL CMovraneApp::InitInstance() {
   manual_ = ShippedUserManual();
   shell::SetManualIndexOfApplication(&UserManualIndex());
   m_pszHelpFilePath = manual_.c_str();
+  // Without a display nobody answers the pages, nor the questions the
+  // switches may raise (a folder to make): of them only where the result
+  // goes is taken, and the run ends as cancelled.
+  std::string status;
+  switches_.Find("s", status);
+  if (!status.empty()) job_.SetStatusFile(status);
+  if (EndedUnanswered(job_)) return FALSE;
   job_.ApplyCommandLine(switches_);
   RunWizard(job_, picker_);
   return FALSE;

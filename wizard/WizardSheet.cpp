@@ -1,5 +1,8 @@
 #include "wizard/WizardSheet.h"
 
+#include <cstdio>
+
+#include "platform/host/HeadlessHost.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/WindowDc.h"
 #include "platform/window/CtlDefs.h"
@@ -133,7 +136,30 @@ LRESULT CMovraneDlg::GetNextPageId() const { return Page(flow_.GetNextPage(Activ
 
 LRESULT CMovraneDlg::GetPrevPageId() const { return Page(flow_.GetPrevPage(ActiveSlot()))->TemplateId(); }
 
+namespace {
+
+// Whether nobody can answer the pages: the headless host with no one
+// answering for it (no display, or --headless asked for), where a modal
+// sheet would end the program unanswered.
+bool NobodyCanAnswer() {
+  const platform::HeadlessHost* headless = platform::GetHeadlessHost();
+  return headless != nullptr && headless->GetResponder() == nullptr;
+}
+
+}  // namespace
+
+bool EndedUnanswered(CConversion& job) {
+  if (!NobodyCanAnswer()) return false;
+  std::fputs("movrane: no display to show the wizard's pages on, so no one can answer them: the conversion ends as "
+             "cancelled, nothing converted\n",
+             stderr);
+  job.SetStatus(kStatusCancelled);
+  job.WriteStatusFile();
+  return true;
+}
+
 void RunWizard(CConversion& job, FolderPicker* picker) {
+  if (EndedUnanswered(job)) return;
   {
     CMovraneDlg sheet(job, picker);
     CWinApp* app = AfxGetApp();

@@ -93,6 +93,12 @@ class CMovraneDlg : public CPropertySheet {
   std::array<std::unique_ptr<CWizPage>, kSlotCount> pages_;
 };
 
+// Where nobody can answer the pages (no display, or --headless: the
+// headless host with no one answering for it), ends the run as a cancelled
+// one does, before any page or question: says so, marks `job` Cancelled and
+// writes its status file (true). False where the pages can be answered.
+bool EndedUnanswered(CConversion& job);
 // Runs the sheet modally on `job`; a run that does not end with Finish is
-// Cancelled. Then the status file is written.
+// Cancelled, as is one nobody can answer (EndedUnanswered). Then the
+// status file is written.
 void RunWizard(CConversion& job, FolderPicker* picker);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -84,7 +85,10 @@ ShownProcess ShowProcess(long id) {
   if (id <= 0) return process;
   const std::string folder = "/proc/" + std::to_string(id);
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return process;
+  if (::stat(folder.c_str(), &st) != 0) {
+    process.hidden = errno == ENOENT && ::kill(static_cast<pid_t>(id), 0) != 0 && errno == EPERM;
+    return process;
+  }
   process.shown = true;
   process.owner = st.st_uid;
   process.name = PathTextOf(ReadSystemFile(folder + "/comm", 4096));

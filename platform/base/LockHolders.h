@@ -15,6 +15,10 @@
 struct ShownProcess {
   long id = 0;
   bool shown = false;    // /proc/<id> was there to look at
+  // Not shown, yet living: a process of another user's that /proc hides
+  // from this one (mounted with hidepid=2), which kill(2) still tells from
+  // an ended one (it answers "not permitted" for a process that is there).
+  bool hidden = false;
   uid_t owner = 0;       // whose it is (its effective user)
   std::string name;      // its name (/proc/<id>/comm), which every user may read
   std::string program;   // the program file it runs (/proc/<id>/exe); empty where the system does not show it
@@ -36,7 +40,8 @@ std::vector<long> LockHoldersIn(const std::string& locks, dev_t device, ino_t in
 std::vector<long> LockHolders(dev_t device, ino_t inode);
 
 // The process `id` as /proc shows it now (`shown` false when it is not
-// there).
+// there, `hidden` too when it is another user's that /proc hides). Where
+// /proc hides only what is in it (hidepid=1) its name is empty.
 ShownProcess ShowProcess(long id);
 
 // Whether the process `id` holds the file (`device`, `inode`) open now, by

@@ -35,8 +35,8 @@ int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why)
 // open to others keeps its mode, and `openToOthers` says so ("other users
 // may open it (its mode is 0644)", empty when it is private). Another user
 // may have opened it already, and a descriptor outlives any change of
-// mode: such a file is never made private in place, and never locked; its
-// caller puts a new private file in its place.
+// mode: such a file is never made private in place, nor held; its caller
+// puts a new private file in its place (once its lock is found free).
 int OpenPrivateFileIn(int dir, const std::string& name, int flags, std::string* why, std::string* openToOthers);
 // The same for a file the treasurer picked (a report saved, an export, a
 // PDF printed): its folder is opened as the treasurer sees it, links on

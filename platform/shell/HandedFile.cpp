@@ -1,11 +1,13 @@
 #include "platform/shell/HandedFile.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/base/NoLinkOpen.h"
 #include "platform/base/OwnFile.h"
@@ -21,6 +23,20 @@ std::string ModeText(const struct stat& st) {
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
   return mode;
+}
+
+// Who else may write the file `st`, others may: "its mode is 0666", "its
+// mode is 0664, and its group (users) is not yours alone".
+std::string WritableWords(const struct stat& st) {
+  const std::string mode = "its mode is " + ModeText(st);
+  if ((st.st_mode & S_IWOTH) != 0) return mode;
+  struct group gr {};
+  struct group* found = nullptr;
+  char names[16384];
+  const std::string group = ::getgrgid_r(st.st_gid, &gr, names, sizeof names, &found) == 0 && found
+                                ? std::string(found->gr_name)
+                                : "gid " + std::to_string(st.st_gid);
+  return mode + ", and its group (" + group + ") is not yours alone";
 }
 
 HandedLook Fault(HandedFault fault, std::string why, int error = 0) {
@@ -54,6 +70,9 @@ HandedLook HandedFileLook(const struct stat& st) {
   if (!OwnedByUserOrSystem(st))
     return Fault(HandedFault::kFileOfAnother,
                  "it belongs to " + WhoseWords(st.st_uid) + ", who could change it or mark it as a program at any time");
+  if (OthersMayWrite(st))
+    return Fault(HandedFault::kFileOpen,
+                 "other users may change it (" + WritableWords(st) + ")");
   if ((st.st_mode & 0111) != 0)
     return Fault(HandedFault::kMarkedAsProgram,
                  "it is marked as a program that can be run (its mode is " + ModeText(st) + ")");

@@ -10,7 +10,8 @@
 //   holding it not even when sticky: anyone could put a name there);
 // - no part of its path is a link, nor the name itself;
 // - it is a regular file with one name, the user's own or the system's
-//   (a manual installed with the program), with no execute mark.
+//   (a manual installed with the program), that no one else may write
+//   (by its mode, nor by a group others are in), with no execute mark.
 // One rule for every file handed so; each caller says in its own words
 // what mends the fault.
 #pragma once
@@ -33,6 +34,7 @@ enum class HandedFault {
   kNotRegular,
   kSecondName,
   kFileOfAnother,
+  kFileOpen,         // others may write the file itself (its mode, or a group shared with others)
   kMarkedAsProgram,
 };
 

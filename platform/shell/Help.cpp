@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -105,11 +106,20 @@ std::string ManualWords(const std::string& manual, long code) {
 }
 
 std::string NoOpenerWords(const std::string& manual) {
-  return "The user manual " + manual + " cannot be opened: this computer's desktop names no " +
-         (IsHtml(manual) ? "web browser" : "PDF viewer") +
-         " that may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), is not "
-         "installed. Install xdg-utils, and a " +
-         (IsHtml(manual) ? "web browser" : "PDF viewer") + " if there is none.";
+  // What keeps the opener from being started, as the search for it finds
+  // it: it may well be installed in a folder PATH does not name.
+  std::string why;
+  if (const int fd = FindProgramToRun("xdg-open", BooksFoldersOfApplication(), Handed::kFile, &why); fd >= 0) {
+    ::close(fd);
+    why = "it could not be started";
+  }
+  const char* const path = std::getenv("PATH");
+  const std::string viewer = IsHtml(manual) ? "web browser" : "PDF viewer";
+  return "The user manual " + manual + " cannot be opened: this computer's desktop names no " + viewer +
+         " that may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), was not "
+         "found: " + why + " (PATH is \"" + PathTextOf(path ? path : "") + "\"). Install xdg-utils, and a " + viewer +
+         " if there is none; where they are installed in a folder PATH does not name, start the program with that "
+         "folder in PATH.";
 }
 
 namespace {

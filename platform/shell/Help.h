@@ -52,6 +52,7 @@ std::string OpenManual(const std::string& manual, UINT command, ULONG_PTR data, 
 // (SE_ERR_FNF, SE_ERR_NOASSOC, ...): what every request for help shows.
 std::string ManualWords(const std::string& manual, long code);
 // The words for a manual not opened because neither a viewer the desktop
-// names nor the desktop's opener is there: what is missing.
+// names nor the desktop's opener is there: what is missing, and why the
+// opener was not found (none on PATH, or the one found refused).
 std::string NoOpenerWords(const std::string& manual);
 }  // namespace shell

@@ -865,11 +865,15 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
 }
 
 // Another user who opened the lock file while it was open to others (a
-// folder copied with its modes) and holds its lock never holds the books:
-// the start replaces that file by a private one and runs, saying nothing,
-// and so does every later start. A lock file of another owner is refused,
-// naming it and what to do.
-TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefused) {
+// folder copied with its modes) and holds its lock holds the books while
+// it holds it: the start is refused naming that program and whose it is,
+// the file left as it is, never called one to remove; so is a lock file of
+// another owner that another user's program holds (one a start as
+// administrator made, and runs on). Once the holder has ended, the start
+// replaces the file open to others by a private one and runs, saying
+// nothing; one of another owner is refused, naming it and what to do, and
+// that way, followed, lets the next start run.
+TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOneToRemove) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
   MakeSample();
   SetUnitType(0);
@@ -877,24 +881,6 @@ TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefu
   const std::string lock = *home / "tornel.lock";
   // The handed folder lets others through to its lock file.
   ASSERT_EQ(::chmod(home->path().c_str(), 0711), 0);
-  WriteBytes(lock, "process 31775");
-  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {
-    const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), O_RDONLY) : -1;
-    const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &held, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  ASSERT_GT(other, 0);
-  char held = 'n';
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  ASSERT_EQ(held, 'y') << "the other user could not take the lock";
   const auto start = [&] {
     const std::size_t before = Messages().size();
     COneInst guard;
@@ -905,25 +891,73 @@ TEST_F(StartupTest, ALockFileAnotherUserOpenedIsReplacedAndOneOfAnotherOwnerRefu
     return std::make_pair(taken, std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
                                                           shown.end()));
   };
-  for (const char* which : {"the first start", "a later start"}) {
-    SCOPED_TRACE(which);
+  for (const bool othersFile : {false, true}) {
+    SCOPED_TRACE(othersFile ? "another user's lock file" : "a lock file open to others");
+    std::filesystem::remove(lock);
+    WriteBytes(lock, "process 31775");
+    ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    if (othersFile) {
+      ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    }
+    struct stat found {};
+    ASSERT_EQ(::stat(lock.c_str(), &found), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+      const int fd = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? ::open(lock.c_str(), O_RDONLY) : -1;
+      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &held, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    char held = 'n';
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(held, 'y') << "the other user could not take the lock";
+    {
+      const auto [taken, shown] = start();
+      EXPECT_EQ(taken, 0);
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find("its lock file " + lock + " is held by the program "), std::string::npos) << shown[0];
+      EXPECT_NE(shown[0].find("(process " + std::to_string(other) + ") of another user ("), std::string::npos)
+          << shown[0];
+      EXPECT_NE(shown[0].find("Ask them, or whoever looks after this computer, to end that program"),
+                std::string::npos)
+          << shown[0];
+      EXPECT_EQ(shown[0].find("emove that file"), std::string::npos) << shown[0];
+      struct stat now {};
+      ASSERT_EQ(::stat(lock.c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, found.st_ino) << "the held lock file was replaced";
+    }
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    if (!othersFile) {
+      for (const char* which : {"the first start", "a later start"}) {
+        SCOPED_TRACE(which);
+        const auto [taken, shown] = start();
+        EXPECT_EQ(taken, 1);
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 077, 0u);
+      EXPECT_NE(st.st_ino, found.st_ino);
+      continue;
+    }
     const auto [taken, shown] = start();
-    EXPECT_EQ(taken, 1);
-    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    EXPECT_EQ(taken, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
+              std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
+    // The way followed: the file removed, the next start runs.
+    std::filesystem::remove(lock);
+    EXPECT_EQ(start().first, 1);
   }
-  ::kill(other, SIGKILL);
-  ::waitpid(other, nullptr, 0);
-  struct stat st {};
-  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 077, 0u);
-  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-  const auto [taken, shown] = start();
-  EXPECT_EQ(taken, 0);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("the lock file " + lock + " cannot be opened (it belongs to another user ("),
-            std::string::npos)
-      << shown[0];
-  EXPECT_NE(shown[0].find("Remove that file"), std::string::npos) << shown[0];
 }
 
 // A private lock file whose lock another program of the user's holds (one
@@ -2471,6 +2505,8 @@ TEST_F(StartupTest, EveryRequestForHelpOpensTheOneManualOrSaysTheSame) {
     bool there, opener;
     std::string told;  // empty: opened
   };
+  // The words name PATH as the requests find it.
+  ::setenv("PATH", bin.c_str(), 1);
   const State states[] = {
       {"missing", false, true, "The user manual is not installed: " + manual + " was not found."},
       {"no viewer", true, false, shell::NoOpenerWords(manual)},

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <signal.h>
@@ -109,38 +111,151 @@ class ProgramFolderLockTest : public testing::Test {
 };
 
 // The stranger opened the lock file while it was open to others, and takes
-// its lock before the treasurer's start or after it has ended: every start
-// holds the books, in a private file no one else ever opened.
+// its lock once the treasurer's start has ended: every later start holds
+// the books, in a private file no one else ever opened.
 TEST_F(ProgramFolderLockTest, AStrangersDescriptorOfALockFileOpenToOthersNeverHoldsTheBooks) {
-  for (const bool before : {true, false}) {
-    SCOPED_TRACE(before ? "the stranger holds it before the start" : "the stranger takes it after the start");
+  LayOpenLockFile();
+  const struct stat found = StatOf(lock);
+  Stranger stranger(lock);
+  ASSERT_TRUE(stranger.Opened()) << "the other user could not open the lock file";
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first start" : "a later start");
+    auto hold = std::make_unique<ProgramFolderHold>();
+    EXPECT_EQ(Start(*hold), ProgramFolderHold::Result::kHeld) << hold->Why();
+    const struct stat now = StatOf(lock);
+    EXPECT_EQ(now.st_mode & 07777, 0600u);
+    EXPECT_NE(now.st_ino, found.st_ino) << "the file found open to others was kept";
+    EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
+    // The lock held is the file's under the name: a second start finds
+    // it held, and reads there what the first wrote.
+    ASSERT_TRUE(hold->Announce("process 1"));
+    ProgramFolderHold second;
+    EXPECT_EQ(Start(second), ProgramFolderHold::Result::kHeldElsewhere);
+    EXPECT_EQ(second.HolderWords(), "process 1");
+    hold.reset();
+    if (start == 0) {
+      EXPECT_TRUE(stranger.TakesTheLock()) << "the stranger could not take the old file";
+    }
+  }
+}
+
+// A copy of the program that holds the books in a child process (its lock
+// file made open to others while it runs), and tells the file's lock when
+// asked; it lets go when the test lets it go.
+class RunningCopy {
+ public:
+  explicit RunningCopy(const std::string& folder) {
+    if (::pipe(told_) != 0 || ::pipe(done_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(told_[0]);
+      ::close(done_[1]);
+      ProgramFolderHold hold;
+      const bool held = hold.Take(OwnedFolder::Open(folder), true) == ProgramFolderHold::Result::kHeld &&
+                        hold.Announce("process " + std::to_string(::getpid()));
+      const char answer = held ? 'y' : 'n';
+      (void)!::write(told_[1], &answer, 1);
+      char byte = 0;
+      (void)!::read(done_[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(told_[1]);
+    ::close(done_[0]);
+    char answer = 'n';
+    held_ = ::read(told_[0], &answer, 1) == 1 && answer == 'y';
+  }
+  ~RunningCopy() { LetGo(); }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  bool Held() const { return held_; }
+  pid_t Process() const { return child_; }
+  void LetGo() {
+    if (child_ <= 0) return;
+    ::close(done_[1]);
+    ::close(told_[0]);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  int told_[2] = {-1, -1};
+  int done_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool held_ = false;
+};
+
+// A lock file whose lock a running program holds is never replaced,
+// whatever its mode or owner: a copy of the program running on the folder
+// whose lock file was made open to others meanwhile, a second open of the
+// file in this process, another user's program holding one open to
+// others, and one a start as another user (as administrator) made and
+// holds. The start finds the books held, by whoever the system shows; once
+// the holder has let go, the file open to others is replaced and held, and
+// the other user's file is refused as such.
+TEST_F(ProgramFolderLockTest, ALockFileARunningProgramHoldsIsNeverReplaced) {
+  using Kind = FolderLockHolder::Kind;
+  enum class Holds { kCopy, kSecondOpen, kStranger, kStrangersFile };
+  const struct {
+    const char* what;
+    Holds holds;
+    Kind kind;
+  } cases[] = {
+      {"a running copy of the program", Holds::kCopy, Kind::kRunningCopy},
+      {"a second open of the file", Holds::kSecondOpen, Kind::kRunningCopy},
+      {"another user's program", Holds::kStranger, Kind::kOthersProgram},
+      {"another user's program, its own file", Holds::kStrangersFile, Kind::kOthersProgram},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool others = c.holds == Holds::kStranger || c.holds == Holds::kStrangersFile;
+    if (others && ::geteuid() != 0) continue;  // another user's process is made by root only
     fs::remove(lock);
-    LayOpenLockFile();
-    const struct stat found = StatOf(lock);
-    Stranger stranger(lock);
-    ASSERT_TRUE(stranger.Opened()) << "the other user could not open the lock file";
-    if (before) {
-      ASSERT_TRUE(stranger.TakesTheLock());
-    }
-    for (int start = 0; start < 2; ++start) {
-      SCOPED_TRACE(start == 0 ? "the first start" : "a later start");
-      auto hold = std::make_unique<ProgramFolderHold>();
-      EXPECT_EQ(Start(*hold), ProgramFolderHold::Result::kHeld) << hold->Why();
-      const struct stat now = StatOf(lock);
-      EXPECT_EQ(now.st_mode & 07777, 0600u);
-      EXPECT_NE(now.st_ino, found.st_ino) << "the file found open to others was kept";
-      EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
-      // The lock held is the file's under the name: a second start finds
-      // it held, and reads there what the first wrote.
-      ASSERT_TRUE(hold->Announce("process 1"));
-      ProgramFolderHold second;
-      EXPECT_EQ(Start(second), ProgramFolderHold::Result::kHeldElsewhere);
-      EXPECT_EQ(second.HolderWords(), "process 1");
-      hold.reset();
-      if (!before && start == 0) {
-        EXPECT_TRUE(stranger.TakesTheLock()) << "the stranger could not take the old file";
+    std::unique_ptr<RunningCopy> copy;
+    std::unique_ptr<Stranger> stranger;
+    int second = -1;
+    if (others) {
+      LayOpenLockFile();
+      if (c.holds == Holds::kStrangersFile) {
+        ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
       }
+      stranger = std::make_unique<Stranger>(lock);
+      ASSERT_TRUE(stranger->Opened());
+      ASSERT_TRUE(stranger->TakesTheLock());
+    } else if (c.holds == Holds::kCopy) {
+      copy = std::make_unique<RunningCopy>(root.path());
+      ASSERT_TRUE(copy->Held());
+      ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+    } else {
+      LayOpenLockFile();
+      second = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(second, LOCK_EX | LOCK_NB), 0);
     }
+    const struct stat found = StatOf(lock);
+    ProgramFolderHold start;
+    ASSERT_EQ(Start(start), ProgramFolderHold::Result::kHeldElsewhere) << start.Why();
+    EXPECT_EQ(StatOf(lock).st_ino, found.st_ino) << "the held lock file was replaced";
+    EXPECT_EQ(StatOf(lock).st_mode & 07777, found.st_mode & 07777);
+    EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
+    EXPECT_EQ(start.Holder().kind, c.kind) << FolderLockHolderWords(start.Holder());
+    if (copy) {
+      EXPECT_EQ(start.Holder().process.id, copy->Process());
+    }
+    // Let go, the file open to others is replaced by a private one, held;
+    // another user's is refused, naming its owner.
+    copy.reset();
+    stranger.reset();
+    if (second >= 0) ::close(second);
+    ProgramFolderHold after;
+    const ProgramFolderHold::Result taken = Start(after);
+    if (c.holds == Holds::kStrangersFile) {
+      EXPECT_EQ(taken, ProgramFolderHold::Result::kCannotOpen);
+      EXPECT_NE(after.Why().find("another user (nobody)"), std::string::npos) << after.Why();
+      continue;
+    }
+    EXPECT_EQ(taken, ProgramFolderHold::Result::kHeld) << after.Why();
+    EXPECT_NE(StatOf(lock).st_ino, found.st_ino);
+    EXPECT_EQ(StatOf(lock).st_mode & 07777, 0600u);
   }
 }
 
@@ -302,6 +417,63 @@ TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen
                         "program holds open"),
               std::string::npos)
         << said;
+  }
+  ::close(fd);
+}
+
+// Where /proc hides other users' processes, another user's living holder
+// is told as living and another user's, never as ended with the file to
+// remove (kill(2) tells a process there from one ended); where it hides
+// only what is in them, the holder is worded without the name it hides.
+// Looked at in a child process that mounts /proc so in a mount namespace of
+// its own, as the user daemon.
+TEST_F(ProgramFolderLockTest, AnotherUsersLivingHolderIsNeverToldAsEndedWhereProcHidesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's process is made by root only";
+  LayOpenLockFile();
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  Stranger stranger(lock);
+  ASSERT_TRUE(stranger.Opened());
+  ASSERT_TRUE(stranger.TakesTheLock());
+  const struct {
+    const char* hidepid;
+    const char* said;
+  } cases[] = {
+      {"hidepid=2", ", which the system hides from you, and the system does not show you which files"},
+      {"hidepid=1", "a program whose name the system does not show you (process "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hidepid);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(told[0]);
+      const OwnedFolder folder = OwnedFolder::Open(root.path());
+      std::string text = "cannot hide";
+      if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+          ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, c.hidepid) == 0 && ::setgid(1) == 0 &&
+          ::setuid(1) == 0) {
+        const FolderLockHolder holder = FolderLockHolderOf(fd, "");
+        text = LockHeldUnseenWords(folder, holder, "none runs", "start again");
+      }
+      (void)!::write(told[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(told[0]);
+    ::waitpid(child, nullptr, 0);
+    if (text == "cannot hide") GTEST_SKIP() << "/proc cannot be mounted here";
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_EQ(text.find("has ended"), std::string::npos) << text;
+    EXPECT_EQ(text.find("named  ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("remove that file"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ask them, or whoever looks after this computer, to end that program, then start again"),
+              std::string::npos)
+        << text;
   }
   ::close(fd);
 }

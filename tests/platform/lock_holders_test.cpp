@@ -75,4 +75,39 @@ TEST(LockHolders, TheSystemShowsThisProcessHoldingItsLock) {
   ::unlink(path);
 }
 
+// A process holds a file open only by a descriptor of that very file: its
+// drive and its inode both, never another file of the same drive, nor the
+// same inode number on another drive.
+TEST(LockHolders, AFileHeldOpenIsMatchedByItsDriveAndItsInodeBoth) {
+  char held[] = "/tmp/kestrova-held-XXXXXX";
+  char other[] = "/tmp/kestrova-other-XXXXXX";
+  const int fd = ::mkstemp(held);
+  const int otherFd = ::mkstemp(other);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(otherFd, 0);
+  struct stat st {}, otherSt {};
+  ASSERT_EQ(::fstat(fd, &st), 0);
+  ASSERT_EQ(::fstat(otherFd, &otherSt), 0);
+  ::close(otherFd);
+  ASSERT_EQ(otherSt.st_dev, st.st_dev);
+  const dev_t anotherDrive = makedev(major(st.st_dev) + 1, minor(st.st_dev));
+  const struct {
+    const char* what;
+    dev_t device;
+    ino_t inode;
+    HoldsOpen holds;
+  } rows[] = {
+      {"the file held open", st.st_dev, st.st_ino, HoldsOpen::kYes},
+      {"another file of the same drive, closed", otherSt.st_dev, otherSt.st_ino, HoldsOpen::kNo},
+      {"the same inode on another drive", anotherDrive, st.st_ino, HoldsOpen::kNo},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(HoldsFileOpen(::getpid(), r.device, r.inode), r.holds);
+  }
+  ::close(fd);
+  ::unlink(held);
+  ::unlink(other);
+}
+
 }  // namespace

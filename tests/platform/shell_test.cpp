@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -52,6 +53,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The name of the group `gid` as the system knows it.
+std::string GroupName(gid_t gid) {
+  const struct group* found = ::getgrgid(gid);
+  return found ? found->gr_name : "gid " + std::to_string(gid);
+}
 
 // Waits up to two seconds for a file that a started program writes.
 std::string WaitForFile(const fs::path& p) {
@@ -704,10 +711,21 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
            ". Only a file that no one else can change or make a program is handed on: put the manual that came "
            "with the program in its place, as a file of your own.";
   };
+  // The manual, with an opener, of the mode `mode` and the group `group`
+  // (-1: as made); a group is changed by root only.
+  const auto lay = [&](mode_t mode, int group) {
+    std::ofstream(manual) << "%PDF";
+    ASSERT_EQ(::chmod(manual.c_str(), mode), 0);
+    if (group >= 0) {
+      ASSERT_EQ(::chown(manual.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(group)), 0);
+    }
+    Recorder("bin/xdg-open", out);
+  };
   struct Case {
     const char* what;
     std::function<void()> lay;
-    std::string told;  // empty: opened
+    std::string told;    // empty: opened
+    bool root = false;   // a group is changed by root only
   };
   const Case cases[] = {
       {"there, with an opener", [&] {
@@ -719,8 +737,10 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
        "The user manual " + manual.string() + " cannot be opened: it is not a document that can be read."},
       {"there, with no opener and no viewer", [&] { std::ofstream(manual) << "%PDF"; },
        "The user manual " + manual.string() + " cannot be opened: this computer's desktop names no PDF viewer that "
-       "may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), is not installed. "
-       "Install xdg-utils, and a PDF viewer if there is none."},
+       "may be started for it, and the desktop's opener, xdg-open (in the package xdg-utils), was not found: no "
+       "program named xdg-open lies in a folder of PATH that only you or the system may change (PATH is \"" +
+           bin.string() + "\"). Install xdg-utils, and a PDF viewer if there is none; where they are installed in a "
+           "folder PATH does not name, start the program with that folder in PATH."},
       // Handed on only as the notes file would be.
       {"a link to another file", [&] {
          std::ofstream(dir_ / "elsewhere.pdf") << "%PDF";
@@ -738,9 +758,23 @@ TEST_F(Shell, AManualNamedWholeIsOpenedOrTheBoxSaysWhyNot) {
          fs::permissions(manual, fs::perms::owner_all);
          Recorder("bin/xdg-open", out);
        }, refused("it is marked as a program that can be run (its mode is 0700)")},
+      // Writable by others through its mode or a group others are in: no
+      // file a program shows may be changed by another under it.
+      {"writable by everyone", [&] { lay(0666, -1); }, refused("other users may change it (its mode is 0666)")},
+      {"writable by a group others are in", [&] { lay(0664, 65534); },
+       refused("other users may change it (its mode is 0664, and its group (" + GroupName(65534) +
+               ") is not yours alone)"), true},
+      {"writable by root's group", [&] { lay(0664, 0); }, "", true},
+      {"the way followed: the manual put back as a file of the user's own", [&] {
+         lay(0666, -1);
+         ASSERT_NE(shell::OpenManual(manual.string(), HELP_CONTEXT, 7), "");
+         fs::remove(manual);
+         std::ofstream(manual) << "%PDF";
+       }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.root && ::geteuid() != 0) continue;
     fs::remove_all(manual);
     fs::remove(bin / "xdg-open");
     fs::remove(out);

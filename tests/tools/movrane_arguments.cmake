@@ -2,7 +2,10 @@
 # page: its usage for -h, --help, -? and their "/" forms (status 0), and
 # for an argument it does not know, the argument named, nothing converted,
 # status 2 and the status file the installer named saying the run failed,
-# also over one an earlier run left.
+# also over one an earlier run left. Without a display (none there, or
+# --headless), whatever the switches answer, no one can answer the pages:
+# the run ends as a cancelled one does, status 0 and the status file
+# saying "-1", over one an earlier run left.
 # cmake -DMOVRANE=<path> -P movrane_arguments.cmake
 #
 # Each case: "usage" or "refused" and the arguments named, then "|" and the
@@ -19,7 +22,11 @@ set(cases
     "refused -help|-help"
     "refused help|help"
     "refused -x help|-t 1 -o /no/such -x foo help"
-    "refused --bogus|-s STATUS --bogus")
+    "refused --bogus|-s STATUS --bogus"
+    "cancelled|--headless -s STATUS"
+    "cancelled|-s STATUS"
+    "cancelled|-t 7 -s STATUS --headless"
+    "cancelled|-t 1 -o /no/such -n /no/new -i /no/import -a Adults -s STATUS -r /no/root --headless")
 set(status "${CMAKE_CURRENT_BINARY_DIR}/movrane_arguments_status.txt")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
@@ -33,7 +40,13 @@ foreach(case IN LISTS cases)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=KESTROVA_HEADLESS
                           ${MOVRANE} ${arguments}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(kind STREQUAL "usage")
+  if(kind STREQUAL "cancelled")
+    file(READ "${status}" written)
+    string(FIND "${err}" "the conversion ends as cancelled, nothing converted" at)
+    if(NOT rc EQUAL 0 OR at EQUAL -1 OR NOT written STREQUAL "-1\n")
+      message(FATAL_ERROR "movrane ${given} exited with ${rc}, the status file saying ${written}:\n${out}${err}")
+    endif()
+  elseif(kind STREQUAL "usage")
     string(FIND "${out}" "usage: movrane" at)
     if(NOT rc EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL "")
       message(FATAL_ERROR "movrane ${given} exited with ${rc}, not with its usage:\n${out}${err}")
