@@ -133,6 +133,10 @@ struct Waiting {
 struct JournalOfYear {
   Open running;
   Waiting waiting;
+  // Why the books take no change until the year's next open, with the way
+  // on (empty: they take changes): the books in memory are not the disk's
+  // whole (BooksTakeNoChangeUntilTheNextOpen).
+  std::string notWhole;
   std::string yy;  // another year's, written in the loaded year's place; empty: the loaded year's
 };
 JournalOfYear loadedYearsJournal;
@@ -180,6 +184,7 @@ void NoJournalWaits();
 // with the words of the refusal, led by what was not saved.
 Outcome YearTakesAChange() {
   Waiting& waiting = writingJournal->waiting;
+  if (!writingJournal->notWhole.empty()) return Outcome::Failed(RefusedLead() + ": " + writingJournal->notWhole);
   if (waiting.path.empty()) return Outcome();
   std::string why = waiting.why;
   if (!waiting.entries.empty() && waiting.folder.IsOpen()) {
@@ -684,6 +689,13 @@ void PostingJournalAtTheOpen() {
   // record files already hold.
   static_cast<void>(ClosePostingJournal());
   NoJournalWaits();
+  writingJournal->notWhole.clear();
+}
+
+void BooksTakeNoChangeUntilTheNextOpen(const std::string& why, const std::string& way) {
+  writingJournal->notWhole = why + ". " + way;
+  writingJournal->waiting.told = true;
+  UpdateWriteCheck();
 }
 
 void PostingJournalWaitsForTheNextOpen(const std::string& path, const std::string& why, const std::string& way) {
