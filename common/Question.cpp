@@ -58,9 +58,16 @@ HeadlessProgress headlessProgress;
 
 }  // namespace
 
+std::string QuestionText(const char* text) {
+  std::string shown = text ? text : "";
+  const char last = shown.empty() ? '\0' : shown.back();
+  if (last != '?' && last != '.' && last != '!') shown += '?';
+  return shown;
+}
+
 QuestionLayout MakeQuestionLayout(const char* text, int defaultAnswer, int extraButtons) {
   QuestionLayout layout;
-  layout.text = std::string(text ? text : "") + "?";
+  layout.text = QuestionText(text);
   layout.mask = (extraButtons & 31) | ANSWER_YES | ANSWER_NO;
   layout.defaultAnswer = defaultAnswer;
   for (const QuestionButton& b : QuestionButtons)
