@@ -147,6 +147,11 @@ std::string RunningPostingJournal();
 // Failed when a step failed (the first failure told): the journal may then
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
+// Where the disk under the folder went (a drive pulled, or mounted again:
+// the folder held answers no more, or its path leads elsewhere) what is
+// told is what the journal's path holds once it can be read: nothing when
+// no change is there (or it cannot be read yet: the year's next open reads
+// it), the change still held when there is one.
 Outcome ClosePostingJournal();
 // A year is opened (store/JournalRecovery.h): the journal of the year opened
 // before lets go, and nothing waits any more; what waited for this open is
