@@ -59,11 +59,18 @@ HeadlessProgress headlessProgress;
 
 }  // namespace
 
+std::string QuestionText(const char* text) {
+  std::string shown = text ? text : "";
+  const char last = shown.empty() ? '\0' : shown.back();
+  if (last != '?' && last != '.' && last != '!') shown += '?';
+  return shown;
+}
+
 QuestionLayout MakeQuestionLayout(const char* text, int defaultAnswer, int extraButtons) {
   QuestionLayout layout;
   // A name of the disk the text cannot show is asked about with "?",
   // never as the byte that carries it (platform/base/DiskName.h).
-  layout.text = PathShown(text ? text : "") + "?";
+  layout.text = QuestionText(PathShown(text ? text : "").c_str());
   layout.mask = (extraButtons & 31) | ANSWER_YES | ANSWER_NO;
   layout.defaultAnswer = defaultAnswer;
   for (const QuestionButton& b : QuestionButtons)

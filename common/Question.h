@@ -33,7 +33,14 @@ struct QuestionButton {
 };
 extern const QuestionButton QuestionButtons[5];
 
-// Shows `text` followed by "?" and returns the answer bit. Yes and No are
+// The words a question box shows for `text`: a question mark after it,
+// unless it already ends as a sentence ends ("?", ".", "!": a question
+// asked before a last sentence that says what an answer does), so that no
+// question ever ends ".?" or "??". Every question box of both programs
+// shows its text through it.
+std::string QuestionText(const char* text);
+
+// Shows `text` as QuestionText gives it and returns the answer bit. Yes and No are
 // always offered; `extraButtons` adds Yes To All, No To All or Cancel. A
 // question nobody answered (a test that fails for it) gives no bit at all
 // (platform::kNoAnswer), never the default's.

@@ -66,6 +66,24 @@ void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy, const st
   std::snprintf(out, sizeof out, "%s", path.c_str());
 }
 
+// The loaded year's tables were not read back whole (a table read short,
+// or still the other year's): a posting would go over a transaction they
+// do not show. Until the year's next open reads them again it takes no
+// change, told here once with the way, and each refused change says so.
+constexpr char kNotReadBack[] =
+    "the loaded fiscal year's transactions were not read again whole after balancing read those of the year "
+    "before in their place: it takes no change until it is opened again";
+constexpr char kNotReadBackWay[] =
+    "End the program and start it again (or open another fiscal year, then this one): the open reads its "
+    "transactions again";
+
+void NotReadBack() {
+  BooksTakeNoChangeUntilTheNextOpen(kNotReadBack, kNotReadBackWay);
+  std::string told = std::string(kNotReadBack) + ". " + kNotReadBackWay;
+  told[0] = 'T';
+  DispMessage(told.c_str(), MSG_ERROR);
+}
+
 void CloseHandles() {
   DropRecordReadCopies();
   if (SupportFile) std::fclose(SupportFile);
@@ -78,29 +96,42 @@ void CloseHandles() {
 
 OtherYearFiles::OtherYearFiles(const char* folder, const FiscalYearNode* year, std::optional<HeldYearFolder>* keep) {
   const char* y = year ? year->year : "";
+  if (!folder) folder = "";
   if (inForce) {
     // Nothing is touched: the switch in force stays the store's books.
     restored_ = true;
-    DispMessage(("The fiscal year in " + std::string(folder ? folder : "") + " (" + y +
+    DispMessage(("The fiscal year in " + std::string(folder) + " (" + y +
                  ") is not opened: the books of another fiscal year are in the loaded year's place until what "
                  "reads them ends")
                     .c_str(),
                 MSG_ERROR);
     return;
   }
-  inForce = this;
+  const size_t len = std::strlen(y);
+  const std::string yy = len >= 2 ? y + len - 2 : y;
+  if (!keep) keep = &hold_;
+  // In force only once it holds what its end undoes: the loaded year's
+  // paths. From here on every step that can fail or throw is undone by
+  // Restore (the object's end does not run when its making throws).
   std::snprintf(supportPath_, sizeof supportPath_, "%s", SupportPath);
   std::snprintf(transPath_, sizeof transPath_, "%s", TransPath);
   std::snprintf(dataFolder_, sizeof dataFolder_, "%s", DataFolder);
-  CloseHandles();
+  inForce = this;
   switched_ = true;
-  const size_t len = std::strlen(y);
-  const std::string yy = len >= 2 ? y + len - 2 : y;
-  if (!folder) folder = "";
-  if (!keep) keep = &hold_;
+  try {
+    loaded_ = Switch(folder, y, yy, keep);
+  } catch (...) {
+    Restore();
+    throw;
+  }
+}
+
+bool OtherYearFiles::Switch(const char* folder, const char* y, const std::string& yy,
+                            std::optional<HeldYearFolder>* keep) {
+  CloseHandles();
   if (const Outcome admitted = Admit(folder, yy, keep); !admitted) {
     DispMessage(admitted.Text().c_str(), MSG_ERROR);
-    return;
+    return false;
   }
   // The store's operations write the other year's files in the loaded
   // year's place: into its folder, through its own journal.
@@ -117,12 +148,18 @@ OtherYearFiles::OtherYearFiles(const char* folder, const FiscalYearNode* year, s
     if (!journal.Shown())
       DispMessage((journal.Text() + ". The lines of fiscal year " + std::string(y) + " are not shown or changed").c_str(),
                   MSG_ERROR);
-    return;
+    return false;
   }
-  loaded_ = LoadSupportKeys(0) && LoadTransactionKeys(0);
+  return LoadSupportKeys(0) && LoadTransactionKeys(0);
 }
 
-OtherYearFiles::~OtherYearFiles() { Restore(); }
+OtherYearFiles::~OtherYearFiles() {
+  try {
+    Restore();
+  } catch (...) {
+    // Told where it was thrown; the books take no change (Restore).
+  }
+}
 
 bool OtherYearFiles::Restore() {
   if (!switched_) return restored_;
@@ -139,7 +176,18 @@ bool OtherYearFiles::Restore() {
   std::snprintf(TransPath, sizeof TransPath, "%s", transPath_);
   std::snprintf(DataFolder, sizeof DataFolder, "%s", dataFolder_);
   ForgetDataFolderRoom();
-  restored_ = LoadSupportKeys(0) && LoadTransactionKeys(0);
   inForce = nullptr;
+  bool whole = false;
+  try {
+    // Both are read, whichever fails: no table keeps the other year's rows.
+    const bool support = LoadSupportKeys(0) != 0;
+    const bool trans = LoadTransactionKeys(0) != 0;
+    whole = support && trans;
+  } catch (...) {
+    NotReadBack();
+    throw;
+  }
+  if (!whole) NotReadBack();
+  restored_ = whole;
   return restored_;
 }

@@ -10,7 +10,9 @@
 // reverse of their making, and while one lives a second is refused,
 // touching nothing, so that no switch ever ends under another one still
 // in force (which would close the loaded year's journal, or bring back
-// books freed with the first).
+// books freed with the first). It is in force only once it holds what its
+// end undoes, and a step of its making that throws is undone before the
+// throw leaves it.
 #pragma once
 
 #include <memory>
@@ -45,10 +47,15 @@ class OtherYearFiles {
   // Whether the year was admitted and its tables loaded.
   bool Loaded() const { return loaded_; }
   // Switches back now; false when the loaded year's tables did not load
-  // again. A second call answers as the first did.
+  // again whole: told once with the way, and until the year's next open
+  // it takes no change (store/PostingJournal.h). A second call answers as
+  // the first did.
   bool Restore();
 
  private:
+  // The steps after the switch is in force; whether the year loaded.
+  bool Switch(const char* folder, const char* y, const std::string& yy, std::optional<HeldYearFolder>* keep);
+
   char supportPath_[MAX_PATH] = {};
   char transPath_[MAX_PATH] = {};
   char dataFolder_[MAX_PATH] = {};

@@ -133,6 +133,10 @@ struct Waiting {
 struct JournalOfYear {
   Open running;
   Waiting waiting;
+  // Why the books take no change until the year's next open, with the way
+  // on (empty: they take changes): the books in memory are not the disk's
+  // whole (BooksTakeNoChangeUntilTheNextOpen).
+  std::string notWhole;
   std::string yy;  // another year's, written in the loaded year's place; empty: the loaded year's
 };
 JournalOfYear loadedYearsJournal;
@@ -180,6 +184,7 @@ void NoJournalWaits();
 // with the words of the refusal, led by what was not saved.
 Outcome YearTakesAChange() {
   Waiting& waiting = writingJournal->waiting;
+  if (!writingJournal->notWhole.empty()) return Outcome::Failed(RefusedLead() + ": " + writingJournal->notWhole);
   if (waiting.path.empty()) return Outcome();
   std::string why = waiting.why;
   if (!waiting.entries.empty() && waiting.folder.IsOpen()) {
@@ -684,6 +689,13 @@ void PostingJournalAtTheOpen() {
   // record files already hold.
   static_cast<void>(ClosePostingJournal());
   NoJournalWaits();
+  writingJournal->notWhole.clear();
+}
+
+void BooksTakeNoChangeUntilTheNextOpen(const std::string& why, const std::string& way) {
+  writingJournal->notWhole = why + ". " + way;
+  writingJournal->waiting.told = true;
+  UpdateWriteCheck();
 }
 
 void PostingJournalWaitsForTheNextOpen(const std::string& path, const std::string& why, const std::string& way) {
@@ -730,6 +742,38 @@ void LeavePostingJournal(const Outcome& failed) {
   UpdateWriteCheck();
 }
 
+namespace {
+
+// Whether the disk the journal's folder `held` lay on is gone from under
+// it (a drive pulled, or mounted again: its descriptors answer no more, or
+// the path `path` of the journal now leads to another folder or none).
+bool JournalsDiskGone(const OwnedFolder& held, const std::string& path) {
+  struct stat was {}, now {};
+  if (!held.IsOpen() || ::fstat(held.Descriptor(), &was) != 0) return true;
+  if (::stat(FolderHolding(path).c_str(), &now) != 0) return true;
+  return was.st_dev != now.st_dev || was.st_ino != now.st_ino;
+}
+
+// The journal at `path` could not be emptied before its disk went: what
+// the disk holds under that path once it can be read again, which is what
+// the year's next open finds. Said only when it still holds a change (its
+// files hold it already: the next open writes the same bytes again);
+// nothing said when it holds none, or cannot be read yet (the next open
+// reads it then, and says what it finds). Failed when a change is there.
+Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
+  const OwnedFolder now = OwnedFolder::Open(FolderHolding(path));
+  FoundPostingJournal found;
+  if (!now.IsOpen() || !FindPostingJournal(now, yy, &found) || found.fate != JournalFate::kWritten) return Outcome();
+  Outcome held = Outcome::Failed("The journal " + path + " still holds the last change of the books (" +
+                                 JournalChangeWords(found.entries) +
+                                 "): its disk went before it was emptied. The books' files hold that change already, "
+                                 "and the next open of this fiscal year writes it into them again");
+  DispMessage(held.Text().c_str(), MSG_INFORMATION);
+  return held.MarkShown();
+}
+
+}  // namespace
+
 Outcome ClosePostingJournal() {
   Open& running = writingJournal->running;
   Waiting& waiting = writingJournal->waiting;
@@ -748,8 +792,12 @@ Outcome ClosePostingJournal() {
   // be another program's live journal now.
   StopPoint(path.c_str());
   const bool gone = RemoveOwnJournal(running.fd) && FlushPostingJournalFolder(running.folder);
+  const bool diskGone = !cut && !gone && JournalsDiskGone(running.folder, path);
   LetJournalGo();
   if (cut || gone) return Outcome();
+  // A disk that went: what it holds is told once it can be read, never a
+  // guess made while it cannot.
+  if (diskGone) return TellWhatTheDiskHolds(path, LoadedYearDigits());
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
   Outcome failed = Outcome::Failed("The journal " + path +

@@ -147,6 +147,11 @@ std::string RunningPostingJournal();
 // Failed when a step failed (the first failure told): the journal may then
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
+// Where the disk under the folder went (a drive pulled, or mounted again:
+// the folder held answers no more, or its path leads elsewhere) what is
+// told is what the journal's path holds once it can be read: nothing when
+// no change is there (or it cannot be read yet: the year's next open reads
+// it), the change still held when there is one.
 Outcome ClosePostingJournal();
 // A year is opened (store/JournalRecovery.h): the journal of the year opened
 // before lets go, and nothing waits any more; what waited for this open is
@@ -157,6 +162,13 @@ void PostingJournalAtTheOpen();
 // saying `why` and the `way` on (empty: to open the year again, whose open
 // finishes it or says what stands in its way).
 void PostingJournalWaitsForTheNextOpen(const std::string& path, const std::string& why, const std::string& way);
+// The books in memory are not what the disk holds (`why`: the loaded
+// year's tables could not be read back after another year's were in their
+// place, store/OtherYearFiles.h): until the year's next open (which reads
+// them again) every change of it is refused, record writes outside a store
+// operation too, each refusal saying what was not saved, `why` and the
+// `way` on. The caller has told it once already.
+void BooksTakeNoChangeUntilTheNextOpen(const std::string& why, const std::string& way);
 // Flushes the names of the folder a journal lies in (the journal made
 // there, or removed). Failed ("cannot flush the folder", its errno) when
 // they did not reach the disk, or a test's hook says they did not.

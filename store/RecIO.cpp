@@ -420,8 +420,14 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
 Written WriteRecordBytes(BooksChange& change, FILE* file, const void* buffer, int size, int row) {
   Outcome written;
   if (file == nullptr) {
-    DispMessage("NULL RecIO file pointer", MSG_ERROR);
-    written = Outcome::Failed("no record file", EBADF);
+    // A change the books refuse whatever it writes (a journal waiting, the
+    // tables not read back whole) is told as such, not as the file missing
+    // that may follow from it.
+    written = change.Before(nullptr, 0, size);
+    if (written) {
+      DispMessage("NULL RecIO file pointer", MSG_ERROR);
+      written = Outcome::Failed("no record file", EBADF);
+    }
   } else {
     const off_t at = static_cast<off_t>(size) * static_cast<off_t>(row);
     // The year's files are unbuffered streams: a record is written at its

@@ -638,11 +638,12 @@ namespace {
 
 Outcome BeforeWrite(FILE* file, long long offset, int size) {
   RunningOperation& j = TheOperation();
-  if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
+  if (j.depth == 0 || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
   if (j.entries.empty()) {
     if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
+  if (file == nullptr) return Outcome();
   const int table = TableOfFile(file);
   RunningOperation::Seen* seen = nullptr;
   if (Outcome known = j.SeenOf(file, IsKeptOpenStream(file), &seen); !known) return known;

@@ -13,6 +13,7 @@
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/Question.h"
 #include "common/StrUtil.h"
 #include "platform/base/CString.h"
 #include "common/KeyValueLines.h"
@@ -100,7 +101,7 @@ int DispMessage(const char* text, int kind) {
 }
 
 int AskQuestion(const char* text, char def, int flag) {
-  std::string shown = std::string(text ? text : "") + "?";
+  const std::string shown = QuestionText(text);
   UINT type = (flag ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION;
   if (def != 'Y') type |= MB_DEFBUTTON2;
   int answer = MessageBox(GetActiveWindow(), shown.c_str(), "Question", type);

@@ -1674,6 +1674,60 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
   }
 }
 
+// A stick pulled while the year is open and mounted again under another
+// device: the journal of the last posting, cut but not yet for good, can
+// be neither emptied nor removed through the folder the program held (its
+// calls answer "Transport endpoint is not connected"), while the stick
+// mounted again holds it empty and every posting once. The first File >
+// Open says once that the year was closed because its folder changed,
+// nothing of a change that might be written again, and shows the list,
+// from which the year opens again.
+TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
+  CTornelApp app;
+  ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+  failing_calls::Watch(home->path());
+  automation::AlwaysAnswer("", "", IDOK);
+  automation::AlwaysAnswer("Question", "", ANSWER_YES);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  SetText(d->transaction.number, "1042");
+  SetText(d->transaction.date, "20260315");
+  d->transaction.month = 2;
+  d->transaction.factor = -1;
+  d->transaction.amount = 2500;
+  d->lines[0].account = 620;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+  ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  const std::string journal = *home / "fy2026/post426.jnl";
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  const int rows = TransTable.rowCount;
+  std::filesystem::rename(*home / "fy2026", *home / "pulled");
+  std::filesystem::copy(*home / "pulled", *home / "fy2026", std::filesystem::copy_options::recursive);
+  failing_calls::ArmOn("ftruncate", "post426.jnl", ENOTCONN, 0);
+  failing_calls::AlsoOn("unlinkat", "pulled/post426.jnl", ENOTCONN, 0);
+  const std::size_t from = automation::ModalLog().size();
+  int offered = -1;
+  automation::OnDialog("Fiscal Year Selection", [&](HWND dlg) {
+    offered = static_cast<int>(SendMessage(GetDlgItem(dlg, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
+    Press(dlg, IDOK);
+  }, IDOK);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+  automation::PumpUntilIdle();
+  EXPECT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  EXPECT_EQ(offered, 1);
+  const std::vector<std::string> shown = Messages(from);
+  ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+  EXPECT_EQ(shown[0].find("Error: Fiscal year 2026 was closed because its folder changed"), 0u) << shown[0];
+  // Opened again from the list, from the stick as it is now.
+  EXPECT_TRUE(YearLoaded());
+  EXPECT_EQ(TransTable.rowCount, rows);
+  Quit(app);
+  std::filesystem::remove_all(*home / "pulled");
+}
+
 // Exit with the year's folder no longer the one opened (a stick pulled and
 // plugged back) says what the run did: a check saved earlier in the run went
 // to the folder the year was opened from, and the words never say the books

@@ -33,6 +33,29 @@ TEST(QuestionBox, ButtonsDefaultAndEscape) {
   EXPECT_EQ(row, (std::vector<std::string>{"&Yes", "Y&es To All", "&No", "N&o To All", "Cancel"}));
 }
 
+// A question mark ends the question only where the text does not already
+// end as a sentence: a question asked before a last sentence that says what
+// an answer does shows as written, never ".?" (nor "??").
+TEST(QuestionBox, AQuestionMarkIsAddedOnlyWhereTheTextEndsNoSentence) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Delete it", "Delete it?"},
+      {"Save the transaction in them? No keeps the transaction here, unsaved.",
+       "Save the transaction in them? No keeps the transaction here, unsaved."},
+      {"Really?", "Really?"},
+      {"Stop now!", "Stop now!"},
+      {"Overwrite \"a.txt\"", "Overwrite \"a.txt\"?"},
+      {"", "?"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuestionText(c.text), c.shown);
+    EXPECT_EQ(MakeQuestionLayout(c.text, ANSWER_NO, 0).text, c.shown);
+  }
+  EXPECT_EQ(QuestionText(nullptr), "?");
+}
+
 TEST(QuestionBox, AnswersWithTheBitThroughTheResponder) {
   automation::ExpectMessageBox("Question", "Delete it?", ANSWER_NOTOALL);
   EXPECT_EQ(AskQuestion("Delete it", ANSWER_NO, ANSWER_YESTOALL | ANSWER_NOTOALL), ANSWER_NOTOALL);

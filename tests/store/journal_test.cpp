@@ -60,6 +60,7 @@
 #include "common/ConfigFile.h"
 #include "store/HeldBytes.h"
 #include "store/JournalBytes.h"
+#include "store/OldUndoJournal.h"
 #include "store/OtherStores.h"
 #include "store/ReconState.h"
 #include "store/ReconStore.h"
@@ -696,36 +697,6 @@ TEST(Journal, APostingAfterARecordFileIsLoadedAgainGoesToTheFileLoaded) {
   ASSERT_EQ(ReadRecord(file.get(), back, row), 1);
   EXPECT_EQ(back.id, d->transaction.id);
   EXPECT_EQ(back.amount, 700);
-}
-
-// An entry of an earlier version's undo journal: the old bytes at `offset`
-// and the file's size before its operation.
-struct OldEntry {
-  std::string name;
-  long long offset;
-  long long oldSize;
-  std::string old;
-};
-
-// The bytes of an earlier version's undo journal of `entries`, as it wrote
-// them.
-std::string OldUndoJournal(const std::vector<OldEntry>& entries) {
-  const auto put = [](std::string& out, unsigned long long v, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  std::string bytes = "KSUNDO1\n";
-  for (const OldEntry& e : entries) {
-    std::string entry;
-    put(entry, e.name.size(), 4);
-    entry += e.name;
-    put(entry, static_cast<unsigned long long>(e.offset), 8);
-    put(entry, static_cast<unsigned long long>(e.oldSize), 8);
-    put(entry, e.old.size(), 4);
-    entry += e.old;
-    put(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
-    bytes += entry;
-  }
-  return bytes;
 }
 
 TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRead) {
