@@ -137,13 +137,13 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
     } else if (setting.valued && setting.name == "DATA FOLDER") {
       // A year's line the main program refuses keeps it from starting on
       // the file: it is not written over with a list that leaves it out.
-      if (!ReadDataFolder(setting.value, &year, &folder) || folder.empty()) {
+      if (!ReadDataFolder(setting.value, &year, &folder)) {
         c.unread = Outcome::Failed(name + " cannot be read: its line \"" + setting.key + " = " + setting.value +
                                    "\" names no year's data folder; it was left as it is");
         return c;
       }
-      const auto listed =
-          std::find_if(c.folders.begin(), c.folders.end(), [&](const auto& f) { return f.first == year; });
+      const auto listed = std::find_if(c.folders.begin(), c.folders.end(),
+                                       [&](const auto& f) { return f.first == year; });
       if (listed == c.folders.end()) c.folders.emplace_back(year, folder);
       else listed->second = folder;
     } else if (setting.valued && setting.name == "PROGRAM FOLDER") {
@@ -152,6 +152,14 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
       c.otherLines.push_back(kept);
     }
   }
+  // So does a year its last line leaves with no folder.
+  for (const auto& [year, folder] : c.folders)
+    if (folder.empty()) {
+      c.unread = Outcome::Failed(name + " cannot be read: it lists " + year +
+                                 " with no data folder; it was left as it is");
+      c.folders.clear();
+      return c;
+    }
   return c;
 }
 
