@@ -140,6 +140,7 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
       if (!ReadDataFolder(setting.value, &year, &folder)) {
         c.unread = Outcome::Failed(name + " cannot be read: its line \"" + setting.key + " = " + setting.value +
                                    "\" names no year's data folder; it was left as it is");
+        c.folders.clear();
         return c;
       }
       const auto listed = std::find_if(c.folders.begin(), c.folders.end(),
