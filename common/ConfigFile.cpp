@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ConfigSetting.h"
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
@@ -89,14 +90,8 @@ bool SetFiscalYear(const std::string& value) {
 }
 
 bool AddDataFolder(const std::string& value) {
-  // The year: four digits, or two that stand for the year in full; then "/"
-  // and the folder.
-  std::size_t digits = 0;
-  while (digits < value.size() && std::isdigit(static_cast<unsigned char>(value[digits]))) ++digits;
-  if ((digits != 2 && digits != 4) || (digits < value.size() && value[digits] != '/')) return false;
-  std::string year = value.substr(0, digits);
-  if (digits == 2) year = std::to_string(ExpandYear(std::atoi(year.c_str())));
-  std::string folder = digits + 1 < value.size() ? value.substr(digits + 1) : "";
+  std::string year, folder;
+  if (!ReadDataFolder(value, &year, &folder)) return false;
   FiscalYearNode* node = FindYearNode(year.c_str(), 1, &YearList);
   if (!node) {
     DispMessage("Could not create data folder node", MSG_FATAL);
@@ -112,14 +107,14 @@ bool AddDataFolder(const std::string& value) {
 
 // False when the line's value was refused.
 bool ApplyLine(const std::string& line, int lineNumber) {
-  std::size_t eq = line.find('=');
-  std::string key = Trim(line.substr(0, eq));
-  if (eq == std::string::npos || eq + 1 >= line.size()) {
+  const ConfigSetting setting = ReadConfigSetting(line);
+  const std::string& key = setting.key;
+  if (!setting.valued) {
     ShowFormatted("Missing value for '%s'", key, MSG_ERROR);
     return true;
   }
-  std::string value = Trim(line.substr(eq + 1));
-  std::string upper = Upper(key);
+  const std::string& value = setting.value;
+  const std::string& upper = setting.name;
   if (upper == "FISCAL YEAR") {
     if (!SetFiscalYear(value)) {
       RefuseValue("fiscal year", value, lineNumber);
@@ -294,6 +289,27 @@ int WriteConfig() {
 }
 
 }  // namespace
+
+ConfigSetting ReadConfigSetting(const std::string& text) {
+  ConfigSetting setting;
+  const std::string line = Trim(text);
+  const std::size_t eq = line.find('=');
+  setting.key = Trim(line.substr(0, eq));
+  setting.name = Upper(setting.key);
+  setting.valued = eq != std::string::npos && eq + 1 < line.size();
+  if (setting.valued) setting.value = Trim(line.substr(eq + 1));
+  return setting;
+}
+
+bool ReadDataFolder(const std::string& value, std::string* year, std::string* folder) {
+  std::size_t digits = 0;
+  while (digits < value.size() && std::isdigit(static_cast<unsigned char>(value[digits]))) ++digits;
+  if ((digits != 2 && digits != 4) || (digits < value.size() && value[digits] != '/')) return false;
+  *year = value.substr(0, digits);
+  if (digits == 2) *year = std::to_string(ExpandYear(std::atoi(year->c_str())));
+  *folder = digits + 1 < value.size() ? value.substr(digits + 1) : "";
+  return true;
+}
 
 std::string ListedFolderWhereTheProgramRuns(const std::string& listed, const std::string& configured,
                                             const std::string& programFolder) {

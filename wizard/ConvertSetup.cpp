@@ -1,8 +1,6 @@
 // The files of the new installation outside the year folders: preferences,
 // worksheets, the configuration and the stored unit settings; and the
 // empty account-group files of each year.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,11 +10,13 @@
 #include <vector>
 
 #include "common/ConfigFile.h"
+#include "common/ConfigSetting.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/KeyValueLines.h"
 #include "common/LabelStocks.h"
 #include "common/Settings.h"
+#include "common/StrUtil.h"
 #include "common/StopPoint.h"
 #include "common/TextFileMark.h"
 #include "common/UnitSettings.h"
@@ -125,26 +125,54 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
     return c;
   }
   std::string line;
-  // A line's text ends at a NUL byte, as the main program reads it.
+  // A line's text ends at a NUL byte; each is read as the main program
+  // reads it, so that what it lists stays listed as it takes it: a year
+  // listed twice has the folder of its last line, a year of two digits is
+  // the year in full, and a key it does not know is kept as it is.
   for (std::size_t at = 0; NextTextLine(text, &at, &line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    const std::size_t eq = line.find('=');
-    std::string key = eq == std::string::npos ? line : line.substr(0, eq);
-    std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
-    if (strcasecmp(key.c_str(), "Fiscal Year") == 0) {
-      c.currentYear = value;
-    } else if (strcasecmp(key.c_str(), "Data Folder") == 0 || strcasecmp(key.c_str(), "Data Directory") == 0) {
-      const std::size_t slash = value.find('/');
-      if (slash != std::string::npos) c.folders.emplace_back(value.substr(0, slash), value.substr(slash + 1));
-    } else if (strcasecmp(key.c_str(), "Program Folder") == 0) {
-      c.programFolder = value;
-    } else if (!line.empty()) {
-      c.otherLines.push_back(line);
+    const ConfigSetting setting = ReadConfigSetting(line);
+    std::string year, folder;
+    if (setting.valued && setting.name == "FISCAL YEAR") {
+      c.currentYear = setting.value;
+    } else if (setting.valued && setting.name == "DATA FOLDER") {
+      // A year's line the main program refuses keeps it from starting on
+      // the file: it is not written over with a list that leaves it out.
+      if (!ReadDataFolder(setting.value, &year, &folder)) {
+        c.unread = Outcome::Failed(name + " cannot be read: its line \"" + setting.key + " = " + setting.value +
+                                   "\" names no year's data folder; it was left as it is");
+        c.folders.clear();
+        return c;
+      }
+      const auto listed = std::find_if(c.folders.begin(), c.folders.end(),
+                                       [&](const auto& f) { return f.first == year; });
+      if (listed == c.folders.end()) c.folders.emplace_back(year, folder);
+      else listed->second = folder;
+    } else if (setting.valued && setting.name == "PROGRAM FOLDER") {
+      c.programFolder = setting.value;
+    } else if (const std::string kept = TrimChars(line, kBlanksAndReturn, kBlanksAndReturn); !kept.empty()) {
+      c.otherLines.push_back(kept);
     }
   }
+  // So does a year its last line leaves with no folder.
+  for (const auto& [year, folder] : c.folders)
+    if (folder.empty()) {
+      c.unread = Outcome::Failed(name + " cannot be read: it lists " + year +
+                                 " with no data folder; it was left as it is");
+      c.folders.clear();
+      return c;
+    }
   return c;
+}
+
+// Why the main program would not start on a configuration listing
+// `folders` (year, folder): a folder longer than it takes. Empty when it
+// would.
+std::string FolderTooLong(const std::map<std::string, std::string>& folders) {
+  for (const auto& [year, folder] : folders)
+    if (folder.size() >= sizeof FiscalYearNode::folder)
+      return "the data folder of " + year + " is longer than the program takes (" +
+             std::to_string(sizeof FiscalYearNode::folder - 1) + " bytes)";
+  return std::string();
 }
 
 }  // namespace
@@ -199,21 +227,20 @@ int CConversion::ConvertConfig() {
     AddStatus("Configuration", kStatusFailed);
     return 0;
   }
-  // A folder holding a line break would write lines of its own: such a
+  // A folder holding a line break would write lines of its own, and one
+  // longer than the main program takes would keep it from starting: such a
   // configuration is never written, the one there left as it is.
   KeyValueText text(LineValues::kNames, "\n");
   text.Add("Fiscal Year\t= ", latest);
   text.Add("Program Folder\t= ", rootFolder_);
-  // A setting kept is written as it was: the blanks before its value stay
-  // with the key ("Trace Level = 0" keeps its value "0", which reads back).
-  for (const std::string& line : existing.otherLines) {
-    const std::size_t eq = line.find('=');
-    const std::size_t value = line.find_first_not_of(" \t", eq == std::string::npos ? 0 : eq + 1);
-    text.Add(line.substr(0, std::min(value, line.size())), value == std::string::npos ? std::string() : line.substr(value));
-  }
+  // A setting kept is written whole as it was, the main program's reading
+  // of it unchanged: read as a line, it holds no line break, and whatever
+  // else its value holds (a tab inside a setting the program does not
+  // know) was there before.
+  for (const std::string& line : existing.otherLines) text.Add(line, std::string());
   for (const auto& [year, folder] : folders) text.Add("Data Folder\t= ", year + "/" + folder);
-  if (!text.Refusal()) {
-    last_ = Outcome::Failed(name + " was not written: " + text.Refusal().Text());
+  if (const std::string refused = text.Refusal() ? FolderTooLong(folders) : text.Refusal().Text(); !refused.empty()) {
+    last_ = Outcome::Failed(name + " was not written: " + refused);
     AddStatus("Configuration", kStatusFailed);
     return 0;
   }

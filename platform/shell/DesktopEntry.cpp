@@ -247,9 +247,10 @@ bool ReadDesktopEntry(const std::string& text, DesktopEntry* entry, std::string*
   return true;
 }
 
-bool ReadKeyList(const std::string& text, const std::string& group, const std::string& key,
-                 std::vector<std::string>* items, std::string* why) {
-  items->clear();
+namespace {
+
+bool ReadKeyListLines(const std::string& text, const std::string& group, const std::string& key,
+                      std::vector<std::string>* items, std::string* why) {
   if (text.find('\0') != std::string::npos) {
     *why = "holds a NUL byte";
     return false;
@@ -299,11 +300,21 @@ bool ReadKeyList(const std::string& text, const std::string& group, const std::s
     value.erase(0, std::min(value.size(), value.find_first_not_of(" \t")));
     if (!ListValue(value, items)) {
       *why = "has a value of " + key + " that does not read" + where;
-      items->clear();
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadKeyList(const std::string& text, const std::string& group, const std::string& key,
+                 std::vector<std::string>* items, std::string* why) {
+  items->clear();
+  // The key may have been read before a later line that does not read.
+  if (ReadKeyListLines(text, group, key, items, why)) return true;
+  items->clear();
+  return false;
 }
 
 }  // namespace shell

@@ -48,8 +48,9 @@ bool SplitExecLine(const std::string& value, std::vector<ExecWord>* words, std::
 // the desktop's cache of what opens what ("mimeinfo.cache", [MIME Cache]).
 // False with `why` when the text does not read (a group heading that is
 // none, the group or the key in it twice, a line that is no key and no
-// group, an escape that is none, a NUL byte); true with `items` empty when
-// it has no such key.
+// group, an escape that is none, a NUL byte), `items` then empty whatever
+// came before the line that does not read; true with `items` empty when it
+// has no such key.
 bool ReadKeyList(const std::string& text, const std::string& group, const std::string& key,
                  std::vector<std::string>* items, std::string* why);
 

@@ -1,5 +1,7 @@
 // The conversion wizard's command line: split into switches and applied to
-// a conversion job (every refusal shown and answered).
+// a conversion job (every refusal shown and answered); as the program's
+// arguments, also read as its start reads them (its usage, the arguments it
+// does not know).
 #include <string>
 #include <vector>
 
@@ -33,6 +35,20 @@ void WizardCommandLine(const std::uint8_t* data, std::size_t size) {
   for (const std::string& v : split.Values())
     if (!v.empty()) values.push_back(v);
   FuzzCheck(values == words, "every argument reaches its switch unchanged");
+  // What the program's start asks of them: the arguments it does not know
+  // are named as they were written, in their order, each in the words.
+  const ArgumentsAsked asked = ReadArguments(arguments);
+  std::size_t next = 0;
+  for (const std::string& unknown : asked.unknown) {
+    FuzzCheck(unknown != "--headless", "the platform's own switch is known");
+    while (next < arguments.size() && arguments[next] != unknown) ++next;
+    FuzzCheck(next++ < arguments.size(), "an unknown argument is one given, in its order");
+  }
+  if (!asked.unknown.empty()) {
+    const std::string told = UnknownArgumentsWords(asked.unknown);
+    for (const std::string& unknown : asked.unknown)
+      FuzzCheck(told.find("\"" + unknown + "\"") != std::string::npos, "the words name every unknown argument");
+  }
   // The status file is named but never written here: the job is not run.
   CConversion job;
   job.ParseCommandLine(line);
