@@ -129,8 +129,9 @@ TEST(JournalVerdict, WhatEveryChangeLeavesAtEveryStepIsTakenAsItsWriterMeantIt) 
     ASSERT_NE(before, after);
     ASSERT_GE(copies.size(), 3u);
     int written = 0;
-    for (const auto& [step, folder] : copies) {
-      SCOPED_TRACE(step);
+    for (const auto& copy : copies) {
+      const std::string& folder = copy.second;
+      SCOPED_TRACE(copy.first);
       FoundPostingJournal found;
       {
         const OwnedFolder held = OwnedFolder::Open(folder);
