@@ -96,12 +96,13 @@ void PauseBeforeTryingAgain() { ::usleep(5000); }
 // open (another user's, as one a start as administrator left while it
 // runs): its holder holds the books as well as any.
 int HeldFileUnder(const OwnedFolder& folder, const char* name) {
+  // The look fills `st` whatever it makes of the file: one refused (a
+  // second name, another user's) is asked of its lock all the same.
   struct stat st {};
-  if (::fstatat(folder.Descriptor(), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-      LockHolders(st.st_dev, st.st_ino).empty())
-    return -1;
-  int fd = ::openat(folder.Descriptor(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) fd = ::openat(folder.Descriptor(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  (void)folder.LookAt(name, LookFor::kFile, &st);
+  if (!S_ISREG(st.st_mode) || LockHolders(st.st_dev, st.st_ino).empty()) return -1;
+  int fd = folder.OpenFile(name, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) fd = folder.OpenFile(name, O_PATH);
   struct stat now {};
   if (fd >= 0 && (::fstat(fd, &now) != 0 || !SameFile(now, st))) {
     ::close(fd);

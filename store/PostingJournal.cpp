@@ -750,7 +750,8 @@ namespace {
 bool JournalsDiskGone(const OwnedFolder& held, const std::string& path) {
   struct stat was {}, now {};
   if (!held.IsOpen() || ::fstat(held.Descriptor(), &was) != 0) return true;
-  if (::stat(FolderHolding(path).c_str(), &now) != 0) return true;
+  const OwnedFolder there = OwnedFolder::Open(FolderHolding(path));
+  if (!there.IsOpen() || ::fstat(there.Descriptor(), &now) != 0) return true;
   return was.st_dev != now.st_dev || was.st_ino != now.st_ino;
 }
 
