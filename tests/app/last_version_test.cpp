@@ -80,6 +80,9 @@ class LastVersionCopy : public testing::Test {
  protected:
   void Unpack(const char* archive, const std::string& writtenUnder, const std::vector<std::string>& naming,
               const std::vector<std::string>& made) {
+    // No window, and no quit a test before left, reaches this program's run.
+    automation::ResetWindows();
+    DrainQuit();
     std::string pattern = (fs::temp_directory_path() / "kestrova-ll-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
@@ -150,7 +153,10 @@ class LastVersionCopy : public testing::Test {
     automation::PumpUntilIdle();
     app.m_pMainWnd = nullptr;
     app.ExitInstance();
-    // The quit the window left would end the next test's first modal loop.
+    DrainQuit();
+  }
+  // A quit left in the queue would end the next modal loop at once.
+  static void DrainQuit() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
