@@ -175,7 +175,12 @@ void CRolloverDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_RO_YEAR, m_strYear);
   DDX_Text(pDX, IDC_RO_MONTH, m_strMonth);
-  DDX_Text(pDX, IDC_RO_FOLDER, m_strFolder);
+  // The folder shown as words show it (a name the program cannot show
+  // with "?"), taken as the folder it was filled with while it shows it so.
+  if (pDX->m_bSaveAndValidate)
+    m_strFolder = m_folderField.Taken(static_cast<const char*>(Text(IDC_RO_FOLDER))).c_str();
+  else
+    m_folderField.Fill(this, IDC_RO_FOLDER, static_cast<const char*>(m_strFolder));
   DDX_Check(pDX, IDC_RO_KEEP_ACCOUNTS, m_fields.keepAllAccounts);
   DDX_Text(pDX, IDC_RO_YEARS, m_strYears);
 }
@@ -257,10 +262,10 @@ void CRolloverDlg::FirstMonthFollowsYear() {
 
 void CRolloverDlg::Browse() {
   CFolderDialog dlg(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
-  const CString start = Text(IDC_RO_FOLDER);
-  dlg.Prepare(start);
+  const std::string start = m_folderField.Taken(static_cast<const char*>(Text(IDC_RO_FOLDER)));
+  dlg.Prepare(start.c_str());
   if (dlg.DoModal() != IDOK) return;
-  SetDlgItemText(IDC_RO_FOLDER, dlg.GetFolder());
+  m_folderField.Fill(this, IDC_RO_FOLDER, std::string(dlg.GetFolder()));
   m_bChanged = 1;
 }
 
@@ -394,7 +399,7 @@ std::string CRolloverDlg::TakeFolderField() {
     return std::string();
   }
   m_strFolder = absolute.c_str();
-  SetDlgItemText(IDC_RO_FOLDER, absolute.c_str());
+  m_folderField.Fill(this, IDC_RO_FOLDER, absolute);
   CopyText(f.folder, sizeof f.folder, absolute.c_str());
   if (SameFolderPath(absolute, ProgramFolder)) {
     Refuse("You may not use the program's folder as a data folder", IDC_RO_FOLDER);

@@ -9,6 +9,7 @@
 #include "app/RolloverAgreement.h"
 
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -72,6 +73,7 @@ class CRolloverDlg : public CDialog {
   std::string TakeFolderField();
 
   CBmpButton m_browse;
+  PathField m_folderField;
   // The folder the list has the year in, and what it held, when the
   // question before it is replaced was asked (CheckYear).
   std::string m_listedAsked;

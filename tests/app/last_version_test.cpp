@@ -24,6 +24,7 @@
 #include "app/ConfirmedTools.h"
 #include "app/FiscalYearDlg.h"
 #include "app/MainFrame.h"
+#include "app/RolloverDlg.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "app/ToolPrograms.h"
@@ -79,6 +80,9 @@ class LastVersionCopy : public testing::Test {
  protected:
   void Unpack(const char* archive, const std::string& writtenUnder, const std::vector<std::string>& naming,
               const std::vector<std::string>& made) {
+    // No window, and no quit a test before left, reaches this program's run.
+    automation::ResetWindows();
+    DrainQuit();
     std::string pattern = (fs::temp_directory_path() / "kestrova-ll-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
@@ -149,7 +153,10 @@ class LastVersionCopy : public testing::Test {
     automation::PumpUntilIdle();
     app.m_pMainWnd = nullptr;
     app.ExitInstance();
-    // The quit the window left would end the next test's first modal loop.
+    DrainQuit();
+  }
+  // A quit left in the queue would end the next modal loop at once.
+  static void DrainQuit() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
@@ -399,6 +406,29 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
   EXPECT_EQ(std::string(CurrentYearNode->folder), renamed + "/fy2025");
   EXPECT_NE(Bytes(Config()).find("Data Folder\t= 2025/" + root_ + "/Stick \xC3\x9Cmlaut/fy2025\r\n"), std::string::npos)
       << Bytes(Config());
+  Close(app);
+}
+
+// File > New's folder, offered beside the loaded year's folder on the
+// stick, shows it as words do; OK takes the folder it was filled with, on
+// the stick by its own bytes.
+TEST_F(LastVersionTyped, FileNewOffersTheNewYearsFolderBesideItWithoutTheCarryingByte) {
+  CTornelApp app;
+  ASSERT_TRUE(Start(app));
+  ASSERT_TRUE(YearLoaded());
+  automation::ClearResponder();
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? ANSWER_YES : IDOK; });
+  std::string field;
+  automation::OnDialog("Fiscal Year Rollover", [&](HWND d) {
+    field = FieldText(d, IDC_RO_FOLDER);
+    Press(d, IDOK);
+  }, IDABORT);
+  CRolloverDlg dlg;
+  XferRollover(0, dlg.m_fields);
+  EXPECT_EQ(static_cast<int>(dlg.DoModal()), IDOK);
+  EXPECT_EQ(field, root_ + "/Stick ?mlaut/fy2026");
+  EXPECT_EQ(std::string(dlg.m_fields.folder), Stick() + "/fy2026");
+  EXPECT_FALSE(fs::exists(root_ + "/Stick \xC3\x9Cmlaut"));
   Close(app);
 }
 
