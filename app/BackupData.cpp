@@ -507,8 +507,9 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
     return;
   }
   DispMessage((RestoredText(year, journal.folder, listedBefore) + passwordWords).c_str(), MSG_INFORMATION);
-  // A later year opened with the replaced books' closing figures.
-  if (const std::string later = RestoredBeforeALaterYearWords(year); !later.empty())
+  // A later year opened with the replaced books' closing figures. A year
+  // not listed before replaced no books the list knew the later year by.
+  if (const std::string later = listedBefore ? RestoredBeforeALaterYearWords(year) : std::string(); !later.empty())
     DispMessage(later.c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);

@@ -86,7 +86,8 @@ void TellLaterYearOfChange();
 // from a backup, that the year listed after it opened with its closing
 // figures as they stood then, which the restored books may not close
 // with: a restore replaces the books whole, and what they close with is
-// not compared. Empty when no later year is listed.
+// not compared. Empty when no later year is listed. (A restore of a year
+// that was not listed replaced no books the list knew: not told.)
 std::string RestoredBeforeALaterYearWords(const char* year);
 
 // The changes of one act the treasurer took as one (the integrity check's
