@@ -878,3 +878,63 @@ TEST(OpenYear, AUnitFileDatingTheBooksOtherwiseIsToldAndMendedOnlyOnYesWhereThei
   WriteBytes(unit, own);
   WriteBytes(trans, postings);
 }
+
+// Books whose unit file dates them in months the year may run (Feb 2007 to
+// Jan 2008, a year named by its end) while every transaction lies in other
+// months of it that they tell to the month (Feb 2008 to Jan 2009): both
+// readings are fiscal year 2008's, and the open asks which, naming each.
+// Yes mends the unit file and opens by the transactions' months; No opens
+// as dated, the unit file kept; Cancel opens nothing and changes nothing.
+TEST(OpenYear, BooksThatReadEitherWayAreOpenedAsTheTreasurerChooses) {
+  fixture::FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  for (const char* date : {"20080105", "20081220"}) {
+    fixture::StartTransaction(*d, NextTransId++, std::atoi(date + 4) / 100 - 1, date, 1, 1500, "DEP7", "Dues");
+    d->lines[0].account = 520;
+    d->lines[0].amount = 1500;
+    d->lines[0].factor = SignedAmountByType('A', 1, 520);
+    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  }
+  const std::string unit = fixture::FilePath(fy, "unit"), trans = fixture::FilePath(fy, "trans");
+  CloseDataFiles();
+  const std::string own = ReadBytes(unit), postings = ReadBytes(trans);
+  std::string moved = postings;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"20080105", "20080205"}, {"20081220", "20090120"}})
+    moved.replace(moved.find(from), from.size(), to);
+  std::string early = own;
+  early.replace(early.find("Fiscal Date = 002008"), 20, "Fiscal Date = 012007");
+  const struct {
+    int answer;
+    bool opened;
+    const char* unitAfter;
+    const char* startDate;
+  } rows[] = {{ANSWER_YES, true, "012008", "20080201"},
+              {ANSWER_NO, true, "012007", "20070201"},
+              {ANSWER_CANCEL, false, "012007", nullptr}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.answer);
+    CloseDataFiles();
+    WriteBytes(unit, early);
+    WriteBytes(trans, moved);
+    OpenBoxes boxes;
+    EXPECT_EQ(OpenAnswering(fy, r.answer, &boxes), r.opened ? 1 : 0);
+    ASSERT_EQ(boxes.asked.size(), 1u) << testing::PrintToString(boxes.shown);
+    EXPECT_NE(boxes.asked[0].find("its unit file unit408.dat dates them Feb 2007 to Jan 2008, where none of its 5 "
+                                  "transactions"),
+              std::string::npos)
+        << boxes.asked[0];
+    EXPECT_NE(boxes.asked[0].find("Yes mends the unit file unit408.dat to date them Feb 2008 to Jan 2009, as fiscal "
+                                  "year 2008, and opens them; No opens them as the unit file dates them, Feb 2007 to "
+                                  "Jan 2008"),
+              std::string::npos)
+        << boxes.asked[0];
+    EXPECT_NE(ReadBytes(unit).find(std::string("Fiscal Date = ") + r.unitAfter), std::string::npos) << ReadBytes(unit);
+    EXPECT_EQ(ReadBytes(trans), moved);
+    if (r.startDate) {
+      EXPECT_STREQ(FiscalStartDate, r.startDate);
+    }
+  }
+  CloseDataFiles();
+  WriteBytes(unit, own);
+  WriteBytes(trans, postings);
+}
