@@ -1,9 +1,12 @@
 // A change to the loaded year after a later year was rolled over from it:
 // the treasurer is told, at each change, that the later year's openings do
-// not include it, whatever made the change; a change of nothing the later
-// year opened with (a report's choice, a count of the year's postings, a
-// file the rollover empties), or one made to books that are not the loaded
-// year's, tells nothing. An unanswered box fails the test.
+// not include it, whatever made the change (a store operation, a dialog's
+// save, the integrity check's repairs), and whether it moved a carried
+// record or only what the year's members' shares carry; a change of
+// nothing the later year opened with (a report's choice, a count of the
+// year's postings, a transaction saved again carrying the same), or one
+// made to books that are not the loaded year's, tells nothing. An
+// unanswered box fails the test.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
