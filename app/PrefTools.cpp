@@ -90,10 +90,10 @@ void CPrefTool::ShowMark(int i) {
   const std::string path = FieldPath(i);
   // Read at each change: a path typed may be one chosen here before.
   const ToolChoice choice = ToolChoiceOf(path.c_str());
-  const char* mark = choice == ToolChoice::kNone                                 ? ""
-                     : chosen_[i] && choice != ToolChoice::kChosenHere           ? kToolChosenOnPageMark
+  const char* mark = choice == ToolChoice::kNone                                         ? ""
+                     : chosen_[i] && choice != ToolChoice::kChosenHere                   ? kToolChosenOnPageMark
                      : choice != ToolChoice::kFromSettings || loaded_[i] == path.c_str() ? ToolChoiceMark(choice)
-                                                                                 : kToolNotChosenMark;
+                                                                                         : kToolNotChosenMark;
   SetDlgItemText(kTools[i].markId, mark);
   // Ticked when chosen; greyed when there is nothing to choose, or it is
   // chosen already (the record keeps what was chosen).

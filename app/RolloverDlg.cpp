@@ -177,10 +177,8 @@ void CRolloverDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_RO_MONTH, m_strMonth);
   // The folder shown as words show it (a name the program cannot show
   // with "?"), taken as the folder it was filled with while it shows it so.
-  if (pDX->m_bSaveAndValidate)
-    m_strFolder = m_folderField.Taken(static_cast<const char*>(Text(IDC_RO_FOLDER))).c_str();
-  else
-    m_folderField.Fill(this, IDC_RO_FOLDER, static_cast<const char*>(m_strFolder));
+  if (pDX->m_bSaveAndValidate) m_strFolder = m_folderField.Taken(static_cast<const char*>(Text(IDC_RO_FOLDER))).c_str();
+  else m_folderField.Fill(this, IDC_RO_FOLDER, static_cast<const char*>(m_strFolder));
   DDX_Check(pDX, IDC_RO_KEEP_ACCOUNTS, m_fields.keepAllAccounts);
   DDX_Text(pDX, IDC_RO_YEARS, m_strYears);
 }

@@ -59,7 +59,8 @@ namespace {
 std::string RenamedToLetters(const char* year, const char* folder) {
   const std::string letters = PathAsLetters(folder);
   Look look;
-  if (letters == folder || LookAtYearFolder(year, letters.c_str(), &look) != FolderLook::kReadable) return std::string();
+  if (letters == folder || LookAtYearFolder(year, letters.c_str(), &look) != FolderLook::kReadable)
+    return std::string();
   return letters;
 }
 
@@ -68,7 +69,8 @@ std::string RenamedToLetters(const char* year, const char* folder) {
 std::string RenamedYearFolderWay(const char* year, const char* folder) {
   const std::string renamed = RenamedToLetters(year, folder);
   if (renamed.empty()) return std::string();
-  return "Its books are in " + renamed + ", the folder renamed to the letters of its name: give that folder to "
+  return "Its books are in " + renamed +
+         ", the folder renamed to the letters of its name: give that folder to "
          "File > Restore, which lists the year there";
 }
 
