@@ -88,7 +88,11 @@ void UnusableYearJournal(const std::uint8_t* data, std::size_t size) {
   WriteWhole(journal, data + 1, size - 1);
   if (data[0] & 2) {
     const std::vector<ProgramFileCopy> copies = ProgramFileCopies(folder.c_str());
-    if (!copies.empty()) WriteWhole(copies.front().file + ".part~", data, 1);
+    // Only a copy inside this target's folder: a journal may name any path,
+    // and the target writes nowhere else.
+    if (!copies.empty() && copies.front().file.rfind(folder + "/", 0) == 0 &&
+        copies.front().file.find("/..") == std::string::npos)
+      WriteWhole(copies.front().file + ".part~", data, 1);
   }
   const std::map<std::string, std::string> before = FilesIn(folder);
 
