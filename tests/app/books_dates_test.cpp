@@ -5,7 +5,10 @@
 // transactions a converted year holds dated outside it, and all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/LoadedYear.h"
+#include "common/Question.h"
 #include "common/UnitSettings.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
@@ -494,6 +498,160 @@ TEST(BooksDates, ASetOfAnotherYearsMonthsDoesNotReplaceTheYear) {
   automation::ClearResponder();
   CloseDataFiles();
   FreeYearList();
+}
+
+// The year `year` opened from its listed folder, its questions answered
+// `answer`: whether it opened, and the texts shown.
+bool OpenListedAnswering(const std::string& year, int answer, std::vector<std::string>* shown) {
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown->push_back(info.text);
+    return info.caption == "Question" ? answer : IDOK;
+  });
+  const bool opened = LoadListedYear(FindYearNode(year.c_str(), 0, &YearList), true);
+  automation::ClearResponder();
+  return opened;
+}
+
+// The file `name` as the listed year `year`'s folder holds it.
+std::string ListedFile(const std::string& year, const std::string& name) {
+  const FiscalYearNode* node = FindYearNode(year.c_str(), 0, &YearList);
+  return node ? ReadBytes(std::string(node->folder) + "/" + name) : std::string("<not listed>");
+}
+
+// The ways a refusal of the open names to the year's own books.
+enum class Way {
+  kRestoreTheBackup,         // File > Restore of a backup the program made of the year
+  kRestoreTheOwnFolder,      // File > Restore given the folder that holds the year's own
+  kOpenAgainAnsweringYes,    // the open again, its mend agreed to
+};
+
+// A year's folder that holds another year's books under its names: fiscal
+// year 2009's, rolled over from 2008, given 2008's files renamed 408 to 409
+// (a copy made by hand into the wrong folder), their unit file and their
+// transactions dating them in 2008. Its open refuses them, nothing changed,
+// naming the way to the year's own; each way it names, followed, opens the
+// year with its own books.
+TEST(BooksDates, AnotherYearsBooksInTheYearsFolderAreRefusedAndTheWayOpensItsOwn) {
+  for (const Way way : {Way::kRestoreTheBackup, Way::kRestoreTheOwnFolder}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    fixture::FiscalYear fy;
+    std::string home;
+    std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+    const std::string books = home + "/fy2009";
+    ASSERT_EQ(DoRollover(books.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+    // The year's own, kept by the program's backup and in a copy of its
+    // folder.
+    const std::string set = home + "/set2009", own = home + "/own2009";
+    ASSERT_TRUE(BackupData(set.c_str()));
+    std::filesystem::create_directories(own);
+    for (const std::string& name : RecordFilesIn(books, "09"))
+      std::filesystem::copy_file(books + "/" + name, own + "/" + name);
+    const std::string ownUnit = ReadBytes(books + "/unit409.dat"), ownTrans = ReadBytes(books + "/trans409.dat");
+    ASSERT_FALSE(ownUnit.empty());
+    CloseDataFiles();
+    SetYearLoaded(false);
+    for (const std::string& name : RecordFilesIn(books, "09")) std::filesystem::remove(books + "/" + name);
+    for (const std::string& name : RecordFilesIn(fy.folder(), "08")) {
+      std::string as = name;
+      as.replace(as.find("408"), 3, "409");
+      std::filesystem::copy_file(fy.folder() + "/" + name, books + "/" + as);
+    }
+    const auto before = Snapshot(books);
+    std::vector<std::string> shown;
+    EXPECT_FALSE(OpenListedAnswering("2009", ANSWER_YES, &shown));
+    std::string all = JoinedBoxTexts(shown);
+    EXPECT_NE(all.find("Fiscal year 2009 in " + books + " is not opened"), std::string::npos) << all;
+    EXPECT_NE(all.find("Nothing of it was changed. These are not fiscal year 2009's books. If its own lie in another "
+                       "folder, give that folder to File > Restore, which lists the year there; else restore fiscal "
+                       "year 2009 from a backup (File > Restore), which replaces them"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(Snapshot(books), before);
+    // The way, followed.
+    AnswerEveryBox();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    if (way == Way::kRestoreTheBackup) {
+      RestoreData(books.c_str(), set.c_str(), "09", 0, BACKUP_RECORD_FILES);
+      all = JoinedBoxTexts(told);
+      EXPECT_NE(all.find("Fiscal year 2009 has been restored"), std::string::npos) << all;
+    } else {
+      char year[8] = "2009", folder[MAX_PATH];
+      std::snprintf(folder, sizeof folder, "%s", own.c_str());
+      int system = 0;
+      XferRestore(1, year, folder, &system);
+      all = JoinedBoxTexts(told);
+      EXPECT_NE(all.find("Fiscal year 2009 is listed again, where its books lie: " + own), std::string::npos) << all;
+    }
+    shown.clear();
+    EXPECT_TRUE(OpenListedAnswering("2009", ANSWER_CANCEL, &shown)) << JoinedBoxTexts(shown);
+    EXPECT_STREQ(FiscalStartDate, "20090101");
+    EXPECT_EQ(ListedFile("2009", "unit409.dat"), ownUnit);
+    EXPECT_EQ(ListedFile("2009", "trans409.dat"), ownTrans);
+    automation::ClearResponder();
+    CloseDataFiles();
+    FreeYearList();
+    SetYearLoaded(true);
+  }
+}
+
+// Books whose unit file was copied from the year before (Jan 2007 to Dec
+// 2007) while their transactions tell fiscal year 2008 to the month: the
+// open's question to mend the unit file answered No opens nothing and
+// changes nothing, and says so with two ways (opening the year again to
+// have the unit file mended, or restoring it from a backup); each,
+// followed, opens the year as Jan 2008 to Dec 2008 with its own
+// transactions.
+TEST(BooksDates, TheMendOfTheUnitFileRefusedAtTheOpenIsFollowedByItsWaysToTheOpen) {
+  for (const Way way : {Way::kOpenAgainAnsweringYes, Way::kRestoreTheBackup}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    fixture::FiscalYear fy;
+    std::string home;
+    std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+    for (const char* date : {"20080105", "20081220"})
+      ASSERT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+    const std::string set = home + "/set2008", books = fy.folder();
+    ASSERT_TRUE(BackupData(set.c_str()));
+    const std::string unit = books + "/unit408.dat";
+    const std::string ownUnit = ReadBytes(unit), ownTrans = ReadBytes(books + "/trans408.dat");
+    CloseDataFiles();
+    SetYearLoaded(false);
+    std::string copied = ownUnit;
+    copied.replace(copied.find("Fiscal Date = 002008"), 20, "Fiscal Date = 002007");
+    WriteBytes(unit, copied);
+    const auto before = Snapshot(books);
+    std::vector<std::string> shown;
+    EXPECT_FALSE(OpenListedAnswering("2008", ANSWER_NO, &shown));
+    std::string all = JoinedBoxTexts(shown);
+    EXPECT_NE(all.find("Yes mends the unit file unit408.dat to date them Jan 2008 to Dec 2008"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("Fiscal year 2008 in " + books + " is not opened"), std::string::npos) << all;
+    EXPECT_NE(all.find("Nothing of it was changed: open it again to have the unit file mended, or restore fiscal "
+                       "year 2008 from a backup (File > Restore), which replaces them"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(Snapshot(books), before);
+    // The way, followed.
+    shown.clear();
+    if (way == Way::kOpenAgainAnsweringYes) {
+      EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_YES, &shown)) << JoinedBoxTexts(shown);
+      EXPECT_NE(ListedFile("2008", "unit408.dat").find("Fiscal Date = 002008"), std::string::npos);
+    } else {
+      AnswerEveryBox();
+      automation::AlwaysAnswer("Progress", "", IDOK);
+      RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+      all = JoinedBoxTexts(told);
+      EXPECT_NE(all.find("Fiscal year 2008 has been restored"), std::string::npos) << all;
+      EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown)) << JoinedBoxTexts(shown);
+      EXPECT_EQ(ListedFile("2008", "unit408.dat"), ownUnit);
+    }
+    EXPECT_STREQ(FiscalStartDate, "20080101");
+    EXPECT_STREQ(FiscalEndDate, "20081231");
+    EXPECT_EQ(ListedFile("2008", "trans408.dat"), ownTrans);
+    automation::ClearResponder();
+    CloseDataFiles();
+    FreeYearList();
+    SetYearLoaded(true);
+  }
 }
 
 }  // namespace
