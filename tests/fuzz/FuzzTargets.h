@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace fuzz {
@@ -37,6 +38,9 @@ const std::string& WorkFolder();
 // Aborts with the text when a property of the reader does not hold.
 void FuzzCheck(bool holds, const char* what);
 void WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
+// Each file of `folder` (not below it) by its name, with its bytes: what a
+// target compares before and after a reader that may change the folder.
+std::map<std::string, std::string> FolderFiles(const std::string& folder);
 // Said by a target when its input reached the reader it is for: past the
 // target's own set-up and any wall in front of the reader (a manifest's
 // checksum, a year that must open first). The normal test run fails a

@@ -39,17 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> FilesIn(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
 // The whole entries at the head of `body`, as the journal lays them out:
 // how many, and where the last one ends. A name of no length is the mark's
 // own first field: the entries end there.
@@ -135,7 +124,7 @@ void SealedPostingJournal(const std::uint8_t* data, std::size_t size) {
   LayYear(folder);
   const std::string name = PostingJournalFileName("09");
   WriteWhole(folder + "/" + name, reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size());
-  std::map<std::string, std::string> before = FilesIn(folder);
+  std::map<std::string, std::string> before = FolderFiles(folder);
   before.erase(name);
 
   FoundPostingJournal found;
@@ -149,7 +138,7 @@ void SealedPostingJournal(const std::uint8_t* data, std::size_t size) {
 
   JournalRecovered what;
   const Outcome result = RecoverPostingJournal(held, "09", &what);
-  std::map<std::string, std::string> after = FilesIn(folder);
+  std::map<std::string, std::string> after = FolderFiles(folder);
   const bool stays = after.erase(name) == 1;
   switch (found.fate) {
     case JournalFate::kWritten:

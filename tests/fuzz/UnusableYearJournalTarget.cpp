@@ -34,17 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> FilesIn(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
 // The program folder and the year list the way out reads, kept for the
 // targets that run after this one in the same process.
 struct ProgramFolderOf {
@@ -94,7 +83,7 @@ void UnusableYearJournal(const std::uint8_t* data, std::size_t size) {
         copies.front().file.find("/..") == std::string::npos)
       WriteWhole(copies.front().file + ".part~", data, 1);
   }
-  const std::map<std::string, std::string> before = FilesIn(folder);
+  const std::map<std::string, std::string> before = FolderFiles(folder);
 
   int questions = 0;
   std::string words;
@@ -118,7 +107,7 @@ void UnusableYearJournal(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(WithoutTheWordsOfNotNow(words).find("finished") == std::string::npos &&
                   WithoutTheWordsOfNotNow(words).find("undone") == std::string::npos,
               "never that its operation was finished or undone");
-  std::map<std::string, std::string> after = FilesIn(folder);
+  std::map<std::string, std::string> after = FolderFiles(folder);
   const std::string name = NameIn(journal);
   if (yes && after.count(name) == 0) {
     const std::string aside = name + ".unreadable";
