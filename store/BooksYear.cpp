@@ -44,12 +44,16 @@ bool UnitDatesYear(const BooksYear& f, int year) {
   return MonthsFiscalYearMayRun(year).MayStartIn(f.firstMonth, f.startYear);
 }
 
+// The twelve months from the month count `start`: "Sep 2024 to Aug 2025".
+std::string MonthsFromText(int start) {
+  return FiscalMonthsText(start % 12, start / 12, start % 12 == 0 ? start / 12 : start / 12 + 1);
+}
+
 // The months the books' own dates tell, to the month, as the mend's.
 void TakeMendMonths(BooksYear& f) {
   f.mendFirstMonth = f.fitFrom % 12;
   f.mendStartYear = f.fitFrom / 12;
-  f.mendMonths =
-      FiscalMonthsText(f.mendFirstMonth, f.mendStartYear, f.mendFirstMonth == 0 ? f.mendStartYear : f.mendStartYear + 1);
+  f.mendMonths = MonthsFromText(f.fitFrom);
 }
 
 }  // namespace
@@ -216,16 +220,13 @@ std::string SetOfOtherMonthsText(const BooksYear& set, const BooksYear& replaced
   const bool asDated = set.verdict == BooksVerdict::kAsDated && set.otherReading &&
                        MonthCount(set.startYear, set.firstMonth) == own;
   if (theirs < 0 || theirs == own || asDated) return std::string();
-  const auto monthsFrom = [](int start) {
-    return FiscalMonthsText(start % 12, start / 12, start % 12 == 0 ? start / 12 : start / 12 + 1);
-  };
   // Of the same first month, the set is the year as many years on as it
   // starts on: the installation's number of it.
   const std::string setYear = theirs % 12 == own % 12
                                   ? "fiscal year " + std::to_string(std::atoi(year.c_str()) + (theirs - own) / 12)
-                                  : monthsFrom(theirs);
+                                  : MonthsFromText(theirs);
   return where + " holds the books of " + setYear + ", not of fiscal year " + year + ": they run " +
-         monthsFrom(theirs) + ", and fiscal year " + year + " runs " + monthsFrom(own) + " as its unit file " +
+         MonthsFromText(theirs) + ", and fiscal year " + year + " runs " + MonthsFromText(own) + " as its unit file " +
          replaced.unitFile + " in " + replacedFolder + " dates it";
 }
 

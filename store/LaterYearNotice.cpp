@@ -114,9 +114,8 @@ bool LaterYearKeptBudgetOf(LONG account) {
   return false;
 }
 
-// The bytes of the loaded year's file of `kind` as the disk holds them,
-// with the writes of `laid` to it laid over them in order.
-std::vector<unsigned char> FileNow(const YearFileKind& kind, const std::vector<LaidWrite>& laid) {
+// The bytes of the loaded year's file of `kind` as the disk holds them.
+std::vector<unsigned char> FileNow(const YearFileKind& kind) {
   std::vector<unsigned char> bytes;
   FILE* file = kind.handle != nullptr ? *kind.handle : nullptr;
   struct stat st {};
@@ -125,18 +124,41 @@ std::vector<unsigned char> FileNow(const YearFileKind& kind, const std::vector<L
     const ssize_t got = ::pread(fileno(file), bytes.data(), bytes.size(), 0);
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   }
+  return bytes;
+}
+
+// The bytes of the four files the members' shares are read from, each
+// read once.
+struct ShareFiles {
+  std::vector<unsigned char> trans, splits, shares, lines;
+};
+
+ShareFiles ShareFilesNow() {
+  return {FileNow(*YearFileOfPath(TransPath)), FileNow(*YearFileOfPath(SplitPath)),
+          FileNow(*YearFileOfPath(SubAcctPath)), FileNow(*YearFileOfPath(SupportPath))};
+}
+
+// `bytes`, the file of `kind`, with the writes of `laid` to it laid over
+// them in order.
+void LayOver(const YearFileKind& kind, std::vector<unsigned char>& bytes, const std::vector<LaidWrite>& laid) {
   for (const LaidWrite& w : laid) {
     if (w.kind != &kind || w.offset < 0) continue;
     const std::size_t at = static_cast<std::size_t>(w.offset), end = at + w.bytes->size();
     if (bytes.size() < end) bytes.resize(end, 0);
     std::memcpy(bytes.data() + at, w.bytes->data(), w.bytes->size());
   }
-  return bytes;
+}
+
+ShareFiles LaidOver(ShareFiles files, const std::vector<LaidWrite>& laid) {
+  LayOver(*YearFileOfPath(TransPath), files.trans, laid);
+  LayOver(*YearFileOfPath(SplitPath), files.splits, laid);
+  LayOver(*YearFileOfPath(SubAcctPath), files.shares, laid);
+  LayOver(*YearFileOfPath(SupportPath), files.lines, laid);
+  return files;
 }
 
 template <class Rec>
-std::vector<Rec> RecordsNow(const char* path, const std::vector<LaidWrite>& laid) {
-  const std::vector<unsigned char> bytes = FileNow(*YearFileOfPath(path), laid);
+std::vector<Rec> RecordsOf(const std::vector<unsigned char>& bytes) {
   return RecordsIn<Rec>(bytes.data(), bytes.size());
 }
 
@@ -173,29 +195,22 @@ void AddLineShares(SharesCarried& figures, const SupportLineRecord& line, const 
   }
 }
 
-}  // namespace
-
-bool FeedsSharesCarried(const YearFileKind* kind) {
-  return kind != nullptr &&
-         (kind->path == TransPath || kind->path == SupportPath || kind->path == SplitPath || kind->path == SubAcctPath);
-}
-
-SharesCarried SharesCarriedNow(const std::vector<LaidWrite>& laid) {
+SharesCarried SharesCarriedOf(const ShareFiles& files) {
   std::unordered_set<LONG> live;
-  for (const TransactionRecord& t : RecordsNow<TransactionRecord>(TransPath, laid))
+  for (const TransactionRecord& t : RecordsOf<TransactionRecord>(files.trans))
     if (t.status == kStatusLive) live.insert(t.id);
   std::unordered_map<LONG, SplitRecord> splits;
-  for (const SplitRecord& split : RecordsNow<SplitRecord>(SplitPath, laid))
+  for (const SplitRecord& split : RecordsOf<SplitRecord>(files.splits))
     if (split.lineKey != -1) splits.emplace(split.lineKey, split);
   std::unordered_map<LONG, std::vector<SubAccountRecord>> shares;
-  for (const SubAccountRecord& share : RecordsNow<SubAccountRecord>(SubAcctPath, laid))
+  for (const SubAccountRecord& share : RecordsOf<SubAccountRecord>(files.shares))
     if (share.lineKey != -1) shares[share.lineKey].push_back(share);
   std::set<LONG> scheduled;
   for (int r = 0; r < ScheduleTable.rowCount; ++r)
     if (ScheduleTable.keys[static_cast<std::size_t>(r)].status == kStatusLive)
       scheduled.insert(ScheduleTable.keys[static_cast<std::size_t>(r)].account);
   SharesCarried figures;
-  for (const SupportLineRecord& line : RecordsNow<SupportLineRecord>(SupportPath, laid)) {
+  for (const SupportLineRecord& line : RecordsOf<SupportLineRecord>(files.lines)) {
     if (line.status != kStatusLive || !live.contains(line.id)) continue;
     const LONG key = LineKey(line.id, line.line);
     const auto split = splits.find(key);
@@ -204,6 +219,23 @@ SharesCarried SharesCarriedNow(const std::vector<LaidWrite>& laid) {
     AddLineShares(figures, line, split->second, owned->second, scheduled.contains(line.account));
   }
   return figures;
+}
+
+}  // namespace
+
+bool FeedsSharesCarried(const YearFileKind* kind) {
+  return kind != nullptr &&
+         (kind->path == TransPath || kind->path == SupportPath || kind->path == SplitPath || kind->path == SubAcctPath);
+}
+
+SharesCarried SharesCarriedNow(const std::vector<LaidWrite>& laid) {
+  return SharesCarriedOf(LaidOver(ShareFilesNow(), laid));
+}
+
+bool SharesCarriedMoveBy(const std::vector<LaidWrite>& laid) {
+  ShareFiles files = ShareFilesNow();
+  const SharesCarried before = SharesCarriedOf(files);
+  return before != SharesCarriedOf(LaidOver(std::move(files), laid));
 }
 
 bool MovesWhatIsCarried(const YearFileKind* kind, long long offset, const std::vector<unsigned char>& before,

@@ -69,6 +69,9 @@ bool FeedsSharesCarried(const YearFileKind* kind);
 // file that cannot be read counts as empty.
 using SharesCarried = std::map<std::tuple<char, LONG, LONG>, long long>;
 SharesCarried SharesCarriedNow(const std::vector<LaidWrite>& laid = {});
+// Whether the writes `laid` move those figures: the files read once, as
+// the disk holds them, and the figures compared before and after them.
+bool SharesCarriedMoveBy(const std::vector<LaidWrite>& laid);
 
 // Whether a change of the open books now would be one to tell: they are
 // the loaded year's (not a rollover's working copy, nor another year's

@@ -216,7 +216,7 @@ struct RunningOperation {
       if (MovesWhatIsCarried(e.kind, e.offset, e.old, e.held)) return true;
       if (FeedsSharesCarried(e.kind)) shares.push_back({e.kind, e.offset, &e.held});
     }
-    return !shares.empty() && SharesCarriedNow() != SharesCarriedNow(shares);
+    return !shares.empty() && SharesCarriedMoveBy(shares);
   }
 
   void Clear() {
