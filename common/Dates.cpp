@@ -347,6 +347,20 @@ void FormatDate(const char* in, int inCode, int outCode, char* out, size_t size)
   std::snprintf(out, size, "%s", text.c_str());
 }
 
+int ShownDateCode(int code) {
+  if (code < 0 || code > 19) return DF_MM_DD_YY_SPLIT;
+  bool year = false, month = false, day = false;
+  const OutLayout& layout = kOutput[code];
+  for (int i = 0; i < layout.count; ++i) {
+    const Part part = layout.parts[i];
+    year = year || part == P_YEAR4 || part == P_YY;
+    // The day of the year gives its month too.
+    month = month || part == P_MM || part == P_MONABBR || part == P_MONTHNAME || part == P_DDD;
+    day = day || part == P_DD || part == P_DDD;
+  }
+  return year && month && day ? DF_MM_DD_YY_SPLIT : code;
+}
+
 const char* FormatDateLong(const char* in, int inCode) {
   static char buffers[4][32];
   static int next = 0;

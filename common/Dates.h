@@ -63,6 +63,12 @@ void FormatDate(const char* in, int inCode, int outCode, char (&out)[N]) {
   FormatDate(in, inCode, outCode, out, N);
 }
 void FormatDateCStr(CString in, int inCode, int outCode, CString& out);
+// The layout a date given in `code` is shown in to the user (a range's
+// bounds in a message): mm/dd/yy when the code holds a day of a month of a
+// year; else the code's own layout, the parts it holds as it writes them
+// (a month of a year stays "Jan 2022", never shown with a day made up, or
+// an empty one between two slashes).
+int ShownDateCode(int code);
 // Code 13 / code 7 into small rings of static buffers (4 each).
 const char* FormatDateLong(const char* in, int inCode);
 const char* FormatDateShort(const char* in, int inCode);

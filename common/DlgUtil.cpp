@@ -150,9 +150,10 @@ bool ValidateDateTimeField(const char* text, int code, const char* min, const ch
   }
   if (min && max && *min && *max) {
     if (CompareDates(text, min, code) < 0 || CompareDates(text, max, code) > 0) {
+      // Each bound shown with the parts the field holds.
       char lo[32], hi[32];
-      FormatDate(min, code, DF_MM_DD_YY_SPLIT, lo);
-      FormatDate(max, code, DF_MM_DD_YY_SPLIT, hi);
+      FormatDate(min, code, ShownDateCode(code), lo);
+      FormatDate(max, code, ShownDateCode(code), hi);
       if (message) std::snprintf(message, size, "Value out of range (%s - %s)", lo, hi);
       return false;
     }

@@ -83,6 +83,28 @@ TEST(Dates, OneDateInEveryFormatCode) {
   EXPECT_STREQ(out, "");
 }
 
+// A date given in any code is shown in the layout ShownDateCode names for
+// it: the parts the code holds, none empty between separators, and the
+// same calendar date read back from what is shown.
+TEST(Dates, EachCodeIsShownWithTheDatePartsItHolds) {
+  // 5 March 2003, 14:07:09, in every code; what each is shown as.
+  const char* shown[20] = {"03/05/03", "03/05/03", "01407",    "140709",   "03/05",    "03/05/03", "03/03",
+                           "03/05/03", "0305",     "03/05/03", "03/05/03", "Mar",      "Mar 2003", "03/05/03",
+                           "03/05/03", "03/05/03", "03/05/03", "03/05/03", "03/05/03", "03/05/03"};
+  for (int code = 0; code < 20; ++code) {
+    SCOPED_TRACE(code);
+    char given[32], out[32], date[32], back[32];
+    FormatDate("20030305140709", DF_YYYYMMDDHHMISS, code, given);
+    const int as = ShownDateCode(code);
+    FormatDate(given, code, as, out);
+    EXPECT_STREQ(out, shown[code]);
+    EXPECT_EQ(std::string(out).find("//"), std::string::npos);
+    FormatDate(given, code, DF_YYYYMMDD, date);
+    FormatDate(out, as, DF_YYYYMMDD, back);
+    EXPECT_STREQ(back, date);
+  }
+}
+
 TEST(Dates, ReadingTheCodes) {
   struct Case {
     const char* in;

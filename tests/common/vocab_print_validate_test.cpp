@@ -152,6 +152,15 @@ TEST(Validation, FieldsNumbersDatesAndTimes) {
       {"Time", "126000", 1, FIELD_DATE, DF_HHMISS, nullptr, nullptr, "Time:  Invalid minute (00-59)"},
       {"Date", "20040101", 1, FIELD_DATE, DF_YYYYMMDD, "20030101", "20031231",
        "Date:  Value out of range (01/01/03 - 12/31/03)"},
+      // A range is told with the parts its field holds (the rollover's first
+      // month: a month of a year).
+      {"First Month", "Jan 2032", 1, FIELD_DATE, DF_MON_YYYY, "Jan 2022", "Dec 2031",
+       "First Month:  Value out of range (Jan 2022 - Dec 2031)"},
+      {"Month", "01/32", 1, FIELD_DATE, DF_MM_YY_SPLIT, "01/22", "12/31",
+       "Month:  Value out of range (01/22 - 12/31)"},
+      {"Day", "12/31", 1, FIELD_DATE, DF_MM_DD_SPLIT, "01/01", "06/30", "Day:  Value out of range (01/01 - 06/30)"},
+      {"Date", "January 01, 2004", 1, FIELD_DATE, DF_LONG, "January 01, 2003", "December 31, 2003",
+       "Date:  Value out of range (01/01/03 - 12/31/03)"},
   };
   for (const auto& c : cases) {
     char text[64];
