@@ -144,8 +144,11 @@ bool RolloverBudgets(int mode) {
       DispMessage("Could not initialize budgets", MSG_WARNING);
       return true;
     }
+    // What kept the budgets from reading again is told in the one box
+    // that says so.
+    const KeyLoadFailureKept kept;
     if (!LoadBudgetKeys(0)) {
-      DispMessage("Could not re-open budgets", MSG_WARNING);
+      LoadFailureAnd(kept.Failure(), "Could not re-open budgets").Show(MSG_FAILURE);
       return true;
     }
   }

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include <vector>
 
+#include "common/Outcome.h"
 #include "platform/base/types.h"
 #include "store/Records.h"
 #include "store/TextCompare.h"
@@ -170,6 +172,39 @@ int LoadSplitKeys(int allocate);
 int LoadTransactionKeys(int allocate);
 int LoadSupportKeys(int allocate);
 int LoadScheduleKeys(int allocate);
+
+// While one lives, a key table's load that fails (its file not opened, a
+// read that failed, more records than its table holds) shows nothing and
+// keeps its failure here instead: the first one's words and errno. A
+// caller that reads tables again in place of others' (balancing's switch
+// to another year and back, the rollover's budgets) tells it once, in a
+// box of its own that says what follows and the way on. A note of a load
+// that still loaded (a record cut short) is shown as ever, and a load with
+// none alive (the open's) shows its own failure.
+class KeyLoadFailureKept {
+ public:
+  KeyLoadFailureKept();
+  ~KeyLoadFailureKept();
+  KeyLoadFailureKept(const KeyLoadFailureKept&) = delete;
+  KeyLoadFailureKept& operator=(const KeyLoadFailureKept&) = delete;
+
+  // The first failure kept; done when no load failed.
+  const Outcome& Failure() const { return failure_; }
+  // Keeps `failure` when none is kept yet (later ones follow from it).
+  void Keep(const Outcome& failure);
+  // The one alive, if any (the innermost).
+  static KeyLoadFailureKept* Alive();
+
+ private:
+  KeyLoadFailureKept* outer_;
+  Outcome failure_;
+};
+
+// The one failure to tell of a load that failed (`failed`, as a
+// KeyLoadFailureKept kept it: its words and errno, so that a failure box
+// gives the system's words for the error) and what follows from it,
+// `follows`; only `follows` when no words were kept.
+Outcome LoadFailureAnd(const Outcome& failed, const std::string& follows);
 
 // Index builders: each brings every index of its table up to the key rows
 // as they stand, whoever changed them (every row is looked at).

@@ -55,6 +55,23 @@ struct LoadWords {
   const char* count;      // capacity word
 };
 
+// The words of the store's error template `index` with `item`.
+std::string StoreErrorText(ErrorTextIndex index, const char* item) {
+  char text[256];
+  FormatErrorText(text, index, item);
+  return text;
+}
+
+// A load's failure: kept for the caller where a KeyLoadFailureKept lives,
+// else shown at once as `kind`.
+void TellLoadFailure(Outcome failure, int kind) {
+  if (KeyLoadFailureKept* kept = KeyLoadFailureKept::Alive()) {
+    kept->Keep(failure);
+    return;
+  }
+  failure.Show(kind);
+}
+
 // The memory the loads read into, kept from one load to the next: the year
 // is read a file at a time, each in one read where its size allows, and
 // fresh pages for every file would cost more to fault in than the read.
@@ -147,11 +164,11 @@ bool OpenForLoad(FILE*& handle, const OwnedFolder* folder, const std::string& na
   if (handle == nullptr) {
     // A symbolic link (the open follows none).
     if (errno == ELOOP) LinkLook().linked = true;
-    if (errno != ELOOP || !LinkLook().active) ShowRecordFileOpenFailure(w.open);
+    if (errno != ELOOP || !LinkLook().active) TellLoadFailure(RecordFileOpenFailure(w.open), MSG_FAILURE);
     return false;
   }
   if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
-    DispMessage(w.buffering ? w.buffering : w.open, MSG_FAILURE);
+    TellLoadFailure(Outcome::FailedCall(w.buffering ? w.buffering : w.open), MSG_FAILURE);
     return false;
   }
   return true;
@@ -184,10 +201,8 @@ bool OpenToLoad(FILE*& handle, const char* path, const LoadWords& w, struct stat
   if (!LinkedWhenLoaded(folder, path, *st)) return true;
   std::fclose(handle);
   handle = nullptr;
-  if (!LinkLook().active) {
-    errno = EMLINK;
-    ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
-  }
+  errno = EMLINK;
+  if (!LinkLook().active) TellLoadFailure(Outcome::FailedCall(StoreErrorText(ERR_OPEN, w.open)), MSG_FAILURE);
   return false;
 }
 
@@ -205,7 +220,7 @@ bool ReadRecords(FILE* handle, bool overlaid, bool sized, std::size_t toRead, st
   try {
     if (buf.size() < records * size) buf.resize(records * size);
   } catch (...) {
-    ShowStoreError(ERR_ALLOC, w.block, MSG_FAILURE);
+    TellLoadFailure(Outcome::FailedCall(StoreErrorText(ERR_ALLOC, w.block)), MSG_FAILURE);
     return false;
   }
   // The stream is unbuffered: reading its descriptor reads the stream.
@@ -278,7 +293,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   // anything is read: a file of any size (a damaged one, a sparse one of
   // many gigabytes) is never read past the table's records.
   if (sized && inFile > static_cast<std::size_t>(capacity) && overCapacityIsFatal) {
-    ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
+    TellLoadFailure(Outcome::Failed(StoreErrorText(ERR_TOO_MANY, w.count)), MSG_ERROR);
     close();
     return 0;
   }
@@ -294,7 +309,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   int result = 1;
   if (failed) {
     // A load that stops short must not pass for a whole one.
-    ShowStoreError(ERR_READ, path, MSG_FAILURE);
+    TellLoadFailure(Outcome::FailedCall(StoreErrorText(ERR_READ, path)), MSG_FAILURE);
     result = 0;
   } else if (sized && st.st_size % size != 0) {
     // A file cut inside a record (a disk that filled, a copy stopped
@@ -304,8 +319,14 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     DispMessage(note.c_str(), MSG_ERROR);
   }
   if (result && total > capacity) {
-    ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
-    if (overCapacityIsFatal) result = 0;
+    // Past the table's room the load fails only where that is fatal; else
+    // the user learns what was left out.
+    if (overCapacityIsFatal) {
+      TellLoadFailure(Outcome::Failed(StoreErrorText(ERR_TOO_MANY, w.count)), MSG_ERROR);
+      result = 0;
+    } else {
+      ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
+    }
   }
   close();
   return result;
@@ -358,6 +379,23 @@ Outcome LinkedRecordFilesRefusal(const YearFolder& year) {
                                                    : " is a symbolic link");
   }
   return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again", EMLINK);
+}
+
+namespace {
+KeyLoadFailureKept* aliveKept = nullptr;
+}  // namespace
+
+KeyLoadFailureKept::KeyLoadFailureKept() : outer_(aliveKept) { aliveKept = this; }
+KeyLoadFailureKept::~KeyLoadFailureKept() { aliveKept = outer_; }
+KeyLoadFailureKept* KeyLoadFailureKept::Alive() { return aliveKept; }
+void KeyLoadFailureKept::Keep(const Outcome& failure) {
+  if (failure_ && !failure) failure_ = failure;
+}
+
+Outcome LoadFailureAnd(const Outcome& failed, const std::string& follows) {
+  std::string what = failed ? std::string() : failed.Text();
+  while (!what.empty() && what.back() == '.') what.pop_back();
+  return Outcome::Failed(what.empty() ? follows : what + ". " + follows, failed.Error());
 }
 
 void SetFiscalYearOpenedHook(std::function<void()> hook) { OpenedHook() = std::move(hook); }

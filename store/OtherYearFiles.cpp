@@ -69,7 +69,8 @@ void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy, const st
 // The loaded year's tables were not read back whole (a table read short,
 // or still the other year's): a posting would go over a transaction they
 // do not show. Until the year's next open reads them again it takes no
-// change, told here once with the way, and each refused change says so.
+// change, told here once with what failed and the way, and each refused
+// change says so.
 constexpr char kNotReadBack[] =
     "the loaded fiscal year's transactions were not read again whole after balancing read those of the year "
     "before in their place: it takes no change until it is opened again";
@@ -77,11 +78,11 @@ constexpr char kNotReadBackWay[] =
     "End the program and start it again (or open another fiscal year, then this one): the open reads its "
     "transactions again";
 
-void NotReadBack() {
+void NotReadBack(const Outcome& failed) {
   BooksTakeNoChangeUntilTheNextOpen(kNotReadBack, kNotReadBackWay);
   std::string told = std::string(kNotReadBack) + ". " + kNotReadBackWay;
   told[0] = 'T';
-  DispMessage(told.c_str(), MSG_ERROR);
+  LoadFailureAnd(failed, told).Show(MSG_FAILURE);
 }
 
 void CloseHandles() {
@@ -150,7 +151,11 @@ bool OtherYearFiles::Switch(const char* folder, const char* y, const std::string
                   MSG_ERROR);
     return false;
   }
-  return LoadSupportKeys(0) && LoadTransactionKeys(0);
+  const KeyLoadFailureKept kept;
+  if (LoadSupportKeys(0) && LoadTransactionKeys(0)) return true;
+  LoadFailureAnd(kept.Failure(), "The lines of fiscal year " + std::string(y) + " are not shown or changed")
+      .Show(MSG_FAILURE);
+  return false;
 }
 
 OtherYearFiles::~OtherYearFiles() {
@@ -178,16 +183,20 @@ bool OtherYearFiles::Restore() {
   ForgetDataFolderRoom();
   inForce = nullptr;
   bool whole = false;
+  Outcome failed;
   try {
     // Both are read, whichever fails: no table keeps the other year's rows.
+    // A load's failure is told once, with what follows from it.
+    const KeyLoadFailureKept kept;
     const bool support = LoadSupportKeys(0) != 0;
     const bool trans = LoadTransactionKeys(0) != 0;
     whole = support && trans;
+    failed = kept.Failure();
   } catch (...) {
-    NotReadBack();
+    NotReadBack(Outcome());
     throw;
   }
-  if (!whole) NotReadBack();
+  if (!whole) NotReadBack(failed);
   restored_ = whole;
   return restored_;
 }

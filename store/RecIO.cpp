@@ -539,20 +539,17 @@ FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struc
   return f;
 }
 
-void ShowRecordFileOpenFailure(const char* item) {
+Outcome RecordFileOpenFailure(const char* item) {
   // Taken first: the words below are made by calls that may set it.
   const int error = errno;
-  if (!Refusal().empty()) {
-    errno = 0;
-    DispMessage(Refusal().c_str(), MSG_FAILURE);
-    return;
-  }
+  if (!Refusal().empty()) return Outcome::Failed(Refusal());
   char text[256];
   FormatErrorText(text, ERR_OPEN, item);
   // The failed call's error is the reason the box gives.
-  errno = error;
-  DispMessage(text, MSG_FAILURE);
+  return Outcome::Failed(text, error);
 }
+
+void ShowRecordFileOpenFailure(const char* item) { RecordFileOpenFailure(item).Show(MSG_FAILURE); }
 
 FILE* OpenRecordFile(const OwnedFolder* folder, const std::string& name) {
   FILE* f = OpenRecordStream(folder, name, nullptr);

@@ -200,8 +200,10 @@ const std::string& RecordFileRefusal();
 // (`owner`, named): the books are whole, and handing the files over to the
 // user mends it. Never a restore, which would put older books over them.
 std::string OtherUsersFileWords(const std::string& path, uid_t owner);
-// Shows why the last OpenRecordStream gave no stream: its refusal, or
-// "Failed open: <item>" with the failed call's error as the reason.
+// Why the last OpenRecordStream gave no stream: its refusal, or "Failed
+// open: <item>" with the failed call's error (errno as it stands) as the
+// reason. Show... shows it.
+Outcome RecordFileOpenFailure(const char* item);
 void ShowRecordFileOpenFailure(const char* item);
 
 // Puts a record file's data on the disk, through the commit hook when one

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -735,6 +737,21 @@ TEST_F(RolloverTest, TheBudgetsAreEmptiedInTheFolderHeldNeverByTheirPath) {
   EXPECT_TRUE(done);
   EXPECT_EQ(fixture::FileSize(decoy + "/" + name), 13) << "a file elsewhere was emptied";
   EXPECT_EQ(fixture::FileSize(kept), 0);
+}
+
+// The budgets emptied do not read again (a disk whose reads fail): one box
+// says so, with what failed and the system's words for it, and the
+// rollover goes on.
+TEST_F(RolloverTest, BudgetsThatDoNotReadAgainAreToldInOneBox) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  const std::string budgets = BudgetPath;
+  failing_calls::Unreadable(budgets, EIO, failing_calls::ReadFails::kAtRead);
+  const bool done = RolloverBudgets(2);
+  failing_calls::Unreadable("", 0);
+  EXPECT_TRUE(done);
+  ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown.front());
+  EXPECT_NE(shown[0].find("Failed read: " + budgets + ". Could not re-open budgets"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(std::strerror(EIO)), std::string::npos) << shown[0];
 }
 
 TEST_F(RolloverTest, RefusesTheLoadedYearsFolderAndYear) {

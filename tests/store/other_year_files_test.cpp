@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -111,9 +112,10 @@ TEST(OtherYearFilesTest, ASecondSwitchIsRefusedWhileOneIsInForceAndTheLoadedYear
 
 // The switch back meets a disk that fails: the loaded year's transactions
 // (or support lines) not read again whole, shown short or as the year
-// before's. Told once with the way; until the year is opened again no
-// change is taken (a posting would go over a transaction the table does
-// not show); the open brings it back to work.
+// before's. Told once, in one box holding what failed, the system's words
+// for it and the way (the load's own box is not shown first); until the
+// year is opened again no change is taken (a posting would go over a
+// transaction the table does not show); the open brings it back to work.
 TEST(OtherYearFilesTest, ALoadedYearNotReadBackWholeTakesNoChangeUntilItIsOpenedAgain) {
   struct Case {
     const char* stem;
@@ -150,7 +152,9 @@ TEST(OtherYearFilesTest, ALoadedYearNotReadBackWholeTakesNoChangeUntilItIsOpened
       EXPECT_FALSE(restored);
       const std::string way = "End the program and start it again (or open another fiscal year, then this one)";
       EXPECT_NE(told.find("takes no change until it is opened again. " + way), std::string::npos) << told;
-      EXPECT_EQ(told.find(way), told.rfind(way)) << "told once: " << told;
+      EXPECT_EQ(std::count(told.begin(), told.end(), '|'), 1) << "one box: " << told;
+      EXPECT_NE(told.find(c.atOpen ? "Failed open: " : "Failed read: " + file), std::string::npos) << told;
+      EXPECT_NE(told.find(std::strerror(c.error)), std::string::npos) << "the reason: " << told;
     }
     // Refused, said so, and nothing of it reaches the disk.
     int added = 1;
@@ -162,6 +166,34 @@ TEST(OtherYearFilesTest, ALoadedYearNotReadBackWholeTakesNoChangeUntilItIsOpened
     EXPECT_EQ(Bytes(support), supportBytes);
     // Opened again, the year is whole and takes its next posting.
     ASSERT_EQ(fy.Reopen(), 1);
+    EXPECT_EQ(TransTable.rowCount, rows);
+    ShownWhile([] { EXPECT_EQ(Deposit(), 1); });
+    EXPECT_EQ(TransTable.rowCount, rows + 1);
+  }
+}
+
+// The year before's lines cannot be read (a disk whose reads fail): the
+// switch tells it in one box, what failed with the system's words for it
+// and that the year's lines are not shown; the loaded year comes back
+// whole and takes its next posting.
+TEST(OtherYearFilesTest, AYearBeforeWhoseLinesCannotBeReadIsToldInOneBox) {
+  for (const char* stem : {"trans", "suppt"}) {
+    SCOPED_TRACE(stem);
+    fixture::FiscalYear fy;
+    PreviousYear before(fy);
+    const int rows = TransTable.rowCount;
+    const std::string file = before.folder + "/" + stem + "407";
+    failing_calls::Unreadable(file, EIO, failing_calls::ReadFails::kAtRead);
+    std::unique_ptr<OtherYearFiles> other;
+    const std::string told =
+        ShownWhile([&] { other = std::make_unique<OtherYearFiles>(before.folder.c_str(), &before.node); });
+    failing_calls::Unreadable("", 0);
+    EXPECT_FALSE(other->Loaded());
+    EXPECT_EQ(std::count(told.begin(), told.end(), '|'), 1) << "one box: " << told;
+    EXPECT_NE(told.find("Failed read: " + file), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(EIO)), std::string::npos) << told;
+    EXPECT_NE(told.find("The lines of fiscal year 2007 are not shown or changed"), std::string::npos) << told;
+    EXPECT_EQ(ShownWhile([&] { EXPECT_TRUE(other->Restore()); }), "");
     EXPECT_EQ(TransTable.rowCount, rows);
     ShownWhile([] { EXPECT_EQ(Deposit(), 1); });
     EXPECT_EQ(TransTable.rowCount, rows + 1);
