@@ -134,7 +134,8 @@ BOOL CPrefBack::OnInitDialog() {
 
 void CPrefBack::DoDataExchange(CDataExchange* pDX) {
   CColourPage::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_PREF_PICTURE, m_strPicture);
+  if (pDX->m_bSaveAndValidate) m_strPicture = FieldPath().c_str();
+  else m_pictureField.Fill(this, IDC_PREF_PICTURE, static_cast<const char*>(m_strPicture));
   DDX_Radio(pDX, IDC_PREF_DEFAULT_IMAGE, m_nImageMode);
   DDX_Check(pDX, IDC_PREF_STRETCH, m_bStretch);
 }
@@ -181,16 +182,22 @@ void CPrefBack::DrawPreview(CDC* dc, const RECT& rect) {
   mem.SelectObject(old);
 }
 
+std::string CPrefBack::FieldPath() const {
+  char typed[MAX_PATH] = "";
+  GetDlgItemText(IDC_PREF_PICTURE, typed, sizeof typed);
+  return m_pictureField.Taken(typed);
+}
+
 void CPrefBack::Browse() {
   char current[MAX_PATH] = "";
-  GetDlgItemText(IDC_PREF_PICTURE, current, sizeof current);
+  std::snprintf(current, sizeof current, "%s", FieldPath().c_str());
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.bmp", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Bitmaps|*.bmp||", this);
   dialog.m_ofn.lpstrTitle = "Bitmap Files";
   if (!current[0]) dialog.m_ofn.lpstrInitialDir = ProgramFolder;
   if (dialog.DoModal() != IDOK) return;
   m_strPicture = dialog.GetPathName();
-  SetDlgItemText(IDC_PREF_PICTURE, m_strPicture);
+  m_pictureField.Fill(this, IDC_PREF_PICTURE, static_cast<const char*>(m_strPicture));
   Redraw();
 }
 
@@ -213,9 +220,7 @@ BOOL CPrefBack::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   if (m_bInitialised && id == IDC_PREF_PICTURE && code == EN_KILLFOCUS) {
-    char text[MAX_PATH] = "";
-    GetDlgItemText(IDC_PREF_PICTURE, text, sizeof text);
-    m_strPicture = text;
+    m_strPicture = FieldPath().c_str();
     Redraw();
   }
   return CColourPage::OnCommand(wParam, lParam);

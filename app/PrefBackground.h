@@ -3,8 +3,11 @@
 // or not, and a preview in the main window's proportions.
 #pragma once
 
+#include <string>
+
 #include "app/PrefColours.h"
 #include "common/BmpButton.h"
+#include "common/PathField.h"
 #include "platform/controls/CtlStatic.h"
 
 class CPrefBack;
@@ -44,6 +47,11 @@ class CPrefBack : public CColourPage {
   void UpdateEnabling();
   void Redraw();
   void Browse();
+  // The picture the field stands for (PathField): as typed, or the path it
+  // was filled with while it shows it so.
+  std::string FieldPath() const;
   CBackgroundPreview m_preview;
+  // Shows a picture's name the program cannot show with "?".
+  PathField m_pictureField;
   CBmpButton m_browse;
 };

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "platform/base/DiskName.h"
+
 class CWnd;
 
 class PathField {
@@ -21,5 +23,5 @@ class PathField {
   std::string Taken(const std::string& shown) const;
 
  private:
-  std::string filled_;
+  ShownPath path_;
 };

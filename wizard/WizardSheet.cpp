@@ -63,12 +63,14 @@ void CWizPage::SetTitle(const std::string& text) {
   tab->SetItem(sheet.GetPageIndex(this), &item);
 }
 
-void CWizPage::SetText(int id, const std::string& text) { SetDlgItemText(id, text.c_str()); }
+void CWizPage::SetText(int id, const std::string& text) { SetDlgItemText(id, filled_[id].Fill(text).c_str()); }
 
 std::string CWizPage::GetText(int id) const {
   CString text;
   GetDlgItemText(id, text);
-  return std::string(static_cast<LPCTSTR>(text));
+  const std::string shown(static_cast<LPCTSTR>(text));
+  const auto filled = filled_.find(id);
+  return filled == filled_.end() ? shown : filled->second.Taken(shown);
 }
 
 void CWizPage::Browse(const std::string& title, int editId) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/BmpButton.h"
+#include "platform/base/DiskName.h"
 #include "platform/propsheet/PropSheet.h"
 #include "wizard/WizardFlow.h"
 
@@ -43,6 +45,10 @@ class CWizPage : public CPropertyPage {
   virtual void Load() = 0;
   // Hands the controls to the job; false keeps the page.
   virtual bool Save() { return true; }
+  // A control's text, shown as words show a path (a name the program
+  // cannot show with "?"); read back, a field left as it was filled stands
+  // for the text it was filled with (PathShown, ShownPath): the folders
+  // the pages fill are reached by their own bytes.
   void SetText(int id, const std::string& text);
   std::string GetText(int id) const;
   // The message text of the page (control 1011).
@@ -57,6 +63,7 @@ class CWizPage : public CPropertyPage {
  private:
   int slot_;
   std::vector<std::unique_ptr<CBmpButton>> browseButtons_;
+  std::map<int, ShownPath> filled_;  // each control's text as filled
 };
 
 class CMovraneDlg : public CPropertySheet {

@@ -30,6 +30,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The byte that carries a byte of a name the program cannot show.
 inline constexpr char kUnshownByte = '\x81';
@@ -64,6 +65,26 @@ bool HoldsStrayMark(std::string_view text);
 // `text` as words and fields show it: each byte the program cannot show as
 // "?" (a character of several bytes as one).
 std::string PathShown(std::string_view text);
+
+// A field filled with a path's text, the one rule of every path field (the
+// dialogs' own, common/PathField.h, and the file dialog's): Fill gives what
+// the field shows (PathShown); Taken gives the path the field's text
+// `shown` stands for: the path it was filled with while it shows it so (a
+// name the program cannot show is reached by its own bytes), else the text
+// as typed.
+class ShownPath {
+ public:
+  std::string Fill(std::string path) {
+    filled_ = std::move(path);
+    return PathShown(filled_);
+  }
+  std::string Taken(const std::string& shown) const {
+    return HoldsUnshownName(filled_) && shown == PathShown(filled_) ? filled_ : shown;
+  }
+
+ private:
+  std::string filled_;
+};
 
 // `text` with each carried byte that is a letter of Windows-1252 as that
 // letter: the path a folder named so by another code page has once it is

@@ -160,7 +160,7 @@ LRESULT CFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (HasWildcard(typedName)) m_patterns = typedName;
     while (!ShowFolder(start, false) && start != "/") start = ParentOf(start);
-    SetDlgItemText(edt1, typedName.empty() ? m_patterns.c_str() : typedName.c_str());
+    SetDlgItemText(edt1, m_name.Fill(typedName.empty() ? m_patterns : typedName).c_str());
 
     if ((m_ofn.Flags & OFN_HIDEREADONLY) && GetDlgItem(chx1)) GetDlgItem(chx1)->ShowWindow(SW_HIDE);
     CheckDlgButton(chx1, (m_ofn.Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
@@ -200,10 +200,14 @@ bool CFileDialog::ShowFolder(std::string folder, bool report) {
     return false;
   }
   m_folder = folder;
-  SetDlgItemText(stc1, folder.c_str());
+  // Shown as words show a path (a name the program cannot show with "?");
+  // what each entry stands for is kept beside the lists.
+  SetDlgItemText(stc1, PathShown(folder).c_str());
 
   SendDlgItemMessage(lst1, LB_RESETCONTENT);
-  for (const std::string& f : listing.files) SendDlgItemMessage(lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+  m_fileEntries = listing.files;
+  for (const std::string& f : listing.files)
+    SendDlgItemMessage(lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PathShown(f).c_str()));
 
   // The folder list: the folders from the root down to this one, each
   // indented one step more, then this folder's own folders below it.
@@ -216,7 +220,7 @@ bool CFileDialog::ShowFolder(std::string folder, bool report) {
   SendDlgItemMessage(lst2, LB_RESETCONTENT);
   auto add = [&](size_t depth, const std::string& text, const std::string& path) {
     std::string shown(depth * 2, ' ');
-    shown += text;
+    shown += PathShown(text);
     SendDlgItemMessage(lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     m_folderEntries.push_back(path);
   };
@@ -233,7 +237,7 @@ void CFileDialog::SelectFilter(int index) {
   m_ofn.nFilterIndex = index + 1;
   CString typed;
   GetDlgItemText(edt1, typed);
-  if (trimmed(typed).empty() || HasWildcard(trimmed(typed))) SetDlgItemText(edt1, m_patterns.c_str());
+  if (trimmed(typed).empty() || HasWildcard(trimmed(typed))) SetDlgItemText(edt1, m_name.Fill(m_patterns).c_str());
   ShowFolder(m_folder, true);
 }
 
@@ -248,11 +252,9 @@ BOOL CFileDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == lst1 && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
       int sel = static_cast<int>(SendDlgItemMessage(lst1, LB_GETCURSEL));
       if (sel >= 0) {
-        char name[260];
-        if (SendDlgItemMessage(lst1, LB_GETTEXTLEN, sel) < static_cast<LRESULT>(sizeof name)) {
-          SendDlgItemMessage(lst1, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(name));
-          SetDlgItemText(edt1, name);
-        }
+        // The name the entry stands for, shown as the entry shows it.
+        if (sel < static_cast<int>(m_fileEntries.size()))
+          SetDlgItemText(edt1, m_name.Fill(m_fileEntries[static_cast<size_t>(sel)]).c_str());
         if (code == LBN_DBLCLK) OnOK();
       }
       return TRUE;
@@ -292,7 +294,8 @@ void CFileDialog::OnOK() {
   }
   CString text;
   GetDlgItemText(edt1, text);
-  std::string typed = trimmed(text);
+  // Left as it was filled, the field stands for the name it was filled with.
+  std::string typed = m_name.Taken(trimmed(text));
   if (typed.empty()) {
     ::MessageBeep(0);
     return;
@@ -318,7 +321,7 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
     const std::string before = m_patterns;
     m_patterns = last;
     if (!ShowFolder(folder, true)) m_patterns = before;
-    SetDlgItemText(edt1, m_patterns.c_str());
+    SetDlgItemText(edt1, m_name.Fill(m_patterns).c_str());
     return;
   }
   std::string path = ResolvePath(m_folder, typed);
@@ -335,7 +338,7 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
     if (kind != PathKind::Folder)
       ShowMessage(path + "\nThis folder does not exist.\nCheck the path and try again.");
     else if (ShowFolder(path, true))
-      SetDlgItemText(edt1, m_patterns.c_str());
+      SetDlgItemText(edt1, m_name.Fill(m_patterns).c_str());
     return;
   }
   auto [folder, name] = SplitPath(path);

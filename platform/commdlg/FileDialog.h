@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/DiskName.h"
 #include "platform/commdlg/CommDlgDefs.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -71,6 +72,8 @@ class CFileDialog : public CDialog {
   std::string m_defExt;
   std::vector<std::pair<std::string, std::string>> m_filters;
   std::vector<std::string> m_folderEntries;  // folder paths behind the folder list's entries
+  std::vector<std::string> m_fileEntries;    // file names behind the file list's entries
+  ShownPath m_name;                          // the name field as filled
   std::string m_folder;
   std::string m_patterns = "*.*";
   int m_currentEntry = -1;  // the folder list's entry of the folder shown

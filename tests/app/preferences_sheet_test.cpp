@@ -673,3 +673,27 @@ TEST_F(PreferencesSheetTest, AToolAtANameTheProgramCannotShowIsShownWithAQuestio
   EXPECT_EQ(sheet.m_bSaved, 1);
   EXPECT_EQ(std::string(CalculatorPath), program);
 }
+
+// A picture whose folder the disk names in bytes that are no UTF-8: the
+// Background page's field shows it with "?", never the byte that carries
+// it, and OK keeps the picture there, not the text shown.
+TEST_F(PreferencesSheetTest, APictureAtANameTheProgramCannotShowIsShownWithAQuestionMarkAndKept) {
+  const std::string folder = tools / "Bilder \xDC";  // the disk's bytes: 0xDC
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  WriteBytes(folder + "/logo.bmp", "BM");
+  const std::string picture = tools / "Bilder \x81" "DC/logo.bmp";  // as the program holds it
+  BackgroundMode = 1;
+  std::snprintf(UserPictureFile, sizeof UserPictureFile, "%s", picture.c_str());
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    sheet.SetActivePage(&sheet.m_background);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(sheet.m_background, IDC_PREF_PICTURE), tools / "Bilder ?/logo.bmp");
+    // Left as it was filled, the field's leaving keeps the picture there.
+    Notify(sheet.m_background, IDC_PREF_PICTURE, EN_KILLFOCUS);
+    EXPECT_EQ(std::string(sheet.m_background.m_strPicture), picture);
+    Press(h, IDOK);
+  });
+  EXPECT_EQ(sheet.m_bSaved, 1);
+  EXPECT_EQ(std::string(UserPictureFile), picture);
+}

@@ -6,8 +6,11 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/commdlg/FileDialog.h"
 #include "platform/commdlg/FileSystemList.h"
@@ -418,6 +421,50 @@ TEST_F(FileDialogTest, AMissingReplacementTemplateIsAnError) {
   ofn.lpTemplateName = "NO_SUCH_TEMPLATE";
   EXPECT_FALSE(GetOpenFileName(&ofn));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_FINDRESFAILURE));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder the disk names in bytes that are no UTF-8 (a version before
+// this one made it from letters typed in Windows-1252), given as the
+// folder to start in (the preview's export folder, remembered) and in the
+// name given: the folder shown and its entry in the folder list show it
+// with "?", never the byte that carries it, and the name field left as it
+// was filled takes the file there.
+TEST_F(FileDialogTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTaken) {
+  dir.Folder("Ablage \xDC");
+  const std::string carried = dir / "Ablage \x81" "DC";  // as the program holds it
+  const std::string given = carried + "/Bericht \x81" "DC.txt";
+  struct Case {
+    const char* what;
+    const char* lpstrFile;  // empty: the start folder alone
+    std::string returned;
+  };
+  for (const Case& c : {Case{"the folder to start in", "", carried + "/notes.txt"},
+                        Case{"the name given", given.c_str(), given}}) {
+    SCOPED_TRACE(c.what);
+    OPENFILENAME ofn = Block(OFN_HIDEREADONLY);
+    ofn.lpstrInitialDir = carried.c_str();
+    std::snprintf(file, sizeof file, "%s", c.lpstrFile);
+    std::string current, edit;
+    std::vector<std::string> folders;
+    automation::OnDialog("Pick", [&](HWND h) {
+      current = ItemText(h, stc1);
+      folders = ListTexts(h, lst2);
+      edit = ItemText(h, edt1);
+      if (!*c.lpstrFile) SetDlgItemText(h, edt1, "notes.txt");
+      automation::PressKey(VK_RETURN);
+      automation::PumpUntilIdle();
+    }, IDCANCEL);
+    EXPECT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(current, dir / "Ablage ?");
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.back(), "      Ablage ?");
+    EXPECT_EQ(edit, *c.lpstrFile ? "Bericht ?.txt" : "*.txt");
+    EXPECT_EQ(std::string(file), c.returned);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "../support/GoldenImage.h"
 #include "../support/WholeLines.h"
@@ -295,6 +297,39 @@ TEST_F(SheetTest, AnOldFolderWithAnApostropheIsTakenAndTheStatusFileWritten) {
   EXPECT_EQ(job_.GetAdultSubunit(), "Den \"A\" Mom's group");
   EXPECT_EQ(job_.GetYears(), (std::vector<std::string>{"2007", "2008"}));
   EXPECT_EQ(ReadFile(StatusFile()), "-1\n");
+}
+
+// The old installation's folder named by the disk in bytes that are no
+// UTF-8 (a version before this one made it from letters typed in
+// Windows-1252), as the picker gives it: the field shows it with "?",
+// never the byte that carries it, and Next takes the folder itself.
+TEST_F(SheetTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTaken) {
+  Install(2);
+  std::filesystem::create_directory_symlink(inst_->OldFolder(), inst_->Base() + "/Alt \xDC");
+  const std::string carried = inst_->Base() + "/Alt \x81" "DC";  // as the program holds it
+  class Picking : public FolderPicker {
+   public:
+    explicit Picking(std::string folder) : folder_(std::move(folder)) {}
+    bool PickFolder(CWnd*, const std::string&, std::string& folder) override {
+      folder = folder_;
+      return true;
+    }
+
+   private:
+    std::string folder_;
+  } picker(carried);
+  Open(Switches("tnias"), &picker);
+  for (int guard = 0; guard < kSlotCount && sheet_->ActiveSlot() != kSlotSource; ++guard) {
+    Answer(sheet_->ActiveSlot());
+    Press(ID_WIZNEXT);
+  }
+  ASSERT_EQ(sheet_->ActiveSlot(), kSlotSource);
+  ::SendMessage(Item(IDC_WIZ_BROWSE), BM_CLICK, 0, 0);
+  automation::PumpUntilIdle();
+  EXPECT_EQ(Text(IDC_WIZ_SOURCE_FOLDER), inst_->Base() + "/Alt ?");
+  Press(ID_WIZNEXT);
+  EXPECT_NE(sheet_->ActiveSlot(), kSlotSource) << job_.GetErrorText();
+  EXPECT_EQ(job_.GetOldFolder(), carried);
 }
 
 TEST_F(SheetTest, BrowseButtonsShowTheFolderPictureOfTheirState) {
