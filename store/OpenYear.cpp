@@ -201,8 +201,10 @@ bool OpenToLoad(FILE*& handle, const char* path, const LoadWords& w, struct stat
   if (!LinkedWhenLoaded(folder, path, *st)) return true;
   std::fclose(handle);
   handle = nullptr;
-  errno = EMLINK;
-  if (!LinkLook().active) TellLoadFailure(Outcome::FailedCall(StoreErrorText(ERR_OPEN, w.open)), MSG_FAILURE);
+  if (!LinkLook().active) {
+    errno = EMLINK;
+    TellLoadFailure(Outcome::FailedCall(StoreErrorText(ERR_OPEN, w.open)), MSG_FAILURE);
+  }
   return false;
 }
 
