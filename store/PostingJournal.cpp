@@ -80,6 +80,7 @@ struct Open {
   int fd = -1;
   std::string path;    // for words
   std::string name;    // its name in `folder`
+  std::string yy;      // the two digits of the year it was made for
   OwnedFolder folder;  // the folder it was made in (a descriptor of its own)
   bool folderSynced = false;  // the journal's name is on the disk
   // The journal on the disk may still hold an operation whose records are
@@ -349,6 +350,7 @@ Outcome MakeJournal(YearChange& change) {
   Waiting& waiting = writingJournal->waiting;
   running.path = LoadedJournalPath();
   running.name = LoadedJournalName();
+  running.yy = LoadedYearDigits();
   const OwnedFolder* folder = change.Writable();
   if (folder == nullptr) return change.Refused() ? change.Refusal() : Outcome::Failed(running.path, ENOENT);
   // A journal already there is not this session's: one the year could not
@@ -838,7 +840,7 @@ Outcome ClosePostingJournal() {
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
   const Outcome cut = running.cutPending ? CutAndFlush() : Outcome();
-  const std::string path = running.path;
+  const std::string path = running.path, yy = running.yy;
   // Only its own journal, through the folder it was made in: the year's
   // folder may have been moved or replaced since, and the name there may
   // be another program's live journal now.
@@ -849,7 +851,7 @@ Outcome ClosePostingJournal() {
   if (cut || gone) return Outcome();
   // A disk that went: what it holds is told once it can be read, never a
   // guess made while it cannot.
-  if (diskGone) return TellWhatTheDiskHolds(path, LoadedYearDigits());
+  if (diskGone) return TellWhatTheDiskHolds(path, yy);
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
   Outcome failed = Outcome::Failed("The journal " + path +

@@ -44,10 +44,11 @@ int Deposit() {
 }
 
 enum class Disk {
-  kMountedAgain,     // pulled, then mounted again: another folder under the path
-  kNotBack,          // pulled and not mounted again: nothing under the path
-  kFailing,          // still there, its calls failing (EIO)
-  kFailingFolder,    // still there, and its folder cannot be opened by its path (EIO)
+  kMountedAgain,       // pulled, then mounted again: another folder under the path
+  kNotBack,            // pulled and not mounted again: nothing under the path
+  kPathAnswersNoMore,  // pulled, its mount left behind: the path answers ENOTCONN
+  kFailing,            // still there, its calls failing (EIO)
+  kFailingFolder,      // still there, and its folder cannot be opened by its path (EIO)
 };
 
 struct GoneCase {
@@ -68,6 +69,8 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
       {"not mounted again, then back holding the change", Disk::kNotBack, true, notKnown.c_str(),
        "has been finished from its journal"},
       {"not mounted again, then back with its journal empty", Disk::kNotBack, false, notKnown.c_str(), ""},
+      {"its path answering no more, then back holding the change", Disk::kPathAnswersNoMore, true, notKnown.c_str(),
+       "has been finished from its journal"},
       {"still there and failing", Disk::kFailing, false, " could not be emptied or removed for good", ""},
       {"still there, its folder failing by its path", Disk::kFailingFolder, false,
        " could not be emptied or removed for good", ""},
@@ -83,15 +86,18 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
     ASSERT_TRUE(fs::exists(journal));
     const std::vector<PostingJournalEntry> entries = {
         {"trans408.dat", 0, std::vector<unsigned char>(trans.begin(), trans.begin() + kTransactionRecordSize)}};
-    // Pulled: the folder the year holds answers no more under its path,
-    // and every call on the journal fails as on a drive gone.
+    // Every call on the journal fails, as on a drive gone (ENOTCONN) or
+    // failing (EIO); a drive pulled leaves its path to nothing, to another
+    // folder once mounted again, or to a mount that answers no more.
     const std::string pulled = fy.home() + "/pulled";
-    const bool gone = c.disk == Disk::kMountedAgain || c.disk == Disk::kNotBack;
-    if (gone) fs::rename(fy.folder(), pulled);
-    const int error = gone ? ENOTCONN : EIO;
+    const bool moved = c.disk == Disk::kMountedAgain || c.disk == Disk::kNotBack;
+    if (moved) fs::rename(fy.folder(), pulled);
+    const bool failing = c.disk == Disk::kFailing || c.disk == Disk::kFailingFolder;
+    const int error = failing ? EIO : ENOTCONN;
     failing_calls::ArmOn("ftruncate", "post408.jnl", error, 0);
     failing_calls::AlsoOn("unlinkat", "post408.jnl", error, 0);
-    if (c.disk == Disk::kFailingFolder) failing_calls::RefuseFolder(fy.folder(), EIO);
+    if (c.disk == Disk::kFailingFolder || c.disk == Disk::kPathAnswersNoMore)
+      failing_calls::RefuseFolder(fy.folder(), error);
     const auto holdTheChange = [&] {
       std::ofstream(journal, std::ios::binary | std::ios::trunc) << (c.holds ? MakePostingJournal(entries) : "");
     };
@@ -106,21 +112,20 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
     failing_calls::Disarm();
     failing_calls::Watch("");
     if (*c.closeSays) {
-      EXPECT_EQ(shown.find("The journal " + journal + c.closeSays) == 0 ||
-                    shown.find("Whether the journal " + journal + c.closeSays) == 0,
-                true)
+      EXPECT_TRUE(shown.find("The journal " + journal + c.closeSays) == 0 ||
+                  shown.find("Whether the journal " + journal + c.closeSays) == 0)
           << shown;
       EXPECT_EQ(shown.find('|'), shown.size() - 1) << "told once: " << shown;
     } else {
       EXPECT_EQ(shown, "");
     }
-    if (c.disk == Disk::kNotBack) {
+    if (c.disk == Disk::kNotBack || c.disk == Disk::kPathAnswersNoMore) {
       EXPECT_NE(shown.find("The next open of this fiscal year reads the journal: a change still in it is written "
                            "into the books' files again, and the open says so"),
                 std::string::npos)
           << shown;
       EXPECT_EQ(shown.find(" still holds the last change of the books ("), std::string::npos) << "no guess: " << shown;
-      fs::rename(pulled, fy.folder());
+      if (moved) fs::rename(pulled, fy.folder());
       holdTheChange();
     }
     // The year's next open: every posting there once, the change told of
