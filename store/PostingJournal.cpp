@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -779,9 +781,31 @@ struct ToldAtTheClose {
 };
 ToldAtTheClose toldAtTheClose;
 
+// Whether each of `entries` lies in its file in `folder` as the journal
+// writes it, as read now: false when one differs or cannot be read.
+bool FilesHold(const OwnedFolder& folder, const std::vector<PostingJournalEntry>& entries) {
+  for (const PostingJournalEntry& e : entries) {
+    const int fd = folder.OpenToRead(e.name);
+    if (fd < 0) return false;
+    std::vector<unsigned char> bytes(e.bytes.size());
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(e.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size() || bytes != e.bytes) return false;
+  }
+  return true;
+}
+
 // Why what the disk holds under the journal's path `path` cannot be read
-// now (empty: it was read, `found` says what lies there).
-std::string WhyNotRead(const std::string& path, const std::string& yy, FoundPostingJournal* found) {
+// now (empty: it was read, `found` says what lies there and `filesHold`
+// whether the books' files hold a change it carries).
+std::string WhyNotRead(const std::string& path, const std::string& yy, FoundPostingJournal* found,
+                       bool* filesHold) {
   const std::string folder = FolderHolding(path);
   const OwnedFolder now = OwnedFolder::Open(folder);
   if (!now.IsOpen()) {
@@ -790,21 +814,25 @@ std::string WhyNotRead(const std::string& path, const std::string& yy, FoundPost
     return look.empty() ? folder + " cannot be looked at" : look;
   }
   const Outcome read = FindPostingJournal(now, yy, found);
-  return read ? std::string() : read.TextWithReason();
+  if (!read) return read.TextWithReason();
+  *filesHold = found->fate == JournalFate::kWritten && FilesHold(now, found->entries);
+  return std::string();
 }
 
 // The journal at `path` could not be emptied before its disk went: what
 // the disk holds under that path is told once it can be read, never a
 // guess made while it cannot. Its records were written into the books'
 // files before the journal was cut, so a change still in it is written
-// again, the same bytes, by the year's next open. Said, once: the change
-// still held (the next open then writes it without a word more); that it
+// again by the year's next open (the same bytes, or those the disk lost).
+// Said, once: the change still held, and whether the files hold it as
+// read now (the next open then writes it without a word more); that it
 // is not known, with what the next open does, while the disk cannot be
 // read; nothing when the journal there holds no change. Failed when
 // something was said.
 Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
   FoundPostingJournal found;
-  const std::string why = WhyNotRead(path, yy, &found);
+  bool filesHold = false;
+  const std::string why = WhyNotRead(path, yy, &found, &filesHold);
   std::string text;
   if (!why.empty()) {
     text = "Whether the journal " + path +
@@ -816,8 +844,11 @@ Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
   } else if (found.fate == JournalFate::kWritten) {
     const std::string change = JournalChangeWords(found.entries);
     text = "The journal " + path + " still holds the last change of the books (" + change +
-           "): its disk went before it was emptied. The books' files hold that change already, and the next open "
-           "of this fiscal year writes it into them again";
+           "): its disk went before it was emptied. " +
+           (filesHold ? "The books' files hold that change already, and the next open of this fiscal year writes it "
+                        "into them again"
+                      : "The books' files on the disk do not all hold that change now; the next open of this fiscal "
+                        "year writes it into them");
     toldAtTheClose = ToldAtTheClose{path, change};
   } else {
     return Outcome();

@@ -55,24 +55,34 @@ struct GoneCase {
   const char* what;
   Disk disk;
   bool holds;  // the journal under the path holds the change (once it is back)
+  bool lost;   // the books' files under the path lack the change's last record
   const char* closeSays;  // what the close tells (empty: nothing)
   const char* openSays;   // what the next open tells (empty: nothing)
 };
 
 TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
+  const std::string held = " still holds the last change of the books (a deposit on account 101 dated 06/01/08, "
+                           "number DEP5, $10.00, \"Car wash\"): its disk went before it was emptied. The books' "
+                           "files hold that change already";
+  const std::string lost = " still holds the last change of the books (a deposit on account 101 dated 06/01/08, "
+                           "number DEP5, $10.00, \"Car wash\"): its disk went before it was emptied. The books' "
+                           "files on the disk do not all hold that change now; the next open of this fiscal year "
+                           "writes it into them";
   const std::string notKnown = " still holds the last change of the books is not known: its disk went before the "
                                "journal was emptied";
   const GoneCase cases[] = {
-      {"mounted again, its journal empty", Disk::kMountedAgain, false, "", ""},
-      {"mounted again, its journal still holding the change", Disk::kMountedAgain, true,
-       " still holds the last change of the books", ""},
-      {"not mounted again, then back holding the change", Disk::kNotBack, true, notKnown.c_str(),
+      {"mounted again, its journal empty", Disk::kMountedAgain, false, false, "", ""},
+      {"mounted again, its journal still holding the change", Disk::kMountedAgain, true, false,
+       held.c_str(), ""},
+      {"mounted again, the change in its journal, not all in its files", Disk::kMountedAgain, true, true,
+       lost.c_str(), ""},
+      {"not mounted again, then back holding the change", Disk::kNotBack, true, false, notKnown.c_str(),
        "has been finished from its journal"},
-      {"not mounted again, then back with its journal empty", Disk::kNotBack, false, notKnown.c_str(), ""},
-      {"its path answering no more, then back holding the change", Disk::kPathAnswersNoMore, true, notKnown.c_str(),
-       "has been finished from its journal"},
-      {"still there and failing", Disk::kFailing, false, " could not be emptied or removed for good", ""},
-      {"still there, its folder failing by its path", Disk::kFailingFolder, false,
+      {"not mounted again, then back with its journal empty", Disk::kNotBack, false, false, notKnown.c_str(), ""},
+      {"its path answering no more, then back holding the change", Disk::kPathAnswersNoMore, true, false,
+       notKnown.c_str(), "has been finished from its journal"},
+      {"still there and failing", Disk::kFailing, false, false, " could not be emptied or removed for good", ""},
+      {"still there, its folder failing by its path", Disk::kFailingFolder, false, false,
        " could not be emptied or removed for good", ""},
   };
   for (const GoneCase& c : cases) {
@@ -84,8 +94,11 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
     const int rows = TransTable.rowCount;
     const std::string trans = Bytes(fixture::FilePath(fy, "trans"));
     ASSERT_TRUE(fs::exists(journal));
+    // The journal as the deposit wrote it, as far as the transactions go:
+    // its record, the last of the file.
+    const std::size_t last = trans.size() - kTransactionRecordSize;
     const std::vector<PostingJournalEntry> entries = {
-        {"trans408.dat", 0, std::vector<unsigned char>(trans.begin(), trans.begin() + kTransactionRecordSize)}};
+        {"trans408.dat", static_cast<long long>(last), std::vector<unsigned char>(trans.begin() + last, trans.end())}};
     // Every call on the journal fails, as on a drive gone (ENOTCONN) or
     // failing (EIO); a drive pulled leaves its path to nothing, to another
     // folder once mounted again, or to a mount that answers no more.
@@ -105,6 +118,7 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
       // Mounted again: the same files, another folder to the system.
       fs::copy(pulled, fy.folder(), fs::copy_options::recursive);
       holdTheChange();
+      if (c.lost) fs::resize_file(fixture::FilePath(fy, "trans"), last);
     }
     const std::string shown = ShownWhile([] { CloseDataFiles(); });
     EXPECT_TRUE(failing_calls::Failed());
