@@ -30,6 +30,7 @@
 #include "store/OpenYear.h"
 #include "store/OperationRecord.h"
 #include "store/JournalRecovery.h"
+#include "store/PostingJournal.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
@@ -690,10 +691,12 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
                                "); it waits in its journal, and the books take no change until the fiscal year is "
                                "opened again once the disk answers (end the program and start it again)",
                            journal.Error());
-  if (recovered.how == JournalRecovery::kFinished) {
+  if (recovered.how == JournalRecovery::kFinished &&
+      !PostingJournalChangeToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change)) {
     // Cut short by a stop, or kept after a failure whose words said it is
     // written at this open: named as the register shows it, so that the
-    // treasurer knows what to look at.
+    // treasurer knows what to look at. One the close told of (its disk
+    // went before it was emptied) was told once already.
     DispMessage(("A change of the books that was not finished when it was made (the program stopped, or the disk "
                  "failed, while it was written) has been finished from its journal, and the books hold it whole: " +
                  recovered.change)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -80,6 +82,7 @@ struct Open {
   int fd = -1;
   std::string path;    // for words
   std::string name;    // its name in `folder`
+  std::string yy;      // the two digits of the year it was made for
   OwnedFolder folder;  // the folder it was made in (a descriptor of its own)
   bool folderSynced = false;  // the journal's name is on the disk
   // The journal on the disk may still hold an operation whose records are
@@ -349,6 +352,7 @@ Outcome MakeJournal(YearChange& change) {
   Waiting& waiting = writingJournal->waiting;
   running.path = LoadedJournalPath();
   running.name = LoadedJournalName();
+  running.yy = LoadedYearDigits();
   const OwnedFolder* folder = change.Writable();
   if (folder == nullptr) return change.Refused() ? change.Refusal() : Outcome::Failed(running.path, ENOENT);
   // A journal already there is not this session's: one the year could not
@@ -744,33 +748,113 @@ void LeavePostingJournal(const Outcome& failed) {
 
 namespace {
 
-// Whether the disk the journal's folder `held` lay on is gone from under
-// it (a drive pulled, or mounted again: its descriptors answer no more, or
-// the path `path` of the journal now leads to another folder or none).
+// Whether an errno says a disk answers no more: its drive pulled (a FUSE
+// driver gone with it answers "Transport endpoint is not connected"), or
+// a descriptor of a file system mounted anew.
+bool AnswersNoMore(int error) { return error == ENOTCONN || error == ENODEV || error == ENXIO || error == ESTALE; }
+
+// Whether the disk the journal's folder `held` lay on went from under it
+// (a drive pulled, or pulled and mounted again): the folder held answers
+// no more, or the path `path` of the journal now leads to another folder,
+// to none, or through a disk that answers no more. A disk still there that
+// fails (an error of the disk, a folder that cannot be searched) is no disk
+// gone: its failure is told as it is.
 bool JournalsDiskGone(const OwnedFolder& held, const std::string& path) {
   struct stat was {}, now {};
-  if (!held.IsOpen() || ::fstat(held.Descriptor(), &was) != 0) return true;
+  if (!held.IsOpen()) return true;
+  const bool heldAnswers = ::fstat(held.Descriptor(), &was) == 0;
+  if (!heldAnswers && AnswersNoMore(errno)) return true;
   const OwnedFolder there = OwnedFolder::Open(FolderHolding(path));
-  if (!there.IsOpen() || ::fstat(there.Descriptor(), &now) != 0) return true;
+  if (!there.IsOpen()) {
+    const Look& look = there.Opened();
+    return look.NotThere() || (look.answer == LookAnswer::kCannotLook && AnswersNoMore(look.error));
+  }
+  if (!heldAnswers || ::fstat(there.Descriptor(), &now) != 0) return false;
   return was.st_dev != now.st_dev || was.st_ino != now.st_ino;
 }
 
+// The change a close told of as still held in a journal whose disk went
+// (its path, and the change as the register shows it): the year's next
+// open in this run writes it and says nothing more of it.
+struct ToldAtTheClose {
+  std::string path, change;
+};
+ToldAtTheClose toldAtTheClose;
+
+// Whether each of `entries` lies in its file in `folder` as the journal
+// writes it, as read now: false when one differs or cannot be read.
+bool FilesHold(const OwnedFolder& folder, const std::vector<PostingJournalEntry>& entries) {
+  for (const PostingJournalEntry& e : entries) {
+    const int fd = folder.OpenToRead(e.name);
+    if (fd < 0) return false;
+    std::vector<unsigned char> bytes(e.bytes.size());
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(e.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size() || bytes != e.bytes) return false;
+  }
+  return true;
+}
+
+// Why what the disk holds under the journal's path `path` cannot be read
+// now (empty: it was read, `found` says what lies there and `filesHold`
+// whether the books' files hold a change it carries).
+std::string WhyNotRead(const std::string& path, const std::string& yy, FoundPostingJournal* found,
+                       bool* filesHold) {
+  const std::string folder = FolderHolding(path);
+  const OwnedFolder now = OwnedFolder::Open(folder);
+  if (!now.IsOpen()) {
+    if (now.Opened().NotThere()) return "nothing is under " + folder + " now";
+    const std::string look = LookText(folder, now.Opened());
+    return look.empty() ? folder + " cannot be looked at" : look;
+  }
+  const Outcome read = FindPostingJournal(now, yy, found);
+  if (!read) return read.TextWithReason();
+  *filesHold = found->fate == JournalFate::kWritten && FilesHold(now, found->entries);
+  return std::string();
+}
+
 // The journal at `path` could not be emptied before its disk went: what
-// the disk holds under that path once it can be read again, which is what
-// the year's next open finds. Said only when it still holds a change (its
-// files hold it already: the next open writes the same bytes again);
-// nothing said when it holds none, or cannot be read yet (the next open
-// reads it then, and says what it finds). Failed when a change is there.
+// the disk holds under that path is told once it can be read, never a
+// guess made while it cannot. Its records were written into the books'
+// files before the journal was cut, so a change still in it is written
+// again by the year's next open (the same bytes, or those the disk lost).
+// Said, once: the change still held, and whether the files hold it as
+// read now (the next open then writes it without a word more); that it
+// is not known, with what the next open does, while the disk cannot be
+// read; nothing when the journal there holds no change. Failed when
+// something was said.
 Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
-  const OwnedFolder now = OwnedFolder::Open(FolderHolding(path));
   FoundPostingJournal found;
-  if (!now.IsOpen() || !FindPostingJournal(now, yy, &found) || found.fate != JournalFate::kWritten) return Outcome();
-  Outcome held = Outcome::Failed("The journal " + path + " still holds the last change of the books (" +
-                                 JournalChangeWords(found.entries) +
-                                 "): its disk went before it was emptied. The books' files hold that change already, "
-                                 "and the next open of this fiscal year writes it into them again");
-  DispMessage(held.Text().c_str(), MSG_INFORMATION);
-  return held.MarkShown();
+  bool filesHold = false;
+  const std::string why = WhyNotRead(path, yy, &found, &filesHold);
+  std::string text;
+  if (!why.empty()) {
+    text = "Whether the journal " + path +
+           " still holds the last change of the books is not known: its disk went before the journal was emptied, "
+           "and " + why +
+           ". That change was written into the books' files before the disk went. The next open of this fiscal "
+           "year reads the journal: a change still in it is written into the books' files again, and the open says "
+           "so";
+  } else if (found.fate == JournalFate::kWritten) {
+    const std::string change = JournalChangeWords(found.entries);
+    text = "The journal " + path + " still holds the last change of the books (" + change +
+           "): its disk went before it was emptied. " +
+           (filesHold ? "The books' files hold that change already, and the next open of this fiscal year writes it "
+                        "into them again"
+                      : "The books' files on the disk do not all hold that change now; the next open of this fiscal "
+                        "year writes it into them");
+    toldAtTheClose = ToldAtTheClose{path, change};
+  } else {
+    return Outcome();
+  }
+  DispMessage(text.c_str(), MSG_INFORMATION);
+  return Outcome::Failed(text).MarkShown();
 }
 
 }  // namespace
@@ -787,7 +871,7 @@ Outcome ClosePostingJournal() {
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
   const Outcome cut = running.cutPending ? CutAndFlush() : Outcome();
-  const std::string path = running.path;
+  const std::string path = running.path, yy = running.yy;
   // Only its own journal, through the folder it was made in: the year's
   // folder may have been moved or replaced since, and the name there may
   // be another program's live journal now.
@@ -798,7 +882,7 @@ Outcome ClosePostingJournal() {
   if (cut || gone) return Outcome();
   // A disk that went: what it holds is told once it can be read, never a
   // guess made while it cannot.
-  if (diskGone) return TellWhatTheDiskHolds(path, LoadedYearDigits());
+  if (diskGone) return TellWhatTheDiskHolds(path, yy);
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
   Outcome failed = Outcome::Failed("The journal " + path +
@@ -809,6 +893,12 @@ Outcome ClosePostingJournal() {
   errno = cut.Error();
   DispMessage(failed.TextWithReason().c_str(), MSG_ERROR);
   return failed.MarkShown();
+}
+
+bool PostingJournalChangeToldAtTheClose(const std::string& path, const std::string& change) {
+  const bool told = !toldAtTheClose.path.empty() && toldAtTheClose.path == path && toldAtTheClose.change == change;
+  toldAtTheClose = ToldAtTheClose{};
+  return told;
 }
 
 struct OtherYearPostingJournal::Journal {

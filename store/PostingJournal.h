@@ -148,11 +148,19 @@ std::string RunningPostingJournal();
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
 // Where the disk under the folder went (a drive pulled, or mounted again:
-// the folder held answers no more, or its path leads elsewhere) what is
-// told is what the journal's path holds once it can be read: nothing when
-// no change is there (or it cannot be read yet: the year's next open reads
-// it), the change still held when there is one.
+// the folder held answers no more, or its path leads elsewhere or to
+// none; a disk still there that fails is told as failing) what is told,
+// once, is what the journal's path holds once it can be read: nothing when
+// no change is there, the change still held when there is one (the year's
+// next open in this run writes it without a word more:
+// PostingJournalChangeToldAtTheClose), and while it cannot be read, that
+// this is not known and what the year's next open does.
 Outcome ClosePostingJournal();
+// Whether the change `change` (as the register shows it) that an open
+// finished from the journal at `path` is the one the close of the year's
+// files told of as still held there: the open then says nothing more of
+// it. Forgets what the close told.
+bool PostingJournalChangeToldAtTheClose(const std::string& path, const std::string& change);
 // A year is opened (store/JournalRecovery.h): the journal of the year opened
 // before lets go, and nothing waits any more; what waited for this open is
 // written by it, or waits on.

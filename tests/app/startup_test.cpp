@@ -80,6 +80,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
 #include "store/YearChange.h"
@@ -1674,58 +1675,104 @@ TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWo
   }
 }
 
-// A stick pulled while the year is open and mounted again under another
-// device: the journal of the last posting, cut but not yet for good, can
-// be neither emptied nor removed through the folder the program held (its
-// calls answer "Transport endpoint is not connected"), while the stick
-// mounted again holds it empty and every posting once. The first File >
-// Open says once that the year was closed because its folder changed,
-// nothing of a change that might be written again, and shows the list,
-// from which the year opens again.
+// A stick pulled while the year is open: the journal of the last posting,
+// cut but not yet for good, can be neither emptied nor removed through the
+// folder the program held (its calls answer "Transport endpoint is not
+// connected"). The first File > Open says once that the year was closed
+// because its folder changed, then, once, what the stick holds under the
+// journal's name: nothing when it is mounted again with the journal empty
+// (every posting once), the change still held when there is one (written
+// again by the open, without a word more), and that this is not known while
+// the stick is not back; nothing of a change that might be written again.
+// Then it shows the list, from which the year opens again from the stick
+// as it is now (not back: once it is, the open says what it found).
 TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
-  CTornelApp app;
-  ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
-  failing_calls::Watch(home->path());
-  automation::AlwaysAnswer("", "", IDOK);
-  automation::AlwaysAnswer("Question", "", ANSWER_YES);
-  auto d = std::make_unique<TransactionDetail>();
-  ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-  SetText(d->transaction.number, "1042");
-  SetText(d->transaction.date, "20260315");
-  d->transaction.month = 2;
-  d->transaction.factor = -1;
-  d->transaction.amount = 2500;
-  d->lines[0].account = 620;
-  d->lines[0].amount = 2500;
-  d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
-  ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-  const std::string journal = *home / "fy2026/post426.jnl";
-  ASSERT_TRUE(std::filesystem::exists(journal));
-  const int rows = TransTable.rowCount;
-  std::filesystem::rename(*home / "fy2026", *home / "pulled");
-  std::filesystem::copy(*home / "pulled", *home / "fy2026", std::filesystem::copy_options::recursive);
-  failing_calls::ArmOn("ftruncate", "post426.jnl", ENOTCONN, 0);
-  failing_calls::AlsoOn("unlinkat", "pulled/post426.jnl", ENOTCONN, 0);
-  const std::size_t from = automation::ModalLog().size();
-  int offered = -1;
-  automation::OnDialog("Fiscal Year Selection", [&](HWND dlg) {
-    offered = static_cast<int>(SendMessage(GetDlgItem(dlg, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
-    Press(dlg, IDOK);
-  }, IDOK);
-  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
-  automation::PumpUntilIdle();
-  EXPECT_TRUE(failing_calls::Failed());
-  failing_calls::Disarm();
-  failing_calls::Watch("");
-  EXPECT_EQ(offered, 1);
-  const std::vector<std::string> shown = Messages(from);
-  ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-  EXPECT_EQ(shown[0].find("Error: Fiscal year 2026 was closed because its folder changed"), 0u) << shown[0];
-  // Opened again from the list, from the stick as it is now.
-  EXPECT_TRUE(YearLoaded());
-  EXPECT_EQ(TransTable.rowCount, rows);
-  Quit(app);
-  std::filesystem::remove_all(*home / "pulled");
+  enum class Back { kJournalEmpty, kJournalHoldsTheChange, kNotYet };
+  for (const Back back : {Back::kJournalEmpty, Back::kJournalHoldsTheChange, Back::kNotYet}) {
+    SCOPED_TRACE(back == Back::kJournalEmpty            ? "mounted again, its journal empty"
+                 : back == Back::kJournalHoldsTheChange ? "mounted again, its journal still holding the change"
+                                                        : "not mounted again yet");
+    CTornelApp app;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+    failing_calls::Watch(home->path());
+    automation::AlwaysAnswer("", "", IDOK);
+    automation::AlwaysAnswer("Question", "", ANSWER_YES);
+    auto d = std::make_unique<TransactionDetail>();
+    ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    SetText(d->transaction.number, "1042");
+    SetText(d->transaction.date, "20260315");
+    d->transaction.month = 2;
+    d->transaction.factor = -1;
+    d->transaction.amount = 2500;
+    d->lines[0].account = 620;
+    d->lines[0].amount = 2500;
+    d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+    ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    const std::string journal = *home / "fy2026/post426.jnl";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    const int rows = TransTable.rowCount;
+    std::string trans;
+    {
+      std::ifstream in(*home / "fy2026/trans426.dat", std::ios::binary);
+      trans.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto holdTheChange = [&] {
+      const std::vector<PostingJournalEntry> entries = {
+          {"trans426.dat", 0, std::vector<unsigned char>(trans.begin(), trans.begin() + kTransactionRecordSize)}};
+      std::ofstream(journal, std::ios::binary | std::ios::trunc) << MakePostingJournal(entries);
+    };
+    std::filesystem::rename(*home / "fy2026", *home / "pulled");
+    if (back != Back::kNotYet)
+      std::filesystem::copy(*home / "pulled", *home / "fy2026", std::filesystem::copy_options::recursive);
+    if (back == Back::kJournalHoldsTheChange) holdTheChange();
+    failing_calls::ArmOn("ftruncate", "post426.jnl", ENOTCONN, 0);
+    failing_calls::AlsoOn("unlinkat", "pulled/post426.jnl", ENOTCONN, 0);
+    std::size_t from = automation::ModalLog().size();
+    int offered = -1;
+    automation::OnDialog("Fiscal Year Selection", [&](HWND dlg) {
+      offered = static_cast<int>(SendMessage(GetDlgItem(dlg, IDC_FY_COMBO), CB_GETCOUNT, 0, 0));
+      Press(dlg, back == Back::kNotYet ? IDCANCEL : IDOK);
+    }, back == Back::kNotYet ? IDCANCEL : IDOK);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+    automation::PumpUntilIdle();
+    EXPECT_TRUE(failing_calls::Failed());
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_EQ(offered, 1);
+    std::vector<std::string> shown = Messages(from);
+    ASSERT_EQ(shown.size(), back == Back::kJournalEmpty ? 1u : 2u) << testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].find("Error: Fiscal year 2026 was closed because its folder changed"), 0u) << shown[0];
+    for (const std::string& text : shown) EXPECT_EQ(text.find("may be written again"), std::string::npos) << text;
+    if (back == Back::kJournalHoldsTheChange) {
+      EXPECT_EQ(shown[1].find("Information: The journal " + journal + " still holds the last change of the books"),
+                0u)
+          << shown[1];
+    }
+    if (back == Back::kNotYet) {
+      EXPECT_EQ(shown[1].find("Information: Whether the journal " + journal +
+                              " still holds the last change of the books is not known"),
+                0u)
+          << shown[1];
+      EXPECT_FALSE(YearLoaded());
+      // The stick back, holding the change: the next File > Open opens the
+      // year and says what it found.
+      std::filesystem::rename(*home / "pulled", *home / "fy2026");
+      holdTheChange();
+      from = automation::ModalLog().size();
+      automation::OnDialog("Fiscal Year Selection", [&](HWND dlg) { Press(dlg, IDOK); }, IDOK);
+      app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+      automation::PumpUntilIdle();
+      shown = Messages(from);
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_NE(shown[0].find("has been finished from its journal"), std::string::npos) << shown[0];
+    }
+    // Opened again from the list, from the stick as it is now.
+    EXPECT_TRUE(YearLoaded());
+    EXPECT_EQ(TransTable.rowCount, rows);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    Quit(app);
+    std::filesystem::remove_all(*home / "pulled");
+  }
 }
 
 // Exit with the year's folder no longer the one opened (a stick pulled and

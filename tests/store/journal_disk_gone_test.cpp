@@ -1,11 +1,13 @@
 // The year's journal when the disk under its folder goes while the year is
 // open (a stick pulled, then mounted again, another folder to the system):
 // its cut and its removal at the year's close fail (ENOTCONN), and what
-// the close tells is what the disk holds once it can be read again, once:
+// the close tells, once, is what the disk holds once it can be read:
 // nothing when the journal there carries no change (the books hold every
 // change once), the change it still carries when it does (its files hold
-// it already), and nothing yet while the disk cannot be read (the year's
-// next open reads it and says what it finds).
+// it already, and the next open writes it again without a word more), and
+// while the disk cannot be read, that this is not known and what the next
+// open does (which then says what it found). A disk still there that
+// fails is no disk gone: its failure is told as it is.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -41,12 +43,50 @@ int Deposit() {
   return AddTransaction(&t, d->lines, d->splits, d->shares);
 }
 
+enum class Disk {
+  kMountedAgain,       // pulled, then mounted again: another folder under the path
+  kNotBack,            // pulled and not mounted again: nothing under the path
+  kPathAnswersNoMore,  // pulled, its mount left behind: the path answers ENOTCONN
+  kFailing,            // still there, its calls failing (EIO)
+  kFailingFolder,      // still there, and its folder cannot be opened by its path (EIO)
+};
+
+struct GoneCase {
+  const char* what;
+  Disk disk;
+  bool holds;  // the journal under the path holds the change (once it is back)
+  bool lost;   // the books' files under the path lack the change's last record
+  const char* closeSays;  // what the close tells (empty: nothing)
+  const char* openSays;   // what the next open tells (empty: nothing)
+};
+
 TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
-  enum class Back { kJournalEmpty, kJournalHoldsTheChange, kNotYet };
-  for (const Back back : {Back::kJournalEmpty, Back::kJournalHoldsTheChange, Back::kNotYet}) {
-    SCOPED_TRACE(back == Back::kJournalEmpty            ? "mounted again, its journal empty"
-                 : back == Back::kJournalHoldsTheChange ? "mounted again, its journal still holding the change"
-                                                        : "not mounted again yet");
+  const std::string held = " still holds the last change of the books (a deposit on account 101 dated 06/01/08, "
+                           "number DEP5, $10.00, \"Car wash\"): its disk went before it was emptied. The books' "
+                           "files hold that change already";
+  const std::string lost = " still holds the last change of the books (a deposit on account 101 dated 06/01/08, "
+                           "number DEP5, $10.00, \"Car wash\"): its disk went before it was emptied. The books' "
+                           "files on the disk do not all hold that change now; the next open of this fiscal year "
+                           "writes it into them";
+  const std::string notKnown = " still holds the last change of the books is not known: its disk went before the "
+                               "journal was emptied";
+  const GoneCase cases[] = {
+      {"mounted again, its journal empty", Disk::kMountedAgain, false, false, "", ""},
+      {"mounted again, its journal still holding the change", Disk::kMountedAgain, true, false,
+       held.c_str(), ""},
+      {"mounted again, the change in its journal, not all in its files", Disk::kMountedAgain, true, true,
+       lost.c_str(), ""},
+      {"not mounted again, then back holding the change", Disk::kNotBack, true, false, notKnown.c_str(),
+       "has been finished from its journal"},
+      {"not mounted again, then back with its journal empty", Disk::kNotBack, false, false, notKnown.c_str(), ""},
+      {"its path answering no more, then back holding the change", Disk::kPathAnswersNoMore, true, false,
+       notKnown.c_str(), "has been finished from its journal"},
+      {"still there and failing", Disk::kFailing, false, false, " could not be emptied or removed for good", ""},
+      {"still there, its folder failing by its path", Disk::kFailingFolder, false, false,
+       " could not be emptied or removed for good", ""},
+  };
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.what);
     fixture::FiscalYear fy;
     const std::string journal = fy.folder() + "/" + PostingJournalFileName("08");
     failing_calls::Watch(fy.home());
@@ -54,38 +94,63 @@ TEST(JournalDiskGone, TheCloseTellsWhatTheDiskHoldsOnceItCanBeReadAgain) {
     const int rows = TransTable.rowCount;
     const std::string trans = Bytes(fixture::FilePath(fy, "trans"));
     ASSERT_TRUE(fs::exists(journal));
-    // Pulled: the folder the year holds answers no more under its path,
-    // and every call on the journal fails as on a drive gone.
+    // The journal as the deposit wrote it, as far as the transactions go:
+    // its record, the last of the file.
+    const std::size_t last = trans.size() - kTransactionRecordSize;
+    const std::vector<PostingJournalEntry> entries = {
+        {"trans408.dat", static_cast<long long>(last), std::vector<unsigned char>(trans.begin() + last, trans.end())}};
+    // Every call on the journal fails, as on a drive gone (ENOTCONN) or
+    // failing (EIO); a drive pulled leaves its path to nothing, to another
+    // folder once mounted again, or to a mount that answers no more.
     const std::string pulled = fy.home() + "/pulled";
-    fs::rename(fy.folder(), pulled);
-    failing_calls::ArmOn("ftruncate", "post408.jnl", ENOTCONN, 0);
-    failing_calls::AlsoOn("unlinkat", "post408.jnl", ENOTCONN, 0);
-    if (back != Back::kNotYet) {
+    const bool moved = c.disk == Disk::kMountedAgain || c.disk == Disk::kNotBack;
+    if (moved) fs::rename(fy.folder(), pulled);
+    const bool failing = c.disk == Disk::kFailing || c.disk == Disk::kFailingFolder;
+    const int error = failing ? EIO : ENOTCONN;
+    failing_calls::ArmOn("ftruncate", "post408.jnl", error, 0);
+    failing_calls::AlsoOn("unlinkat", "post408.jnl", error, 0);
+    if (c.disk == Disk::kFailingFolder || c.disk == Disk::kPathAnswersNoMore)
+      failing_calls::RefuseFolder(fy.folder(), error);
+    const auto holdTheChange = [&] {
+      std::ofstream(journal, std::ios::binary | std::ios::trunc) << (c.holds ? MakePostingJournal(entries) : "");
+    };
+    if (c.disk == Disk::kMountedAgain) {
       // Mounted again: the same files, another folder to the system.
       fs::copy(pulled, fy.folder(), fs::copy_options::recursive);
-      if (back == Back::kJournalHoldsTheChange) {
-        const std::vector<PostingJournalEntry> entries = {
-            {"trans408.dat", 0, std::vector<unsigned char>(trans.begin(), trans.begin() + kTransactionRecordSize)}};
-        std::ofstream(journal, std::ios::binary | std::ios::trunc) << MakePostingJournal(entries);
-      }
+      holdTheChange();
+      if (c.lost) fs::resize_file(fixture::FilePath(fy, "trans"), last);
     }
     const std::string shown = ShownWhile([] { CloseDataFiles(); });
     EXPECT_TRUE(failing_calls::Failed());
+    failing_calls::RefuseFolder("");
     failing_calls::Disarm();
     failing_calls::Watch("");
-    EXPECT_EQ(shown.find("may be written again"), std::string::npos) << shown;
-    if (back == Back::kJournalHoldsTheChange) {
-      EXPECT_NE(shown.find("The journal " + journal + " still holds the last change of the books"), std::string::npos)
+    if (*c.closeSays) {
+      EXPECT_TRUE(shown.find("The journal " + journal + c.closeSays) == 0 ||
+                  shown.find("Whether the journal " + journal + c.closeSays) == 0)
           << shown;
-      EXPECT_NE(shown.find("the next open of this fiscal year writes it into them again"), std::string::npos) << shown;
       EXPECT_EQ(shown.find('|'), shown.size() - 1) << "told once: " << shown;
     } else {
       EXPECT_EQ(shown, "");
     }
-    if (back == Back::kNotYet) fs::rename(pulled, fy.folder());
-    // The year's next open: every posting there once.
+    if (c.disk == Disk::kNotBack || c.disk == Disk::kPathAnswersNoMore) {
+      EXPECT_NE(shown.find("The next open of this fiscal year reads the journal: a change still in it is written "
+                           "into the books' files again, and the open says so"),
+                std::string::npos)
+          << shown;
+      EXPECT_EQ(shown.find(" still holds the last change of the books ("), std::string::npos) << "no guess: " << shown;
+      if (moved) fs::rename(pulled, fy.folder());
+      holdTheChange();
+    }
+    // The year's next open: every posting there once, the change told of
+    // at the close not told again.
     const std::string opened = ShownWhile([&] { EXPECT_EQ(fy.Reopen(), 1); });
-    EXPECT_EQ(opened.find("has been finished") != std::string::npos, back == Back::kJournalHoldsTheChange) << opened;
+    if (*c.openSays) {
+      EXPECT_NE(opened.find(c.openSays), std::string::npos) << opened;
+      EXPECT_EQ(opened.find('|'), opened.size() - 1) << "told once: " << opened;
+    } else {
+      EXPECT_EQ(opened, "");
+    }
     EXPECT_EQ(TransTable.rowCount, rows);
     EXPECT_EQ(Bytes(fixture::FilePath(fy, "trans")), trans);
     EXPECT_FALSE(fs::exists(journal));

@@ -181,6 +181,10 @@ TEST(Routines, MessagesGetTheirFullStopAndKinds) {
   const auto& log = automation::ModalLog();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().type & MB_DEFMASK, MB_DEFBUTTON2);
+  // A question that ends with a sentence saying what an answer does shows
+  // as written: never ".?".
+  automation::ExpectMessageBox("Question", "Go on? No stops here.", IDNO);
+  EXPECT_EQ(wiz::AskQuestion("Go on? No stops here.", 'N', 0), 2);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
