@@ -215,10 +215,11 @@ bool SharesOfLine(LONG key, int memberRow, std::vector<SubAccountRecord>* shares
 long long MemberShareOfLine(int account, int memberRow, const SupportKey& lk, const SplitRecord& split,
                             const std::vector<SubAccountRecord>& shares) {
   if (GetAcctClass(account) == 'R') {
+    long long moved = 0;
     for (const CarriedShare& c :
          CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), false))
-      if (c.kind == 'R' && c.memberRow == memberRow) return c.amount;
-    return 0;
+      if (c.kind == 'R' && c.memberRow == memberRow) moved += c.amount;
+    return moved;
   }
   for (const SubAccountRecord& share : shares)
     if (share.memberRow == memberRow)
@@ -234,8 +235,10 @@ int SumSplits(const TransactionDates& dates, int account, int memberRow, const c
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
     if ((reserve ? lk.reserveAccount : lk.account) != account) continue;
-    auto d = dates.find(lk.id);
-    if (!LineCarriesShares(lk.status, d != dates.end()) || !DateInRange(fromDate, toDate, d->second, DF_YYYYMMDD))
+    // A transaction that is not live has no day it counts on.
+    const auto d = dates.find(lk.id);
+    const bool live = d != dates.end();
+    if (!LineCarriesShares(lk.status, live) || !live || !DateInRange(fromDate, toDate, d->second, DF_YYYYMMDD))
       continue;
     const LONG key = LineKey(lk.id, lk.line);
     bool names = false;
@@ -271,8 +274,9 @@ bool AddPaymentsOf(LONG account, int memberRow, const char* to, AmountSum* paid)
       dates = LiveTransactionDates();
       gathered = true;
     }
-    auto d = dates.find(lk.id);
-    if (!LineCarriesShares(lk.status, d != dates.end()) || !DateInRange(FiscalStartDate, to, d->second, DF_YYYYMMDD))
+    const auto d = dates.find(lk.id);
+    const bool live = d != dates.end();
+    if (!LineCarriesShares(lk.status, live) || !live || !DateInRange(FiscalStartDate, to, d->second, DF_YYYYMMDD))
       continue;
     const LONG key = LineKey(lk.id, lk.line);
     shares.clear();

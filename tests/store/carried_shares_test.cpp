@@ -131,11 +131,14 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
 // The later year's notice counts what the rollover's sums count: each live
 // member's reserve activity in 710 (SumSplitsForAcct) and what Anna paid
 // on the camp schedule (GetParticipantDues), on books with a duplicate
-// share of Anna's on the camp line, Ben deleted and a transaction deleted.
+// share of Anna's on the camp line, Ben deleted and a transaction deleted
+// with its line left live.
 TEST(CarriedShares, TheNoticeCountsWhatTheRolloversSumsCount) {
   fixture::FiscalYear fy;
   const int camp = fixture::AddCampSchedule();
   ASSERT_GE(camp, 0);
+  int annasBefore = 0;
+  ASSERT_EQ(SumSplitsForAcct(710, kAnna, FiscalStartDate, FiscalEndDate, &annasBefore), 1);
   std::vector<LONG> ids;
   for (const char* date : {"20080701", "20080801"}) {
     auto d = std::make_unique<TransactionDetail>();
@@ -179,6 +182,11 @@ TEST(CarriedShares, TheNoticeCountsWhatTheRolloversSumsCount) {
     EXPECT_EQ(figure('R', 710, m), TakesIntoNextYear(m) ? activity : 0);
   }
   EXPECT_EQ(figure('R', 710, kBen), 0);
+  // Anna's reserve moved by the first camp line's 25.00 alone: her second
+  // share of it, and the deleted transaction's line, move nothing.
+  int annas = 0;
+  ASSERT_EQ(SumSplitsForAcct(710, kAnna, FiscalStartDate, FiscalEndDate, &annas), 1);
+  EXPECT_EQ(annas, annasBefore + 2500);
   ASSERT_EQ(OpenScheduleFiles(), 1);
   MemberRow anna;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, kAnna), 1);
