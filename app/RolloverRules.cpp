@@ -10,6 +10,7 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "store/AcctClass.h"
+#include "store/CarriedShares.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -117,7 +118,7 @@ bool MemberReservesCarried(LONG account, const std::vector<ReserveRecord>& recor
     openings[static_cast<size_t>(rec.memberRow)] = rec.amount;
   }
   for (int m = 0; m < members; ++m) {
-    const bool live = MemberTable.keys[static_cast<size_t>(m)].status == kStatusLive;
+    const bool live = TakesIntoNextYear(m);
     if (!live && freed == nullptr) continue;
     int activity = 0;
     if (!SumSplitsForAcct(account, m, FiscalStartDate, FiscalEndDate, &activity)) return false;

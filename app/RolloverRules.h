@@ -52,10 +52,11 @@ bool RollParticipant(ParticipantRecord& p, int row, int scheduleRow, LONG accoun
                      bool* carried);
 // What each member row (`amounts`, by row) holds in the live reserve
 // account `account` as the new year opens: its opening reserve (the first
-// of `records` naming it) and the year's activity. A member who is not
-// live (left, or deleted while the books still keep a reserve for the
-// member, as the previous version's books may) holds nothing there in the
-// new year: what the year closed with for the member (`freed`, by row,
+// of `records` naming it) and the year's activity, both counted by the
+// one rule of what a line's shares carry (store/CarriedShares.h). A member
+// who is not live (left, or deleted while the books still keep a reserve
+// for the member, as the previous version's books may) holds nothing
+// there in the new year: what the year closed with for the member (`freed`, by row,
 // when not null) stays in the account as the unit's. False after a failure
 // (shown).
 bool MemberReservesCarried(LONG account, const std::vector<ReserveRecord>& records, std::vector<long long>* amounts,

@@ -1,5 +1,6 @@
 #include "records/InitResDlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/DialogHelp.h"
@@ -19,6 +20,7 @@
 #include "records/ScrollRows.h"
 #include "res/resource.h"
 #include "store/AcctClass.h"
+#include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/TableQueries.h"
@@ -80,7 +82,12 @@ void CInitResDlg::FillRows(int position) {
     CWnd* name = GetDlgItem(IDC_INIT_NAME0 + i);
     if (shown) {
       char text[80] = "";
-      if (const MemberKey* k = KeyAt<MemberKey>(m_pHolders[holder])) FormatPersonName("", 1, *k, "", text);
+      // A deleted member's reserve the books keep is shown as the member's.
+      const MemberKey* k = KeyAt<MemberKey>(m_pHolders[holder]);
+      if (k != nullptr && k->status == kStatusDeleted)
+        std::snprintf(text, sizeof text, "%s", KeptReserveHolderName(m_pHolders[holder]).c_str());
+      else if (k != nullptr)
+        FormatPersonName("", 1, *k, "", text);
       if (name) name->SetWindowText(text);
       m_amounts[i].LoadValue(FormatCents(m_shares[holder]));
       const bool editable = HolderEditable(holder);

@@ -18,6 +18,7 @@
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
+#include "store/MemberReserves.h"
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
 #include "store/SplitStore.h"
@@ -195,10 +196,51 @@ class ComparisonsWriter {
     WriteTypeTotal(word, printedInType);
   }
 
+  // Each deleted member whose reserve the books keep in a reserve column
+  // (store/MemberReserves.h), named so, whatever members were chosen: the
+  // reserve is the member's still in this year, counted in the passbook
+  // totals and never in the unit's net activity. Only the reserve columns:
+  // a deleted member holds no passbook.
+  void WriteKeptReserves() {
+    std::vector<int> kept;
+    if (!failure.Failed() && !KeptReserveHolders(&kept)) failure.Stop();
+    for (int row : kept) {
+      if (failure.Failed()) break;
+      MemberComparison figures;
+      if (!GatherMemberComparison(row, Accounts(), RptFirstDate, RptSecondDate, &figures)) {
+        failure.Stop();  // shown by the store
+        break;
+      }
+      bool any = RptOptionE == 'Y';
+      for (std::size_t j = 0; j < n_; ++j) {
+        if (!cmp_.At(j).reserve) figures.values[j] = 0;
+        any = any || figures.values[j] != 0;
+      }
+      if (!any) continue;
+      if (figures.markers.find('*') != std::string::npos) SetReserveNotes();
+      for (std::size_t j = 0; j < n_; ++j) grand_[j] += figures.values[j];
+      const bool first = !keptPrinted_;
+      if (!NeedRptLines(c_, first ? 3 : 1)) {
+        failure.Stop();
+        break;
+      }
+      const std::string name = RptEscape(KeptReserveHolderName(row).c_str());
+      const std::string cells = cmp_.FormatComparisonRow(figures.values, &figures.markers, nullptr, nullptr);
+      const std::string heading =
+          RptEscape(F("Kept as the deleted member's: held for the member, not the %s's Share.", UnitNoun).c_str());
+      if ((first && !WriteRptLines(c_, {heading.c_str(), " "})) ||
+          !WriteRptText(c_, F("{28}%s %s", name.c_str(), cells.c_str()).c_str())) {
+        failure.Set(ERR_WRITE, "R11 deleted member");
+        break;
+      }
+      keptPrinted_ = anyPrinted = true;
+    }
+  }
+
   void WritePassbookTotals(int types) {
     if (!failure.Failed() && anyPrinted && NeedRptLines(c_, 2)) {
       const std::string cells = cmp_.FormatComparisonRow(grand_, nullptr, nullptr, nullptr);
-      if (types > 1 && !WriteRptLines(c_, {ruleLine_.c_str(), F("{28r}Passbook Totals: %s", cells.c_str()).c_str()}))
+      if ((types > 1 || keptPrinted_) && !WriteRptLines(c_, {ruleLine_.c_str(), F("{28r}Passbook Totals: %s", cells.c_str()).c_str()}))
         failure.Set(ERR_WRITE, "R11 total 2");
     }
   }
@@ -243,6 +285,21 @@ class ComparisonsWriter {
   }
 
  private:
+  // The deleted members keeping a reserve in one of the reserve columns,
+  // in name order. False after a failure (shown).
+  bool KeptReserveHolders(std::vector<int>* rows) const {
+    std::vector<int> all, inColumns;
+    if (!DeletedMembersKeepingReserve(-1, &all)) return false;
+    for (std::size_t j = 0; j < n_; ++j) {
+      std::vector<int> of;
+      if (cmp_.At(j).reserve && !DeletedMembersKeepingReserve(cmp_.At(j).number, &of)) return false;
+      inColumns.insert(inColumns.end(), of.begin(), of.end());
+    }
+    rows->clear();
+    for (int row : all)
+      if (std::find(inColumns.begin(), inColumns.end(), row) != inColumns.end()) rows->push_back(row);
+    return true;
+  }
   std::vector<int> Accounts() const {
     std::vector<int> accounts;
     for (std::size_t j = 0; j < n_; ++j) accounts.push_back(cmp_.At(j).number);
@@ -303,7 +360,7 @@ class ComparisonsWriter {
   const Headings headings_;
   const bool grouped_ = RptOrder == 'Y';
   const bool perPage_ = RptOptionG != 0;
-  bool notesSet_ = false, firstType_ = true;
+  bool notesSet_ = false, firstType_ = true, keptPrinted_ = false;
 };
 
 }  // namespace
@@ -391,6 +448,7 @@ int BuildIncExpComparisonsReport(RptContext* c) {
   }
   for (int k = 0; k < 3 && !writer.failure.Failed(); ++k)
     if (((RptOptionD >> k) & 1) != 0) writer.WriteMemberType(k, members, chosen, progress);
+  writer.WriteKeptReserves();
   writer.WritePassbookTotals(types);
   RptFailure lookup;
   writer.WriteActuals(dayBefore, lookup);

@@ -19,6 +19,7 @@
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
 #include "store/AcctClass.h"
+#include "store/CarriedShares.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
@@ -171,28 +172,12 @@ void Add(SharesCarried& figures, const std::tuple<char, LONG, LONG>& key, long l
     sum = LLONG_MIN;
 }
 
-// What one line's shares carry: its reserve's members (each once), and
-// the payments on an account a schedule runs on.
+// What one line's shares carry into the next year (store/CarriedShares.h).
 void AddLineShares(SharesCarried& figures, const SupportLineRecord& line, const SplitRecord& split,
                    const std::vector<SubAccountRecord>& shares, bool scheduled) {
-  // A member who is not live takes nothing into the next year.
-  const auto live = [](LONG m) {
-    return m >= 0 && m < MemberTable.rowCount && MemberTable.keys[static_cast<std::size_t>(m)].status == kStatusLive;
-  };
-  if (line.reserveAccount != 0 && GetAcctClass(line.reserveAccount) == 'R') {
-    std::set<LONG> counted;
-    for (const SubAccountRecord& s : shares)
-      if (counted.insert(s.memberRow).second && live(s.memberRow))
-        Add(figures, {'R', line.reserveAccount, s.memberRow},
-            SignedAmount(line.reserveAccount, line.account, split.factor, s.cash, s.accountAmount), split.factor);
-  }
-  if (!scheduled) return;
-  const bool expense = GetAcctClass(line.account) == 'E';
-  for (const SubAccountRecord& s : shares) {
-    if (!live(s.memberRow)) continue;
-    const long long paid = static_cast<long long>(s.cash) + s.accountAmount;
-    Add(figures, {'P', line.account, s.memberRow}, expense ? -paid : paid, split.factor);
-  }
+  for (const CarriedShare& c :
+       CarriedSharesOfLine(line.account, line.reserveAccount, split, shares.data(), shares.size(), scheduled))
+    if (c.carried) Add(figures, {c.kind, c.account, c.memberRow}, c.amount, c.factor);
 }
 
 SharesCarried SharesCarriedOf(const ShareFiles& files) {
@@ -211,7 +196,7 @@ SharesCarried SharesCarriedOf(const ShareFiles& files) {
       scheduled.insert(ScheduleTable.keys[static_cast<std::size_t>(r)].account);
   SharesCarried figures;
   for (const SupportLineRecord& line : RecordsOf<SupportLineRecord>(files.lines)) {
-    if (line.status != kStatusLive || !live.contains(line.id)) continue;
+    if (!LineCarriesShares(line.status, live.contains(line.id))) continue;
     const LONG key = LineKey(line.id, line.line);
     const auto split = splits.find(key);
     const auto owned = shares.find(key);

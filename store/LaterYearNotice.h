@@ -63,8 +63,7 @@ bool FeedsSharesCarried(const YearFileKind* kind);
 // there opens the next year), for each live member (one who left takes
 // nothing into it). Each live transaction counts (the rollover
 // counts each on a day of its year), each live line of it with a split,
-// each member once in a reserve (the first share of the line naming the
-// member), as the rollover counts them (app/RolloverRules.h). Read from
+// by the one rule the rollover counts by (store/CarriedShares.h). Read from
 // the files as the disk holds them with `laid` laid over them in order; a
 // file that cannot be read counts as empty.
 using SharesCarried = std::map<std::tuple<char, LONG, LONG>, long long>;

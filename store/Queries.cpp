@@ -10,6 +10,7 @@
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
+#include "store/CarriedShares.h"
 #include "store/DayCounted.h"
 #include "store/EquipmentAccount.h"
 #include "store/MemberStore.h"
@@ -190,38 +191,109 @@ int SumSplitsForAcct(int account, int memberRow, const char* fromDate, const cha
 
 namespace {
 
+// The shares of the line `key` (its sub-accounts in row order), and
+// whether one names `memberRow`. False after a failure (shown).
+bool SharesOfLine(LONG key, int memberRow, std::vector<SubAccountRecord>* shares, bool* names) {
+  shares->clear();
+  *names = false;
+  for (int a = 0; a < SubAcctTable.rowCount; ++a) {
+    if (SubAcctTable.keys[static_cast<size_t>(a)] != key) continue;
+    SubAccountRecord share;
+    if (ReadRecord(SubAcctFile, share, a) != 1) {
+      ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
+      return false;
+    }
+    shares->push_back(share);
+    *names = *names || share.memberRow == memberRow;
+  }
+  return true;
+}
+
+// What the member's share of a line on `account` moves there: in a reserve
+// account what the rollover carries (store/CarriedShares.h), in any other
+// the first share naming the member, the passbook's way.
+long long MemberShareOfLine(int account, int memberRow, const SupportKey& lk, const SplitRecord& split,
+                            const std::vector<SubAccountRecord>& shares) {
+  if (GetAcctClass(account) == 'R') {
+    long long moved = 0;
+    for (const CarriedShare& c :
+         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), false))
+      if (c.kind == 'R' && c.memberRow == memberRow) moved += c.amount;
+    return moved;
+  }
+  for (const SubAccountRecord& share : shares)
+    if (share.memberRow == memberRow)
+      return SignedAmount(account, lk.account, split.factor, share.cash, share.accountAmount);
+  return 0;
+}
+
 int SumSplits(const TransactionDates& dates, int account, int memberRow, const char* fromDate, const char* toDate,
               int* sumOut) {
   const bool reserve = GetAcctClass(account) == 'R';
   AmountSum sum;
+  std::vector<SubAccountRecord> shares;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
-    if (lk.status != 0 || (reserve ? lk.reserveAccount : lk.account) != account) continue;
-    auto d = dates.find(lk.id);
-    if (d == dates.end() || !DateInRange(fromDate, toDate, d->second, DF_YYYYMMDD)) continue;
-    LONG key = LineKey(lk.id, lk.line);
-    SubAccountRecord share;
-    bool found = false;
-    for (int a = 0; a < SubAcctTable.rowCount && !found; ++a) {
-      if (SubAcctTable.keys[static_cast<size_t>(a)] != key) continue;
-      if (ReadRecord(SubAcctFile, share, a) != 1) {
-        ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
-        return 0;
-      }
-      found = share.memberRow == memberRow;
-    }
-    if (!found) continue;
+    if ((reserve ? lk.reserveAccount : lk.account) != account) continue;
+    // A transaction that is not live has no day it counts on.
+    const auto d = dates.find(lk.id);
+    const bool live = d != dates.end();
+    if (!LineCarriesShares(lk.status, live) || !live || !DateInRange(fromDate, toDate, d->second, DF_YYYYMMDD))
+      continue;
+    const LONG key = LineKey(lk.id, lk.line);
+    bool names = false;
+    if (!SharesOfLine(key, memberRow, &shares, &names)) return 0;
+    if (!names) continue;
     int splitRow;
     SplitRecord split;
     if (!FindSplitRow(key, &splitRow) || ReadRecord(SplitFile, split, splitRow) != 1) {
       ShowStoreError(ERR_READ, "split", MSG_FAILURE);
       return 0;
     }
-    sum.AddTimes(SignedAmount(account, lk.account, split.factor, share.cash, share.accountAmount), split.factor);
+    sum.AddTimes(MemberShareOfLine(account, memberRow, lk, split, shares), split.factor);
   }
   if (!TotalsFit("member shares (beyond the amount range)", {sum})) return 0;
   if (sumOut) *sumOut = sum.Value();
   return 1;
+}
+
+// Adds to `paid` what the member at `memberRow` paid on `account`, which
+// a schedule runs on, by the shares of the lines dated from the year's
+// opening through `to` (store/CarriedShares.h). False after a failure
+// (shown).
+bool AddPaymentsOf(LONG account, int memberRow, const char* to, AmountSum* paid) {
+  // The transactions' dates are gathered only once a line of the
+  // schedule's account is met: a rollover asks for every participant.
+  TransactionDates dates;
+  bool gathered = false;
+  std::vector<SubAccountRecord> shares;
+  for (int s = 0; s < SupportTable.rowCount; ++s) {
+    const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
+    if (lk.account != account) continue;
+    if (!gathered) {
+      dates = LiveTransactionDates();
+      gathered = true;
+    }
+    const auto d = dates.find(lk.id);
+    const bool live = d != dates.end();
+    if (!LineCarriesShares(lk.status, live) || !live || !DateInRange(FiscalStartDate, to, d->second, DF_YYYYMMDD))
+      continue;
+    const LONG key = LineKey(lk.id, lk.line);
+    shares.clear();
+    SplitRecord split;
+    bool divided = false;
+    if (!ForEachShareOfLine(key, [&](const SplitRecord& sp, const SubAccountRecord& share) {
+          split = sp;
+          divided = true;
+          shares.push_back(share);
+        }))
+      return false;
+    if (!divided) continue;
+    for (const CarriedShare& c :
+         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), true))
+      if (c.kind == 'P' && c.memberRow == memberRow) paid->AddTimes(c.amount, c.factor);
+  }
+  return true;
 }
 
 }  // namespace
@@ -259,30 +331,8 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
       if (!sched.dueDates[i][0] || CompareDates(sched.dueDates[i], end, DF_YYYYMMDD) > 0) break;
       if (CompareDates(sched.dueDates[i], start, DF_YYYYMMDD) >= 0) owed += sched.amounts[i];
     }
-    if (countPayments == 1) {
-      const char* to = paidToDate == 1 ? date : FiscalEndDate;
-      // The transactions' dates are gathered only once a line of the
-      // schedule's account is met: a rollover asks for every participant.
-      std::unordered_map<LONG, const char*> dates;
-      bool gathered = false;
-      for (int s = 0; s < SupportTable.rowCount; ++s) {
-        const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
-        if (lk.status != 0 || lk.account != sched.account) continue;
-        if (!gathered) {
-          for (int r = 0; r < TransTable.rowCount; ++r)
-            dates.emplace(TransTable.keys[static_cast<size_t>(r)].id, DayCounted(TransTable.keys[static_cast<size_t>(r)].date));
-          gathered = true;
-        }
-        auto d = dates.find(lk.id);
-        if (d == dates.end() || !DateInRange(FiscalStartDate, to, d->second, DF_YYYYMMDD)) continue;
-        auto add = [&](const SplitRecord& split, const SubAccountRecord& share) {
-          if (share.memberRow != memberRow) return;
-          const long long v = static_cast<long long>(share.cash) + share.accountAmount;
-          paid.AddTimes(GetAcctClass(lk.account) == 'E' ? -v : v, split.factor);
-        };
-        if (!ForEachShareOfLine(LineKey(lk.id, lk.line), add)) return 0;
-      }
-    }
+    if (countPayments == 1 && !AddPaymentsOf(sched.account, memberRow, paidToDate == 1 ? date : FiscalEndDate, &paid))
+      return 0;
   }
   if (initialOwedOut) *initialOwedOut = found ? part.initialOwed : 0;
   if (initialPaidOut) *initialPaidOut = found ? part.initialPaid : 0;

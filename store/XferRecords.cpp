@@ -12,6 +12,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/MemberReserves.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -83,6 +84,25 @@ bool LoadOpeningReserves(LONG account, const int* memberRows, int holders, int* 
   return true;
 }
 
+// The deleted members keeping a reserve in `account` (the previous
+// version's books may: store/MemberReserves.h), after the `*holders`
+// listed: the reserve stays theirs, shown apart from the unit's share and
+// saved again as it is held, never freed by a save of the account. False
+// (told) after a failure.
+bool AddKeptReserveHolders(LONG account, int* memberRows, int* holders, int* amounts) {
+  if (!OpenReserveFile()) return false;
+  std::vector<int> kept;
+  const bool read = DeletedMembersKeepingReserve(static_cast<int>(account), &kept) != 0;
+  CloseReserveFile();
+  for (int row : kept) {
+    if (*holders >= kMemberSlots) break;
+    memberRows[*holders] = row;
+    amounts[*holders] = 0;
+    ++*holders;
+  }
+  return read;
+}
+
 }  // namespace
 
 int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRecord* stored, int* memberRows,
@@ -106,9 +126,11 @@ int XferAccount(int save, int isNew, int* pos, AccountRecord* edited, AccountRec
     }
     int row = RowAtPosition(AcctTable, AcctTable.byNumber, pos);
     if (row < 0 || ReadRecord(AcctFile, *stored, row) != 1) return ShowReadFailure("account");
-    if (stored->memberReserves && memberRows && reserveAmounts &&
-        !LoadOpeningReserves(stored->number, memberRows, holders, reserveAmounts))
-      return 0;
+    if (stored->memberReserves && memberRows && reserveAmounts) {
+      if (!AddKeptReserveHolders(stored->number, memberRows, &holders, reserveAmounts)) return 0;
+      if (holderCount) *holderCount = holders;
+      if (!LoadOpeningReserves(stored->number, memberRows, holders, reserveAmounts)) return 0;
+    }
     return 1;
   }
 

@@ -1,7 +1,8 @@
 // A rollover of random books, with equipment sold and taken out of service
 // and a reserve closed out, keeps what the old year closed with: every
 // asset, card, loan and reserve opens at its closing balance, every
-// passbook at its own, and so net worth is the same on both sides; and the
+// passbook at its own, every member's reserve at what the year closed it
+// with, and so net worth is the same on both sides; and the
 // new year passes the integrity check as it stands. An item sold and kept
 // goes across one and two rollovers at its value less its sales.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "YearTestUtil.h"
 #include "app/Rollover.h"
 #include "store/LedgerAgreement.h"
+#include "store/Queries.h"
 #include "store/RandomBooks.h"
 
 namespace {
@@ -57,6 +59,15 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
       ASSERT_EQ(ReadMemberRecord(MemberFile, &row, 4, 0, m), 1);
       EXPECT_EQ(row.openingBalance, ledger.Passbook(m, "99999999")) << "member " << m;
     }
+    // Each member's reserve opens at what the ledger closed it with.
+    ASSERT_EQ(OpenReserveFile(), 1);
+    for (int reserve : books::kReserves)
+      for (int m = 0; m < books::kMembers; ++m) {
+        int amount = 0;
+        EXPECT_EQ(FindReserveRecord(reserve, m, &amount), 1);
+        EXPECT_EQ(amount, ledger.MemberReserve(m, reserve, "99999999")) << "member " << m << " in " << reserve;
+      }
+    CloseReserveFile();
     books::ExpectNothingToRepair();
     for (const books::Opening& o : books::kAccounts) {
       if (books::ClassOf(o.number) == 'I' || books::ClassOf(o.number) == 'E') continue;

@@ -3,17 +3,23 @@
 // 399), the passbook split of a reserve account, Prev and Next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/Question.h"
 #include "records/AcctDlg.h"
+#include "records/InitResDlg.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/Queries.h"
+#include "store/RecIO.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -153,6 +159,41 @@ TEST_F(AcctDlgTest, AChangedReserveOpeningReopensTheSplitAndDiscardingItAsks) {
   EXPECT_TRUE(splitShown);
   EXPECT_EQ(unitShare, "$20.00");  // 100.00 less the shares of 30.00 and 50.00
   EXPECT_EQ(fixture::FiscalYear::Account(710).openingBalance, 8000);
+}
+
+// Ben deleted while the books keep his 50.00 in the camp reserve (the
+// previous version's books may): the passbook split of 710 shows it as
+// his, apart from the unit's share, and a save of the account keeps it.
+TEST_F(AcctDlgTest, ADeletedMembersKeptReserveIsShownAsHisAndASaveKeepsIt) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  ben.status = kStatusDeleted;
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
+  ASSERT_EQ(fy.Reopen(), 1);
+  std::vector<std::string> rows;
+  std::string unit;
+  Run(710, [&](HWND h) {
+    automation::OnDialog("Initial Passbook Reserves", [&](HWND split) {
+      for (int i = 0; i < CInitResDlg::kRows; ++i)
+        if (Visible(split, IDC_INIT_NAME0 + i))
+          rows.push_back(FieldText(split, IDC_INIT_NAME0 + i) + " " + FieldText(split, IDC_INIT_AMOUNT0 + i) +
+                         (Enabled(split, IDC_INIT_AMOUNT0 + i) ? "" : " (not editable)"));
+      unit = FieldText(split, IDC_INIT_UNIT);
+      Click(split, IDOK);
+    }, IDABORT);
+    Click(h, IDC_ACCT_SPLIT);
+    SetField(h, IDC_ACCT_NAME, "Summer Reserve");
+    Click(h, IDOK);
+  });
+  EXPECT_EQ(unit, "$0.00");  // 80.00 less Anna's 30.00 and Ben's 50.00
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Jones, Ben (deleted) 50.00 (not editable)"), rows.end())
+      << testing::PrintToString(rows);
+  EXPECT_STREQ(fixture::FiscalYear::Account(710).name, "Summer Reserve");
+  int kept = 0;
+  ASSERT_EQ(OpenReserveFile(), 1);
+  EXPECT_EQ(FindReserveRecord(710, fixture::kBen, &kept), 1);
+  CloseReserveFile();
+  EXPECT_EQ(kept, 5000);
 }
 
 TEST_F(AcctDlgTest, PrevAndNextStepThroughTheAccountsWithTheirMessages) {

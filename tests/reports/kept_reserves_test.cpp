@@ -1,14 +1,16 @@
 // A member deleted while the books keep the member's reserve (converted
 // books keep so Ben's 50.00 in the camp reserve 710): every report that
-// parts a reserve account among its members and the unit's share, and the
-// report of the members' reserves, names that reserve as the deleted
-// member's, never as the unit's own.
+// parts a reserve account among its members and the unit's share (the
+// account summary, the income/expense comparisons), and the report of the
+// members' reserves, names that reserve as the deleted member's, never as
+// the unit's own.
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "FinReportTestSupport.h"
+#include "reports/ComparisonsReport.h"
 #include "reports/MemberStatements.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
@@ -68,6 +70,25 @@ TEST_F(KeptReservesTest, EveryReportOfTheReservesNamesTheDeletedMembersOwn) {
        },
        {"{F1}Jones, Ben (deleted){F4}", "{4}710{26}Camp Reserve" + Figures8(5000, 0) + "{1} ",
         "Kept as the deleted member's: held for the member, not the Troop's Share."}},
+      {"the income/expense comparisons of the camp reserve, Anna's asked for",
+       [this] {
+         Choose({710});
+         ScoutListCount = 1;
+         ScoutList[0] = fixture::kAnna;
+         RptOptionD = 1;
+         RptOrder = 'N';
+         RptOptionE = 'N';
+         RptOptionG = 0;
+         std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080101");
+         std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+         Build(11, BuildIncExpComparisonsReport);
+       },
+       // The unit's net is 710's 20.00 spent less Anna's and Ben's
+       // reserves, as it was while Ben was a member.
+       {"Kept as the deleted member's: held for the member, not the Troop's Share.",
+        "{28}Jones, Ben (deleted) {2} {8r}" + FormatRptAmount(5000, 8) + "{1} ",
+        "{28r}Passbook Totals: {2} {8r}" + FormatRptAmount(8000, 8) + "{1} ",
+        "{28r}Net Troop Activity:{2} {8r}" + FormatRptAmount(-10000, 8) + "{1} "}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.report);
