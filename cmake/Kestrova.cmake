@@ -133,9 +133,12 @@ endfunction()
 # macro left defined, a using-directive, a #pragma), so a new file needs no
 # entry: it is batched at the next configure. Files with options of their own
 # (a definition), those marked SKIP_UNITY_BUILD_INCLUSION (a system header's
-# macros the script cannot see) and generated ones compile alone.
+# macros the script cannot see) and generated ones compile alone. A cold run
+# on a small machine is bound by the compilers' total time, not by the
+# longest batch: batches of about 8000 lines take a tenth less of it than
+# batches of 3000.
 option(KESTROVA_UNITY "Compile each target's files in batches (full runs)" OFF)
-set(KESTROVA_UNITY_LINES 3000 CACHE STRING "About this many source lines per batch (KESTROVA_UNITY)")
+set(KESTROVA_UNITY_LINES 8000 CACHE STRING "About this many source lines per batch (KESTROVA_UNITY)")
 function(kestrova_unity target)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")

@@ -201,7 +201,9 @@ std::vector<std::pair<int, long long>> itemsCarried;
 // The "No item" answers of `book` (the loaded year's), standing or asked
 // again since, with what each answered while an item was dated after it
 // could bring in now. False after a failure (shown).
-bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out);
+// `stored` is given the book as the store holds it, which they were
+// judged on.
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, EquipmentBook* stored);
 // Those answered while an item was dated after them that could bring in
 // an item now they could not bring in before (bought, moved or posted on
 // or before the sale since) are named to the treasurer and asked about
@@ -354,7 +356,8 @@ EquipmentSettle::EquipmentSettle(bool touchesEquipment) {
   }
   rule_ = book.BalanceNow();
   itemsCarried = ItemsCarried(book);
-  if (!ReadNoItemAnswers(book, &noItemAnswers)) {
+  EquipmentBook stored;
+  if (!ReadNoItemAnswers(book, &noItemAnswers, &stored)) {
     failed_ = true;
     return;
   }
@@ -425,10 +428,12 @@ bool MayBringIn(const EquipmentRecord& item, const char* saleDate, LONG transact
 // The book a sale of transaction `transactionId` is answered against: the
 // transaction's own sales left out, so that a stored sale asked again is
 // offered the items as they stood without it (an item held at its whole
-// value on the sale's date, a removed item it named itself). 0 after a
-// failure (shown).
-int ReadBookWithout(LONG transactionId, EquipmentBook* book) {
-  if (!ReadEquipmentBook(book)) return 0;
+// value on the sale's date, a removed item it named itself). Taken from
+// `stored` where the caller read the book once for reads that write
+// nothing between them; read here otherwise. 0 after a failure (shown).
+int ReadBookWithout(LONG transactionId, EquipmentBook* book, const EquipmentBook* stored) {
+  if (stored != nullptr) *book = *stored;
+  else if (!ReadEquipmentBook(book)) return 0;
   if (transactionId > 0)
     std::erase_if(book->sales, [transactionId](const EquipmentBook::Sale& s) { return s.id == transactionId; });
   return 1;
@@ -463,9 +468,9 @@ int ForEachItemOnOffer(const EquipmentBook& book, LONG transactionId, Take take)
 // Whether an item a sale of transaction `transactionId` dated `saleDate`
 // could bring in is bought after that day, and so not offered to it.
 // False after a failure (shown).
-bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId) {
+bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId, const EquipmentBook* stored = nullptr) {
   EquipmentBook book;
-  if (!ReadBookWithout(transactionId, &book)) return false;
+  if (!ReadBookWithout(transactionId, &book, stored)) return false;
   bool after = false;
   const std::string date = saleDate;
   const int ok = ForEachItemOnOffer(book, transactionId, [&after, &date](const EquipmentBook::Item& item,
@@ -475,12 +480,12 @@ bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId) {
   return ok && after;
 }
 
-}  // namespace
-
-int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
+// ItemsASaleMayBringIn, of the book as `stored` (nullptr: as read here).
+int ItemsOnOfferTo(const char* saleDate, LONG transactionId, const EquipmentBook* stored,
+                   std::vector<ItemForSale>* out) {
   out->clear();
   EquipmentBook book;
-  if (!ReadBookWithout(transactionId, &book)) return 0;
+  if (!ReadBookWithout(transactionId, &book, stored)) return 0;
   return ForEachItemOnOffer(book, transactionId, [&](const EquipmentBook::Item& item, const EquipmentRecord& record) {
     if (!MayBringIn(record, saleDate, transactionId)) return;
     const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];
@@ -488,6 +493,15 @@ int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<I
                     Field(record.inventoryId, sizeof record.inventoryId), item.purchased, item.price, item.removed,
                     book.ItemThrough(item.row, saleDate)});
   });
+}
+
+// ItemAnswerStands, of the book as `stored` (nullptr: as read here).
+bool ItemAnswerStandsOn(LONG itemSold, const char* saleDate, LONG transactionId, const EquipmentBook* stored);
+
+}  // namespace
+
+int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
+  return ItemsOnOfferTo(saleDate, transactionId, nullptr, out);
 }
 
 bool NamesLiveItem(LONG itemSold) {
@@ -621,8 +635,8 @@ bool BalancePartStands(const JudgedBook& book, const EquipmentSettle::Posting& s
 }
 
 bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
-                    const JudgedBook* before) {
-  return ItemAnswerStands(itemSold, saleDate, sale.id) && BalancePartStands(book, sale, itemSold, before);
+                    const JudgedBook* before, const EquipmentBook* stored = nullptr) {
+  return ItemAnswerStandsOn(itemSold, saleDate, sale.id, stored) && BalancePartStands(book, sale, itemSold, before);
 }
 
 }  // namespace
@@ -663,6 +677,12 @@ std::optional<Lowering> NoItemTakenBelowZero(const EquipmentBook& book, const Eq
 }
 
 bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
+  return ItemAnswerStandsOn(itemSold, saleDate, transactionId, nullptr);
+}
+
+namespace {
+
+bool ItemAnswerStandsOn(LONG itemSold, const char* saleDate, LONG transactionId, const EquipmentBook* stored) {
   if (itemSold == kSaleOfNoItem || itemSold == kNoItemBelowZero || itemSold == kSaleOfItemGone) return true;
   if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0 && NamesLiveItem(ItemSoldCode(unoffered)))
     return !NamesItemASaleMayBringIn(ItemSoldCode(unoffered), saleDate, transactionId);
@@ -670,11 +690,9 @@ bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
   // item was dated after the sale: on such an item still there.
   if (itemSold == kNoItemWhileOneDatedAfter || itemSold == kNoItemWhileOneDatedAfterBelowZero ||
       NoItemUnofferedRow(itemSold) >= 0)
-    return AnItemOnOfferIsDatedAfter(saleDate, transactionId);
+    return AnItemOnOfferIsDatedAfter(saleDate, transactionId, stored);
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
 }
-
-namespace {
 
 // Writes the link `relink(record, its date)` gives (none: the record is
 // left alone) into the live records of `file` on 399 (key rows `keys`) in
@@ -771,11 +789,11 @@ bool SamePosting(const EquipmentSettle::Posting& a, const EquipmentSettle::Posti
 
 // The items a sale of transaction `id` dated `date` could bring in, each
 // known as NoItemAnswer knows it, in order. False after a failure
-// (shown).
-bool ListableItems(const std::string& date, LONG id, std::vector<long long>* keys) {
+// (shown). `stored` is the book as the store holds it.
+bool ListableItems(const std::string& date, LONG id, const EquipmentBook& stored, std::vector<long long>* keys) {
   keys->clear();
   std::vector<ItemForSale> items;
-  if (!ItemsASaleMayBringIn(date.c_str(), id, &items)) return false;
+  if (!ItemsOnOfferTo(date.c_str(), id, &stored, &items)) return false;
   for (const ItemForSale& item : items) {
     EquipmentRecord record;
     if (ReadRecord(EquipFile, record, item.row) != 1) {
@@ -796,7 +814,7 @@ bool NoItemWhileOneUnlisted(LONG code) {
          NoItemUnofferedRow(code) >= 0;
 }
 
-bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out) {
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, EquipmentBook* stored) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
   std::vector<std::string> dates;
@@ -811,11 +829,15 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
           },
           &sales))
     return false;
+  // Nothing is written while the answers are judged: the book as stored
+  // is read once for all of them, not again for each.
+  if (!ReadEquipmentBook(stored)) return false;
   const JudgedBook judged(book);
   for (size_t i = 0; i < sales.size(); ++i) {
-    out->push_back(
-        {sales[i], {}, codes[i], dates[i], AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr)});
-    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
+    out->push_back({sales[i], {}, codes[i], dates[i],
+                    AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr, stored)});
+    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, *stored, &out->back().listable))
+      return false;
   }
   return true;
 }
@@ -824,7 +846,8 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
                         const EquipmentBook& before) {
   if (answers.empty()) return true;
   std::vector<NoItemAnswer> now;
-  if (!ReadNoItemAnswers(book, &now)) return false;
+  EquipmentBook stored;
+  if (!ReadNoItemAnswers(book, &now, &stored)) return false;
   const JudgedBook after(book), judgedBefore(before);
   std::vector<Untied> reask;
   for (const NoItemAnswer& sale : now) {
@@ -865,7 +888,7 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
     // The same answer (its row forgotten with its item or not): an answer
     // the operation gave itself is the treasurer's.
     if (sale.code != was->code && sale.code != Forgotten(was->code)) continue;
-    if (was->stands && !ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id))
+    if (was->stands && !ItemAnswerStandsOn(sale.code, sale.date.c_str(), sale.sale.id, &stored))
       reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter, lowered});
     else if (lowered)
       reask.push_back({sale.sale, *lowered, std::nullopt});
