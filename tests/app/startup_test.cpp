@@ -1569,6 +1569,22 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
   failing_calls::RefuseFolder("");
 }
 
+// Saves check 1042 of 25.00 on 101 to account 620, dated 03/15/26, in
+// the sample's year.
+void SaveCheck1042() {
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  SetText(d->transaction.number, "1042");
+  SetText(d->transaction.date, "20260315");
+  d->transaction.month = 2;
+  d->transaction.factor = -1;
+  d->transaction.amount = 2500;
+  d->lines[0].account = 620;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+  ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
 // The year's folder gone while the program runs (a drive pulled, the
 // folder moved away or replaced by a copy): the next use of the books says
 // what the start says, once, and the window runs on without the year; Exit
@@ -1697,17 +1713,7 @@ TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
     failing_calls::Watch(home->path());
     automation::AlwaysAnswer("", "", IDOK);
     automation::AlwaysAnswer("Question", "", ANSWER_YES);
-    auto d = std::make_unique<TransactionDetail>();
-    ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-    SetText(d->transaction.number, "1042");
-    SetText(d->transaction.date, "20260315");
-    d->transaction.month = 2;
-    d->transaction.factor = -1;
-    d->transaction.amount = 2500;
-    d->lines[0].account = 620;
-    d->lines[0].amount = 2500;
-    d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
-    ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    ASSERT_NO_FATAL_FAILURE(SaveCheck1042());
     const std::string journal = *home / "fy2026/post426.jnl";
     ASSERT_TRUE(std::filesystem::exists(journal));
     const int rows = TransTable.rowCount;
@@ -1789,17 +1795,7 @@ TEST_F(StartupTest, ExitWithTheYearsFolderChangedSaysWhatTheRunSaved) {
     automation::AlwaysAnswer("", "", IDOK);
     automation::AlwaysAnswer("Question", "", ANSWER_YES);
     if (saved) {
-      auto d = std::make_unique<TransactionDetail>();
-      ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-      SetText(d->transaction.number, "1042");
-      SetText(d->transaction.date, "20260315");
-      d->transaction.month = 2;
-      d->transaction.factor = -1;
-      d->transaction.amount = 2500;
-      d->lines[0].account = 620;
-      d->lines[0].amount = 2500;
-      d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
-      ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+      ASSERT_NO_FATAL_FAILURE(SaveCheck1042());
     }
     std::filesystem::rename(*home / "fy2026", *home / "fy2026.before");
     std::filesystem::copy(*home / "fy2026.before", *home / "fy2026", std::filesystem::copy_options::recursive);
