@@ -30,9 +30,8 @@ COLORREF brushColor(HBRUSH brush, bool* ok) {
 }
 
 LRESULT hitTest(WindowImpl* w, POINT screen) {
-  RECT wr;
-  GetWindowRect(w, &wr);
-  if (!PtInRect(&wr, screen)) return HTNOWHERE;
+  RECT wr{};
+  if (!GetWindowRect(w, &wr) || !PtInRect(&wr, screen)) return HTNOWHERE;
   POINT p{screen.x - wr.left, screen.y - wr.top};
   if (PtInRect(&w->client, p)) return HTCLIENT;
   // Inside the border ring lie the caption, the menu bar, the edges and the bars.
