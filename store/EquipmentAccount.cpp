@@ -201,9 +201,9 @@ std::vector<std::pair<int, long long>> itemsCarried;
 // The "No item" answers of `book` (the loaded year's), standing or asked
 // again since, with what each answered while an item was dated after it
 // could bring in now. False after a failure (shown).
-// `stored` is given the book as the store holds it, which they were
-// judged on.
-bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, EquipmentBook* stored);
+// `stored` is the book as the store holds it now (ReadEquipmentBook, with
+// nothing written since), which each answer's items are judged on.
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, const EquipmentBook& stored);
 // Those answered while an item was dated after them that could bring in
 // an item now they could not bring in before (bought, moved or posted on
 // or before the sale since) are named to the treasurer and asked about
@@ -356,8 +356,8 @@ EquipmentSettle::EquipmentSettle(bool touchesEquipment) {
   }
   rule_ = book.BalanceNow();
   itemsCarried = ItemsCarried(book);
-  EquipmentBook stored;
-  if (!ReadNoItemAnswers(book, &noItemAnswers, &stored)) {
+  // `book` is the book as stored: nothing was written since it was read.
+  if (!ReadNoItemAnswers(book, &noItemAnswers, book)) {
     failed_ = true;
     return;
   }
@@ -814,7 +814,7 @@ bool NoItemWhileOneUnlisted(LONG code) {
          NoItemUnofferedRow(code) >= 0;
 }
 
-bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, EquipmentBook* stored) {
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out, const EquipmentBook& stored) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
   std::vector<std::string> dates;
@@ -830,13 +830,12 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
           &sales))
     return false;
   // Nothing is written while the answers are judged: the book as stored
-  // is read once for all of them, not again for each.
-  if (!ReadEquipmentBook(stored)) return false;
+  // serves all of them, not read again for each.
   const JudgedBook judged(book);
   for (size_t i = 0; i < sales.size(); ++i) {
     out->push_back({sales[i], {}, codes[i], dates[i],
-                    AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr, stored)});
-    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, *stored, &out->back().listable))
+                    AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr, &stored)});
+    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, stored, &out->back().listable))
       return false;
   }
   return true;
@@ -847,7 +846,7 @@ bool ReaskNoItemAnswers(BooksChange& change, const std::vector<NoItemAnswer>& an
   if (answers.empty()) return true;
   std::vector<NoItemAnswer> now;
   EquipmentBook stored;
-  if (!ReadNoItemAnswers(book, &now, &stored)) return false;
+  if (!ReadEquipmentBook(&stored) || !ReadNoItemAnswers(book, &now, stored)) return false;
   const JudgedBook after(book), judgedBefore(before);
   std::vector<Untied> reask;
   for (const NoItemAnswer& sale : now) {
