@@ -51,14 +51,21 @@ bool ShowsWindowTitled(const std::string& display, const std::string& title) {
   using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
   using FetchName = int (*)(void*, unsigned long, char**);
   using Free = int (*)(void*);
+  using ErrorHandler = int (*)(void*, void*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
   auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
   auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
   auto root = reinterpret_cast<RootOf>(dlsym(x11, "XDefaultRootWindow"));
   auto query = reinterpret_cast<QueryTree>(dlsym(x11, "XQueryTree"));
   auto fetch = reinterpret_cast<FetchName>(dlsym(x11, "XFetchName"));
   auto release = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+  auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
   bool found = false;
-  if (open && close && root && query && fetch && release) {
+  if (open && close && root && query && fetch && release && setHandler) {
+    // A window listed may be gone by the time its name is asked (the splash
+    // closing while the tip opens): Xlib's own handler would end this test
+    // program on that BadWindow, leaving the program under test running.
+    const ErrorHandler previous = setHandler([](void*, void*) { return 0; });
     if (void* d = open(display.c_str())) {
       unsigned long rootBack = 0, parent = 0, *children = nullptr;
       unsigned count = 0;
@@ -74,6 +81,7 @@ bool ShowsWindowTitled(const std::string& display, const std::string& title) {
       }
       close(d);
     }
+    setHandler(previous);
   }
   dlclose(x11);
   return found;
