@@ -4,6 +4,7 @@
 // account summary, the income/expense comparisons), and the report of the
 // members' reserves, names that reserve as the deleted member's, never as
 // the unit's own; a report of some members only names no one else's money.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -154,6 +155,48 @@ TEST_F(KeptReservesTest, AReportOfSomeMembersPrintsAsIfTheDeletedMemberWereOneNo
     r.build();
     EXPECT_EQ(Records(), asMember);
     EXPECT_TRUE(RecordsWith("Jones, Ben").empty());
+  }
+}
+
+// Only a deleted member whose reserve a live reserve account keeps is
+// named "(deleted)": not a member who left, whose reserve is his as a
+// member's, nor a deleted member whose reserve lies on a deleted account.
+TEST_F(KeptReservesTest, NoOneElseIsNamedAsADeletedMember) {
+  const struct {
+    const char* books;
+    std::function<void()> make;
+    int reserve;
+    std::vector<std::string> lines;  // each printed once
+  } cases[] = {
+      {"Ben left, his 50.00 still in 710", [this] { SetBen(kStatusMarked); }, 710,
+       {"{3} {27} Jones, Ben" + Figures(5000, 0) + "{1} ", "{28}Jones, Ben {2} {8r}" + FormatRptAmount(5000, 8) + "{1} "}},
+      {"Ben deleted, his one reserve record on the deleted 710",
+       [this] {
+         SetBen(kStatusDeleted);
+         fixture::AddReserveAccount(720, "Trip Reserve");
+         DeleteAccount(710);
+       },
+       720, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.books);
+    year_.reset();  // its books closed before the next are opened
+    year_ = std::make_unique<fixture::FiscalYear>();
+    Reopen();
+    c.make();
+    std::vector<std::string> printed;
+    for (const std::function<void()>& build : std::vector<std::function<void()>>{
+             [&] { Summary(c.reserve); }, [&] { ReserveTotals(true); }, [&] { Comparisons(c.reserve, true); }}) {
+      build();
+      const std::vector<std::string> records = Records();
+      printed.insert(printed.end(), records.begin(), records.end());
+    }
+    for (const std::string& record : printed) {
+      EXPECT_EQ(record.find("(deleted)"), std::string::npos) << record;
+      EXPECT_EQ(record.find("Kept as the deleted member's"), std::string::npos) << record;
+    }
+    for (const std::string& line : c.lines)
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), line), 1) << line;
   }
 }
 
