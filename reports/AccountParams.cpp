@@ -219,14 +219,10 @@ class CRpt31 : public CRptDlg {
     RptOptionG = m_perPage;
     CopyDate(RptFirstDate, first);
     CopyDate(RptSecondDate, second);
+    // The accounts chosen in the list, and no other: an account the list
+    // does not offer keeps the mark another report gave it, for that one.
     m_picker.ReadSelection();
-    // Every flagged account in row order.
-    AcctCount = 0;
-    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r)
-      if (const AcctKey* k = KeyAt<AcctKey>(r); k && k->selected) {
-        if (AcctCount >= static_cast<int>(AcctList.size())) AcctList.resize(static_cast<size_t>(AcctCount) + 1);
-        AcctList[static_cast<size_t>(AcctCount++)] = k->number;
-      }
+    AcctCount = m_picker.GetSelectedIds(AcctList);
     Accept();
   }
   CDate8 m_from, m_to;

@@ -197,10 +197,10 @@ class ComparisonsWriter {
   }
 
   // Each deleted member whose reserve the books keep in a reserve column
-  // (store/MemberReserves.h), named so, whatever members were chosen: the
-  // reserve is the member's still in this year, counted in the passbook
-  // totals and never in the unit's net activity. Only the reserve columns:
-  // a deleted member holds no passbook.
+  // (store/MemberReserves.h), named so: the reserve is the member's still
+  // in this year, counted in the passbook totals and never in the unit's
+  // net activity. Only the reserve columns: a deleted member holds no
+  // passbook.
   void WriteKeptReserves() {
     std::vector<int> kept;
     if (!failure.Failed() && !KeptReserveHolders(&kept)) failure.Stop();
@@ -448,7 +448,9 @@ int BuildIncExpComparisonsReport(RptContext* c) {
   }
   for (int k = 0; k < 3 && !writer.failure.Failed(); ++k)
     if (((RptOptionD >> k) & 1) != 0) writer.WriteMemberType(k, members, chosen, progress);
-  writer.WriteKeptReserves();
+  // Only a comparison of every member names the deleted members' money
+  // and counts it in the passbook totals.
+  if (EveryHolderChosen(ScoutList, ScoutListCount)) writer.WriteKeptReserves();
   writer.WritePassbookTotals(types);
   RptFailure lookup;
   writer.WriteActuals(dayBefore, lookup);

@@ -134,9 +134,10 @@ class CRpt11 : public CRptDlg {
     AcctCount = m_accounts.GetSelectedIds(AcctList);
     m_members.ReadSelection();
     ScoutListCount = m_members.GetSelectedRows(ScoutList);
+    // The member types of the members chosen.
     RptOptionD = 0;
-    for (int r = 0; r < RowCount(StoreTable::kMembers); ++r)
-      if (const MemberKey* k = KeyAt<MemberKey>(r); k && k->selected && k->type >= 0 && k->type <= 2)
+    for (int i = 0; i < ScoutListCount; ++i)
+      if (const MemberKey* k = KeyAt<MemberKey>(ScoutList[static_cast<size_t>(i)]); k && k->type >= 0 && k->type <= 2)
         RptOptionD |= 1 << k->type;
     if (m_pContext) m_pContext->lineWidth = WidthForAccounts(AcctCount);
     Accept();

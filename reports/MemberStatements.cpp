@@ -948,7 +948,9 @@ int BuildMemberStatements(RptContext* c) {
     if (!error[0] && id != 20 && i + 1 < ScoutListCount && !EndRptPage(c, 0)) Shown(error);
     ReportProgress(nullptr, ++run.progress, run.total);
   }
-  if (id == 29 && !error[0]) WriteKeptReserveTotals(c, ScoutListCount > 0, error);
+  // Only a report of every member names the deleted members' money.
+  if (id == 29 && !error[0] && EveryHolderChosen(ScoutList, ScoutListCount))
+    WriteKeptReserveTotals(c, ScoutListCount > 0, error);
   CloseRpt(c);
   if (id == 20) CloseScheduleFiles();
   CloseReserveFile();

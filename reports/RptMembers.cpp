@@ -1,5 +1,7 @@
 #include "reports/RptMembers.h"
 
+#include <algorithm>
+
 #include "common/Dates.h"
 #include "common/UnitVocab.h"
 #include "store/Queries.h"
@@ -28,4 +30,15 @@ std::string SubunitGroupName(const char* subunit) {
 
 const char* MemberTypeWords(int type) {
   return type >= 0 && type <= 2 ? MemberKindWords[type] : "";
+}
+
+bool PassbookHolderListed(const MemberKey& key) { return key.status != kStatusDeleted && key.passbook != 0; }
+
+bool EveryHolderChosen(const std::vector<int>& rows, int count) {
+  const auto end = rows.begin() + std::clamp(count, 0, static_cast<int>(rows.size()));
+  for (int row = 0; row < RowCount(StoreTable::kMembers); ++row) {
+    const MemberKey* k = KeyAt<MemberKey>(row);
+    if (k && PassbookHolderListed(*k) && std::find(rows.begin(), end, row) == end) return false;
+  }
+  return true;
 }

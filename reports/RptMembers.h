@@ -24,3 +24,11 @@ bool MemberActiveOn(const MemberRow& member, const char* date);
 std::string SubunitGroupName(const char* subunit);
 // "Scout", "Adult" or the subunit word.
 const char* MemberTypeWords(int type);
+// A member the report dialogs' passbook lists offer: not deleted (one who
+// left is offered) and keeping a passbook.
+bool PassbookHolderListed(const MemberKey& key);
+// Whether the first `count` of `rows` (the members chosen for a run)
+// hold every member the passbook lists offer: a report of every member,
+// where a deleted member's reserve the books keep is named too. A report
+// of some members names no one else's money.
+bool EveryHolderChosen(const std::vector<int>& rows, int count);

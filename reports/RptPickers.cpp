@@ -10,6 +10,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
+#include "reports/RptMembers.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/MemberStore.h"
@@ -29,9 +30,6 @@ bool IsClass(HWND h, const char* name) {
 }
 
 bool AccountListed(const AcctKey& k) { return k.status == 0; }
-
-// A member the passbook list shows: not deleted and holding a passbook.
-bool HolderListed(const MemberKey& k) { return k.status != 2 && k.passbook != 0; }
 
 template <class Visit>
 void EachAccountByNumber(Visit visit) {
@@ -184,7 +182,7 @@ void CPassbookList::Attach(CWnd* listBox) {
   ::SendMessage(list_, LB_RESETCONTENT, 0, 0);
   for (LONG type = 0; type <= 2; ++type)
     EachMemberByIndex([&](const MemberKey& k, int row) {
-      if (k.type != type || !HolderListed(k)) return;
+      if (k.type != type || !PassbookHolderListed(k)) return;
       char entry[80];
       FormatPersonName(nullptr, 1, k, nullptr, entry);
       // Appended in index order: the list is not sorted, so the row rides
@@ -207,7 +205,7 @@ void CPassbookList::Fill() {
   const LRESULT top = ::SendMessage(list_, LB_GETTOPINDEX, 0, 0);
   ::SendMessage(list_, LB_SETSEL, FALSE, -1);
   EachMemberByIndex([&](const MemberKey& k, int row) {
-    if (!HolderListed(k)) return;
+    if (!PassbookHolderListed(k)) return;
     const int at = FindEntry(row);
     if (at < 0) return;
     bool on = false;
@@ -228,7 +226,7 @@ void CPassbookList::ReadSelection() {
   for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
     const MemberKey* k = KeyAt<MemberKey>(r);
     if (k == nullptr) continue;
-    const int at = HolderListed(*k) ? FindEntry(r) : -1;
+    const int at = PassbookHolderListed(*k) ? FindEntry(r) : -1;
     MarkMemberChosen(r, at >= 0 && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0);
   }
 }
@@ -238,7 +236,7 @@ bool CPassbookList::SaveSelection(BooksChange& change) {
   // The first record that cannot be read or written ends the change.
   for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
     const MemberKey* k = KeyAt<MemberKey>(r);
-    if (k == nullptr || !HolderListed(*k)) continue;
+    if (k == nullptr || !PassbookHolderListed(*k)) continue;
     MemberRow form{};
     if (ReadMemberRecord(MemberFile, &form, 4, 0, r) != 1) {
       FormatErrorTextStr(m_error, ERR_READ, "passbook");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Dates.h"
 #include "common/Money.h"
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
@@ -131,11 +132,25 @@ std::vector<std::string> HoldingsGrounds(const MemberHoldings& held) {
   return grounds;
 }
 
-std::string DeletionRefusal(const std::string& name, const char* leaving, const MemberHoldings& held) {
+std::string DeletionRefusal(const MemberRow& member, const char* screen, const MemberHoldings& held) {
   const std::vector<std::string> grounds = HoldingsGrounds(held);
   if (grounds.empty()) return "";
+  const bool subunit = member.type == 2;
+  const std::string name = subunit ? std::string(member.subunit) : std::string(member.firstName) + " " + member.lastName;
+  const std::string field = subunit ? "Date Closed" : "Date Left";
   std::string text = name + " cannot be deleted while the books hold these for the member:";
   for (const std::string& g : grounds) text += "\n\n" + g;
-  return text + "\n\nA member the books hold money or entries for stays in them: enter " + leaving +
-         " instead, which says how to bring the passbook and each reserve to $0.00.";
+  if (!member.dateLeft[0])
+    return text + "\n\nA member the books hold money or entries for stays in them: enter a " + field + " in " +
+           screen + " instead, which says how to bring the passbook and each reserve to $0.00.";
+  // The member has left already: the date is there, and entering it is no
+  // way on.
+  char date[32];
+  FormatDate(member.dateLeft, DF_YYYYMMDD, ShownDateCode(DF_YYYYMMDD), date);
+  text += "\n\n" + name + (subunit ? " has closed" : " has left") + " (" + field + " " + date + " in " + screen + ")";
+  if (held.balance == 0 && !held.Reserved())
+    return text + " and stays in the books, as " + (subunit ? "closed" : "a member who left") +
+           ", while they hold passbook entries for the member: nothing more needs doing.";
+  return text + ", but not all the books hold for the member is at $0.00: OK in " + screen + ", with the " + field +
+         " as it stands, says how to bring the passbook and each reserve to $0.00.";
 }

@@ -40,9 +40,12 @@ std::string LeavingRefusal(const char* field, const char* who, int row, bool toS
 // way on is their own.
 std::vector<std::string> HoldingsGrounds(const MemberHoldings& held);
 
-// The refusal of a deletion of the member named `name` for what the books
-// hold: every ground in one box, and the way on that works for all of them
-// (a member the books hold money or entries for stays in them, and leaves
-// by a Date Left); empty when nothing stands in the way. `leaving` names
-// the field that takes the member out ("a Date Left in Scout Information").
-std::string DeletionRefusal(const std::string& name, const char* leaving, const MemberHoldings& held);
+// The refusal of a deletion of `member` for what the books hold: every
+// ground in one box, and the way on that works for all of them; empty when
+// nothing stands in the way. A member the books hold money or entries for
+// stays in them: one who has not left leaves by a Date Left (a subunit by
+// its Date Closed) in `screen` ("Scout Information"), which says how to
+// bring the passbook and each reserve to $0.00; one who has left needs
+// nothing more, unless the passbook or a reserve is not at $0.00, which
+// the dialog's OK with that date says how to clear.
+std::string DeletionRefusal(const MemberRow& member, const char* screen, const MemberHoldings& held);

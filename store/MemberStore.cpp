@@ -201,7 +201,7 @@ int ModifyMember(MemberRow* form, int row) { return ModifyMemberKeyed(form, row,
 
 // The checks and the delete shared by scouts and adults.
 int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                       const char* leaving) {
+                       const char* screen) {
   char label[64];
   std::snprintf(label, sizeof label, "%s %s", firstName ? firstName : "", lastName ? lastName : "");
   int pos = -1;
@@ -216,18 +216,16 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
     ShowStoreError(ERR_READ, word, MSG_FAILURE);
     return 0;
   }
-  if (!MayDeleteMember(form, row, leaving)) return 0;
+  if (!MayDeleteMember(form, row, screen)) return 0;
   return MarkMemberDeleted(&form, row, word, TypeCounter(form.type));
 }
 
-int MayDeleteMember(const MemberRow& form, int row, const char* leaving) {
+int MayDeleteMember(const MemberRow& form, int row, const char* screen) {
   // Reserves of opposite signs on two accounts are still held for the
   // member: each account stands on its own.
   MemberHoldings held;
   if (!MemberHoldingsOf(form, row, &held)) return 0;
-  const std::string name = form.type == 2 ? std::string(form.subunit)
-                                          : std::string(form.firstName) + " " + form.lastName;
-  const std::string refusal = DeletionRefusal(name, leaving, held);
+  const std::string refusal = DeletionRefusal(form, screen, held);
   if (refusal.empty()) return 1;
   DispMessage(refusal.c_str(), MSG_WARNING);
   return 0;
@@ -285,7 +283,7 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
 }
 
 int DeleteScout(const char* lastName, const char* firstName) {
-  return DeletePersonMember(1, lastName, firstName, "scout", "a Date Left in Scout Information");
+  return DeletePersonMember(1, lastName, firstName, "scout", "Scout Information");
 }
 
 int ReadMemberRecord(FILE* file, MemberRow* form, int type, int requireMarker, int row) {

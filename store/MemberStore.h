@@ -115,10 +115,10 @@ inline LONG MemberRowNamedBy(const ParticipantRecord& p) { return p.scheduleRow 
 // row up to date (the names only when `names`; the member type when
 // `keyType` is not -1).
 [[nodiscard]] int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType = -1);
-// `leaving` names the field that takes the member out of the books
-// instead, as MayDeleteMember says it.
+// `screen` names the member's dialog ("Scout Information"), whose date
+// takes the member out of the books instead, as MayDeleteMember says it.
 [[nodiscard]] int DeletePersonMember(int typeMask, const char* lastName, const char* firstName, const char* word,
-                                     const char* leaving);
+                                     const char* screen);
 // Shared by the member deletes. MayDeleteMember refuses, in one box naming
 // every ground (store/MemberLeaving.h, DeletionRefusal), a member that
 // still has a balance, passbook entries or anything held on any one
@@ -127,7 +127,7 @@ inline LONG MemberRowNamedBy(const ParticipantRecord& p) { return p.scheduleRow 
 // count, and frees its reserve and participant records: the mark and the
 // clean-up go together or not at all. `word` names the kind in a failed
 // write.
-[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* leaving);
+[[nodiscard]] int MayDeleteMember(const MemberRow& form, int row, const char* screen);
 // Whether the member at `row` holds reserved funds on any one reserve
 // account, without a message; 0 when the reserve file cannot be read.
 [[nodiscard]] int MemberHoldsReserves(int row, bool* reserved);

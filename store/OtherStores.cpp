@@ -99,7 +99,7 @@ int ModifyAdult(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, 
 int ModifySubunit(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, "subunit", false); }
 
 int DeleteAdult(const char* lastName, const char* firstName) {
-  return DeletePersonMember(2, lastName, firstName, "adult", "a Date Left in Adult Information");
+  return DeletePersonMember(2, lastName, firstName, "adult", "Adult Information");
 }
 
 int DeleteSubunit(const char* name) {
@@ -126,8 +126,8 @@ int DeleteSubunit(const char* name) {
     return 0;
   }
   const std::string noun = SubunitNoun ? SubunitNoun : "Subunit";
-  const std::string leaving = "a Date Closed in " + noun + " Information";
-  if (!MayDeleteMember(form, row, leaving.c_str())) return 0;
+  const std::string screen = noun + " Information";
+  if (!MayDeleteMember(form, row, screen.c_str())) return 0;
   StoreUndo undo;
   return undo.Keep(MarkMemberDeleted(&form, row, "subunit", &SubunitCount) && RenameMembersSubunit(name, ""));
 }

@@ -21,6 +21,7 @@
 #include "store/PassbookColumn.h"
 #include "store/TransStore.h"
 #include "support/GoldenImage.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -428,6 +429,46 @@ TEST_F(ScoutDlgTest, ListCountsScoutsAndRefusesToDeleteAScoutWithTransactions) {
   EXPECT_EQ(caption, "Scout Information (2 scouts)");
   EXPECT_EQ(heading, "Patrol");
   EXPECT_EQ(rows, 2);
+}
+
+// Ben left on May 30th, his passbook still holding 5.00: his deletion does
+// not tell to enter a Date Left he has, and the way it gives, OK in Scout
+// Information with the date as it stands, gives the steps to $0.00.
+TEST_F(ScoutDlgTest, DeletingAScoutWhoLeftSaysWhatIsSoAndItsWayGivesTheSteps) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  ben.currentBalance = 500;
+  ben.status = kStatusMarked;
+  SetText(ben.dateLeft, "20080530");
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
+  ASSERT_EQ(fy.Reopen(), 1);
+  Drive("Scout Information (", [&](HWND h) {
+    ClickRow(h, IDC_REC_LIST, 0);
+    automation::ExpectMessageBox("Question", "Ben Jones", ANSWER_YES);
+    automation::ExpectMessageBox("Warning",
+                                 "Ben Jones has left (Date Left 05/30/08 in Scout Information), but not all the books "
+                                 "hold for the member is at $0.00: OK in Scout Information, with the Date Left as it "
+                                 "stands, says how to bring the passbook and each reserve to $0.00.",
+                                 IDOK);
+    Click(h, IDC_REC_DELETE);
+    Click(h, IDCANCEL);
+  }, [] {
+    CScoutMgmtDlg dlg;
+    dlg.DoModal();
+  });
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  Run(fixture::kBen, [&](HWND h) {
+    EXPECT_EQ(FieldText(h, IDC_MEM_LEFT), "05/30/08");
+    automation::ExpectMessageBox("Warning",
+                                 "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\nThe passbook "
+                                 "holds $5.00.  To bring it to $0.00, refund it to the member",
+                                 IDOK);
+    Click(h, IDOK);
+    automation::AlwaysAnswer("Question", "Do you wish to save your changes", ANSWER_NO);
+    Click(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+  EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
 // Edit > Scouts, a double click on a scout, Cancel on the record: the list
