@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Dates.h"
@@ -69,7 +70,12 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear) {
 
 void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found) {
   BooksYear& f = *found;
-  f.verdict = BooksVerdict::kUndated;
+  // Whatever a judgement before left in it goes: only the names that are
+  // the caller's stay.
+  BooksYear clean;
+  clean.unitFile = std::move(f.unitFile);
+  clean.outsideWords = std::move(f.outsideWords);
+  f = std::move(clean);
   f.dated = GivesFiscalYear(unit);
   if (!f.dated) return;
   f.firstMonth = unit.firstMonth;

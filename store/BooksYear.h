@@ -79,8 +79,8 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
 // Judges books whose unit file's lines are `unit` and whose live
 // transactions dated on a calendar day are dated `dates` (yyyymmdd), asked
 // as fiscal year `year`: `found`'s unit file's months, their dates'
-// counts and the verdict (its words, `outsideWords` and `unitFile` are the
-// caller's).
+// counts and the verdict, everything else of it as a new one holds it (its
+// words, `outsideWords` and `unitFile` are the caller's, and stay).
 void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found);
 
 // The month (a month count, store/FiscalYearMonths.h) the books judged

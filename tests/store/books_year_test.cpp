@@ -75,12 +75,21 @@ TEST(BooksYear, TheBooksOwnDatesAloneTellTheirMonthsWhereTheUnitFileDatesThemOth
        BooksVerdict::kAnotherYears, 1, ""},
       {"another year, postings over more than a year outside every month it may run", "002030",
        {"20280101", "20290601"}, BooksVerdict::kAnotherYears, 2, ""},
+      // Twelve months to the month, all before any the year may run.
+      {"another year, postings over twelve months before every month it may run", "002030",
+       {"20230101", "20231231"}, BooksVerdict::kAnotherYears, 2, ""},
   };
+  // Each row judged again into the result the row before left holds what
+  // a new one does: nothing of another judgement stays in it.
+  BooksYear reused;
+  reused.unitFile = "unit425.dat";
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     BooksYear found;
     found.unitFile = "unit425.dat";
     JudgeBooksYear(2025, DatedFrom(r.unit), r.dates, &found);
+    JudgeBooksYear(2025, DatedFrom(r.unit), r.dates, &reused);
+    EXPECT_EQ(reused, found);
     EXPECT_EQ(found.verdict, r.verdict);
     EXPECT_EQ(found.outside, r.outside);
     EXPECT_EQ(found.mendMonths, r.mend);

@@ -20,7 +20,8 @@ TEST(FiscalYearMonths, AYearMayStartFromFebruaryOfTheYearBeforeToDecemberOfItsOw
       {0, 2025, true},   {6, 2025, true},  // a July year named by its start
       {11, 2025, true},  // to November 2026, named by its start
       {0, 2026, false},  {8, 2026, false},
-      {-1, 2025, false}, {12, 2025, false},
+      // No month of the twelve, whichever month count it would make.
+      {-1, 2025, false}, {12, 2025, false}, {12, 2024, false}, {-1, 2026, false},
   };
   const FiscalYearMonths months = MonthsFiscalYearMayRun(2025);
   for (const auto& r : rows) {
