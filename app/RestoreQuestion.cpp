@@ -7,6 +7,7 @@
 #include "app/BackupManifest.h"
 #include "app/BooksApart.h"
 #include "common/OwnedFolder.h"
+#include "store/DayCounted.h"
 #include "store/YearBooks.h"
 #include "store/YearFolder.h"
 
@@ -65,7 +66,7 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
   if (ofYear && of.outside > 0)
     text += "The backup holds " + std::to_string(of.outside) + " of its " + std::to_string(of.transactions) +
             " transactions dated outside fiscal year " + year + " (" + of.months + "): " + of.outsideWords +
-            "; each counts on the year's nearest day. ";
+            "; " + OutsideDatesCountText() + ". ";
   // Its unit file dates its books otherwise than they are: restored only
   // mended, which the treasurer agrees to with the rest.
   if (of.verdict == BooksVerdict::kMend)

@@ -27,6 +27,7 @@
 #include "common/UnitVocab.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
+#include "store/DayCounted.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -385,7 +386,7 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
     if (of.verdict == BooksVerdict::kAsDated && of.outside > 0)
       judged->outside = std::to_string(of.outside) + " of their " + std::to_string(of.transactions) +
                         " transactions " + (of.outside == 1 ? "is" : "are") + " dated outside those months (" +
-                        of.outsideWords + "): each counts on the year's nearest day. ";
+                        of.outsideWords + "): " + OutsideDatesCountText() + ". ";
     if (const Outcome waits = books.Waiting(&judged->waiting); !waits) return waits;
   }
   judged->whoWrites = WhoseAndWhoWrites(c.held.Owner(), yy);

@@ -8,6 +8,7 @@
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "store/BooksYear.h"
+#include "store/DayCounted.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
 
@@ -42,8 +43,8 @@ Outcome AskWhichReading(const OwnedFolder& folder, const std::string& year, cons
     const std::string text =
         "Fiscal year " + year + " in " + folder.Path() + ": " + UnitFileAgainstBooksText(of, year) + ". Either may "
         "be fiscal year " + year + ". Yes " + UnitFileMendWords(of, year) + ", and opens them; No opens them as the "
-        "unit file dates them, " + of.months + ", " + each + " counted on the year's nearest day until its date is "
-        "mended in the register; Cancel leaves the unit file as it is, and the year is not opened.\n\nDo you want "
+        "unit file dates them, " + of.months + ", where, until its date is mended in the register, " +
+        OutsideDatesCountText() + "; Cancel leaves the unit file as it is, and the year is not opened.\n\nDo you want "
         "the unit file mended to date the books " + of.mendMonths + ", as fiscal year " + year;
     const int answer = AskQuestion(text.c_str(), ANSWER_NO, ANSWER_CANCEL);
     if (answer == ANSWER_NO) return Outcome();

@@ -777,7 +777,7 @@ TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBoo
          ResealBackup();
        },
        {"The backup holds 1 of its ", " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): "
-        "transaction", "; each counts on the year's nearest day"}},
+        "transaction", "; each counts by date on the year's nearest day, and by month in the month it was posted to"}},
       {"a set of an earlier version, which does not say when it was made",
        [&] {
          std::string older = ReadBytes(backup + "/manifest4.bu");
