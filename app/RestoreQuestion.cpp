@@ -1,6 +1,7 @@
 #include "app/RestoreQuestion.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "store/DayCounted.h"
 #include "store/YearBooks.h"
 #include "store/YearFolder.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
     text += "Among what they hold is a change saved last that still waits in their journal to be written into "
             "their files (" + waiting + "): it is lost too. ";
   BooksYear of;
-  const Outcome ofYear = copies.OfYear(year, "The backup", &of);
+  const Outcome ofYear = copies.OfYear(year, "The backup", &of, YearsListedBeside(std::atoi(year)));
   if (ofYear && of.outside > 0)
     text += "The backup holds " + std::to_string(of.outside) + " of its " + std::to_string(of.transactions) +
             " transactions dated outside fiscal year " + year + " (" + of.months + "): " + of.outsideWords +

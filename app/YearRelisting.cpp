@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "store/YearBooks.h"
 #include "store/YearOperationFolder.h"
 #include "store/YearOperationText.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -368,7 +370,9 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
   const YearBooks books(c.held.Year());
   if (books.NotForeseen().empty() && !judged->deletes) {
     BooksYear of;
-    if (const Outcome ofYear = books.OfYear(c.year.c_str(), "The folder " + c.folder, &of); !ofYear) {
+    if (const Outcome ofYear =
+            books.OfYear(c.year.c_str(), "The folder " + c.folder, &of, YearsListedBeside(std::atoi(c.year.c_str())));
+        !ofYear) {
       // A unit file the books' own dates mend is mended by the listing,
       // as the question says; any other is refused, with the way.
       if (of.verdict != BooksVerdict::kMend) {

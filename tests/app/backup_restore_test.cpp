@@ -650,12 +650,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
        "its unit file unit408.dat dates them Jan 2009 to Dec 2009, not as fiscal year 2008", nullptr},
       {"the year's own date after another's", "002008", "Fiscal Date = 002007\r\nFiscal Date = 002008\r\n", false,
        nullptr, "20080101"},
-      // Named by its start the next year's months: not the months the
-      // year it would replace runs here.
-      {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008: they run Sep 2008 to Aug 2009, and fiscal "
-       "year 2008 runs Sep 2007 to Aug 2008 as its unit file unit408.dat",
-       nullptr},
+      // Named by its start the next year's months, which fiscal year 2008
+      // may run and no other listed year runs: the set is judged by its
+      // own books, never by the unit file it replaces.
+      {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false, nullptr, "20080901"},
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
        "does not say which unit it is of", nullptr},
