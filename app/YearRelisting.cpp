@@ -727,7 +727,11 @@ OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, Rollov
                                " The rollover replaces them with a new fiscal year " + c.year +
                                ", and what they hold is lost.\n\nDo you want the rollover to replace them";
   if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDone;
-  if (agreed) *agreed = RolloverAgreement{words, asked};
+  if (agreed) {
+    *agreed = RolloverAgreement{};
+    agreed->words = words;
+    agreed->books = asked;
+  }
   return OwnFolderOffer::kNone;
 }
 
