@@ -217,8 +217,9 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     // one, and what Cancel does here: the restore then ends as told there.
     const OpensRestoredCopy copy(journal.folder);
     if (restored = StillWhereRestored(journal, f, refused, true); restored && !OpenDatabase(journal.work.c_str(), yy, 0))
-      restored = LastYearRefusal() == YearRefusal::kDeclined ? Outcome::Cancelled()
-                                                              : Outcome::Failed("The restored fiscal year does not open");
+      restored = LastYearRefusal() == YearRefusal::kDeclined
+                     ? Outcome::Cancelled()
+                     : Outcome::Failed("The restored fiscal year does not open");
     CloseLoadedYearFiles();
     if (restored) restored = StillWhereRestored(journal, f, refused, true);
   }

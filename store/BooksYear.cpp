@@ -238,8 +238,9 @@ std::string UnitFileAgainstBooksText(const BooksYear& f, const std::string& year
   // A mend is told by the transactions of twelve months: more than one.
   const std::string unitSays = "its unit file " + f.unitFile + " dates them " + f.months;
   if (f.unitBeside.year != 0)
-    return unitSays + ", " + BesideText(f.unitBeside) + ": " + DatedText(f) + (f.transactions == 1 ? ", lies" : ", lie") +
-           " in fiscal year " + year + ", beside the years listed, only as " + f.mendMonths;
+    return unitSays + ", " + BesideText(f.unitBeside) + ": " + DatedText(f) +
+           (f.transactions == 1 ? ", lies" : ", lie") + " in fiscal year " + year +
+           ", beside the years listed, only as " + f.mendMonths;
   if (UnitDatesYear(f, std::atoi(year.c_str())))
     return unitSays + ", where none of " + DatedText(f) + ", lies: they lie in fiscal year " + year + " only as " +
            f.mendMonths;

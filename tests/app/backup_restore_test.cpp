@@ -779,8 +779,9 @@ TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBoo
        // new, as far as the words can tell.
        {"that the backup does not hold as they are (each made or changed since it)",
         "the backup puts back its 1 posting (", "that the books no longer hold as the backup does (each changed or "
-        "deleted since)", "The backup holds 1 of its ", " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): "
-        "transaction", "; each counts by date on the year's nearest day, and by month in the month it was posted to"}},
+        "deleted since)", "The backup holds 1 of its ",
+        " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): transaction",
+        "; each counts by date on the year's nearest day, and by month in the month it was posted to"}},
       {"a set of an earlier version, which does not say when it was made",
        [&] {
          std::string older = ReadBytes(backup + "/manifest4.bu");

@@ -214,84 +214,62 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
   }
 }
 
-// Old books whose unit file dates FY08 from January 2009, which fiscal
-// year 2008 may not start in: the wizard converts nothing of the year and
-// says so, and its way followed (the "FISCAL DATE" line given the month
-// the year starts in, the conversion run again) makes a year that opens.
-TEST(BooksDates, AnOldYearDatedInMonthsItsNumberMayNotRunIsNotConvertedAndItsWayOpensIt) {
-  automation::ClearResponder();
-  oldinst::OldInstall inst(3);
-  inst.WriteConfig({"08"});
-  inst.WriteStandardYear("08");
-  const std::string unit = inst.OldPath("unit", "08");
-  std::string lines = ReadBytes(unit);
-  const std::size_t at = lines.find("FISCAL DATE = 002008");
-  ASSERT_NE(at, std::string::npos);
-  inst.WriteText(unit, std::string(lines).replace(at, 20, "FISCAL DATE = 002009"));
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    EXPECT_EQ(job.ConvertAll(), 0);
-    EXPECT_NE(job.GetErrorText().find("Fiscal year 2008 cannot start in Jan 2009"), std::string::npos)
-        << job.GetErrorText();
+// Old books whose unit file dates their year in months its open would not
+// take: FY08 from January 2009, which fiscal year 2008 may not start in;
+// FY09 from February 2008, months FY08 converted beside it runs, where none
+// of its transactions (February and March 2009) lies. The wizard converts
+// nothing of the year and says so (naming FY08 for FY09), and its way
+// followed (the "FISCAL DATE" line given the month the year starts in, the
+// conversion run again) makes a year that opens.
+TEST(BooksDates, AnOldYearDatedInMonthsItsOpenWouldNotTakeIsNotConvertedAndItsWayOpensIt) {
+  const struct {
+    const char* what;
+    std::vector<std::string> years;
+    const char* edited;  // the year whose unit file is edited
+    const char* typed;   // its "FISCAL DATE" typed
+    std::vector<std::string> said;
+  } rows[] = {
+      {"a month its number may not start in", {"08"}, "08", "002009", {"Fiscal year 2008 cannot start in Jan 2009"}},
+      {"months the year before runs", {"08", "09"}, "09", "012008",
+       {"dates them Feb 2008 to Jan 2009, the months fiscal year 2008 runs",
+        "Give the old unit file's \"FISCAL DATE\" line the month and year the year starts in"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    automation::ClearResponder();
+    oldinst::OldInstall inst(3);
+    inst.WriteConfig(r.years);
+    for (const std::string& yy : r.years) inst.WriteStandardYear(yy);
+    const std::string edited = r.edited, year = "20" + edited;
+    if (edited != "08") {
+      ASSERT_TRUE(inst.DateStandardYearAs(edited, std::atoi(year.c_str())));
+    }
+    const std::string unit = inst.OldPath("unit", edited);
+    const std::string lines = ReadBytes(unit);
+    const std::size_t at = lines.find("FISCAL DATE = 00" + year);
+    ASSERT_NE(at, std::string::npos);
+    inst.WriteText(unit, std::string(lines).replace(at, 20, std::string("FISCAL DATE = ") + r.typed));
+    {
+      CConversion job;
+      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+      AnswerEveryBox();
+      EXPECT_EQ(job.ConvertAll(), 0);
+      for (const std::string& words : r.said)
+        EXPECT_NE(job.GetErrorText().find(words), std::string::npos) << job.GetErrorText();
+    }
+    inst.WriteText(unit, lines);
+    {
+      CConversion job;
+      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+      AnswerEveryBox();
+      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), year));
+    EXPECT_EQ(std::string(FiscalStartDate), year + "0101");
+    automation::ClearResponder();
+    CloseDataFiles();
+    FreeYearList();
   }
-  inst.WriteText(unit, lines);
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
-  }
-  ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
-  EXPECT_STREQ(FiscalStartDate, "20080101");
-  automation::ClearResponder();
-  CloseDataFiles();
-  FreeYearList();
-}
-
-// Old books of FY09 whose unit file dates them from February 2008, months
-// FY08 converted beside it runs, where none of their transactions (February
-// and March 2009) lies: its open would not take those months, so the
-// wizard converts nothing of the year and says so, naming FY08; its way
-// followed makes a year that opens.
-TEST(BooksDates, AnOldYearDatedInMonthsTheYearBeforeRunsIsNotConvertedAndItsWayOpensIt) {
-  automation::ClearResponder();
-  oldinst::OldInstall inst(3);
-  inst.WriteConfig({"08", "09"});
-  inst.WriteStandardYear("08");
-  inst.WriteStandardYear("09");
-  ASSERT_TRUE(inst.DateStandardYearAs("09", 2009));
-  const std::string unit = inst.OldPath("unit", "09");
-  const std::string lines = ReadBytes(unit);
-  const std::size_t at = lines.find("FISCAL DATE = 002009");
-  ASSERT_NE(at, std::string::npos);
-  inst.WriteText(unit, std::string(lines).replace(at, 20, "FISCAL DATE = 012008"));
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    EXPECT_EQ(job.ConvertAll(), 0);
-    EXPECT_NE(job.GetErrorText().find("dates them Feb 2008 to Jan 2009, the months fiscal year 2008 runs"),
-              std::string::npos)
-        << job.GetErrorText();
-    EXPECT_NE(job.GetErrorText().find("Give the old unit file's \"FISCAL DATE\" line the month and year the year "
-                                      "starts in"),
-              std::string::npos)
-        << job.GetErrorText();
-  }
-  inst.WriteText(unit, lines);
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
-  }
-  ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2009"));
-  EXPECT_STREQ(FiscalStartDate, "20090101");
-  automation::ClearResponder();
-  CloseDataFiles();
-  FreeYearList();
 }
 
 // A set whose unit file dates another year and whose transactions (February
@@ -494,6 +472,20 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
   }
 }
 
+// The fixture's year made one from July (Jul 2008 to Jun 2009) by its unit
+// file, opened again, and a popcorn sale posted on each of `dates`: the
+// unit file's bytes.
+std::string DateFixtureFromJuly(fixture::FiscalYear& fy, const std::vector<const char*>& dates) {
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string own = ReadBytes(unit);
+  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
+  WriteBytes(unit, own);
+  EXPECT_EQ(fy.Reopen(), 1);
+  for (const char* date : dates)
+    EXPECT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+  return own;
+}
+
 // A unit whose years run from July, named by the year they start in
 // (2008: Jul 2008 to Jun 2009): its set of fiscal year 2008, the files
 // renamed 408 to 409 and the manifest made again, is no set of 2009, whose
@@ -506,13 +498,8 @@ TEST(BooksDates, ASetOfAnotherYearsMonthsDoesNotReplaceTheYear) {
   std::string home;
   std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
   automation::AlwaysAnswer("Progress", "", IDOK);
-  const std::string unit = fixture::FilePath(fy, "unit");
-  std::string own = ReadBytes(unit);
-  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
-  WriteBytes(unit, own);
-  ASSERT_EQ(fy.Reopen(), 1);
   // A posting of its own months (the fixture's lie before them).
-  ASSERT_EQ(PostPopcornSale("20080801", 7, 1500, "DEP7"), 1);
+  DateFixtureFromJuly(fy, {"20080801"});
   const std::string set2008 = home + "/set2008";
   ASSERT_TRUE(BackupData(set2008.c_str()));
   ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), "Jul", 2009, 2009, 1, 0, 0), 1);
@@ -589,11 +576,7 @@ TEST(BooksDates, AUnitFileHoldingAListedNeighboursMonthsIsNeverTakenAtTheOpen) {
   std::string home;
   std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
   const std::string unit2008 = fixture::FilePath(fy, "unit");
-  std::string own = ReadBytes(unit2008);
-  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
-  WriteBytes(unit2008, own);
-  ASSERT_EQ(fy.Reopen(), 1);
-  ASSERT_EQ(PostPopcornSale("20080801", 7, 1500, "DEP7"), 1);
+  DateFixtureFromJuly(fy, {"20080801"});
   const std::string books = home + "/fy2009";
   ASSERT_EQ(DoRollover(books.c_str(), "Jul", 2009, 2009, 1, 0, 0), 1);
   for (const char* date : {"20090705", "20091215"})
@@ -644,13 +627,7 @@ TEST(BooksDates, TheQuestionOfTwoReadingsKeepsItsAnswerWhileTheBooksStand) {
   fixture::FiscalYear fy;
   std::string home;
   StartYearWithProgramFiles(fy, &home);
-  const std::string unit = fixture::FilePath(fy, "unit");
-  std::string own = ReadBytes(unit);
-  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
-  WriteBytes(unit, own);
-  ASSERT_EQ(fy.Reopen(), 1);
-  for (const char* date : {"20070705", "20080620"})
-    ASSERT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+  DateFixtureFromJuly(fy, {"20070705", "20080620"});
   CloseDataFiles();
   SetYearLoaded(false);
   const std::string books = fy.folder();
@@ -711,12 +688,7 @@ TEST(BooksDates, ASetThatReadsEitherWayRestoresAndItsQuestionNamesTheYearsFolder
   std::string home;
   std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
   const std::string unit = fixture::FilePath(fy, "unit");
-  std::string own = ReadBytes(unit);
-  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
-  WriteBytes(unit, own);
-  ASSERT_EQ(fy.Reopen(), 1);
-  for (const char* date : {"20070705", "20080620"})
-    ASSERT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+  const std::string own = DateFixtureFromJuly(fy, {"20070705", "20080620"});
   // Opened as dated (the backup's reopen asks nothing more), the answer
   // then forgotten: the restore's open asks.
   automation::SetResponder([](const automation::ModalInfo& info) {
