@@ -616,6 +616,48 @@ TEST(BooksDates, AUnitFileHoldingAListedNeighboursMonthsIsNeverTakenAtTheOpen) {
   SetYearLoaded(true);
 }
 
+// The copy the other way, in a unit whose July years are named by their
+// end (2008: Jul 2007 to Jun 2008): fiscal year 2009's unit file copied
+// over 2008's dates 2008 in 2009's months, where none of 2008's postings
+// lies, and those postings leave several years free beside 2009. The open
+// refuses it, naming 2009 and the way (the "Fiscal Date" line of the month
+// the books start in), nothing changed; the way followed opens 2008 as Jul
+// 2007 to Jun 2008, every posting within it.
+TEST(BooksDates, ANeighboursUnitFileTheBooksDoNotNarrowIsRefusedWithAWayThatOpensTheYear) {
+  fixture::FiscalYear fy;
+  std::string home;
+  StartYearWithProgramFiles(fy, &home);
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string own = ReadBytes(unit);
+  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062007");
+  WriteBytes(unit, own);
+  ASSERT_EQ(fy.Reopen(), 1);
+  ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), "Jul", 2008, 2009, 1, 0, 0), 1);
+  CloseDataFiles();
+  SetYearLoaded(false);
+  WriteBytes(unit, ReadBytes(home + "/fy2009/unit409.dat"));
+  const auto before = Snapshot(fy.folder());
+  std::vector<std::string> shown;
+  EXPECT_FALSE(OpenListedAnswering("2008", ANSWER_YES, &shown));
+  const std::string all = JoinedBoxTexts(shown);
+  EXPECT_NE(all.find("its unit file unit408.dat dates them Jul 2008 to Jun 2009, the months fiscal year 2009 runs (its "
+                     "books in " + home + "/fy2009)"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("give its unit file " + unit + " the line \"Fiscal Date = MMYYYY\""), std::string::npos) << all;
+  EXPECT_EQ(Snapshot(fy.folder()), before);
+  // The way, followed.
+  WriteBytes(unit, own);
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown)) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20070701");
+  EXPECT_EQ(LoadedOutsideCount(), 0);
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+  SetYearLoaded(true);
+}
+
 // Books whose unit file dates them Jul 2008 to Jun 2009 while every posting
 // lies in Jul 2007 to Jun 2008, months no listed year runs: they read
 // either way, and the open asks which, naming the year's own folder. Cancel
