@@ -289,9 +289,8 @@ bool NewYearFolderTaken(const char* year, const std::string& folder, RolloverAgr
   if (others.empty()) return true;
   const std::string question =
       "The folder " + folder + " is where " + others + " is listed: fiscal year " + year + "'s files would lie there "
-      "beside its books, and a backup or a deletion of either would be made in the other's folder. Yes puts fiscal "
-      "year " + year + " there; No makes nothing (give it a folder of its own).\n\nDo you want fiscal year " +
-      year + " in " + folder;
+      "beside its books, two years in one folder. Yes puts fiscal year " + year + " there; No makes nothing (give it "
+      "a folder of its own).\n\nDo you want fiscal year " + year + " in " + folder;
   if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
   if (agreed) agreed->besideFolder = folder;
   return true;
