@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -153,15 +154,19 @@ Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy) {
   const std::string year = std::to_string(ExpandYear(std::atoi(yy)));
   // The books as this open read them, which every figure is taken from,
   // beside the years listed.
-  std::string equipment, schedules;
-  {
+  const std::vector<ListedYearMonths> beside = YearsListedBeside(std::atoi(year.c_str()));
+  BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()), beside);
+  // Books that read either way: whether the other reading moves the year
+  // away from its equipment and schedules is read from their files, only
+  // then (an ordinary open reads no file it loads a second time).
+  if (of.otherReading) {
+    std::string equipment, schedules;
     const YearFolder held(&folder, yy);
     const YearBooks books(held);
     (void)books.ReadFile(*YearFileOfPath(EquipPath), &equipment);
     (void)books.ReadFile(*YearFileOfPath(SchedulePath), &schedules);
+    of = JudgeLoadedBooksYear(std::atoi(year.c_str()), beside, HeldDatesOf(equipment, schedules));
   }
-  const BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()), YearsListedBeside(std::atoi(year.c_str())),
-                                            HeldDatesOf(equipment, schedules));
   if (of.verdict == BooksVerdict::kAsDated) return of.otherReading ? AskWhichReading(folder, year, of) : Outcome();
   const Outcome judged = Outcome::Failed(BooksYearText(of, "its folder", year));
   const std::string head = "Fiscal year " + year + " in " + folder.Path() + " is not opened: ";
