@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperationFolder.h"
+#include "store/YearsBeside.h"
 
 using namespace backupdata;
 
@@ -120,7 +122,8 @@ std::string YearBooksMissingText(const HeldYearFolder& year, const char* fiscalY
 // and what gives the books their months.
 bool BooksDatedForBackup(const HeldYearFolder& year, const char* fiscalYear) {
   BooksYear of;
-  const Outcome judged = YearBooks(year).OfYear(fiscalYear, "its folder " + year.Folder(), &of);
+  const Outcome judged =
+      YearBooks(year).OfYear(fiscalYear, "its folder " + year.Folder(), &of, YearsListedBeside(std::atoi(fiscalYear)));
   if (judged) return true;
   const std::string head = "The backup of fiscal year " + std::string(fiscalYear) + " was not made: ";
   if (of.verdict != BooksVerdict::kMend) {

@@ -30,6 +30,7 @@
 #include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -307,7 +308,8 @@ Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::stri
   // refused, naming why.
   const YearFolder books(&set, yy);
   BooksYear of;
-  const Outcome ofYear = YearBooks(books, YearBooks::Read::kCopies).OfYear(year, where, &of);
+  const Outcome ofYear =
+      YearBooks(books, YearBooks::Read::kCopies).OfYear(year, where, &of, YearsListedBeside(std::atoi(year)));
   if (!ofYear && of.verdict != BooksVerdict::kMend)
     return ofYear.As(ofYear.Text() + ". Nothing of it was restored" +
                      (of.verdict == BooksVerdict::kNotTold ? ". " : ": ") +

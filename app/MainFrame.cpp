@@ -22,6 +22,7 @@
 #include "platform/shell/Help.h"
 #include "platform/window/Messages.h"
 #include "store/Integrity.h"
+#include "store/OutsideDatesTold.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -179,7 +180,10 @@ void CMainFrame::OnClose() {
   }
   // Modes above 1 (never, or a value the preferences do not store) skip the
   // check; closing goes on whatever it reports.
-  if (IntegrityCheckMode == 0 || IntegrityCheckMode == 1) CheckDataIntegrity(IntegrityCheckMode == 1 ? 1 : 0);
+  if (IntegrityCheckMode == 0 || IntegrityCheckMode == 1) {
+    const ExitCheckRuns atExit;
+    CheckDataIntegrity(IntegrityCheckMode == 1 ? 1 : 0);
+  }
   // Backup: 0 always, 1 ask (Cancel keeps the program running), anything
   // else never. Cancelling the Backup dialog itself still closes.
   if (BackupMode == 1) {

@@ -25,14 +25,17 @@
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
+#include "store/FiscalYearMonths.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/LaterYearNotice.h"
+#include "store/OpenYear.h"
 #include "store/YearAsListed.h"
 #include "store/YearBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperationFolder.h"
+#include "store/YearsBeside.h"
 
 using namespace backupdata;
 
@@ -210,8 +213,13 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     // the one it holds. It mends the copy's unit file as the treasurer
     // agreed to (the set's check judged the same bytes).
     const UnitFileMendAgreed mend(dated);
+    // A question its open asks names the year's folder, not the working
+    // one, and what Cancel does here: the restore then ends as told there.
+    const OpensRestoredCopy copy(journal.folder);
     if (restored = StillWhereRestored(journal, f, refused, true); restored && !OpenDatabase(journal.work.c_str(), yy, 0))
-      restored = Outcome::Failed("The restored fiscal year does not open");
+      restored = LastYearRefusal() == YearRefusal::kDeclined
+                     ? Outcome::Cancelled()
+                     : Outcome::Failed("The restored fiscal year does not open");
     CloseLoadedYearFiles();
     if (restored) restored = StillWhereRestored(journal, f, refused, true);
   }
@@ -256,16 +264,22 @@ Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fis
 // move, after an operation waiting in the program folder is settled; one
 // another run left half-done in it is finished or undone first. False,
 // told, when the restore cannot go on.
-// A set replaces a year only when its books run the months the year's
-// own run (when theirs tell them): a set of another year's months, its
-// files renamed, is refused naming both.
-Outcome SetOfTheYearsMonths(const OperationFolders& folders, const BooksYear& set, const std::string& setFolder,
-                            const std::string& dataFolder, const char* year) {
-  BooksYear own;
-  (void)YearBooks(folders.year.Year()).OfYear(year, "The folder " + dataFolder, &own);
-  const std::string other = SetOfOtherMonthsText(set, own, "The backup in " + setFolder, year, dataFolder);
-  if (other.empty()) return Outcome();
-  return Outcome::Failed(other + ". Nothing of it was restored: choose the backup of fiscal year " + year);
+// A set replaces a year only when its books run months no other year
+// listed beside runs (judged by the months its own books tell, against the
+// months the year may run and the years beside it, never against the unit
+// file it would replace, which may be the fault the restore undoes): a set
+// of another listed year's months, its files renamed, is refused naming
+// that year. Books that read either way are the year's in either reading.
+Outcome SetOfTheYearsMonths(const BooksYear& set, const std::string& setFolder, const char* year) {
+  const int theirs = BooksStartMonth(set);
+  if (theirs < 0) return Outcome();
+  for (const ListedYearMonths& b : YearsListedBeside(std::atoi(year)))
+    if (b.start == theirs)
+      return Outcome::Failed("The backup in " + setFolder + " holds the books of " + MonthCountText(theirs) + " to " +
+                             MonthCountText(theirs + 11) + ", the months fiscal year " + std::to_string(b.year) +
+                             " runs (its books in " + b.folder + "), not fiscal year " + year + "'s. Nothing of it "
+                             "was restored: choose the backup of fiscal year " + year);
+  return Outcome();
 }
 
 bool HoldForRestore(OperationFolders& folders, bool records, const std::string& dataFolder, const char* year,
@@ -328,7 +342,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   ProgramCopies programCopies;
   Outcome chosen = CheckBackupSet(set, year, Pattern(yy), &manifest, &unit, &agreed.dated);
   if (chosen) chosen = ChooseRestoredFiles(manifest, set, yy, flags, &recordNames, &programCopies);
-  if (chosen && records) chosen = SetOfTheYearsMonths(folders, agreed.dated, restoreFolder, dataFolder, year);
+  if (chosen && records) chosen = SetOfTheYearsMonths(agreed.dated, restoreFolder, year);
   if (!chosen) {
     chosen.Show(MSG_WARNING);
     return;

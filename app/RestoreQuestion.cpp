@@ -1,14 +1,17 @@
 #include "app/RestoreQuestion.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/BackupManifest.h"
 #include "app/BooksApart.h"
 #include "common/OwnedFolder.h"
+#include "store/DayCounted.h"
 #include "store/YearBooks.h"
 #include "store/YearFolder.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -46,14 +49,28 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
   if (const Outcome read = BooksHeldApart(held, copies, &apart); !read) {
     text += "What the books there hold that the backup lacks could not be read (" + read.Text() +
             "): whatever they hold is replaced. ";
-  } else if (apart.onlyFirst.empty() && apart.membersOnlyFirst.empty()) {
-    text += "The books there hold no posting and no member the backup lacks; " + others + ". ";
   } else {
-    std::string lost;
-    if (!apart.onlyFirst.empty()) lost = Counted(apart.onlyFirst, "posting", "postings");
-    if (!apart.membersOnlyFirst.empty())
-      lost += (lost.empty() ? "" : " and ") + Counted(apart.membersOnlyFirst, "member", "members");
-    text += "The books there hold " + lost + " that the backup lacks: restoring loses them, and " + others + ". ";
+    // A posting changed since the backup is one each holds that the other
+    // lacks: where the backup holds postings the books do not, theirs may
+    // be changed ones rather than new.
+    const bool backupHolds = !apart.onlySecond.empty();
+    if (apart.onlyFirst.empty() && apart.membersOnlyFirst.empty()) {
+      text += "The books there hold no posting and no member the backup lacks; ";
+    } else {
+      std::string lost;
+      if (!apart.onlyFirst.empty())
+        lost = Counted(apart.onlyFirst, "posting", "postings") +
+               (backupHolds ? " that the backup does not hold as they are (each made or changed since it)" : "");
+      if (!apart.membersOnlyFirst.empty())
+        lost += (lost.empty() ? "" : " and ") + Counted(apart.membersOnlyFirst, "member", "members");
+      const bool members = !apart.membersOnlyFirst.empty();
+      text += "The books there hold " + lost + (backupHolds && !members ? "" : " that the backup lacks") +
+              ": restoring loses them as they stand, and ";
+    }
+    if (backupHolds)
+      text += "the backup puts back its " + Counted(apart.onlySecond, "posting", "postings") +
+              " that the books no longer hold as the backup does (each changed or deleted since); ";
+    text += others + ". ";
   }
   // A change called saved that is not yet in the files is the books' all
   // the same, and goes with them.
@@ -61,11 +78,11 @@ std::string RestoreReplacesText(const char* year, const YearFolder& books, const
     text += "Among what they hold is a change saved last that still waits in their journal to be written into "
             "their files (" + waiting + "): it is lost too. ";
   BooksYear of;
-  const Outcome ofYear = copies.OfYear(year, "The backup", &of);
+  const Outcome ofYear = copies.OfYear(year, "The backup", &of, YearsListedBeside(std::atoi(year)));
   if (ofYear && of.outside > 0)
     text += "The backup holds " + std::to_string(of.outside) + " of its " + std::to_string(of.transactions) +
             " transactions dated outside fiscal year " + year + " (" + of.months + "): " + of.outsideWords +
-            "; each counts on the year's nearest day. ";
+            "; " + OutsideDatesCountText() + ". ";
   // Its unit file dates its books otherwise than they are: restored only
   // mended, which the treasurer agrees to with the rest.
   if (of.verdict == BooksVerdict::kMend)

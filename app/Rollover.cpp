@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -44,6 +45,7 @@
 #include "store/UnitInfo.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -229,17 +231,68 @@ bool NewYearMonthsTaken(int newYear, const char* firstMonth, int firstMonthYear,
     return false;
   }
   const int start = MonthCount(firstMonthYear, month);
-  const std::string shared = MonthsSharedWithYearBefore(MonthCount(FiscalStartYear, FiscalFirstMonth), start);
-  if (shared.empty() || (agreed && agreed->sharedMonthsStart == start)) return true;
+  // Every year listed but the new one's own listing, which it replaces;
+  // the loaded year by the months its open took.
+  std::vector<ListedYearMonths> beside = YearsListedBeside(newYear);
+  const int loaded = std::atoi(CurrentFiscalYear);
+  std::erase_if(beside, [&](const ListedYearMonths& b) { return b.year == loaded; });
+  if (loaded != newYear)
+    beside.insert(beside.begin(), ListedYearMonths{loaded, CurrentYearNode ? CurrentYearNode->folder : DataFolder,
+                                                   MonthCount(FiscalStartYear, FiscalFirstMonth)});
+  const std::string sharing = YearsSharingText(start, beside);
+  if (sharing.empty() || (agreed && agreed->sharedMonthsStart == start)) return true;
   const std::string year = std::to_string(newYear);
   const std::string question =
-      "Fiscal year " + year + " from " + MonthCountText(start) + " would share " + shared + " with fiscal year " +
-      std::string(CurrentFiscalYear) + " (" + FiscalMonthsText(FiscalFirstMonth, FiscalStartYear, FiscalEndYear) +
-      "): a transaction dated then would lie in both years, and the first day of fiscal year " + year +
-      " would come before the last of the year it follows. Yes rolls over with that first month; No rolls nothing "
-      "over.\n\nDo you want fiscal year " + year + " to start in " + MonthCountText(start);
+      "Fiscal year " + year + " from " + MonthCountText(start) + " would share " + sharing + ": a transaction "
+      "dated then would lie in both years. Yes rolls over with that first month; No rolls nothing over.\n\nDo you "
+      "want fiscal year " + year + " to start in " + MonthCountText(start);
   if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
   if (agreed) agreed->sharedMonthsStart = start;
+  return true;
+}
+
+bool NewYearFollowsLoaded(int newYear, RolloverAgreement* agreed) {
+  const int loaded = std::atoi(CurrentFiscalYear);
+  if (agreed && agreed->notFollowingAgreed == newYear) return true;
+  std::string skipped;
+  int count = 0;
+  for (const FiscalYearNode* node = YearList; node != nullptr; node = node->next) {
+    const int listed = std::atoi(node->year);
+    if (listed <= std::min(loaded, newYear) || listed >= std::max(loaded, newYear)) continue;
+    skipped += (skipped.empty() ? "" : " and ") + std::string("fiscal year ") + node->year + " (its books in " +
+               node->folder + ")";
+    ++count;
+  }
+  if (skipped.empty() && newYear > loaded) return true;
+  const std::string year = std::to_string(newYear), from = CurrentFiscalYear;
+  std::string question = "Fiscal year " + year + " would be made from fiscal year " + from + ", the year loaded";
+  if (newYear < loaded) question += ", a later year";
+  if (!skipped.empty())
+    question += ", skipping " + skipped + (count == 1 ? ", listed" : ", listed") + " between them: its openings "
+                "would be fiscal year " + from + "'s closing figures, lacking all that " +
+                (count == 1 ? "year" : "those years") + " posted";
+  else question += ": its openings would be fiscal year " + from + "'s closing figures";
+  question += ". To make it from the year before it, open that year (File > Open) and choose File > New there. Yes "
+              "makes fiscal year " + year + " from fiscal year " + from + "; No makes nothing.\n\nDo you want fiscal "
+              "year " + year + " made from fiscal year " + from;
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+  if (agreed) agreed->notFollowingAgreed = newYear;
+  return true;
+}
+
+bool NewYearFolderTaken(const char* year, const std::string& folder, RolloverAgreement* agreed) {
+  if (agreed && !agreed->besideFolder.empty() && SameFolderPath(agreed->besideFolder, folder)) return true;
+  std::string others;
+  for (const FiscalYearNode* node = YearList; node != nullptr; node = node->next)
+    if (std::strcmp(node->year, year) != 0 && SameFolderPath(node->folder, folder))
+      others += (others.empty() ? "" : " and ") + std::string("fiscal year ") + node->year;
+  if (others.empty()) return true;
+  const std::string question =
+      "The folder " + folder + " is where " + others + " is listed: fiscal year " + year + "'s files would lie there "
+      "beside its books, two years in one folder. Yes puts fiscal year " + year + " there; No makes nothing (give it "
+      "a folder of its own).\n\nDo you want fiscal year " + year + " in " + folder;
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return false;
+  if (agreed) agreed->besideFolder = folder;
   return true;
 }
 
@@ -263,7 +316,9 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   // A first month the new year's open would not take is refused before
   // anything is changed, by the rule that open judges with.
   RolloverAgreement asked = run.agreed ? *run.agreed : RolloverAgreement{};
+  if (!NewYearFollowsLoaded(std::atoi(run.newYearText), &asked)) return false;
   if (!NewYearMonthsTaken(std::atoi(run.newYearText), firstMonth, run.options.firstMonthYear, &asked)) return false;
+  if (!NewYearFolderTaken(run.newYearText, run.folder, &asked)) return false;
   // A year's own folder (its drive away when it was taken off the list, a
   // listed year's folder moved, one where an operation stopped part-way,
   // settled first): asked whether the year is to be listed again where its

@@ -59,10 +59,25 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
 // Whether the new fiscal year `newYear` may start in `firstMonth` ("Jan"
 // to "Dec") of `firstMonthYear`: by the months a year of that number may
 // run, the rule every open of its unit file judges by (refused, told,
-// else), and, where it would share months with the loaded year, as the
-// treasurer agreed when asked (asked now unless `agreed` holds that start;
-// a Yes is kept there). False when refused or not agreed to.
+// else), and, where it would share months with any year the configuration
+// lists (its own listing, which it replaces, aside: store/YearsBeside.h),
+// as the treasurer agreed when asked, each such year named (asked now
+// unless `agreed` holds that start; a Yes is kept there). False when
+// refused or not agreed to.
 bool NewYearMonthsTaken(int newYear, const char* firstMonth, int firstMonthYear, RolloverAgreement* agreed);
+
+// Whether the new fiscal year `newYear` is made from the year before it:
+// the loaded year, with no listed year between them. Where it is not, the
+// treasurer is asked first, told which listed years it skips (and that its
+// openings then lack what they posted) or that it comes before the year it
+// is made from (asked now unless `agreed` holds that year; a Yes is kept
+// there). False when not agreed to.
+bool NewYearFollowsLoaded(int newYear, RolloverAgreement* agreed);
+
+// Whether the new fiscal year `year`'s files may go into `folder`: asked
+// first where another listed year has that folder, naming it (unless
+// `agreed` holds that folder; a Yes is kept there). False when not agreed.
+bool NewYearFolderTaken(const char* year, const std::string& folder, RolloverAgreement* agreed);
 
 // Whether `folder` is the loaded year's own folder (by any path to it), and
 // the refusal shown for it.

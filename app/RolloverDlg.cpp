@@ -248,9 +248,21 @@ void CRolloverDlg::NormaliseFirstMonth() {
   }
 }
 
-void CRolloverDlg::FirstMonthFollowsYear() {
+void CRolloverDlg::FirstMonthFollowsYear(const CString& before) {
   const int year = std::atoi(Text(IDC_RO_YEAR));
   if (year < kFirstYear || year > m_yearMax) return;
+  // The folder follows as well while it is the one proposed for the year
+  // before: one the treasurer chose stays.
+  if (CurrentYearNode) {
+    char was[sizeof m_fields.folder], now[sizeof m_fields.folder];
+    DefaultRolloverFolder(CurrentYearNode->folder, before, was, sizeof was);
+    DefaultRolloverFolder(CurrentYearNode->folder, Text(IDC_RO_YEAR), now, sizeof now);
+    const std::string shown = m_folderField.Taken(static_cast<const char*>(Text(IDC_RO_FOLDER)));
+    if (shown == was || SameFolderPath(shown, was)) {
+      m_folderField.Fill(this, IDC_RO_FOLDER, std::string(now));
+      m_strFolder = now;
+    }
+  }
   int month = MonthAbbrIndex(Text(IDC_RO_MONTH));
   if (month < 0) month = FiscalFirstMonth >= 0 && FiscalFirstMonth < 12 ? FiscalFirstMonth : 0;
   char text[32];
@@ -283,7 +295,10 @@ BOOL CRolloverDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   // A year typed in this visit of its field takes the first month with it;
   // the focus passing through changes nothing.
   if (id == IDC_RO_YEAR && code == EN_SETFOCUS) m_yearAtFocus = Text(IDC_RO_YEAR);
-  if (id == IDC_RO_YEAR && code == EN_KILLFOCUS && Text(IDC_RO_YEAR) != m_yearAtFocus) FirstMonthFollowsYear();
+  if (id == IDC_RO_YEAR && code == EN_KILLFOCUS && Text(IDC_RO_YEAR) != m_yearAtFocus) {
+    FirstMonthFollowsYear(m_yearAtFocus);
+    m_yearAtFocus = Text(IDC_RO_YEAR);
+  }
   return CDialog::OnCommand(wParam, lParam);
 }
 
@@ -300,11 +315,12 @@ void CRolloverDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     const int editId = id == IDC_RO_YEAR_SPIN ? IDC_RO_YEAR : IDC_RO_YEARS;
     const int low = id == IDC_RO_YEAR_SPIN ? kFirstYear : 1;
     const int high = id == IDC_RO_YEAR_SPIN ? m_yearMax : 3;
-    const int value = std::atoi(Text(editId)) + step;
+    const CString before = Text(editId);
+    const int value = std::atoi(before) + step;
     if (value >= low && value <= high) {
       std::snprintf(text, sizeof text, "%d", value);
       SetDlgItemText(editId, text);
-      if (id == IDC_RO_YEAR_SPIN) FirstMonthFollowsYear();
+      if (id == IDC_RO_YEAR_SPIN) FirstMonthFollowsYear(before);
     }
   } else if (id == IDC_RO_MONTH_SPIN) {
     const CString now = Text(IDC_RO_MONTH);
@@ -412,9 +428,14 @@ std::string CRolloverDlg::TakeFolderField() {
   return absolute;
 }
 
-bool CRolloverDlg::CheckFolder(const char* year) {
+bool CRolloverDlg::CheckFolder(const char* year, RolloverAgreement* beside) {
   const std::string absolute = TakeFolderField();
   if (absolute.empty()) return false;
+  // Another listed year's folder is taken only as the treasurer agrees.
+  if (!NewYearFolderTaken(year, absolute, beside)) {
+    Refuse(nullptr, IDC_RO_FOLDER);
+    return false;
+  }
   RolloverFields& f = m_fields;
   // Books of the year in the chosen folder that the list does not name
   // there (a year another program folder made or finished there, or one
@@ -434,7 +455,8 @@ bool CRolloverDlg::CheckFolder(const char* year) {
   // (or none) is asked: the run replaces nothing else unasked.
   const YearFolder chosen(absolute, year + 2);
   const YearBooks chosenBooks(chosen);
-  f.agreed = RolloverAgreement{std::string(), chosenBooks.AsFound()};
+  f.agreed = RolloverAgreement{};
+  f.agreed.books = chosenBooks.AsFound();
   if (!there) return true;
   if (listed && SameFolderPath(listed->folder, absolute)) {
     // Asked about with the year (CheckYear).
@@ -465,7 +487,7 @@ void CRolloverDlg::OnOK() {
   // Enter with the keys still in a year typed: the first month follows it
   // first, as leaving the field does.
   if (::GetFocus() == Item(IDC_RO_YEAR) && Text(IDC_RO_YEAR) != m_yearAtFocus) {
-    FirstMonthFollowsYear();
+    FirstMonthFollowsYear(m_yearAtFocus);
     m_yearAtFocus = Text(IDC_RO_YEAR);
   }
   if (!UpdateData(TRUE)) return;
@@ -479,28 +501,35 @@ void CRolloverDlg::OnOK() {
   f.keepAllFriends = IsDlgButtonChecked(IDC_RO_FRIENDS_ALL) == BST_CHECKED;
   CopyText(f.years, sizeof f.years, m_strYears);
 
-  char year[16], message[320], low[16], high[32], field[300];
+  char year[16], message[320], field[300];
   if (!CheckYear(year)) return;
-  std::snprintf(low, sizeof low, "Jan %d", CurrentYear() - 4);
-  std::snprintf(high, sizeof high, "Dec %d", CurrentYear() + 5);
+  // Refused, or asked of, as the rollover's own check would, before the
+  // folder's questions; what was agreed to goes with the folder's.
+  RolloverAgreement beside;
+  if (!NewYearFollowsLoaded(std::atoi(year), &beside)) {
+    Refuse(nullptr, IDC_RO_YEAR);
+    return;
+  }
+  // The field's form alone: the months the new year may start in are the
+  // one range its open takes, which the rollover's check names.
   CopyText(field, sizeof field, m_strMonth);
-  if (!ValidateDlgField("First Month", field, 1, FIELD_DATE, DF_MON_YYYY, low, high, Item(IDC_RO_MONTH), message)) {
+  if (!ValidateDlgField("First Month", field, 1, FIELD_DATE, DF_MON_YYYY, nullptr, nullptr, Item(IDC_RO_MONTH),
+                        message)) {
     Refuse(message, IDC_RO_MONTH);
     return;
   }
-  // Refused, or asked of, as the rollover's own check would, before the
-  // folder's questions; what was agreed to goes with the folder's.
-  RolloverAgreement months;
   {
     const ChosenOptions chosen(f);
     if (!NewYearMonthsTaken(std::atoi(year), chosen.Options().firstMonth, chosen.Options().firstMonthYear,
-                            &months)) {
+                            &beside)) {
       Refuse(nullptr, IDC_RO_MONTH);
       return;
     }
   }
-  if (!CheckFolder(year)) return;
-  f.agreed.sharedMonthsStart = months.sharedMonthsStart;
+  if (!CheckFolder(year, &beside)) return;
+  f.agreed.sharedMonthsStart = beside.sharedMonthsStart;
+  f.agreed.notFollowingAgreed = beside.notFollowingAgreed;
+  f.agreed.besideFolder = beside.besideFolder;
   if (!f.keepAllFriends) {
     CopyText(field, sizeof field, m_strYears);
     if (!ValidateDlgField("Years", field, 1, FIELD_NUMBER, VN_WHOLE, "1", "3", Item(IDC_RO_YEARS), message)) {

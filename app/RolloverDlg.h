@@ -58,9 +58,10 @@ class CRolloverDlg : public CDialog {
  private:
   void EnableYears();
   void NormaliseFirstMonth();
-  // The first month's year follows the new fiscal year: the year that
-  // year starts in, as the loaded year starts in its own.
-  void FirstMonthFollowsYear();
+  // The first month's year follows the new fiscal year (the year that
+  // year starts in, as the loaded year starts in its own), and so does the
+  // folder while it shows the one proposed for the year `before`.
+  void FirstMonthFollowsYear(const CString& before);
   void Browse();
   void Refuse(const char* message, int focusId);
   CString Text(int id) const;
@@ -69,7 +70,7 @@ class CRolloverDlg : public CDialog {
   // only when the treasurer says so), and the folder, made absolute and
   // checked; false, told, when the dialog stays.
   bool CheckYear(char (&year)[16]);
-  bool CheckFolder(const char* year);
+  bool CheckFolder(const char* year, RolloverAgreement* beside);
   std::string TakeFolderField();
 
   CBmpButton m_browse;

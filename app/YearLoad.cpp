@@ -207,6 +207,9 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
   if (refused == YearRefusal::kInUse)
     return "No fiscal year is loaded. Fiscal year " + std::string(year) + " is open in another copy of the program; "
            "once that copy closes it (or ends), File > Open opens it here" + others;
+  // Its books are whole: their open asked, and the treasurer declined.
+  if (refused == YearRefusal::kDeclined)
+    return "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) + " again and asks" + others;
   if (refused == YearRefusal::kOtherUsers)
     return "No fiscal year is loaded. The files of fiscal year " + std::string(year) + " belong to another user; "
            "once they are handed over to you, File > Open opens it" + others;

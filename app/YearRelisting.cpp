@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "common/UnitVocab.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
+#include "store/DayCounted.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -37,6 +39,7 @@
 #include "store/YearBooks.h"
 #include "store/YearOperationFolder.h"
 #include "store/YearOperationText.h"
+#include "store/YearsBeside.h"
 
 namespace {
 
@@ -367,7 +370,9 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
   const YearBooks books(c.held.Year());
   if (books.NotForeseen().empty() && !judged->deletes) {
     BooksYear of;
-    if (const Outcome ofYear = books.OfYear(c.year.c_str(), "The folder " + c.folder, &of); !ofYear) {
+    if (const Outcome ofYear =
+            books.OfYear(c.year.c_str(), "The folder " + c.folder, &of, YearsListedBeside(std::atoi(c.year.c_str())));
+        !ofYear) {
       // A unit file the books' own dates mend is mended by the listing,
       // as the question says; any other is refused, with the way.
       if (of.verdict != BooksVerdict::kMend) {
@@ -385,7 +390,7 @@ Outcome Judge(const Candidate& c, bool settle, Judged* judged) {
     if (of.verdict == BooksVerdict::kAsDated && of.outside > 0)
       judged->outside = std::to_string(of.outside) + " of their " + std::to_string(of.transactions) +
                         " transactions " + (of.outside == 1 ? "is" : "are") + " dated outside those months (" +
-                        of.outsideWords + "): each counts on the year's nearest day. ";
+                        of.outsideWords + "): " + OutsideDatesCountText() + ". ";
     if (const Outcome waits = books.Waiting(&judged->waiting); !waits) return waits;
   }
   judged->whoWrites = WhoseAndWhoWrites(c.held.Owner(), yy);
@@ -722,7 +727,11 @@ OwnFolderOffer AskToReplace(const Candidate& c, const std::string& words, Rollov
                                " The rollover replaces them with a new fiscal year " + c.year +
                                ", and what they hold is lost.\n\nDo you want the rollover to replace them";
   if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDone;
-  if (agreed) *agreed = RolloverAgreement{words, asked};
+  if (agreed) {
+    *agreed = RolloverAgreement{};
+    agreed->words = words;
+    agreed->books = asked;
+  }
   return OwnFolderOffer::kNone;
 }
 

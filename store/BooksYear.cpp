@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Dates.h"
@@ -49,11 +50,25 @@ std::string MonthsFromText(int start) {
   return FiscalMonthsText(start % 12, start / 12, start % 12 == 0 ? start / 12 : start / 12 + 1);
 }
 
-// The months the books' own dates tell, to the month, as the mend's.
-void TakeMendMonths(BooksYear& f) {
-  f.mendFirstMonth = f.fitFrom % 12;
-  f.mendStartYear = f.fitFrom / 12;
-  f.mendMonths = MonthsFromText(f.fitFrom);
+// The months the books' own dates tell, to the month (`start`, a month
+// count), as the mend's.
+void TakeMendMonths(BooksYear& f, int start) {
+  f.mendFirstMonth = start % 12;
+  f.mendStartYear = start / 12;
+  f.mendMonths = MonthsFromText(start);
+}
+
+// The first year beside whose months the twelve from `start` share any of;
+// null for none.
+const ListedYearMonths* SharedBy(int start, const std::vector<ListedYearMonths>& beside) {
+  for (const ListedYearMonths& b : beside)
+    if (b.start >= 0 && start - 11 <= b.start && b.start <= start + 11) return &b;
+  return nullptr;
+}
+
+// "the months fiscal year 2026 runs (its books in /data/fy2026)".
+std::string BesideText(const ListedYearMonths& b) {
+  return "the months fiscal year " + std::to_string(b.year) + " runs (its books in " + b.folder + ")";
 }
 
 }  // namespace
@@ -67,9 +82,15 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear) {
   return text;
 }
 
-void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found) {
+void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found,
+                    const std::vector<ListedYearMonths>& beside, const std::vector<std::string>& held) {
   BooksYear& f = *found;
-  f.verdict = BooksVerdict::kUndated;
+  // Whatever a judgement before left in it goes: only the names that are
+  // the caller's stay.
+  BooksYear clean;
+  clean.unitFile = std::move(f.unitFile);
+  clean.outsideWords = std::move(f.outsideWords);
+  f = std::move(clean);
   f.dated = GivesFiscalYear(unit);
   if (!f.dated) return;
   f.firstMonth = unit.firstMonth;
@@ -96,21 +117,58 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
   f.holdTo = dates.empty() ? may.latestStart : first;
   f.fitFrom = std::max(f.holdFrom, may.earliestStart);
   f.fitTo = std::min(f.holdTo, may.latestStart);
-  // Dated over twelve months to the month, which a year of the number
-  // asked runs over: those are the books' months. (One that only the
-  // number narrows down to a year is no evidence: the books may as well
-  // be another year's.)
-  const bool toldToTheMonth = !dates.empty() && f.holdFrom == f.holdTo && f.fitFrom == f.fitTo;
-  if (may.MayStartIn(unit.firstMonth, unit.startYear)) {
+  // Of the years of twelve months that hold every transaction, those that
+  // share no month with a year beside, and the first year beside that
+  // shares one.
+  int freeStarts = 0, freeStart = -1;
+  const ListedYearMonths* holder = nullptr;
+  for (int s = f.holdFrom; !dates.empty() && s <= f.holdTo; ++s) {
+    if (const ListedYearMonths* b = SharedBy(s, beside)) {
+      if (holder == nullptr) holder = b;
+      continue;
+    }
+    ++freeStarts;
+    freeStart = s;
+  }
+  // Dated over twelve months to the month (or so narrowed by the months the
+  // years beside run), which a year of the number asked runs over: those
+  // are the books' months. (One that only the number narrows down to a
+  // year is no evidence: the books may as well be another year's.)
+  const bool toldToTheMonth = freeStarts == 1 && may.earliestStart <= freeStart && freeStart <= may.latestStart;
+  // A unit file dating months a year beside runs, where none of the
+  // books' transactions lies: a copy of that year's, no evidence of these.
+  const ListedYearMonths* unitHolder = SharedBy(start, beside);
+  const bool anothersMonths = unitHolder != nullptr && !dates.empty() && inUnit == 0;
+  if (anothersMonths) f.unitBeside = *unitHolder;
+  if (may.MayStartIn(unit.firstMonth, unit.startYear) && !anothersMonths) {
     // The unit file dates the year asked: the books are that year as it
     // dates them, whatever their transactions' dates (a converted year's
-    // may all lie outside it, each counted on the year's nearest day).
-    // Where every one lies outside and they tell other months of the year
-    // to the month, the books read either way: the open asks which.
+    // may all lie outside it). Where every one lies outside and they tell
+    // other months of the year to the month, months no year beside runs,
+    // the books read either way: the open asks which.
     f.verdict = BooksVerdict::kAsDated;
-    if (inUnit == 0 && toldToTheMonth) {
+    // The first date of the equipment or the schedules in the unit file's
+    // months and not in the reading's, where none lies in the reading's
+    // alone: the reading moves the year away from them. (Dates on both
+    // sides tell neither reading.)
+    const auto awayFrom = [&](int reading) {
+      std::string away;
+      for (const std::string& date : held) {
+        const int month = MonthCountOf(date);
+        const bool inUnitMonths = start <= month && month <= start + 11;
+        const bool inReading = reading <= month && month <= reading + 11;
+        if (inReading && !inUnitMonths) return std::string();
+        if (inUnitMonths && !inReading && away.empty()) away = date;
+      }
+      return away;
+    };
+    if (inUnit == 0 && toldToTheMonth && !(f.heldDate = awayFrom(freeStart)).empty()) {
+      // Not offered: the books stay as their unit file dates them.
+    } else if (inUnit == 0 && toldToTheMonth) {
       f.otherReading = true;
-      TakeMendMonths(f);
+      TakeMendMonths(f, freeStart);
+    } else if (inUnit == 0 && holder != nullptr && freeStarts == 0) {
+      f.readingBeside = *holder;
     }
   } else if (dates.empty()) {
     f.verdict = BooksVerdict::kNotTold;
@@ -119,11 +177,16 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
     f.verdict = BooksVerdict::kAnotherYears;
   } else if (toldToTheMonth) {
     f.verdict = BooksVerdict::kMend;
-    TakeMendMonths(f);
+    TakeMendMonths(f, freeStart);
   } else if ((f.holdFrom <= f.holdTo && f.fitFrom > f.fitTo) || inYear == 0) {
     // Within one year of twelve months none of those the year asked may
     // run, or all outside every month it may run.
     f.verdict = BooksVerdict::kAnotherYears;
+  } else if (f.holdFrom <= f.holdTo && freeStarts == 0 && holder != nullptr) {
+    // Every year of twelve months that holds them shares months with a
+    // year beside: that year's books, or another's.
+    f.verdict = BooksVerdict::kAnotherYears;
+    f.datesBeside = *holder;
   } else {
     f.verdict = BooksVerdict::kNotTold;
   }
@@ -139,7 +202,7 @@ std::string BooksYearText(const BooksYear& f, const std::string& where, const st
     case BooksVerdict::kNotTold: {
       // Told only of a unit file that dates another year.
       std::string text = where + " does not tell which months of fiscal year " + year + " its books are: " + unitSays +
-                         ", not as fiscal year " + year;
+                         (f.unitBeside.year != 0 ? ", " + BesideText(f.unitBeside) : ", not as fiscal year " + year);
       if (f.transactions == 0)
         return text + ", and the books hold no transaction dated on a calendar day to tell";
       text += ", and " + DatedText(f) + (f.transactions == 1 ? ", lies" : ", lie");
@@ -152,6 +215,9 @@ std::string BooksYearText(const BooksYear& f, const std::string& where, const st
     }
     case BooksVerdict::kAnotherYears: {
       const std::string head = where + " holds another year's books, not fiscal year " + year + "'s: ";
+      if (f.datesBeside.year != 0)
+        return head + DatedText(f) + (f.transactions == 1 ? ", lies" : ", lie") + " only in months a year of twelve "
+               "months shares with " + BesideText(f.datesBeside) + ", and " + unitSays;
       if (!UnitDatesYear(f, asked) && f.outside == 0)
         return head + unitSays + ", and " + (f.transactions == 1 ? "so does " : "so do ") + DatedText(f) +
                (f.transactions == 1 ? ", within those months" : ", all within those months");
@@ -171,6 +237,10 @@ std::string BooksYearText(const BooksYear& f, const std::string& where, const st
 std::string UnitFileAgainstBooksText(const BooksYear& f, const std::string& year) {
   // A mend is told by the transactions of twelve months: more than one.
   const std::string unitSays = "its unit file " + f.unitFile + " dates them " + f.months;
+  if (f.unitBeside.year != 0)
+    return unitSays + ", " + BesideText(f.unitBeside) + ": " + DatedText(f) +
+           (f.transactions == 1 ? ", lies" : ", lie") + " in fiscal year " + year +
+           ", beside the years listed, only as " + f.mendMonths;
   if (UnitDatesYear(f, std::atoi(year.c_str())))
     return unitSays + ", where none of " + DatedText(f) + ", lies: they lie in fiscal year " + year + " only as " +
            f.mendMonths;
@@ -209,28 +279,28 @@ int BooksStartMonth(const BooksYear& f) {
   return -1;
 }
 
-std::string SetOfOtherMonthsText(const BooksYear& set, const BooksYear& replaced, const std::string& where,
-                                 const std::string& year, const std::string& replacedFolder) {
-  const int own = BooksStartMonth(replaced);
-  if (own < 0) return std::string();
-  // A set whose books read either way is the year's in either reading.
-  const int theirs = set.verdict == BooksVerdict::kMend || set.otherReading ? MonthCount(set.mendStartYear, set.mendFirstMonth)
-                     : set.verdict == BooksVerdict::kAsDated              ? MonthCount(set.startYear, set.firstMonth)
-                                                                          : -1;
-  const bool asDated = set.verdict == BooksVerdict::kAsDated && set.otherReading &&
-                       MonthCount(set.startYear, set.firstMonth) == own;
-  if (theirs < 0 || theirs == own || asDated) return std::string();
-  // Of the same first month, the set is the year as many years on as it
-  // starts on: the installation's number of it.
-  const std::string setYear = theirs % 12 == own % 12
-                                  ? "fiscal year " + std::to_string(std::atoi(year.c_str()) + (theirs - own) / 12)
-                                  : MonthsFromText(theirs);
-  return where + " holds the books of " + setYear + ", not of fiscal year " + year + ": they run " +
-         MonthsFromText(theirs) + ", and fiscal year " + year + " runs " + MonthsFromText(own) + " as its unit file " +
-         replaced.unitFile + " in " + replacedFolder + " dates it";
+std::vector<std::string> HeldDatesOf(const std::string& equipment, const std::string& schedules) {
+  std::vector<std::string> held;
+  const auto take = [&](const char* field, std::size_t size) {
+    const std::string date(field, strnlen(field, size));
+    if (IsCalendarDate(date.c_str())) held.push_back(date);
+  };
+  EachWholeRecord<EquipmentRecord>(equipment, [&](const EquipmentRecord& e) {
+    if (e.status == kStatusDeleted) return;
+    take(e.purchaseDate, sizeof e.purchaseDate);
+    take(e.dateRemoved, sizeof e.dateRemoved);
+  });
+  EachWholeRecord<ScheduleRecord>(schedules, [&](const ScheduleRecord& r) {
+    if (r.status == kStatusDeleted) return;
+    take(r.firstDate, sizeof r.firstDate);
+    take(r.secondDate, sizeof r.secondDate);
+    for (const auto& due : r.dueDates) take(due, sizeof due);
+  });
+  return held;
 }
 
-BooksYear JudgeLoadedBooksYear(int year) {
+BooksYear JudgeLoadedBooksYear(int year, const std::vector<ListedYearMonths>& beside,
+                               const std::vector<std::string>& held) {
   UnitFileLines unit;
   unit.dated = std::strlen(FiscalStartDate) == 8;
   unit.firstMonth = FiscalFirstMonth;
@@ -244,11 +314,12 @@ BooksYear JudgeLoadedBooksYear(int year) {
   }
   BooksYear found;
   found.unitFile = NameIn(UnitPath);
-  JudgeBooksYear(year, unit, dates, &found);
+  JudgeBooksYear(year, unit, dates, &found, beside, held);
   return found;
 }
 
-Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear* found) const {
+Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear* found,
+                          const std::vector<ListedYearMonths>& beside) const {
   *found = BooksYear{};
   if (!year_ || !year_->Owner().IsOpen()) return Outcome::Failed(where + " holds no books");
   const YearFileKind& unitKind = *YearFileOfPath(UnitPath);
@@ -275,7 +346,10 @@ Outcome YearBooks::OfYear(const char* year, const std::string& where, BooksYear*
       dates.push_back(date);
       outside.Note(t);
     });
-  JudgeBooksYear(std::atoi(year), lines, dates, found);
+  std::string equipment, schedules;
+  (void)ReadFile(*YearFileOfPath(EquipPath), &equipment);
+  (void)ReadFile(*YearFileOfPath(SchedulePath), &schedules);
+  JudgeBooksYear(std::atoi(year), lines, dates, found, beside, HeldDatesOf(equipment, schedules));
   found->outsideWords = outside.Named();
   if (found->verdict == BooksVerdict::kAsDated) return Outcome();
   return Outcome::Failed(BooksYearText(*found, where, year));

@@ -44,6 +44,17 @@ struct UnitFileLines;
 
 enum class BooksVerdict { kUndated, kAsDated, kMend, kNotTold, kAnotherYears };
 
+// A year the configuration lists beside the one judged: its number, its
+// folder as listed, and the month its own books start in (a month count,
+// store/FiscalYearMonths.h), as they tell it judged alone; -1 where they
+// do not (store/YearsBeside.h).
+struct ListedYearMonths {
+  int year = 0;
+  std::string folder;
+  int start = -1;
+  bool operator==(const ListedYearMonths&) const = default;
+};
+
 // What a year's books say of their fiscal year, asked as a year of four
 // digits, and the verdict.
 struct BooksYear {
@@ -69,6 +80,17 @@ struct BooksYear {
   // file is mended to.
   int mendFirstMonth = 0, mendStartYear = 0;
   std::string mendMonths;
+  // The year listed beside whose months the unit file dates, where the
+  // books' own transactions lie in none of them (their unit file is then
+  // no evidence: kMend, kNotTold or kAnotherYears); the one whose months
+  // the books' dates lie in alone (kAnotherYears); and the one that runs
+  // the months of the other reading, which is then not offered (kAsDated).
+  // Year 0: none.
+  ListedYearMonths unitBeside, datesBeside, readingBeside;
+  // kAsDated: the other reading, told by the transactions, is not offered
+  // since it would move the year away from its equipment's and schedules'
+  // dates (`heldDate`, the first of them that would lie outside).
+  std::string heldDate;
   bool operator==(const BooksYear&) const = default;
 };
 
@@ -79,9 +101,30 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
 // Judges books whose unit file's lines are `unit` and whose live
 // transactions dated on a calendar day are dated `dates` (yyyymmdd), asked
 // as fiscal year `year`: `found`'s unit file's months, their dates'
-// counts and the verdict (its words, `outsideWords` and `unitFile` are the
-// caller's).
-void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found);
+// counts and the verdict, everything else of it as a new one holds it (its
+// words, `outsideWords` and `unitFile` are the caller's, and stay).
+//
+// Judged beside the years the configuration lists (`beside`, each with the
+// months its own books run), a year's months are never another's: a unit
+// file dating months a year beside runs, where none of the books'
+// transactions lies, is no evidence of theirs; the books' dates then tell
+// their months among those the years beside leave free (a mend where one
+// year of twelve months is left, another year's books where none is). Nor
+// is a reading another year runs offered.
+//
+// Nor is a reading offered that moves the year away from the dates its
+// equipment and schedules are held on (`held`: an item bought or removed,
+// a schedule's dates): some of them in the months the unit file dates and
+// not in the reading's, none in the reading's alone; every figure of
+// account 399 and of the dues would move with it.
+void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found,
+                    const std::vector<ListedYearMonths>& beside = {}, const std::vector<std::string>& held = {});
+
+// The dates the books' equipment and schedules are held on, from the
+// bytes of their files (whole live records only): each item's purchase and
+// removal, each schedule's first, second and due dates; calendar days
+// only.
+std::vector<std::string> HeldDatesOf(const std::string& equipment, const std::string& schedules);
 
 // The month (a month count, store/FiscalYearMonths.h) the books judged
 // `found` start in: their unit file's first (kAsDated) or the mend's
@@ -89,20 +132,11 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
 // read either way).
 int BooksStartMonth(const BooksYear& found);
 
-// Empty when books judged `set` (a backup set's) may replace those judged
-// `replaced` (the year's own, asked as the same fiscal year `year`): their
-// months are the same, or the year's own do not tell theirs (no books, a
-// unit file that dates them otherwise, books that read either way). Else
-// the words that refuse it, after `where` ("The backup in folder ..."),
-// naming both years' months and the set's as this installation would
-// number it; `replacedFolder` is the year's folder.
-std::string SetOfOtherMonthsText(const BooksYear& set, const BooksYear& replaced, const std::string& where,
-                                 const std::string& year, const std::string& replacedFolder);
-
 // The same of the books loaded, as their open read them: the loaded year's
 // dates from their unit file, and their transactions' keys (what every
 // figure of the year is taken from).
-BooksYear JudgeLoadedBooksYear(int year);
+BooksYear JudgeLoadedBooksYear(int year, const std::vector<ListedYearMonths>& beside = {},
+                               const std::vector<std::string>& held = {});
 
 // What the books say against their being fiscal year `year` as their unit
 // file dates them, after `where` ("The backup in folder ..."; kMend, kNotTold

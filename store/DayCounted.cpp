@@ -49,6 +49,10 @@ std::string DayCountedInMonth(const char* date, int month) {
   return shown(DayCounted(day, first, last));
 }
 
+std::string OutsideDatesCountText() {
+  return "each counts by date on the year's nearest day, and by month in the month it was posted to";
+}
+
 DatedOutsideYear::DatedOutsideYear(std::string first, std::string last)
     : first_(std::move(first)), last_(std::move(last)) {}
 

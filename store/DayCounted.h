@@ -47,6 +47,15 @@ const char* DayCounted(const char* date);
 // day. A month that is none of the twelve leaves the day it counts on.
 std::string DayCountedInMonth(const char* date, int month);
 
+// How every figure counts a transaction dated outside its year, in the
+// one wording every place that names such transactions uses (the
+// conversion's status page, the open's question of two readings, the
+// relisting's and the restore's questions): "each counts by date on the
+// year's nearest day, and by month in the month it was posted to". By date
+// is DayCounted's day; by month an account counts a transaction in the
+// month it was posted to, whatever its date.
+std::string OutsideDatesCountText();
+
 // The transactions of a year's books dated outside it (counted on another
 // day than their own by DayCounted), as the conversion wizard and the
 // integrity check name them: how many, and the first five in words.

@@ -35,11 +35,3 @@ std::string FiscalYearMonths::StartRefusal(int firstMonth, int startYear) const 
          StartsText() + " (a year that runs over two calendar years is named by the one it starts in or by the one "
          "it ends in), and the program opens it by no other months";
 }
-
-std::string MonthsSharedWithYearBefore(int before, int start) {
-  const int from = start > before ? start : before;
-  const int to = start + 11 < before + 11 ? start + 11 : before + 11;
-  if (from > to) return std::string();
-  if (from == to) return MonthCountText(from);
-  return MonthCountText(from) + " to " + MonthCountText(to);
-}

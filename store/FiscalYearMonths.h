@@ -37,8 +37,3 @@ struct FiscalYearMonths {
 };
 
 FiscalYearMonths MonthsFiscalYearMayRun(int year);
-
-// The months a year that starts at `start` shares with the year before it,
-// which starts at `before` (month counts, each year of twelve months):
-// "Jun 2026", "Jan 2026 to Jun 2026"; empty when they share none.
-std::string MonthsSharedWithYearBefore(int before, int start);

@@ -21,6 +21,7 @@
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
+#include "store/OutsideDatesTold.h"
 #include "store/PassbookColumn.h"
 #include "store/ReserveQuestion.h"
 #include "store/RecIO.h"
@@ -184,7 +185,8 @@ void NameTransactionsDatedOutside() {
       "screen takes a date outside the year: to have " + (one ? "it" : "one") +
       " count on another day, open its account's register and give it there the day from " + year +
       " it should count on.";
-  DispMessage(text.c_str(), MSG_WARNING);
+  // The exit's check tells the same ones once.
+  if (OutsideDatesToTell(text)) DispMessage(text.c_str(), MSG_WARNING);
 }
 
 // The rows of the support lines by line key and of the transactions by id,

@@ -801,7 +801,7 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // otherwise than they are the year they are opened as.
   if (ok)
     if (const Outcome asListed = BooksDatedAsListed(year, yy); !asListed)
-      return refuse(asListed, YearRefusal::kBooks);
+      return refuse(asListed, asListed.WasCancelled() ? YearRefusal::kDeclined : YearRefusal::kBooks);
   // Marked only now: a year refused for a link takes nothing into its
   // folder.
   TellChangeKeptInJournal(unapplied, ok != 0);

@@ -50,6 +50,7 @@ enum class YearRefusal {
   kOtherUsers,  // its files belong to another user: handed over, they open
   kFolder,      // its folder is not there, is reached through a link, or cannot be read
   kBooks,       // its books are damaged, linked or half-changed: a restore brings them back
+  kDeclined,    // the treasurer declined what its open asked: File > Open asks again
 };
 YearRefusal LastYearRefusal();
 

@@ -12,6 +12,8 @@
 // saying why and what gives them their months.
 #pragma once
 
+#include <string>
+
 #include "common/Outcome.h"
 
 class OwnedFolder;
@@ -19,9 +21,11 @@ struct BooksYear;
 
 // For the books of `yy` just loaded from the held `folder` (the unit file
 // read into the loaded year's dates), opened as the listed fiscal year of
-// those two digits: done when they are that year as their unit file dates
-// them, or once it is mended on Yes (written and read again); failed with
-// the words that refuse the year otherwise.
+// those two digits, judged beside the years the configuration lists
+// (store/YearsBeside.h): done when they are that year as their unit file
+// dates them, or once it is mended on Yes (written and read again); failed
+// with the words that refuse the year otherwise, cancelled where the
+// treasurer declined what was asked (File > Open asks again).
 Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy);
 
 // Mends the unit file of the books loaded (in the year's folder held) to
@@ -30,6 +34,21 @@ Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy);
 // holds it now; the loaded year's dates read from it again. Failed, told
 // by the unit file's writer, when it could not be written or read back.
 Outcome MendUnitFileOfBooksLoaded(const BooksYear& judged);
+
+// While one lives, the open is the restore's of its copy of a set, in its
+// working folder inside the year's folder `yearFolder`: a question of the
+// open names the year's folder, and says that Cancel restores nothing.
+class OpensRestoredCopy {
+ public:
+  explicit OpensRestoredCopy(const std::string& yearFolder);
+  ~OpensRestoredCopy();
+  OpensRestoredCopy(const OpensRestoredCopy&) = delete;
+  OpensRestoredCopy& operator=(const OpensRestoredCopy&) = delete;
+
+ private:
+  const std::string* before_;
+  std::string folder_;
+};
 
 // While one lives, the open takes the unit file's dates as they stand: the
 // rollover opens its copy of the year it rolls over as the new year, which

@@ -95,7 +95,10 @@ class YearBooks {
   // a unit file that dates no year the open takes, or that the books say
   // otherwise than it dates them (kMend, kNotTold, kAnotherYears: the
   // caller judges what each is to it).
-  Outcome OfYear(const char* year, const std::string& where, BooksYear* found) const;
+  // Judged beside the years listed (`beside`, store/YearsBeside.h) where
+  // given.
+  Outcome OfYear(const char* year, const std::string& where, BooksYear* found,
+                 const std::vector<ListedYearMonths>& beside = {}) const;
 
   // The device and inode of the accounts file ("" when none lies there).
   std::string AccountsFileIdentity() const;

@@ -1,5 +1,7 @@
 #include "wizard/Conversion.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -277,8 +279,17 @@ void CConversion::NoteDatedOutside(int yearIndex, const DatedOutsideYear& outsid
   for (const std::string& each : outside.Each()) AddStatusNote("\t\t" + each);
   if (outside.Count() > static_cast<int>(outside.Each().size()))
     AddStatusNote("\t\tand " + std::to_string(outside.Count() - static_cast<int>(outside.Each().size())) + " more");
-  AddStatusNote("\t\tEach counts on the year's nearest day until");
-  AddStatusNote("\t\tits date is mended in the register.");
+  // How they count, in the words every place that names them uses, in
+  // lines as short as the ones above.
+  std::string words = OutsideDatesCountText() + ", until its date is mended in the register.";
+  words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+  constexpr std::size_t kLine = 44;
+  while (!words.empty()) {
+    std::size_t cut = words.size() <= kLine ? words.size() : words.rfind(' ', kLine);
+    if (cut == std::string::npos || cut == 0) cut = std::min(words.size(), kLine);
+    AddStatusNote("\t\t" + words.substr(0, cut));
+    words.erase(0, cut < words.size() && words[cut] == ' ' ? cut + 1 : cut);
+  }
 }
 
 void CConversion::NoteCut(int yearIndex, const char* what, int count, const std::string& limit) {

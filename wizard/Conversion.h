@@ -15,6 +15,7 @@
 
 #include "common/Outcome.h"
 #include "platform/base/types.h"
+#include "store/BooksYear.h"
 #include "store/EquipmentBook.h"
 #include "store/OperationRecord.h"
 #include "common/OwnedFolder.h"
@@ -201,6 +202,11 @@ class CConversion {
   int ConvertEquipment(int yearIndex);
   int ConvertFriends(int yearIndex);
   int ConvertUnit(int yearIndex);
+  // The months the year's unit file dates, judged with its transactions
+  // beside the years converted before it (store/BooksYear.h): failed, with
+  // the words every open would refuse it in and the way, where they are
+  // not the year's as dated.
+  int JudgeMonthsBeside(int yearIndex);
   int ConvertMembers(int yearIndex);
   int ConvertTransactions(int yearIndex);
   int ConvertSupportTrans(int yearIndex);
@@ -446,6 +452,8 @@ class CConversion {
   EquipmentBook yearEquipment_;
   std::vector<std::pair<LONG, long long>> equipmentLineSales_;
   std::map<LONG, std::string> yearTransDates_;
+  // The years converted so far in this run, with the months they run.
+  std::vector<ListedYearMonths> convertedBeside_;
   // How many of the year's transactions are dated outside it (named on the
   // status page, and said on the year's own line).
   int yearDatedOutside_ = 0;

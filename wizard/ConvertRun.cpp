@@ -258,7 +258,8 @@ int CConversion::RunConverters(int y) {
       &CConversion::MarkOwn,            &CConversion::ConvertEquipment,  &CConversion::ConvertFriends,
       &CConversion::ConvertAccounts,    &CConversion::CreateAcctGroups,  &CConversion::ConvertReserves,
       &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
-      &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::SettleEquipmentAccount,
+      &CConversion::ConvertTransactions, &CConversion::JudgeMonthsBeside, &CConversion::ConvertSupportTrans,
+      &CConversion::SettleEquipmentAccount,
       &CConversion::ConvertSplits,      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,
       &CConversion::ConvertParticipants, &CConversion::CarrySplitsAsCounted, &CConversion::NameDeletedMembersRecords,
   };

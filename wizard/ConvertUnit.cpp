@@ -10,8 +10,12 @@
 
 #include "common/Address.h"
 #include "common/ConfigFile.h"
+#include "common/Dates.h"
+#include "common/OwnedFolder.h"
+#include "store/BooksYear.h"
 #include "store/FiscalYearMonths.h"
 #include "store/Records.h"
+#include "store/UnitInfo.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldFiles.h"
@@ -151,4 +155,33 @@ int CConversion::ConvertUnit(int y) {
   CloseNew(out);
   NoteCut(y, "address lines", address.cut, "3 lines of 26 characters");
   return Finish();
+}
+
+int CConversion::JudgeMonthsBeside(int y) {
+  // The months the unit file written dates, judged with the year's
+  // transactions beside the years this run converted before it, as every
+  // open of the converted year will judge them beside the years listed: a
+  // year whose unit file dates months another converted year runs, where
+  // none of its transactions lies, would not open as converted.
+  const std::string& number = years_[static_cast<std::size_t>(y)];
+  const int year = number.size() == 4 ? std::atoi(number.c_str()) : ExpandYear(std::atoi(number.c_str()));
+  UnitFileLines unit;
+  unit.dated = true;
+  unit.firstMonth = fiscalStartMonth_;
+  unit.startYear = fiscalStartYear_;
+  unit.endYear = fiscalStartMonth_ == 0 ? fiscalStartYear_ : fiscalStartYear_ + 1;
+  std::vector<std::string> dates;
+  for (const auto& [id, date] : yearTransDates_)
+    if (IsCalendarDate(date.c_str())) dates.push_back(date);
+  BooksYear found;
+  found.unitFile = NameIn(NewFilePath(y, kFileUnit));
+  JudgeBooksYear(year, unit, dates, &found, convertedBeside_);
+  if (found.verdict != BooksVerdict::kAsDated) {
+    Fail(BooksYearText(found, "FY" + number + "'s old books", std::to_string(year)) + ". Give the old unit file's "
+         "\"FISCAL DATE\" line the month and year the year starts in (MMYYYY, 00 for January) and convert again");
+    return 0;
+  }
+  convertedBeside_.push_back(ListedYearMonths{year, newFolders_[static_cast<std::size_t>(y)],
+                                              MonthCount(fiscalStartYear_, fiscalStartMonth_)});
+  return 1;
 }

@@ -650,12 +650,10 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
        "its unit file unit408.dat dates them Jan 2009 to Dec 2009, not as fiscal year 2008", nullptr},
       {"the year's own date after another's", "002008", "Fiscal Date = 002007\r\nFiscal Date = 002008\r\n", false,
        nullptr, "20080101"},
-      // Named by its start the next year's months: not the months the
-      // year it would replace runs here.
-      {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false,
-       "holds the books of fiscal year 2009, not of fiscal year 2008: they run Sep 2008 to Aug 2009, and fiscal "
-       "year 2008 runs Sep 2007 to Aug 2008 as its unit file unit408.dat",
-       nullptr},
+      // Named by its start the next year's months, which fiscal year 2008
+      // may run and no other listed year runs: the set is judged by its
+      // own books, never by the unit file it replaces.
+      {"the next September year's unit file", "082007", "Fiscal Date = 082008\r\n", false, nullptr, "20080901"},
       {"its own September year", "082007", "Fiscal Date = 082007\r\n", false, nullptr, "20070901"},
       {"no copy of the unit settings, answered No", "002008", "Fiscal Date = 002008\r\n", true,
        "does not say which unit it is of", nullptr},
@@ -729,7 +727,8 @@ TEST_F(BackupRestoreTest, ASetIsTakenForTheYearAndUnitTheOpenWouldFindInIt) {
 
 // The question before a restore replaces the year's books names when the
 // set was made and what the books hold that the set lacks (a posting, a
-// member, a change saved that still waits in their journal), and the set's
+// member, a change saved that still waits in their journal), a posting
+// each holds in its own way as one the restore puts back, and the set's
 // transactions dated outside the year; a set of an earlier version that
 // does not say when it was made is named so. The restore judges it again
 // once it holds the year: a change made after the answer is asked about
@@ -764,7 +763,7 @@ TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBoo
          ASSERT_EQ(AddMember(&scout, &row), 1);
        },
        {"The books there hold 1 posting (" + deposit + ") and 1 member (Zoe Quinn) that the backup lacks: restoring "
-        "loses them"}},
+        "loses them as they stand"}},
       {"a posting called saved that waits in the journal",
        [&] { ASSERT_NO_FATAL_FAILURE(LeaveAPostingInItsJournal(year.folder(), &messages)); },
        {"The books there hold 2 postings (", "Among what they hold is a change saved last that still waits in their "
@@ -776,8 +775,13 @@ TEST_F(BackupRestoreTest, TheQuestionBeforeARestoreNamesTheSetsDateAndWhatTheBoo
          WriteBytes(backup + "/trans408.dat", trans);
          ResealBackup();
        },
-       {"The backup holds 1 of its ", " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): "
-        "transaction", "; each counts on the year's nearest day"}},
+       // The posting is one each holds that the other lacks: changed, not
+       // new, as far as the words can tell.
+       {"that the backup does not hold as they are (each made or changed since it)",
+        "the backup puts back its 1 posting (", "that the books no longer hold as the backup does (each changed or "
+        "deleted since)", "The backup holds 1 of its ",
+        " transactions dated outside fiscal year 2008 (Jan 2008 to Dec 2008): transaction",
+        "; each counts by date on the year's nearest day, and by month in the month it was posted to"}},
       {"a set of an earlier version, which does not say when it was made",
        [&] {
          std::string older = ReadBytes(backup + "/manifest4.bu");

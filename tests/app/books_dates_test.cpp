@@ -23,8 +23,11 @@
 #include "common/CommonTestUtil.h"
 #include "common/LoadedYear.h"
 #include "common/Question.h"
+#include "common/Settings.h"
 #include "common/UnitSettings.h"
+#include "store/DayCounted.h"
 #include "store/KeyTable.h"
+#include "store/OpenYear.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
 #include "store/Records.h"
@@ -211,40 +214,62 @@ TEST(BooksDates, YearsConvertedWithTransactionsDatedOutsideThemAreTheirOwnYears)
   }
 }
 
-// Old books whose unit file dates FY08 from January 2009, which fiscal
-// year 2008 may not start in: the wizard converts nothing of the year and
-// says so, and its way followed (the "FISCAL DATE" line given the month
-// the year starts in, the conversion run again) makes a year that opens.
-TEST(BooksDates, AnOldYearDatedInMonthsItsNumberMayNotRunIsNotConvertedAndItsWayOpensIt) {
-  automation::ClearResponder();
-  oldinst::OldInstall inst(3);
-  inst.WriteConfig({"08"});
-  inst.WriteStandardYear("08");
-  const std::string unit = inst.OldPath("unit", "08");
-  std::string lines = ReadBytes(unit);
-  const std::size_t at = lines.find("FISCAL DATE = 002008");
-  ASSERT_NE(at, std::string::npos);
-  inst.WriteText(unit, std::string(lines).replace(at, 20, "FISCAL DATE = 002009"));
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    EXPECT_EQ(job.ConvertAll(), 0);
-    EXPECT_NE(job.GetErrorText().find("Fiscal year 2008 cannot start in Jan 2009"), std::string::npos)
-        << job.GetErrorText();
+// Old books whose unit file dates their year in months its open would not
+// take: FY08 from January 2009, which fiscal year 2008 may not start in;
+// FY09 from February 2008, months FY08 converted beside it runs, where none
+// of its transactions (February and March 2009) lies. The wizard converts
+// nothing of the year and says so (naming FY08 for FY09), and its way
+// followed (the "FISCAL DATE" line given the month the year starts in, the
+// conversion run again) makes a year that opens.
+TEST(BooksDates, AnOldYearDatedInMonthsItsOpenWouldNotTakeIsNotConvertedAndItsWayOpensIt) {
+  const struct {
+    const char* what;
+    std::vector<std::string> years;
+    const char* edited;  // the year whose unit file is edited
+    const char* typed;   // its "FISCAL DATE" typed
+    std::vector<std::string> said;
+  } rows[] = {
+      {"a month its number may not start in", {"08"}, "08", "002009", {"Fiscal year 2008 cannot start in Jan 2009"}},
+      {"months the year before runs", {"08", "09"}, "09", "012008",
+       {"dates them Feb 2008 to Jan 2009, the months fiscal year 2008 runs",
+        "Give the old unit file's \"FISCAL DATE\" line the month and year the year starts in"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    automation::ClearResponder();
+    oldinst::OldInstall inst(3);
+    inst.WriteConfig(r.years);
+    for (const std::string& yy : r.years) inst.WriteStandardYear(yy);
+    const std::string edited = r.edited, year = "20" + edited;
+    if (edited != "08") {
+      ASSERT_TRUE(inst.DateStandardYearAs(edited, std::atoi(year.c_str())));
+    }
+    const std::string unit = inst.OldPath("unit", edited);
+    const std::string lines = ReadBytes(unit);
+    const std::size_t at = lines.find("FISCAL DATE = 00" + year);
+    ASSERT_NE(at, std::string::npos);
+    inst.WriteText(unit, std::string(lines).replace(at, 20, std::string("FISCAL DATE = ") + r.typed));
+    {
+      CConversion job;
+      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+      AnswerEveryBox();
+      EXPECT_EQ(job.ConvertAll(), 0);
+      for (const std::string& words : r.said)
+        EXPECT_NE(job.GetErrorText().find(words), std::string::npos) << job.GetErrorText();
+    }
+    inst.WriteText(unit, lines);
+    {
+      CConversion job;
+      ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
+      AnswerEveryBox();
+      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), year));
+    EXPECT_EQ(std::string(FiscalStartDate), year + "0101");
+    automation::ClearResponder();
+    CloseDataFiles();
+    FreeYearList();
   }
-  inst.WriteText(unit, lines);
-  {
-    CConversion job;
-    ASSERT_NO_FATAL_FAILURE(PrepareJob(job, inst));
-    AnswerEveryBox();
-    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
-  }
-  ASSERT_NO_FATAL_FAILURE(OpenInstallation(inst.NewFolder(), "2008"));
-  EXPECT_STREQ(FiscalStartDate, "20080101");
-  automation::ClearResponder();
-  CloseDataFiles();
-  FreeYearList();
 }
 
 // A set whose unit file dates another year and whose transactions (February
@@ -447,22 +472,34 @@ TEST(BooksDates, AUnitFileCopiedOverTheYearsOwnIsJudgedAlikeByEveryLook) {
   }
 }
 
+// The fixture's year made one from July (Jul 2008 to Jun 2009) by its unit
+// file, opened again, and a popcorn sale posted on each of `dates`: the
+// unit file's bytes.
+std::string DateFixtureFromJuly(fixture::FiscalYear& fy, const std::vector<const char*>& dates) {
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string own = ReadBytes(unit);
+  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
+  WriteBytes(unit, own);
+  EXPECT_EQ(fy.Reopen(), 1);
+  for (const char* date : dates)
+    EXPECT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP7"), 1);
+  return own;
+}
+
 // A unit whose years run from July, named by the year they start in
 // (2008: Jul 2008 to Jun 2009): its set of fiscal year 2008, the files
 // renamed 408 to 409 and the manifest made again, is no set of 2009, whose
 // months 2008's unit file could as well date (a year named by its end):
-// restored as 2009 it is refused, naming both years' months, and 2009's
-// books stay. A set the program made of 2009 restores.
+// restored as 2009 it is refused, naming the listed year whose months its
+// books run, and 2009's books stay. A set the program made of 2009
+// restores.
 TEST(BooksDates, ASetOfAnotherYearsMonthsDoesNotReplaceTheYear) {
   fixture::FiscalYear fy;
   std::string home;
   std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
   automation::AlwaysAnswer("Progress", "", IDOK);
-  const std::string unit = fixture::FilePath(fy, "unit");
-  std::string own = ReadBytes(unit);
-  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062008");
-  WriteBytes(unit, own);
-  ASSERT_EQ(fy.Reopen(), 1);
+  // A posting of its own months (the fixture's lie before them).
+  DateFixtureFromJuly(fy, {"20080801"});
   const std::string set2008 = home + "/set2008";
   ASSERT_TRUE(BackupData(set2008.c_str()));
   ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), "Jul", 2009, 2009, 1, 0, 0), 1);
@@ -484,8 +521,9 @@ TEST(BooksDates, ASetOfAnotherYearsMonthsDoesNotReplaceTheYear) {
   told.clear();
   RestoreData(books.c_str(), renamed.c_str(), "09", 0, BACKUP_RECORD_FILES);
   const std::string all = JoinedBoxTexts(told);
-  EXPECT_NE(all.find("holds the books of fiscal year 2008, not of fiscal year 2009: they run Jul 2008 to Jun 2009, "
-                     "and fiscal year 2009 runs Jul 2009 to Jun 2010"),
+  EXPECT_NE(all.find("holds the books of Jul 2008 to Jun 2009, the months fiscal year 2008 runs (its books in " +
+                     fy.folder() + "), not fiscal year 2009's. Nothing of it was restored: choose the backup of "
+                     "fiscal year 2009"),
             std::string::npos)
       << all;
   EXPECT_EQ(all.find("has been restored"), std::string::npos) << all;
@@ -516,6 +554,238 @@ bool OpenListedAnswering(const std::string& year, int answer, std::vector<std::s
 std::string ListedFile(const std::string& year, const std::string& name) {
   const FiscalYearNode* node = FindYearNode(year.c_str(), 0, &YearList);
   return node ? ReadBytes(std::string(node->folder) + "/" + name) : std::string("<not listed>");
+}
+
+// The transactions of the loaded year dated outside it, counted.
+int LoadedOutsideCount() {
+  DatedOutsideYear outside(FiscalStartDate, FiscalEndDate);
+  for (int r = 0; r < TransTable.rowCount; ++r) outside.Note(TransTable.keys[static_cast<std::size_t>(r)]);
+  return outside.Count();
+}
+
+// A July unit (2008: Jul 2008 to Jun 2009), fiscal year 2009 made by File
+// > New with postings of its own (07/05/09, 12/15/09), then fiscal year
+// 2008's unit file copied over 2009's (a file holding the unit's address,
+// copied between folders). Its months are 2008's, where none of 2009's
+// postings lies: the open never takes them. It asks to mend the unit file
+// to the months 2009's postings tell beside 2008, naming 2008; No opens
+// nothing and changes nothing, and the way it names (File > Open, Yes)
+// opens 2009 as Jul 2009 to Jun 2010, every posting within it.
+TEST(BooksDates, AUnitFileHoldingAListedNeighboursMonthsIsNeverTakenAtTheOpen) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  const std::string unit2008 = fixture::FilePath(fy, "unit");
+  DateFixtureFromJuly(fy, {"20080801"});
+  const std::string books = home + "/fy2009";
+  ASSERT_EQ(DoRollover(books.c_str(), "Jul", 2009, 2009, 1, 0, 0), 1);
+  for (const char* date : {"20090705", "20091215"})
+    ASSERT_EQ(PostPopcornSale(date, std::atoi(std::string(date).substr(4, 2).c_str()) - 1, 1500, "DEP8"), 1);
+  CloseDataFiles();
+  SetYearLoaded(false);
+  WriteBytes(books + "/unit409.dat", ReadBytes(unit2008));
+  const auto before = Snapshot(books);
+  told.clear();
+  std::vector<std::string> shown;
+  EXPECT_FALSE(OpenListedAnswering("2009", ANSWER_NO, &shown));
+  std::string all = JoinedBoxTexts(shown);
+  EXPECT_NE(all.find("its unit file unit409.dat dates them Jul 2008 to Jun 2009, the months fiscal year 2008 runs "
+                     "(its books in " + fy.folder() + ")"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Yes mends the unit file unit409.dat to date them Jul 2009 to Jun 2010"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("File > Open opens it again and asks"), std::string::npos) << all;
+  EXPECT_EQ(Snapshot(books), before);
+  EXPECT_EQ(NoYearLoadedText("2009", books.c_str(), LastYearRefusal(), std::string(), true),
+            "No fiscal year is loaded. File > Open opens fiscal year 2009 again and asks; File > Open opens another "
+            "listed year");
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2009", ANSWER_YES, &shown)) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20090701");
+  EXPECT_NE(ReadBytes(books + "/unit409.dat").find("Fiscal Date = 062009"), std::string::npos);
+  EXPECT_EQ(LoadedOutsideCount(), 0);
+  // Fiscal year 2008, whose own unit file it is, opens as it was.
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown)) << JoinedBoxTexts(shown);
+  EXPECT_TRUE(shown.empty()) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20080701");
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+  SetYearLoaded(true);
+}
+
+// The copy the other way, in a unit whose July years are named by their
+// end (2008: Jul 2007 to Jun 2008): fiscal year 2009's unit file copied
+// over 2008's dates 2008 in 2009's months, where none of 2008's postings
+// lies, and those postings leave several years free beside 2009. The open
+// refuses it, naming 2009 and the way (the "Fiscal Date" line of the month
+// the books start in), nothing changed; the way followed opens 2008 as Jul
+// 2007 to Jun 2008, every posting within it.
+TEST(BooksDates, ANeighboursUnitFileTheBooksDoNotNarrowIsRefusedWithAWayThatOpensTheYear) {
+  fixture::FiscalYear fy;
+  std::string home;
+  StartYearWithProgramFiles(fy, &home);
+  const std::string unit = fixture::FilePath(fy, "unit");
+  std::string own = ReadBytes(unit);
+  own.replace(own.find("Fiscal Date = 002008"), 20, "Fiscal Date = 062007");
+  WriteBytes(unit, own);
+  ASSERT_EQ(fy.Reopen(), 1);
+  ASSERT_EQ(DoRollover((home + "/fy2009").c_str(), "Jul", 2008, 2009, 1, 0, 0), 1);
+  CloseDataFiles();
+  SetYearLoaded(false);
+  WriteBytes(unit, ReadBytes(home + "/fy2009/unit409.dat"));
+  const auto before = Snapshot(fy.folder());
+  std::vector<std::string> shown;
+  EXPECT_FALSE(OpenListedAnswering("2008", ANSWER_YES, &shown));
+  const std::string all = JoinedBoxTexts(shown);
+  EXPECT_NE(all.find("its unit file unit408.dat dates them Jul 2008 to Jun 2009, the months fiscal year 2009 runs (its "
+                     "books in " + home + "/fy2009)"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("give its unit file " + unit + " the line \"Fiscal Date = MMYYYY\""), std::string::npos) << all;
+  EXPECT_EQ(Snapshot(fy.folder()), before);
+  // The way, followed.
+  WriteBytes(unit, own);
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown)) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20070701");
+  EXPECT_EQ(LoadedOutsideCount(), 0);
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+  SetYearLoaded(true);
+}
+
+// Books whose unit file dates them Jul 2008 to Jun 2009 while every posting
+// lies in Jul 2007 to Jun 2008, months no listed year runs: they read
+// either way, and the open asks which, naming the year's own folder. Cancel
+// opens nothing, leaves the unit file as it was and names File > Open; No
+// opens them as dated and is kept: the next opens ask nothing until the
+// books change; Yes mends the unit file, and they open as the postings
+// tell, none outside.
+TEST(BooksDates, TheQuestionOfTwoReadingsKeepsItsAnswerWhileTheBooksStand) {
+  fixture::FiscalYear fy;
+  std::string home;
+  StartYearWithProgramFiles(fy, &home);
+  DateFixtureFromJuly(fy, {"20070705", "20080620"});
+  CloseDataFiles();
+  SetYearLoaded(false);
+  const std::string books = fy.folder();
+  const auto before = Snapshot(books);
+  std::vector<std::string> shown;
+  EXPECT_FALSE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown));
+  std::string all = JoinedBoxTexts(shown);
+  EXPECT_NE(all.find("Fiscal year 2008 in " + books + ": its unit file unit408.dat dates them Jul 2008 to Jun 2009"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Either may be fiscal year 2008"), std::string::npos) << all;
+  EXPECT_NE(all.find("where, until its date is mended in the register, each counts by date on the year's nearest "
+                     "day, and by month in the month it was posted to"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("you chose neither reading of its books. Nothing of it was changed: File > Open opens it again "
+                     "and asks"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(LastYearRefusal(), YearRefusal::kDeclined);
+  EXPECT_EQ(Snapshot(books), before);
+  // No: opened as dated, and kept.
+  const auto asked = [&] {
+    std::size_t count = 0;
+    for (const std::string& text : shown) count += text.find("Either may be") != std::string::npos ? 1 : 0;
+    return count;
+  };
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_NO, &shown));
+  EXPECT_EQ(asked(), 1u) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20080701");
+  for (int again = 0; again < 2; ++again) {
+    shown.clear();
+    EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_CANCEL, &shown));
+    EXPECT_EQ(asked(), 0u) << JoinedBoxTexts(shown);
+    EXPECT_STREQ(FiscalStartDate, "20080701");
+  }
+  // The books change (one more posting outside): asked again.
+  ASSERT_EQ(PostPopcornSale("20080105", 0, 1500, "DEP9"), 1);
+  shown.clear();
+  EXPECT_TRUE(OpenListedAnswering("2008", ANSWER_YES, &shown));
+  EXPECT_EQ(asked(), 1u) << JoinedBoxTexts(shown);
+  EXPECT_STREQ(FiscalStartDate, "20070701");
+  EXPECT_EQ(LoadedOutsideCount(), 0);
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
+  SetYearLoaded(true);
+}
+
+// A backup of books that read either way restores: the restored year's
+// open asks which reading, naming the year's own folder (never the
+// restore's working folder) and what Cancel does there. Cancel restores
+// nothing, the year's books as they were; No restores it, opened as the
+// unit file dates it.
+TEST(BooksDates, ASetThatReadsEitherWayRestoresAndItsQuestionNamesTheYearsFolder) {
+  fixture::FiscalYear fy;
+  std::string home;
+  std::vector<std::string>& told = StartYearWithProgramFiles(fy, &home);
+  const std::string unit = fixture::FilePath(fy, "unit");
+  const std::string own = DateFixtureFromJuly(fy, {"20070705", "20080620"});
+  // Opened as dated (the backup's reopen asks nothing more), the answer
+  // then forgotten: the restore's open asks.
+  automation::SetResponder([](const automation::ModalInfo& info) {
+    return info.caption == "Question" ? static_cast<int>(ANSWER_NO) : IDOK;
+  });
+  ASSERT_EQ(fy.Reopen(), 1);
+  const std::string set = home + "/set2008", books = fy.folder();
+  ASSERT_TRUE(BackupData(set.c_str())) << JoinedBoxTexts(told);
+  SettingsSection* kept = OpenSettingsSection(SettingsFileName, "READING");
+  DeleteSettingKey(kept, 'A');
+  CloseSettingsSection(kept);
+  // The books since: a posting of their own, which the restore loses.
+  ASSERT_EQ(PostPopcornSale("20080710", 6, 1500, "DEP8"), 1);
+  CloseDataFiles();
+  const auto before = Snapshot(books);
+  ASSERT_EQ(fy.Reopen(), 1);
+  for (const int answer : {ANSWER_CANCEL, ANSWER_NO}) {
+    SCOPED_TRACE(answer == ANSWER_NO ? "No" : "Cancel");
+    std::vector<std::string> questions;
+    told.clear();
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      told.push_back(info.text);
+      if (info.caption != "Question") return IDOK;
+      questions.push_back(info.text);
+      return info.text.find("Either may be") != std::string::npos ? answer : static_cast<int>(ANSWER_YES);
+    });
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    RestoreData(books.c_str(), set.c_str(), "08", 0, BACKUP_RECORD_FILES);
+    const std::string all = JoinedBoxTexts(told);
+    ASSERT_EQ(questions.size(), 1u) << all;
+    EXPECT_NE(questions[0].find("Fiscal year 2008 restored from the backup into " + books + ": "), std::string::npos)
+        << questions[0];
+    EXPECT_EQ(questions[0].find(".restore-"), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find("Cancel restores nothing, and the books in " + books + " stay as they were"),
+              std::string::npos)
+        << questions[0];
+    if (answer == ANSWER_CANCEL) {
+      EXPECT_NE(all.find("The restore of fiscal year 2008 into " + books + " was not made: you chose neither reading "
+                         "of the backup's books. The books in " + books + " are as they were"),
+                std::string::npos)
+          << all;
+      EXPECT_EQ(all.find("does not open"), std::string::npos) << all;
+      EXPECT_EQ(all.find("has been restored"), std::string::npos) << all;
+      CloseDataFiles();
+      EXPECT_EQ(Snapshot(books), before);
+      ASSERT_EQ(fy.Reopen(), 1);
+    } else {
+      EXPECT_NE(all.find("Fiscal year 2008 has been restored"), std::string::npos) << all;
+      EXPECT_STREQ(FiscalStartDate, "20080701");
+      EXPECT_EQ(ReadBytes(unit), own);
+    }
+  }
+  automation::ClearResponder();
+  CloseDataFiles();
+  FreeYearList();
 }
 
 // The ways a refusal of the open names to the year's own books.
@@ -625,8 +895,8 @@ TEST(BooksDates, TheMendOfTheUnitFileRefusedAtTheOpenIsFollowedByItsWaysToTheOpe
     EXPECT_NE(all.find("Yes mends the unit file unit408.dat to date them Jan 2008 to Dec 2008"), std::string::npos)
         << all;
     EXPECT_NE(all.find("Fiscal year 2008 in " + books + " is not opened"), std::string::npos) << all;
-    EXPECT_NE(all.find("Nothing of it was changed: open it again to have the unit file mended, or restore fiscal "
-                       "year 2008 from a backup (File > Restore), which replaces them"),
+    EXPECT_NE(all.find("Nothing of it was changed: File > Open opens it again and asks to have the unit file "
+                       "mended; else restore fiscal year 2008 from a backup (File > Restore), which replaces them"),
               std::string::npos)
         << all;
     EXPECT_EQ(Snapshot(books), before);

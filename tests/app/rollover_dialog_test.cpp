@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -139,7 +140,7 @@ TEST_F(RolloverDialogTest, SpinnersAndTheFirstMonthField) {
 // The first month follows a year typed or spun, whichever way the field is
 // left; the focus passing through the year moves nothing.
 TEST_F(RolloverDialogTest, TheFirstMonthFollowsTheNewYear) {
-  std::string passed, typed;
+  std::string passed, typed, followed;
   RolloverFields out;
   std::filesystem::create_directories(fy.home() + "/fy2013");
   ASSERT_EQ(Run([&](HWND h) {
@@ -155,6 +156,7 @@ TEST_F(RolloverDialogTest, TheFirstMonthFollowsTheNewYear) {
     SetFocus(GetDlgItem(h, IDC_RO_FOLDER));
     automation::PumpUntilIdle();
     typed = FieldText(h, IDC_RO_MONTH);
+    followed = FieldText(h, IDC_RO_FOLDER);
     SetField(h, IDC_RO_FOLDER, (fy.home() + "/fy2013").c_str());
     SetFocus(GetDlgItem(h, IDC_RO_YEAR));
     automation::PumpUntilIdle();
@@ -164,6 +166,93 @@ TEST_F(RolloverDialogTest, TheFirstMonthFollowsTheNewYear) {
   EXPECT_EQ(passed, "Mar 2009");
   EXPECT_EQ(typed, "Mar 2012");
   EXPECT_STREQ(out.firstMonth, "Mar 2013") << "Enter with the keys in the year";
+  // The folder proposed follows the year; one chosen stays.
+  EXPECT_EQ(followed, fy.home() + "/fy2012");
+  EXPECT_EQ(std::string(out.folder), fy.home() + "/fy2013");
+}
+
+// A new year is made beside the years listed only as the treasurer
+// agrees, each question naming the listed year: one that skips a listed
+// year (its openings lacking what that year posted), one in another listed
+// year's folder, one sharing months with a listed year other than the
+// loaded one. No keeps the dialog open and makes nothing; a Yes goes to the
+// run, which asks no more, and the year made opens.
+TEST_F(RolloverDialogTest, OkAsksBeforeTheNewYearIsMadeInAListedYearsPlace) {
+  // Fiscal year 2009 listed, its books in fy2009, dated from January 2010
+  // by their unit file (months fiscal year 2010 would run by its start).
+  const std::string fy2009 = fy.home() + "/fy2009", fy2010 = fy.home() + "/fy2010";
+  std::filesystem::create_directories(fy2009);
+  for (const auto& e : std::filesystem::directory_iterator(fy.folder())) {
+    std::string name = e.path().filename().string();
+    if (name.find("408") == std::string::npos) continue;
+    name.replace(name.find("408"), 3, "409");
+    std::filesystem::copy_file(e.path(), fy2009 + "/" + name);
+  }
+  std::string unit = ReadBytes(fy2009 + "/unit409.dat");
+  unit.replace(unit.find("Fiscal Date = 002008"), 20, "Fiscal Date = 002009");
+  WriteBytes(fy2009 + "/unit409.dat", unit);
+  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", fy2009.c_str());
+  SortYearList();
+  std::filesystem::create_directories(fy2010);
+  const struct {
+    const char* what;
+    const char* year;
+    const char* month;
+    std::string folder;
+    std::string asked;
+  } rows[] = {
+      {"a year skipping fiscal year 2009", "2010", "Jan 2010", fy2010,
+       "Fiscal year 2010 would be made from fiscal year 2008, the year loaded, skipping fiscal year 2009 (its books "
+       "in " + fy2009 + "), listed between them: its openings would be fiscal year 2008's closing figures, lacking "
+       "all that year posted."},
+      {"a year before the loaded one", "2007", "Jan 2007", fy.home() + "/fy2007",
+       "Fiscal year 2007 would be made from fiscal year 2008, the year loaded, a later year: its openings would be "
+       "fiscal year 2008's closing figures."},
+      {"a year in fiscal year 2009's folder", "2010", "Jan 2010", fy2009, "is where fiscal year 2009 is listed"},
+      {"a year sharing months with fiscal year 2009", "2010", "Jun 2009", fy2010,
+       "Fiscal year 2010 from Jun 2009 would share Jun 2009 to Dec 2009 with fiscal year 2009 (Jan 2009 to Dec 2009, "
+       "its books in " + fy2009 + ")"},
+  };
+  std::filesystem::create_directories(fy.home() + "/fy2007");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+      SCOPED_TRACE(answer == ANSWER_YES ? "Yes" : "No");
+      std::vector<std::string> asked;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        if (info.caption != "Question") return IDOK;
+        asked.push_back(info.text);
+        return info.text.find(r.asked) != std::string::npos ? answer : static_cast<int>(ANSWER_YES);
+      });
+      RolloverFields f;
+      const int result = Run([&](HWND h) {
+        // The year typed and left first, as the treasurer fills the fields.
+        SetFocus(GetDlgItem(h, IDC_RO_YEAR));
+        automation::PumpUntilIdle();
+        SetField(h, IDC_RO_YEAR, r.year);
+        SetFocus(GetDlgItem(h, IDC_RO_MONTH));
+        automation::PumpUntilIdle();
+        SetField(h, IDC_RO_MONTH, r.month);
+        SetField(h, IDC_RO_FOLDER, r.folder.c_str());
+        Press(h, IDOK);
+      }, &f);
+      std::size_t named = 0;
+      for (const std::string& text : asked) named += text.find(r.asked) != std::string::npos ? 1 : 0;
+      EXPECT_EQ(named, 1u) << ::testing::PrintToString(asked);
+      EXPECT_EQ(result, answer == ANSWER_YES ? IDOK : IDABORT);
+      if (answer == ANSWER_NO) continue;
+      // The run's own checks ask no more of it.
+      asked.clear();
+      const int newYear = std::atoi(r.year);
+      EXPECT_TRUE(NewYearFollowsLoaded(newYear, &f.agreed));
+      EXPECT_TRUE(NewYearMonthsTaken(newYear, std::string(r.month).substr(0, 3).c_str(), std::atoi(r.month + 4),
+                                     &f.agreed));
+      EXPECT_TRUE(NewYearFolderTaken(r.year, r.folder, &f.agreed));
+      EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+    }
+    automation::ClearResponder();
+  }
 }
 
 TEST_F(RolloverDialogTest, ARelativeFolderIsRecordedAbsolute) {
@@ -213,7 +302,9 @@ TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
       {IDC_RO_YEAR, "2008", "You may not rollover to the current year"},
       {IDC_RO_YEAR, "2007", "FY07 already exists."},
       {IDC_RO_MONTH, "Foo 2009", "First Month:  "},
-      {IDC_RO_MONTH, "Jan 2014", "First Month:  "},
+      // One range, the one the new year's open takes.
+      {IDC_RO_MONTH, "Jan 2014", "First Month:  Fiscal year 2009 cannot start in Jan 2014: fiscal year 2009 may "
+                                 "start in any month from Feb 2008 to Dec 2009"},
       // Months the field takes that fiscal year 2009 may not start in: its
       // open would refuse the year.
       {IDC_RO_MONTH, "Jan 2010", "First Month:  Fiscal year 2009 cannot start in Jan 2010: fiscal year 2009 may "
@@ -252,7 +343,7 @@ TEST_F(RolloverDialogTest, OkAsksBeforeTheNewYearSharesMonthsWithTheLoadedOne) {
     automation::AlwaysAnswer("Progress", "", IDOK);
     automation::ExpectMessageBox("Question",
                                  "Fiscal year 2009 from Dec 2008 would share Dec 2008 with fiscal year 2008 (Jan "
-                                 "2008 to Dec 2008)",
+                                 "2008 to Dec 2008, its books in " + fy.folder() + ")",
                                  answer);
     RolloverFields f;
     const int result = Run([&](HWND h) {

@@ -517,7 +517,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
         "1 of their 2 transactions is dated outside those months (transaction \"1002\" (Camp store), account 101, "
-        "03/05/10): each counts on the year's nearest day"},
+        "03/05/10): each counts by date on the year's nearest day, and by month in the month it was posted to"},
        true},
       {"every transaction dated in the year after the one its unit file says",
        [&] {
@@ -532,7 +532,7 @@ TEST_F(YearRelistingTest, EachFolderGivenIsAskedAboutOrRefusedAsItsOwnFilesSay) 
        },
        {next + " holds the books of fiscal year 2009 (Jan 2009 to Dec 2009)",
         "1 of their 1 transactions is dated outside those months (transaction \"1001\" (Camp store), account 101, "
-        "03/05/10): each counts on the year's nearest day"},
+        "03/05/10): each counts by date on the year's nearest day, and by month in the month it was posted to"},
        true},
       // A committed change in the folder's journal is part of the books:
       // the question judges them as the next open holds them, its date

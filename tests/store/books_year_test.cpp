@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/BooksYear.h"
+#include "store/FiscalYearMonths.h"
 #include "store/UnitInfo.h"
 
 namespace {
@@ -75,12 +76,21 @@ TEST(BooksYear, TheBooksOwnDatesAloneTellTheirMonthsWhereTheUnitFileDatesThemOth
        BooksVerdict::kAnotherYears, 1, ""},
       {"another year, postings over more than a year outside every month it may run", "002030",
        {"20280101", "20290601"}, BooksVerdict::kAnotherYears, 2, ""},
+      // Twelve months to the month, all before any the year may run.
+      {"another year, postings over twelve months before every month it may run", "002030",
+       {"20230101", "20231231"}, BooksVerdict::kAnotherYears, 2, ""},
   };
+  // Each row judged again into the result the row before left holds what
+  // a new one does: nothing of another judgement stays in it.
+  BooksYear reused;
+  reused.unitFile = "unit425.dat";
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     BooksYear found;
     found.unitFile = "unit425.dat";
     JudgeBooksYear(2025, DatedFrom(r.unit), r.dates, &found);
+    JudgeBooksYear(2025, DatedFrom(r.unit), r.dates, &reused);
+    EXPECT_EQ(reused, found);
     EXPECT_EQ(found.verdict, r.verdict);
     EXPECT_EQ(found.outside, r.outside);
     EXPECT_EQ(found.mendMonths, r.mend);
@@ -115,6 +125,97 @@ TEST(BooksYear, BooksWhoseMonthsCannotBeToldAreNamedWithTheWayToGiveThem) {
       << way;
   EXPECT_NE(way.find("\"Fiscal Date = 002025\" for Jan 2025 to Dec 2025"), std::string::npos) << way;
   EXPECT_NE(way.find(", then open it again"), std::string::npos) << way;
+}
+
+// Judged beside the years the configuration lists, a unit file dating a
+// listed neighbour's months where none of the books' transactions lies is
+// no evidence of theirs, and no reading another year runs is offered; the
+// books' own transactions, where they lie in the unit file's months, keep
+// it (a year File > New made sharing months, as agreed).
+TEST(BooksYear, AYearsMonthsAreJudgedBesideTheYearsListed) {
+  const ListedYearMonths fy2026{2026, "/d/fy2026", MonthCount(2026, 6)};        // Jul 2026 to Jun 2027
+  const ListedYearMonths crew2026{2026, "/d/fy2026", MonthCount(2025, 8)};      // Sep 2025 to Aug 2026
+  const ListedYearMonths unreadable{2026, "/stick/fy2026", -1};
+  const struct {
+    const char* what;
+    int year;
+    const char* unit;
+    std::vector<std::string> dates;
+    std::vector<ListedYearMonths> beside;
+    BooksVerdict verdict;
+    const char* mend;   // the mend's months, or the other reading's
+    int named;          // the year beside named, 0 none
+    const char* words;  // in the words that refuse or ask, "" none
+  } rows[] = {
+      {"a July year holding the neighbour's unit file", 2027, "062026", {"20270705", "20271215"}, {fy2026},
+       BooksVerdict::kMend, "Jul 2027 to Jun 2028", 2026,
+       "its unit file unit427.dat dates them Jul 2026 to Jun 2027, the months fiscal year 2026 runs (its books in "
+       "/d/fy2026): its 2 transactions, dated from July 05, 2027 to December 15, 2027, lie in fiscal year 2027, beside "
+       "the years listed, only as Jul 2027 to Jun 2028"},
+      {"the same alone, as before", 2027, "062026", {"20270705", "20271215"}, {}, BooksVerdict::kAsDated, "", 0, ""},
+      {"the same beside a year whose books cannot be read", 2027, "062026", {"20270705", "20271215"}, {unreadable},
+       BooksVerdict::kAsDated, "", 0, ""},
+      {"postings from July to March, the neighbour's unit file", 2027, "062026",
+       {"20270705", "20271001", "20280315"}, {fy2026}, BooksVerdict::kMend, "Jul 2027 to Jun 2028", 2026, ""},
+      {"sharing months with a neighbour, its postings in them", 2027, "062026", {"20261005", "20270105"}, {fy2026},
+       BooksVerdict::kAsDated, "", 0, ""},
+      {"sharing months with a neighbour, nothing posted", 2027, "062026", {}, {fy2026}, BooksVerdict::kAsDated, "", 0,
+       ""},
+      {"named by their end, the next year's unit file, neither side told", 2026, "062026", {"20250705", "20251215"},
+       {ListedYearMonths{2027, "/d/fy2027", MonthCount(2026, 6)}}, BooksVerdict::kNotTold, "", 2027,
+       "dates them Jul 2026 to Jun 2027, the months fiscal year 2027 runs (its books in /d/fy2027)"},
+      // A converted crew's year whose every posting was typed a year on:
+      // the other reading is the next year's months, not offered.
+      {"a reading the next year runs", 2025, "082024", {"20250905", "20260820"}, {crew2026}, BooksVerdict::kAsDated,
+       "", 2026, ""},
+      {"the same reading with no year beside", 2025, "082024", {"20250905", "20260820"}, {}, BooksVerdict::kAsDated,
+       "Sep 2025 to Aug 2026", 0, ""},
+      {"dated only in a neighbour's months", 2027, "012030", {"20260705", "20270620"}, {fy2026},
+       BooksVerdict::kAnotherYears, "", 2026,
+       "lie only in months a year of twelve months shares with the months fiscal year 2026 runs"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    BooksYear found;
+    found.unitFile = "unit" + std::to_string(r.year % 100 + 400) + ".dat";
+    JudgeBooksYear(r.year, DatedFrom(r.unit), r.dates, &found, r.beside);
+    EXPECT_EQ(found.verdict, r.verdict);
+    EXPECT_EQ(found.mendMonths, r.mend);
+    const int named = found.unitBeside.year + found.datesBeside.year + found.readingBeside.year;
+    EXPECT_EQ(named, r.named);
+    const std::string year = std::to_string(r.year);
+    const std::string text = found.verdict == BooksVerdict::kMend ? UnitFileAgainstBooksText(found, year)
+                                                                   : BooksYearText(found, "The folder", year);
+    EXPECT_NE(text.find(r.words), std::string::npos) << text;
+  }
+}
+
+// The other reading is offered only where it does not move the year away
+// from its equipment and schedules: dates held in the unit file's months
+// and not in the reading's, none in the reading's alone, keep the books as
+// their unit file dates them.
+TEST(BooksYear, AReadingThatMovesTheYearAwayFromItsEquipmentAndSchedulesIsNotOffered) {
+  const struct {
+    const char* what;
+    std::vector<std::string> held;
+    bool offered;
+  } rows[] = {
+      {"nothing held", {}, true},
+      {"an item bought in the reading's months", {"20241001"}, true},
+      {"an item bought years before", {"20200301"}, true},
+      {"an item bought in the unit file's months only", {"20250901"}, false},
+      {"a due date in the unit file's months only, among others", {"20200301", "20260115"}, false},
+      // Dates on both sides tell neither reading: the treasurer is asked.
+      {"an item in each reading's months alone", {"20250901", "20241001"}, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    BooksYear found;
+    JudgeBooksYear(2025, DatedFrom("062025"), {"20240705", "20250620"}, &found, {}, r.held);
+    EXPECT_EQ(found.verdict, BooksVerdict::kAsDated);
+    EXPECT_EQ(found.otherReading, r.offered);
+    EXPECT_EQ(found.heldDate.empty(), r.offered);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
+#include "store/OutsideDatesTold.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
@@ -645,8 +646,9 @@ TEST_F(IntegrityTest, ASaleLeftUntiedIsNamedAsAWarning) {
 }
 
 // A transaction dated outside the year (as a converted year may hold) is
-// named, as a warning, each time the check runs; its date, the figures and
-// the balances stay as they are: no day is guessed for it.
+// named, as a warning, each time the check runs (at the exit, once while
+// they stay as they are); its date, the figures and the balances stay as
+// they are: no day is guessed for it.
 TEST_F(IntegrityTest, TransactionsDatedOutsideTheYearAreNamedAndLeftAsTheyAre) {
   auto d = std::make_unique<TransactionDetail>();
   fixture::StartTransaction(*d, NextTransId++, 2, "20070305", -1, 4000, "1010", "Camp fee");
@@ -668,11 +670,39 @@ TEST_F(IntegrityTest, TransactionsDatedOutsideTheYearAreNamedAndLeftAsTheyAre) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Boxes("Warning"), (std::vector<std::string>{named, named}));
+  // The exit's check tells them once while they stay as they are, the
+  // year opened again between, and again once they change; the check the
+  // treasurer runs, every time.
+  // Those told since the count `from`.
+  const auto toldSince = [&](std::size_t from) {
+    const std::vector<std::string> all = Boxes("Warning");
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  };
+  std::size_t from = Boxes("Warning").size();
+  for (int exit = 0; exit < 2; ++exit) {
+    const ExitCheckRuns atExit;
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(fy.Reopen(), 1);
+  }
+  EXPECT_EQ(toldSince(from), std::vector<std::string>{named});
+  from = Boxes("Warning").size();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(toldSince(from), std::vector<std::string>{named});
+  fixture::StartTransaction(*d, NextTransId++, 0, "20071220", 1, 500, "", "Wreaths");
+  fixture::SplitFundraisingLine(*d, 200, 300);
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  from = Boxes("Warning").size();
+  {
+    const ExitCheckRuns atExit;
+    EXPECT_EQ(Run(), 1);
+  }
+  ASSERT_EQ(toldSince(from).size(), 1u);
+  EXPECT_NE(toldSince(from)[0].find("3 transactions are dated outside"), std::string::npos) << toldSince(from)[0];
   EXPECT_EQ(Boxes("Question"), std::vector<std::string>{});
-  EXPECT_EQ(FiscalYear::Balance(101), checking);
-  EXPECT_EQ(FiscalYear::MemberBalance(kAnna), anna);
+  EXPECT_EQ(FiscalYear::Balance(101), checking + 500);
+  EXPECT_EQ(FiscalYear::MemberBalance(kAnna), anna + 200);
   int row = -1;
-  ASSERT_EQ(FindTransactionRow(static_cast<int>(NextTransId) - 2, &row), 1);
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(NextTransId) - 3, &row), 1);
   TransactionRecord t;
   ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
   EXPECT_STREQ(t.date, "20070305");

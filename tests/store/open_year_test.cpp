@@ -25,6 +25,7 @@
 #include "store/Fixture.h"
 #include "store/FileTree.h"
 #include "store/KeyTable.h"
+#include "store/OpenYear.h"
 #include "store/PostingJournal.h"
 #include "store/RandomBooks.h"
 #include "store/RecIO.h"
@@ -841,7 +842,7 @@ TEST(OpenYear, AUnitFileDatingTheBooksOtherwiseIsToldAndMendedOnlyOnYesWhereThei
        "dates them Sep 2009 to Aug 2010, not as fiscal year 2008",
        "002008"},
       {"copied from the year before, answered No", "002007", {}, ANSWER_NO, true, false,
-       "Nothing of it was changed: open it again to have the unit file mended", "002007"},
+       "Nothing of it was changed: File > Open opens it again and asks to have the unit file mended", "002007"},
       {"copied, the postings over part of the year", "002009",
        {{"20080105", "20080301"}, {"20081220", "20080302"}}, ANSWER_YES, false, false,
        "does not tell which months of fiscal year 2008 its books are", "002009"},
@@ -883,8 +884,9 @@ TEST(OpenYear, AUnitFileDatingTheBooksOtherwiseIsToldAndMendedOnlyOnYesWhereThei
 // Jan 2008, a year named by its end) while every transaction lies in other
 // months of it that they tell to the month (Feb 2008 to Jan 2009): both
 // readings are fiscal year 2008's, and the open asks which, naming each.
-// Yes mends the unit file and opens by the transactions' months; No opens
-// as dated, the unit file kept; Cancel opens nothing and changes nothing.
+// Yes mends the unit file and opens by the transactions' months; Cancel
+// opens nothing and changes nothing; No opens as dated, the unit file
+// kept, and is kept: the next open asks nothing.
 TEST(OpenYear, BooksThatReadEitherWayAreOpenedAsTheTreasurerChooses) {
   fixture::FiscalYear fy;
   auto d = std::make_unique<TransactionDetail>();
@@ -909,8 +911,8 @@ TEST(OpenYear, BooksThatReadEitherWayAreOpenedAsTheTreasurerChooses) {
     const char* unitAfter;
     const char* startDate;
   } rows[] = {{ANSWER_YES, true, "012008", "20080201"},
-              {ANSWER_NO, true, "012007", "20070201"},
-              {ANSWER_CANCEL, false, "012007", nullptr}};
+              {ANSWER_CANCEL, false, "012007", nullptr},
+              {ANSWER_NO, true, "012007", "20070201"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.answer);
     CloseDataFiles();
@@ -933,7 +935,16 @@ TEST(OpenYear, BooksThatReadEitherWayAreOpenedAsTheTreasurerChooses) {
     if (r.startDate) {
       EXPECT_STREQ(FiscalStartDate, r.startDate);
     }
+    if (r.answer == ANSWER_CANCEL) {
+      EXPECT_EQ(LastYearRefusal(), YearRefusal::kDeclined);
+    }
   }
+  // The No is kept while the books read so: opened again, as dated,
+  // nothing asked.
+  OpenBoxes again;
+  EXPECT_EQ(OpenAnswering(fy, ANSWER_CANCEL, &again), 1);
+  EXPECT_TRUE(again.asked.empty()) << testing::PrintToString(again.shown);
+  EXPECT_STREQ(FiscalStartDate, "20070201");
   CloseDataFiles();
   WriteBytes(unit, own);
   WriteBytes(trans, postings);

@@ -223,7 +223,8 @@ TEST_P(EndToEnd, TransactionsDatedOutsideTheYearAreNamedAndCountedOnceInIt) {
                 "2008 dates:\t2 outside the fiscal year, Jan 2008 to Dec 2008:",
                 "\t\ttransaction \"1002\" (Camp fee), account 101, 03/05/07",
                 "\t\ttransaction \"1003\" (Tent sale), account 101, 01/05/09",
-                "\t\tEach counts on the year's nearest day until", "\t\tits date is mended in the register.",
+                "\t\tEach counts by date on the year's nearest", "\t\tday, and by month in the month it was posted",
+                "\t\tto, until its date is mended in the", "\t\tregister.",
                 "2008:\t\tSuccessful (2 dates outside the year, above)", "Unit Settings:\tSuccessful",
                 "Mailing Labels:\tSuccessful", "User Manual:\tSuccessful", "Configuration:\tSuccessful"}));
 
