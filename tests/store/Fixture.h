@@ -48,6 +48,14 @@ class FiscalYear {
   std::string folder_;
 };
 
+// Makes `folder` hold fiscal year 2009 as a rollover of the loaded year
+// (the fixture's 2008 as it stands now, its files in `from`) with every
+// account, friend and budget kept makes it: each carried file copied with
+// the openings the year now closes with, the transactions none, the unit
+// file dated a year on. The schedules' dates stay as they are (no figure
+// of theirs is compared). Fails the test when a file cannot be made.
+void MakeYearRolledFrom(const std::string& from, const std::string& folder);
+
 // Path of a record file of the fixture's year by stem ("acct", "trans", ...).
 std::string FilePath(const FiscalYear& fy, const char* stem);
 
