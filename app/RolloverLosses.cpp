@@ -72,37 +72,6 @@ bool Differ(const Rec& a, const Rec& b) {
   return FieldsDiffer<Rec>(x, y, kEnteredFields);
 }
 
-// The record `held` with the figures the rollover works out of the loaded
-// year's books (an opening from a closing, a value, what is owed and
-// paid, the gifts of the years kept) taken from `made`: what is left to
-// differ was entered as such.
-void TakeFigures(const AccountRecord& made, AccountRecord& held) {
-  held.openingBalance = made.openingBalance;
-  held.memberReserves = made.memberReserves;
-}
-void TakeFigures(const EquipmentRecord& made, EquipmentRecord& held) {
-  held.openingValue = made.openingValue;
-  held.currentValue = made.currentValue;
-}
-void TakeFigures(const FriendRecord& made, FriendRecord& held) {
-  std::copy(std::begin(made.yearAmounts), std::end(made.yearAmounts), std::begin(held.yearAmounts));
-}
-void TakeFigures(const ParticipantRecord& made, ParticipantRecord& held) {
-  held.initialOwed = made.initialOwed;
-  held.initialPaid = made.initialPaid;
-}
-void TakeFigures(const ScheduleRecord&, ScheduleRecord&) {}
-void TakeFigures(const MemberRecord& made, MemberRecord& held) {
-  MemberRow from, to;
-  std::memset(&from, 0, sizeof from);
-  std::memset(&to, 0, sizeof to);
-  MemberRecord madeCopy = made;
-  ConvertMemberRecord(&from, 4, 0, &madeCopy, 1);
-  ConvertMemberRecord(&to, 4, 0, &held, 1);
-  to.openingBalance = from.openingBalance;
-  ConvertMemberRecord(&to, 0, 0, &held, 0);
-}
-
 // The records counted as not made again, or made otherwise, by kind and
 // row (a budget's by its account's number): what differs of them in
 // figures is no more to tell.

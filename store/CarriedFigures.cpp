@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -143,6 +144,35 @@ bool DuesCarried(const ParticipantRecord& p, int row, int scheduleRow, LONG acco
   *carried = true;
   return true;
 }
+
+void TakeFigures(const AccountRecord& from, AccountRecord& to) {
+  to.openingBalance = from.openingBalance;
+  to.currentBalance = from.currentBalance;
+  to.memberReserves = from.memberReserves;
+}
+void TakeFigures(const MemberRecord& from, MemberRecord& to) {
+  MemberRow source, target;
+  std::memset(&source, 0, sizeof source);
+  std::memset(&target, 0, sizeof target);
+  MemberRecord copy = from;
+  ConvertMemberRecord(&source, 4, 0, &copy, 1);
+  ConvertMemberRecord(&target, 4, 0, &to, 1);
+  target.openingBalance = source.openingBalance;
+  target.currentBalance = source.currentBalance;
+  ConvertMemberRecord(&target, 0, 0, &to, 0);
+}
+void TakeFigures(const EquipmentRecord& from, EquipmentRecord& to) {
+  to.openingValue = from.openingValue;
+  to.currentValue = from.currentValue;
+}
+void TakeFigures(const FriendRecord& from, FriendRecord& to) {
+  std::copy(std::begin(from.yearAmounts), std::end(from.yearAmounts), std::begin(to.yearAmounts));
+}
+void TakeFigures(const ParticipantRecord& from, ParticipantRecord& to) {
+  to.initialOwed = from.initialOwed;
+  to.initialPaid = from.initialPaid;
+}
+void TakeFigures(const ScheduleRecord&, ScheduleRecord&) {}
 
 namespace {
 

@@ -86,6 +86,18 @@ bool MemberReservesCarried(LONG account, const std::vector<ReserveRecord>& recor
 bool DuesCarried(const ParticipantRecord& p, int row, int scheduleRow, LONG account, const char* newStart,
                  LONG* owed, LONG* paid, bool* carried);
 
+// The record `to` with the figures a rollover works out of a year's books
+// (an opening from a closing, a balance, a value, what is owed and paid,
+// the gifts of the years kept: what the comparison below names) taken from
+// `from`: what is left to differ between them is a detail, entered as
+// such. A schedule holds no such figure.
+void TakeFigures(const AccountRecord& from, AccountRecord& to);
+void TakeFigures(const MemberRecord& from, MemberRecord& to);
+void TakeFigures(const EquipmentRecord& from, EquipmentRecord& to);
+void TakeFigures(const FriendRecord& from, FriendRecord& to);
+void TakeFigures(const ParticipantRecord& from, ParticipantRecord& to);
+void TakeFigures(const ScheduleRecord& from, ScheduleRecord& to);
+
 // ---- The figures and their comparison ----
 
 // What a figure is; its key is (kind, a, b).

@@ -227,47 +227,24 @@ void CarriedChange::Add(const CarriedChange& other) {
 namespace {
 
 // Whether the records `was` and `now` of type Rec differ in a carried
-// field once `take` gave `was` the figures of `now` that the comparison
-// names (store/CarriedFigures.h): in a detail.
-template <class Rec, class Take>
-bool DiffersBeyondFigures(const YearFileKind& kind, const unsigned char* was, const unsigned char* now, Take take) {
+// field once `was` took the figures of `now` that the comparison names
+// (TakeFigures, store/CarriedFigures.h): in a detail.
+template <class Rec>
+bool DiffersBeyondFigures(const YearFileKind& kind, const unsigned char* was, const unsigned char* now) {
   Rec before, after;
   Unpack(was, before);
   Unpack(now, after);
-  take(after, before);
+  TakeFigures(after, before);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(kind.recordSize));
   Pack(before, bytes.data());
   return kind.fieldsDiffer(bytes.data(), now, kCarriedFields);
 }
 
 bool DetailsDiffer(const YearFileKind& kind, const unsigned char* was, const unsigned char* now) {
-  if (kind.path == AcctPath)
-    return DiffersBeyondFigures<AccountRecord>(kind, was, now, [](const AccountRecord& n, AccountRecord& w) {
-      w.openingBalance = n.openingBalance;
-      w.currentBalance = n.currentBalance;
-      w.memberReserves = n.memberReserves;
-    });
-  if (kind.path == MemberPath)
-    return DiffersBeyondFigures<MemberRecord>(kind, was, now, [](const MemberRecord& n, MemberRecord& w) {
-      MemberRow from, to;
-      std::memset(&from, 0, sizeof from);
-      std::memset(&to, 0, sizeof to);
-      MemberRecord source = n;
-      ConvertMemberRecord(&from, 4, 0, &source, 1);
-      ConvertMemberRecord(&to, 4, 0, &w, 1);
-      to.openingBalance = from.openingBalance;
-      to.currentBalance = from.currentBalance;
-      ConvertMemberRecord(&to, 0, 0, &w, 0);
-    });
-  if (kind.path == EquipPath)
-    return DiffersBeyondFigures<EquipmentRecord>(kind, was, now, [](const EquipmentRecord& n, EquipmentRecord& w) {
-      w.openingValue = n.openingValue;
-      w.currentValue = n.currentValue;
-    });
-  if (kind.path == FriendPath)
-    return DiffersBeyondFigures<FriendRecord>(kind, was, now, [](const FriendRecord& n, FriendRecord& w) {
-      std::memcpy(w.yearAmounts, n.yearAmounts, sizeof w.yearAmounts);
-    });
+  if (kind.path == AcctPath) return DiffersBeyondFigures<AccountRecord>(kind, was, now);
+  if (kind.path == MemberPath) return DiffersBeyondFigures<MemberRecord>(kind, was, now);
+  if (kind.path == EquipPath) return DiffersBeyondFigures<EquipmentRecord>(kind, was, now);
+  if (kind.path == FriendPath) return DiffersBeyondFigures<FriendRecord>(kind, was, now);
   // A reserve, a participation and a budget are figures the comparison
   // names; a schedule, a profit center and the like are details.
   return !(kind.path == ReservePath || kind.path == ParticipantPath || kind.path == BudgetPath);

@@ -37,7 +37,6 @@
 #include "platform/window/Window.h"
 #include "platform/base/DiskName.h"
 #include "res/resource.h"
-#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -251,12 +250,7 @@ TEST_F(BackupRestoreTest, ARestoreOfAYearALaterOneWasMadeFromNamesWhatDiffers) {
   EXPECT_EQ(messages.size(), 1u) << testing::PrintToString(messages);
 
   const int balance = fixture::FiscalYear::Balance(101);
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 11, "20081220", 1, 1000, "DEP9", "Car wash");
-  d->lines[0].account = 520;
-  d->lines[0].amount = 1000;
-  d->lines[0].factor = SignedAmountByType('A', 1, 520);
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  fixture::DepositCarWash(1000);
   fs::remove_all(later);
   fixture::MakeYearRolledFrom(YearFolder(), later);
   restore();

@@ -138,12 +138,7 @@ TEST_F(RolloverLossesTest, AYearJustRolledOverLosesNothing) {
 // The store's writes of 2009's records, one change at a time.
 template <class Rec>
 void Rewrite(FILE* file, int row, const std::function<void(Rec&)>& change) {
-  Rec rec;
-  ASSERT_EQ(ReadRecord(file, rec, row), 1);
-  change(rec);
-  StoreUndo undo;
-  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
-  ASSERT_EQ(undo.Keep(1), 1);
+  fixture::RewriteRecord<Rec>(file, row, change);
 }
 
 int AccountRow(int number) {

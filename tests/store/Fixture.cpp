@@ -472,6 +472,28 @@ const CarriedFigure* Closing(const CarriedFiguresOf& closings, FigureKind kind, 
 
 }  // namespace
 
+void DepositCarWash(int amount) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = StartTransaction(*d, NextTransId++, 11, "20081220", 1, amount, "DEP9", "Car wash");
+  d->lines[0].account = 520;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+}
+
+void AllocateReserve(const std::vector<std::pair<int, LONG>>& shares) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
+  t.account = kReserveAllocationAccount;
+  SupportLineRecord& l = d->lines[0];
+  l.account = l.reserveAccount = 710;
+  l.factor = l.reserveFactor = 1;
+  l.split = 1;
+  d->splits[0].factor = 1;
+  for (const auto& [member, amount] : shares) d->shares[0][member].accountAmount = amount;
+  ASSERT_EQ(AddLettingReservesGo(*d), 1);
+}
+
 void MakeYearRolledFrom(const std::string& from, const std::string& folder) {
   CarryChoices choices;
   choices.known = true;

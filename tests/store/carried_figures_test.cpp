@@ -48,29 +48,11 @@ std::vector<std::string> Differing(const std::string& folder, const CarryChoices
   return lines;
 }
 
-// A reserve allocation of 0.00 (account 900) dated June 15th whose
-// passbook split gives each member in `shares` that much of reserve 710.
-void Allocate(const std::vector<std::pair<int, LONG>>& shares) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
-  t.account = kReserveAllocationAccount;
-  SupportLineRecord& l = d->lines[0];
-  l.account = l.reserveAccount = 710;
-  l.factor = l.reserveFactor = 1;
-  l.split = 1;
-  d->splits[0].factor = 1;
-  for (const auto& [member, amount] : shares) d->shares[0][member].accountAmount = amount;
-  ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
-}
+void Allocate(const std::vector<std::pair<int, LONG>>& shares) { fixture::AllocateReserve(shares); }
 
 template <class Rec>
 void Rewrite(FILE* file, int row, const std::function<void(Rec&)>& change) {
-  Rec rec;
-  ASSERT_EQ(ReadRecord(file, rec, row), 1);
-  change(rec);
-  StoreUndo undo;
-  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
-  ASSERT_EQ(undo.Keep(1), 1);
+  fixture::RewriteRecord<Rec>(file, row, change);
 }
 
 void ChangeMember(int row, const std::function<void(MemberRow&)>& change) {
@@ -103,12 +85,7 @@ TEST(CarriedFigures, EachFigureThatMovedIsNamedWithBothYearsFigures) {
       {"a deposit of 10.00 to checking from fundraising (an income opens at nothing)",
        [] {
          const int was = fixture::FiscalYear::Balance(101);
-         auto d = std::make_unique<TransactionDetail>();
-         TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 11, "20081220", 1, 1000, "DEP9", "Wash");
-         d->lines[0].account = 520;
-         d->lines[0].amount = 1000;
-         d->lines[0].factor = SignedAmountByType('A', 1, 520);
-         EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+         fixture::DepositCarWash(1000);
          return std::vector<std::string>{"account 101 Checking: FY09 opens it at " + Cents(was) +
                                          ", FY08 now closes it at " + Cents(was + 1000)};
        }},

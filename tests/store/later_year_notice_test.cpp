@@ -67,14 +67,7 @@ class LaterYearNoticeTest : public testing::Test {
     List("2009", fy_.home() + "/fy2009");
   }
   // A deposit of 10.00 to checking from a car wash, dated December 20.
-  static void Deposit() {
-    auto d = std::make_unique<TransactionDetail>();
-    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 11, "20081220", 1, 1000, "DEP9", "Car wash");
-    d->lines[0].account = 520;
-    d->lines[0].amount = 1000;
-    d->lines[0].factor = SignedAmountByType('A', 1, 520);
-    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-  }
+  static void Deposit() { fixture::DepositCarWash(1000); }
   // The first transaction with only its payee and cleared mark changed.
   static void RenamePayee(const char* payee) {
     auto d = std::make_unique<TransactionDetail>();
@@ -139,20 +132,10 @@ AccountRecord AccountAt(int number, int* row) {
   return a;
 }
 
-// Writes `rec` back at `row` of `file` with `change` made to it, as one
-// store operation.
-template <class Rec>
-void WriteChanged(FILE* file, int row, Rec rec, const std::function<void(Rec&)>& change) {
-  change(rec);
-  StoreUndo undo;
-  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
-  ASSERT_EQ(undo.Keep(1), 1);
-}
-
 void ChangeAccount(const std::function<void(AccountRecord&)>& change) {
   int row = -1;
-  const AccountRecord a = AccountAt(101, &row);
-  WriteChanged(AcctFile, row, a, change);
+  (void)AccountAt(101, &row);
+  fixture::RewriteRecord<AccountRecord>(AcctFile, row, change);
 }
 
 void ChangeMember(const std::function<void(MemberRow&)>& change) {
@@ -166,9 +149,7 @@ void ChangeMember(const std::function<void(MemberRow&)>& change) {
 
 template <class Rec>
 void ChangeFirst(FILE* file, const std::function<void(Rec&)>& change) {
-  Rec rec;
-  ASSERT_EQ(ReadRecord(file, rec, 0), 1);
-  WriteChanged(file, 0, rec, change);
+  fixture::RewriteRecord<Rec>(file, 0, change);
 }
 
 // A record written with one field changed: told where the record's layout
@@ -436,19 +417,11 @@ TEST_F(LaterYearNoticeTest, AWriteOfPartOfARecordIsTakenAsMovingTheOpenings) {
 
 // A reserve allocation of 0.00 (account 900) whose passbook split gives
 // `annaGives` of Anna's camp reserve (710) to Ben (`toBen`) or to the
-// unit's share: it moves the members' reserves and no balance.
+// unit's share.
 void Allocate(LONG annaGives, bool toBen) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
-  t.account = kReserveAllocationAccount;
-  SupportLineRecord& l = d->lines[0];
-  l.account = l.reserveAccount = 710;
-  l.factor = l.reserveFactor = 1;
-  l.split = 1;
-  d->splits[0].factor = 1;
-  d->shares[0][fixture::kAnna].accountAmount = -annaGives;
-  if (toBen) d->shares[0][fixture::kBen].accountAmount = annaGives;
-  ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
+  std::vector<std::pair<int, LONG>> shares{{fixture::kAnna, -annaGives}};
+  if (toBen) shares.push_back({fixture::kBen, annaGives});
+  fixture::AllocateReserve(shares);
 }
 
 // The allocation of `id`, changed by `change` and saved in its place.
