@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "store/AcctClass.h"
