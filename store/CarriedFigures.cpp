@@ -181,8 +181,8 @@ namespace {
 // closes only those at its end: a caller's open files stay as it left them.
 class OpenForUse {
  public:
-  OpenForUse(FILE*& file, int (*open)(), void (*close)()) : close_(close) {
-    if (file == nullptr) opened_ = open() == 1;
+  OpenForUse(FILE*& file, int (*openFiles)(), void (*closeFiles)()) : close_(closeFiles) {
+    if (file == nullptr) opened_ = openFiles() == 1;
     ok_ = file != nullptr;
   }
   ~OpenForUse() {
@@ -298,9 +298,9 @@ Outcome PassbookClosings(CarriedFiguresOf* out) {
 // (nothing where the member holds none, or is not live), and every other
 // reserve record as it stands.
 Outcome ReserveClosings(const std::set<LONG>& dropped, CarriedFiguresOf* out) {
-  const OpenForUse open(ReserveFile, &OpenReserveFile, &CloseReserveFile);
+  const OpenForUse files(ReserveFile, &OpenReserveFile, &CloseReserveFile);
   std::vector<ReserveRecord> records;
-  if (!open.Ok() || ReadAllRecords(ReserveFile, records) < 0) return ReadFailed("reserves");
+  if (!files.Ok() || ReadAllRecords(ReserveFile, records) < 0) return ReadFailed("reserves");
   std::set<LONG> rolled;
   for (int r = 0; r < AcctTable.rowCount; ++r) {
     const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
@@ -345,9 +345,9 @@ Outcome ItemClosings(CarriedFiguresOf* out) {
 
 // Each participation the rollover carries, with what is owed and paid.
 Outcome DuesClosings(const char* newStart, const std::set<LONG>& dropped, CarriedFiguresOf* out) {
-  const OpenForUse open(ScheduleFile, &OpenScheduleFiles, &CloseScheduleFiles);
+  const OpenForUse files(ScheduleFile, &OpenScheduleFiles, &CloseScheduleFiles);
   std::vector<ParticipantRecord> participants;
-  if (!open.Ok() || ParticipantFile == nullptr || ReadAllRecords(ParticipantFile, participants) < 0)
+  if (!files.Ok() || ParticipantFile == nullptr || ReadAllRecords(ParticipantFile, participants) < 0)
     return ReadFailed("schedules' participants");
   const auto nameOf = [](const ParticipantRecord& p) {
     const std::string schedule = p.scheduleRow >= 0 && p.scheduleRow < ScheduleTable.rowCount
@@ -418,9 +418,9 @@ std::vector<Rec> RecordsOf(const std::string& bytes) {
 
 std::map<LONG, std::set<LONG>> ParticipantsCarried() {
   std::map<LONG, std::set<LONG>> out;
-  const OpenForUse open(ScheduleFile, &OpenScheduleFiles, &CloseScheduleFiles);
+  const OpenForUse files(ScheduleFile, &OpenScheduleFiles, &CloseScheduleFiles);
   std::vector<ParticipantRecord> participants;
-  if (!open.Ok() || ParticipantFile == nullptr || ReadAllRecords(ParticipantFile, participants) < 0) return out;
+  if (!files.Ok() || ParticipantFile == nullptr || ReadAllRecords(ParticipantFile, participants) < 0) return out;
   for (const ParticipantRecord& p : participants)
     if (ParticipationCarried(p)) out[ScheduleTable.keys[static_cast<size_t>(p.scheduleRow)].account].insert(p.memberRow);
   return out;
