@@ -165,7 +165,7 @@ Outcome StillWhereRestored(const YearJournal& journal, const OperationFolders& f
 // that stops half-way is completed by the next start from the journal.
 // `passwordWords`: what the words after it say of the password it changed.
 void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore,
-                          const std::string& passwordWords) {
+                          const std::string& passwordWords, const LaterYearComparison& later) {
   const Outcome finished = FinishRestore(journal, f);
   if (finished) ForgetFinishedYearOperation(journal, f).Show(MSG_ERROR);
   // Restored into the folder held, which its path no longer leads to; or
@@ -192,10 +192,13 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
     return;
   }
   DispMessage((RestoredText(year, journal.folder, listedBefore) + passwordWords).c_str(), MSG_INFORMATION);
-  // A later year opened with the replaced books' closing figures. A year
-  // not listed before replaced no books the list knew the later year by.
-  if (const std::string later = listedBefore ? RestoredBeforeALaterYearWords(year) : std::string(); !later.empty())
-    DispMessage(later.c_str(), MSG_INFORMATION);
+  // A later year opened with the replaced books' closing figures: told
+  // where the restored books close otherwise. A year not listed before
+  // replaced no books the list knew the later year by; a restore of the
+  // program files alone replaced no books.
+  if (const std::string words = listedBefore && later.made ? RestoredBeforeALaterYearWords(year, later) : std::string();
+      !words.empty())
+    DispMessage(words.c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
 }
@@ -203,8 +206,11 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
 // The restored year must open before it replaces anything. From the commit
 // on, the year's files move: the year's journal, beside its books, has
 // whoever opens the year finish the move. `copied` is how the copy went.
+// The books open, what they close with is compared with what the year
+// listed after `year` opened with (`later`), for the words at the end.
 Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const char* yy, bool records, Outcome copied,
-                      const std::string& refused, const BooksYear& dated) {
+                      const std::string& refused, const BooksYear& dated, const char* year,
+                      LaterYearComparison* later) {
   Outcome restored = std::move(copied);
   CloseLoadedYearFiles();
   if (restored && records) {
@@ -220,6 +226,8 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
       restored = LastYearRefusal() == YearRefusal::kDeclined
                      ? Outcome::Cancelled()
                      : Outcome::Failed("The restored fiscal year does not open");
+    else if (restored)
+      *later = CompareOpenBooksWithYearAfter(year);
     CloseLoadedYearFiles();
     if (restored) restored = StillWhereRestored(journal, f, refused, true);
   }
@@ -366,7 +374,8 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   const Outcome copied = CopyStillAgreed(
       CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest, refused), folders,
       agreed, refused);
-  Outcome restored = CommitRestore(journal, folders, yy, records, copied, refused, agreed.dated);
+  LaterYearComparison later;
+  Outcome restored = CommitRestore(journal, folders, yy, records, copied, refused, agreed.dated, year, &later);
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.
@@ -378,5 +387,5 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(agreed.change));
+  FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(agreed.change), later);
 }

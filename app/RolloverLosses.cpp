@@ -14,6 +14,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "store/AcctClass.h"
+#include "store/CarriedFigures.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -71,66 +72,30 @@ bool Differ(const Rec& a, const Rec& b) {
   return FieldsDiffer<Rec>(x, y, kEnteredFields);
 }
 
-// The record `held` with the figures the rollover works out of the loaded
-// year's books (an opening from a closing, a value, what is owed and
-// paid, the gifts of the years kept) taken from `made`: what is left to
-// differ was entered as such.
-void TakeFigures(const AccountRecord& made, AccountRecord& held) {
-  held.openingBalance = made.openingBalance;
-  held.memberReserves = made.memberReserves;
-}
-void TakeFigures(const EquipmentRecord& made, EquipmentRecord& held) {
-  held.openingValue = made.openingValue;
-  held.currentValue = made.currentValue;
-}
-void TakeFigures(const FriendRecord& made, FriendRecord& held) {
-  std::copy(std::begin(made.yearAmounts), std::end(made.yearAmounts), std::begin(held.yearAmounts));
-}
-void TakeFigures(const ParticipantRecord& made, ParticipantRecord& held) {
-  held.initialOwed = made.initialOwed;
-  held.initialPaid = made.initialPaid;
-}
-void TakeFigures(const ScheduleRecord&, ScheduleRecord&) {}
-void TakeFigures(const MemberRecord& made, MemberRecord& held) {
-  MemberRow from, to;
-  std::memset(&from, 0, sizeof from);
-  std::memset(&to, 0, sizeof to);
-  MemberRecord madeCopy = made;
-  ConvertMemberRecord(&from, 4, 0, &madeCopy, 1);
-  ConvertMemberRecord(&to, 4, 0, &held, 1);
-  to.openingBalance = from.openingBalance;
-  ConvertMemberRecord(&to, 0, 0, &held, 0);
-}
+// The records counted as not made again, or made otherwise, by kind and
+// row (a budget's by its account's number): what differs of them in
+// figures is no more to tell.
+using CountedRows = std::set<std::pair<int, LONG>>;
 
 // Counts each record the replaced books hold (`held`, those `live`)
 // against the one the rollover makes at its row (`made`; past its end, or
-// not live there: none): made with other figures only, brought up to date;
-// else made otherwise.
+// not live there: none); one made with other figures alone is left to the
+// comparison of the figures (store/CarriedFigures.h), else made otherwise.
 template <class Rec, class Live>
 void CountRows(const std::vector<Rec>& held, const std::vector<Rec>& made, Live live, RolloverLosses::Kind kind,
-               RolloverLosses* losses) {
+               RolloverLosses* losses, CountedRows* counted) {
   for (std::size_t i = 0; i < held.size(); ++i) {
     if (!live(held[i])) continue;
     if (i >= made.size() || !live(made[i])) {
       ++losses->none[kind];
+      counted->insert({kind, static_cast<LONG>(i)});
     } else if (Differ(held[i], made[i])) {
       Rec entered = held[i];
       TakeFigures(made[i], entered);
-      ++(Differ(entered, made[i]) ? losses->otherwise : losses->updated)[kind];
+      if (!Differ(entered, made[i])) continue;
+      ++losses->otherwise[kind];
+      counted->insert({kind, static_cast<LONG>(i)});
     }
-  }
-}
-
-// Counts what is held by key against what is made by key: a key held and
-// not made; a key made with other figures (every value here is one the
-// rollover works out), brought up to date.
-template <class Key, class Value>
-void CountKeys(const std::map<Key, Value>& held, const std::map<Key, Value>& made, RolloverLosses::Kind kind,
-               RolloverLosses* losses) {
-  for (const auto& [key, value] : held) {
-    const auto it = made.find(key);
-    if (it == made.end()) ++losses->none[kind];
-    else if (it->second != value) ++losses->updated[kind];
   }
 }
 
@@ -147,7 +112,7 @@ class Comparison {
   bool Run(RolloverLosses* losses) {
     accounts_ = loaded_.Records<AccountRecord>(AcctPath);
     return Accounts() && Budgets(losses) && Schedules(losses) && Equipment(losses) && Friends(losses) &&
-           Reserves(losses) && Members(losses) && ProfitCenters(losses) && Finish(losses);
+           Reserves() && Members(losses) && ProfitCenters(losses) && Finish(losses);
   }
 
  private:
@@ -188,7 +153,13 @@ class Comparison {
       std::array<LONG, 12> months{};
       if (Live(a) && BudgetOf(a, heldBudgets, &months)) held[a.number] = months;
     }
-    CountKeys(held, made, RolloverLosses::kBudgets, losses);
+    // A budget held that the rollover makes none of; one it makes with
+    // other figures is left to the comparison of the figures.
+    for (const auto& [account, months] : held)
+      if (made.count(account) == 0) {
+        ++losses->none[RolloverLosses::kBudgets];
+        counted_.insert({RolloverLosses::kBudgets, account});
+      }
     return true;
   }
 
@@ -226,7 +197,7 @@ class Comparison {
     CloseScheduleFiles();
     if (!ok) return false;
     CountRows(held_.Records<ScheduleRecord>(SchedulePath), schedules,
-              [](const ScheduleRecord& r) { return r.status != kStatusDeleted; }, RolloverLosses::kSchedules, losses);
+              [](const ScheduleRecord& r) { return r.status != kStatusDeleted; }, RolloverLosses::kSchedules, losses, &counted_);
     return true;
   }
 
@@ -245,7 +216,7 @@ class Comparison {
       RollItem(items[static_cast<size_t>(r)], leaving, book.ItemNow(r));
     }
     CountRows(held_.Records<EquipmentRecord>(EquipPath), items,
-              [](const EquipmentRecord& e) { return e.status != kStatusDeleted; }, RolloverLosses::kItems, losses);
+              [](const EquipmentRecord& e) { return e.status != kStatusDeleted; }, RolloverLosses::kItems, losses, &counted_);
     return true;
   }
 
@@ -253,43 +224,22 @@ class Comparison {
     std::vector<FriendRecord> friends = loaded_.Records<FriendRecord>(FriendPath);
     for (FriendRecord& f : friends) RollFriend(f, options_.friendYears, options_.yearText);
     CountRows(held_.Records<FriendRecord>(FriendPath), friends,
-              [](const FriendRecord& f) { return f.status != kStatusDeleted; }, RolloverLosses::kFriends, losses);
+              [](const FriendRecord& f) { return f.status != kStatusDeleted; }, RolloverLosses::kFriends, losses, &counted_);
     return true;
   }
 
-  // Each member's reserve in each account, by member row and account: the
-  // live reserve accounts' as the new year opens them, a dropped account's
-  // none, every other record as it stands.
-  bool Reserves(RolloverLosses* losses) {
-    using Key = std::pair<LONG, LONG>;
-    std::map<Key, std::vector<LONG>> made, held;
+  // Whether each live reserve account the rollover makes again holds a
+  // member's reserve there (its switch); the reserves themselves are
+  // figures the comparison names (store/CarriedFigures.h).
+  bool Reserves() {
     const std::vector<ReserveRecord> records = loaded_.Records<ReserveRecord>(ReservePath);
-    std::set<LONG> rolled;
     for (std::size_t r = 0; r < accounts_.size(); ++r) {
       AccountRecord& a = accounts_[r];
       if (!Live(a) || dropped_[r] || GetAcctClass(a.number) != 'R') continue;
       std::vector<long long> amounts;
       if (!MemberReservesCarried(a.number, records, &amounts)) return false;
-      bool any = false;
-      for (std::size_t m = 0; m < amounts.size(); ++m)
-        if (amounts[m] != 0) {
-          made[{static_cast<LONG>(m), a.number}].push_back(static_cast<LONG>(amounts[m]));
-          any = true;
-        }
-      a.memberReserves = any ? 1 : 0;
-      rolled.insert(a.number);
+      a.memberReserves = std::any_of(amounts.begin(), amounts.end(), [](long long m) { return m != 0; }) ? 1 : 0;
     }
-    const auto dropped = [&](LONG account) {
-      return droppedNumbers_.count(account) != 0 && GetAcctClass(account) == 'R';
-    };
-    for (const ReserveRecord& rec : records)
-      if (rec.account != -1 && rolled.count(rec.account) == 0 && !dropped(rec.account))
-        made[{rec.memberRow, rec.account}].push_back(rec.amount);
-    for (const ReserveRecord& rec : held_.Records<ReserveRecord>(ReservePath))
-      if (rec.account != -1) held[{rec.memberRow, rec.account}].push_back(rec.amount);
-    for (auto* amounts : {&made, &held})
-      for (auto& [key, list] : *amounts) std::sort(list.begin(), list.end());
-    CountKeys(held, made, RolloverLosses::kReserves, losses);
     return true;
   }
 
@@ -308,9 +258,9 @@ class Comparison {
     FreeParticipants([&gone](const ParticipantRecord& p) { return gone.count(p.memberRow) != 0; });
     CountRows(held_.Records<MemberRecord>(MemberPath), members,
               [](const MemberRecord& m) { return KeyOfRecord(m).status != kStatusDeleted; }, RolloverLosses::kMembers,
-              losses);
+              losses, &counted_);
     CountRows(held_.Records<ParticipantRecord>(ParticipantPath), participants_,
-              [](const ParticipantRecord& p) { return p.scheduleRow != -1; }, RolloverLosses::kDues, losses);
+              [](const ParticipantRecord& p) { return p.scheduleRow != -1; }, RolloverLosses::kDues, losses, &counted_);
     return true;
   }
 
@@ -343,7 +293,7 @@ class Comparison {
   // The accounts (their reserves' switch set by the reserves), the unit's
   // lines and the transactions, which the new year starts without.
   bool Finish(RolloverLosses* losses) {
-    CountRows(held_.Records<AccountRecord>(AcctPath), accounts_, Live, RolloverLosses::kAccounts, losses);
+    CountRows(held_.Records<AccountRecord>(AcctPath), accounts_, Live, RolloverLosses::kAccounts, losses, &counted_);
     // Unit lines the replaced books hold (any at all), otherwise.
     if (UnitCarriedLinesDiffer(held_.unit, UnitFileLines{}) && UnitCarriedLinesDiffer(held_.unit, loaded_.unit))
       ++losses->otherwise[RolloverLosses::kUnit];
@@ -360,7 +310,50 @@ class Comparison {
   std::vector<bool> dropped_;
   std::set<LONG> droppedNumbers_;
   std::vector<ParticipantRecord> participants_;
+
+ public:
+  CountedRows counted_;
 };
+
+// The figures the replaced books hold otherwise than the rollover makes
+// them of the loaded year now, by the one comparison the later year's
+// notice makes too (store/CarriedFigures.h), with the rollover's choices:
+// each brought up to date, but for a record already counted as not made
+// again or made otherwise. A reserve the replaced books hold none of for a
+// member they hold is one of nothing, brought up to date.
+bool CountFigures(const YearBooks& books, const RolloverOptions& options, const CountedRows& counted,
+                  RolloverLosses* losses) {
+  CarriedFiguresOf openings, closings;
+  std::string heldStart;
+  if (!OpeningsOf(books, &openings, &heldStart)) return false;
+  CarryChoices choices;
+  choices.known = true;
+  choices.keepAll = options.keepAll != 0;
+  choices.budgetMode = options.budgetMode;
+  choices.friendYears = options.friendYears;
+  const std::string newStart = NewYearStart(options.firstMonth, options.firstMonthYear);
+  if (!ClosingsOfLoadedYear(newStart.c_str(), choices, &closings)) return false;
+  for (const FigureDifference& d : FiguresThatDiffer(openings, closings, choices)) {
+    // A record the replaced books do not hold is nothing lost, nor brought
+    // up to date; nor a reserve of a member they do not hold.
+    if (!d.held) continue;
+    if (d.kind == FigureKind::kReserve && openings.figures.count({FigureKind::kPassbook, std::get<1>(d.key), 0}) == 0)
+      continue;
+    RolloverLosses::Kind kind = RolloverLosses::kAccounts;
+    LONG row = d.row;
+    switch (d.kind) {
+      case FigureKind::kAccount: kind = RolloverLosses::kAccounts; break;
+      case FigureKind::kBudget: kind = RolloverLosses::kBudgets; row = std::get<1>(d.key); break;
+      case FigureKind::kPassbook: kind = RolloverLosses::kMembers; break;
+      case FigureKind::kReserve: kind = RolloverLosses::kReserves; row = -1; break;
+      case FigureKind::kItem: kind = RolloverLosses::kItems; break;
+      case FigureKind::kDues: kind = RolloverLosses::kDues; break;
+      case FigureKind::kFriend: kind = RolloverLosses::kFriends; break;
+    }
+    if (counted.count({kind, row}) == 0) ++losses->updated[kind];
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -380,7 +373,8 @@ RolloverLosses LossesOfReplacing(const YearBooks& books, const RolloverOptions& 
   BooksRead loaded, held;
   if (!books.Exists() || !books.There() || !Read(YearBooks(loadedFolder), &loaded) || !Read(books, &held))
     return losses;
-  losses.read = Comparison(loaded, held, options).Run(&losses);
+  Comparison comparison(loaded, held, options);
+  losses.read = comparison.Run(&losses) && CountFigures(books, options, comparison.counted_, &losses);
   return losses;
 }
 
@@ -406,7 +400,7 @@ std::vector<std::string> Named(const int (&counts)[RolloverLosses::kKinds], bool
       {"account", "accounts"},
       {"budget", "budgets"},
       {"schedule", "schedules"},
-      {"dues entry", "dues entries"},
+      {"schedule participation", "schedule participations"},
       {"member's reserve", "members' reserves"},
       {"profit center", "profit centers"},
       {"the unit's information", "the unit's information"},

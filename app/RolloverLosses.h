@@ -5,7 +5,7 @@
 // replaces, as the next open of their folder holds them.
 //
 // The rollover makes the year afresh out of the loaded year: each record
-// as its rule makes it (app/RolloverRules.h), the transactions none. A
+// as its rule makes it (store/CarriedFigures.h), the transactions none. A
 // record of the replaced books is lost when they hold it (not deleted,
 // not free) and the rollover makes none in its place, or makes it
 // otherwise in a field the year holds as its own entry (kEnteredFields,
@@ -13,8 +13,11 @@
 // report's choice) and entered as such: a member enrolled there, an
 // address changed there. A record made again differing only in the
 // figures the rollover works out of the loaded year's books (an opening,
-// a budget, a member's reserve, what a member owes) is brought up to date,
-// not lost: the loaded year changed since it was rolled over, or a figure
+// a budget, a member's reserve, what a participant owes) is brought up to
+// date, counted by the one comparison of the figures the later year's
+// notice reads too (FiguresThatDiffer, with the rollover's choices; a
+// member's reserve the books hold none of among them), not lost: the
+// loaded year changed since it was rolled over, or a figure
 // was corrected there by hand, and the loaded year's figure takes its
 // place. So a year just rolled over, the loaded year unchanged since,
 // loses nothing and is brought up to date in nothing. What the books do

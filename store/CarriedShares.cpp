@@ -13,7 +13,8 @@ bool TakesIntoNextYear(LONG memberRow) {
 }
 
 std::vector<CarriedShare> CarriedSharesOfLine(LONG lineAccount, LONG reserveAccount, const SplitRecord& split,
-                                              const SubAccountRecord* shares, std::size_t count, bool scheduled) {
+                                              const SubAccountRecord* shares, std::size_t count,
+                                              const std::set<LONG>* participants) {
   std::vector<CarriedShare> out;
   if (reserveAccount != 0 && GetAcctClass(reserveAccount) == 'R') {
     for (std::size_t i = 0; i < count; ++i) {
@@ -27,12 +28,13 @@ std::vector<CarriedShare> CarriedSharesOfLine(LONG lineAccount, LONG reserveAcco
                      TakesIntoNextYear(s.memberRow)});
     }
   }
-  if (!scheduled) return out;
+  if (participants == nullptr) return out;
   const bool expense = GetAcctClass(lineAccount) == 'E';
   for (std::size_t i = 0; i < count; ++i) {
     const SubAccountRecord& s = shares[i];
     const long long paid = static_cast<long long>(s.cash) + s.accountAmount;
-    out.push_back({'P', lineAccount, s.memberRow, expense ? -paid : paid, split.factor, TakesIntoNextYear(s.memberRow)});
+    out.push_back({'P', lineAccount, s.memberRow, expense ? -paid : paid, split.factor,
+                   participants->count(s.memberRow) != 0});
   }
   return out;
 }

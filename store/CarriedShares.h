@@ -4,7 +4,7 @@
 // and what a participant paid on an account a schedule runs on (what the
 // participant still owes there opens the next year). The one rule the
 // rollover counts by (the members' reserves and the participants' dues it
-// works out, app/RolloverRules.h, through SumSplitsForAcct and
+// works out, store/CarriedFigures.h, through SumSplitsForAcct and
 // GetParticipantDues, store/Queries.h) and the later year's notice compares
 // before and after a change (store/LaterYearNotice.h), so that a change
 // is told as moving the later year's openings exactly when a rollover
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <vector>
 
 #include "store/Records.h"
@@ -43,9 +44,14 @@ struct CarriedShare {
 // - in a reserve account (class R) the line names, each member's reserve
 //   once, by the first share naming the member (a member's further shares
 //   of the line move nothing there), by its SignedAmount (store/AcctClass.h);
-// - on `lineAccount` when a live schedule runs on it (`scheduled`), what
-//   each share paid (cash and passbook alike), turned on an expense account.
-// Members who are not live are handed too, `carried` false: the year's
-// own figures count them.
+// - on `lineAccount` when a live schedule runs on it (`participants` not
+//   null), what each share paid (cash and passbook alike), turned on an
+//   expense account: carried for a member in `participants`, the member
+//   rows whose participation in a live schedule on the account the next
+//   year holds with its dues (ParticipationCarried, store/CarriedFigures.h);
+//   a payment of anyone else opens nothing there.
+// Members who do not take the figure into the next year are handed too,
+// `carried` false: the year's own figures count them.
 std::vector<CarriedShare> CarriedSharesOfLine(LONG lineAccount, LONG reserveAccount, const SplitRecord& split,
-                                              const SubAccountRecord* shares, std::size_t count, bool scheduled);
+                                              const SubAccountRecord* shares, std::size_t count,
+                                              const std::set<LONG>* participants);

@@ -4,30 +4,39 @@
 // previous version's books, by that version's rollover before the
 // conversion (the books keep no word of which). A change that moves what
 // the later year opened with afterwards never reaches it. The treasurer is
-// told so, with how to bring it in line, at every such change, whatever
-// screen made it: what the later year opened with is compared before and
-// after each change, below every screen, where the change is made on the
-// disk: a store operation's commit (store/StoreUndo.cpp), a record written
-// on its own (store/RecordWrites.cpp: the integrity check's repairs, told
-// once for all of them), the unit's information when its carried lines
-// change. What it opened with is the carried fields of the carried files'
-// records, as their layouts mark them (kCarriedFields, store/Records.h),
-// and the figures the rollover works out from the year's members' shares,
-// which no carried record holds (SharesCarried below: a reserve allocation
-// of 0.00 moves a member's reserve and no balance); the equipment's are
-// told by the store operation that moves them. A change that moves nothing
-// the later year opened with tells nothing: a date mended within the year,
-// a cleared mark, a report's choice of accounts or members, the account's
-// record of how its checkbook runs, a budget the later year did not keep.
+// told so at every such change, whatever screen made it, with every figure
+// the later year now holds otherwise than this year closes with, by how
+// much, and how to bring them in line. Whether a change moved anything is
+// judged before and after it, below every screen, where the change is made
+// on the disk: a store operation's commit (store/StoreUndo.cpp), a record
+// written on its own (store/RecordWrites.cpp: the integrity check's
+// repairs, told once for all of them), the unit's information when its
+// carried lines change. What it opened with is the carried fields of the
+// carried files' records, as their layouts mark them (kCarriedFields,
+// store/Records.h), and the figures the rollover works out from the year's
+// members' shares, which no carried record holds (SharesCarried below: a
+// reserve allocation of 0.00 moves a member's reserve and no balance); the
+// equipment's are told by the store operation that moves them. What is
+// named is then read from one comparison of both years' figures
+// (store/CarriedFigures.h), which File > New's overwrite question and the
+// restore's words read too. A change that moves nothing the later year
+// opened with tells nothing (a date mended within the year, a cleared
+// mark, a report's choice of accounts or members, the account's record of
+// how its checkbook runs), nor one after which nothing differs (a budget
+// the later year did not keep, a change taken back).
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "common/Outcome.h"
+#include "store/CarriedFigures.h"
 #include "store/Records.h"
 
+struct FiscalYearNode;
 struct YearFileKind;
 
 // Whether a write to a year's file of `kind` (null: a file the table of a
@@ -35,12 +44,21 @@ struct YearFileKind;
 // `after` (shorter where the write adds to the file), moves what a
 // rollover carries into the next year: a record of a file the rollover
 // carries changed in a field its layout says the next year opens with
-// (kCarriedFields, store/Records.h), or in a budget the later year kept as
-// this year held it (kChosen: a later year whose budgets were made from
-// the actual figures, or that holds none, opened with none of this year's
-// budgets).
+// (kCarriedFields, store/Records.h), or in a budget (kChosen: the later
+// year holds it as this year held it only where the rollover kept the
+// budgets, which the comparison tells when the change is told).
+//
+// `change`, when given, gathers what the write moved beyond the figures
+// compared (store/CarriedFigures.h): details the later year holds as the
+// year held them (a name, an address, a schedule), and the accounts whose
+// budget moved.
+struct CarriedChange {
+  bool details = false;
+  std::set<LONG> budgets;
+  void Add(const CarriedChange& other);
+};
 bool MovesWhatIsCarried(const YearFileKind* kind, long long offset, const std::vector<unsigned char>& before,
-                        const std::vector<unsigned char>& after);
+                        const std::vector<unsigned char>& after, CarriedChange* change = nullptr);
 
 // A write laid over a year's file as the disk holds it: `bytes` at
 // `offset` of the file of `kind`.
@@ -58,10 +76,11 @@ bool FeedsSharesCarried(const YearFileKind* kind);
 // What the loaded year's members' shares carry into the next year, which
 // no carried record holds: by ('R', reserve account, member row) what the
 // year's shares moved of the member's reserve there (its opening is a
-// carried record), and by ('P', account, member row) what the member paid
-// on an account a live schedule runs on (what the participant still owes
-// there opens the next year), for each live member (one who left takes
-// nothing into it). Each live transaction counts (the rollover
+// carried record), for each live member (one who left takes nothing into
+// it), and by ('P', account, member row) what a participant paid on an
+// account a live schedule runs on, for each participation the next year
+// holds with its dues (ParticipationCarried, store/CarriedFigures.h: a
+// payment of anyone else opens nothing there). Each live transaction counts (the rollover
 // counts each on a day of its year), each live line of it with a split,
 // by the one rule the rollover counts by (store/CarriedShares.h). Read from
 // the files as the disk holds them with `laid` laid over them in order; a
@@ -78,19 +97,40 @@ bool SharesCarriedMoveBy(const std::vector<LaidWrite>& laid);
 bool LaterYearToTell();
 
 // Called once a change that moved what a rollover carries (above) was
-// made. Tells, each time, that the later year's openings do not include
-// it; nothing when no later year is listed or the books open are not the
-// loaded year's (a rollover working on its copy). While a
-// LaterYearNoticeGathered lives, it is told once, as that ends.
-void TellLaterYearOfChange();
+// made, `change` what it moved beyond the figures. Compares what the later
+// year opened with against what the loaded year now closes with
+// (store/CarriedFigures.h) and tells, each time, every figure that differs
+// (the budgets only those the change moved: a later year's own budgets
+// are its own), and the details the change moved, with how to bring them
+// in line; where the later year's books cannot be read, that they could
+// not be compared, and why. Nothing when nothing differs (the change
+// brought them in line, or moved nothing the later year opened with), no
+// later year is listed, or the books open are not the loaded year's (a
+// rollover working on its copy). While a LaterYearNoticeGathered lives,
+// it is told once, as that ends.
+void TellLaterYearOfChange(const CarriedChange& change = CarriedChange());
+
+// What the books open as the loaded ones, fiscal year `year` (four
+// digits), close with against what the year listed after it opened with
+// (store/CarriedFigures.h; every budget compared, the rollover's choices
+// not known): `later` null when no year is listed after it; `compared`
+// failed, saying why, when either side could not be worked out.
+struct LaterYearComparison {
+  bool made = false;  // CompareOpenBooksWithYearAfter ran
+  const FiscalYearNode* later = nullptr;
+  Outcome compared;
+  std::vector<FigureDifference> differences;
+};
+LaterYearComparison CompareOpenBooksWithYearAfter(const char* year);
 
 // The words that tell, after fiscal year `year` (four digits) was restored
-// from a backup, that the year listed after it opened with its closing
-// figures as they stood then, which the restored books may not close
-// with: a restore replaces the books whole, and what they close with is
-// not compared. Empty when no later year is listed. (A restore of a year
+// from a backup, what the year listed after it opened with otherwise than
+// the restored books close with (`comparison`, made of them before they
+// were put in place): every figure named, as the notice names them, or,
+// where the comparison could not be made, that it was not and why. Empty
+// when no later year is listed or nothing differs. (A restore of a year
 // that was not listed replaced no books the list knew: not told.)
-std::string RestoredBeforeALaterYearWords(const char* year);
+std::string RestoredBeforeALaterYearWords(const char* year, const LaterYearComparison& comparison);
 
 // The changes of one act the treasurer took as one (the integrity check's
 // repairs, each a change of its own): told once, as this ends, when any of

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 
 #include "common/Address.h"
@@ -217,7 +218,7 @@ long long MemberShareOfLine(int account, int memberRow, const SupportKey& lk, co
   if (GetAcctClass(account) == 'R') {
     long long moved = 0;
     for (const CarriedShare& c :
-         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), false))
+         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), nullptr))
       if (c.kind == 'R' && c.memberRow == memberRow) moved += c.amount;
     return moved;
   }
@@ -267,6 +268,9 @@ bool AddPaymentsOf(LONG account, int memberRow, const char* to, AmountSum* paid)
   TransactionDates dates;
   bool gathered = false;
   std::vector<SubAccountRecord> shares;
+  // Whom the figure is carried for does not matter here: the member's own
+  // payments are counted.
+  const std::set<LONG> anyone;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
     const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
     if (lk.account != account) continue;
@@ -290,7 +294,7 @@ bool AddPaymentsOf(LONG account, int memberRow, const char* to, AmountSum* paid)
       return false;
     if (!divided) continue;
     for (const CarriedShare& c :
-         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), true))
+         CarriedSharesOfLine(lk.account, lk.reserveAccount, split, shares.data(), shares.size(), &anyone))
       if (c.kind == 'P' && c.memberRow == memberRow) paid->AddTimes(c.amount, c.factor);
   }
   return true;

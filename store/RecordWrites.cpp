@@ -67,8 +67,10 @@ void RecordWritesNow::Wrote(FILE* file, long long offset, const void* bytes, int
   if (!replacedRead_) return;
   replacedRead_ = false;
   const auto* from = static_cast<const unsigned char*>(bytes);
-  if (MovesWhatIsCarried(YearFileOfStream(file), offset, replaced_, std::vector<unsigned char>(from, from + size)))
-    TellLaterYearOfChange();
+  CarriedChange change;
+  if (MovesWhatIsCarried(YearFileOfStream(file), offset, replaced_, std::vector<unsigned char>(from, from + size),
+                         &change))
+    TellLaterYearOfChange(change);
 }
 
 void RecordWritesNow::WriteFailed(const Outcome& failed) {

@@ -184,8 +184,10 @@ struct RunningOperation {
   // A carried figure changed that no carried record holds
   // (StoreUndoCarriedFiguresChanged).
   bool carriedFigures = false;
-  // The operation moves what a later year opened with (MovesCarried).
+  // The operation moves what a later year opened with (MovesCarried), and
+  // what of it beyond the figures compared.
   bool movesCarried = false;
+  CarriedChange carriedChange;
 
   void Begin() {
     Clear();
@@ -207,21 +209,23 @@ struct RunningOperation {
   // figure the members' shares carry (a reserve allocation of 0.00 moves
   // a member's reserve and no balance). A cleared mark, a payee or a
   // report's choice moves none; a posting moves its accounts' balances.
-  bool MovesCarried() const {
+  // `change` gathers what it moved beyond the figures the notice compares.
+  bool MovesCarried(CarriedChange* change) const {
     if (!LaterYearToTell()) return false;
-    if (carriedFigures) return true;
+    bool moved = carriedFigures;
     std::vector<LaidWrite> shares;
     for (const Entry& e : entries) {
       if (!e.holds) continue;
-      if (MovesWhatIsCarried(e.kind, e.offset, e.old, e.held)) return true;
+      if (MovesWhatIsCarried(e.kind, e.offset, e.old, e.held, change)) moved = true;
       if (FeedsSharesCarried(e.kind)) shares.push_back({e.kind, e.offset, &e.held});
     }
-    return !shares.empty() && SharesCarriedMoveBy(shares);
+    return moved || (!shares.empty() && SharesCarriedMoveBy(shares));
   }
 
   void Clear() {
     carriedFigures = false;
     movesCarried = false;
+    carriedChange = CarriedChange();
     failed = false;
     made = false;
     refusedHere = false;
@@ -394,7 +398,8 @@ struct RunningOperation {
         e.journaled = true;
         AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
       }
-    movesCarried = MovesCarried();
+    carriedChange = CarriedChange();
+    movesCarried = MovesCarried(&carriedChange);
     if (Outcome journal = CommitPostingJournal(change, growth, &markNotKnown); !journal) {
       refusedHere = change.Refused();
       return journal;
@@ -542,6 +547,7 @@ StoreUndo::~StoreUndo() {
   SetRecordWriteObserver(nullptr);
   if (!keep_) j.Rollback();
   const bool carried = keep_ && j.committed && j.movesCarried;
+  const CarriedChange carriedChange = j.carriedChange;
   // Refused before its journal's bytes, and told so in its own words once
   // the change ends, with nothing of it on the disk: nothing more to say.
   if (j.refusedHere && !j.markNotKnown) unfinished_ = Outcome();
@@ -581,7 +587,7 @@ StoreUndo::~StoreUndo() {
   ForgetRecentRecordReads();
   // Told once the operation has ended, so that nothing of it is open while
   // the box waits.
-  if (carried) TellLaterYearOfChange();
+  if (carried) TellLaterYearOfChange(carriedChange);
 }
 
 void StoreUndoCarriedFiguresChanged() {

@@ -324,7 +324,13 @@ int WriteUnitInfo() {
     if (!change.Refused()) ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }
-  if (tell) TellLaterYearOfChange();
+  // The unit's address and information lines are details the later year
+  // holds as they stood.
+  if (tell) {
+    CarriedChange change;
+    change.details = true;
+    TellLaterYearOfChange(change);
+  }
   return 1;
 }
 

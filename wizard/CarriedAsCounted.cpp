@@ -367,7 +367,8 @@ int CConversion::NameDeletedMembersRecords(int y) {
     std::vector<std::string> held = what.reserves;
     if (what.shares > 0) held.push_back(std::to_string(what.shares) + (what.shares == 1 ? " share" : " shares"));
     if (what.participations > 0)
-      held.push_back(std::to_string(what.participations) + (what.participations == 1 ? " dues entry" : " dues entries"));
+      held.push_back(std::to_string(what.participations) +
+                     (what.participations == 1 ? " schedule participation" : " schedule participations"));
     std::string line = "\t\t" + name + ":";
     for (std::size_t i = 0; i < held.size(); ++i) line += (i == 0 ? " " : ", ") + held[i];
     AddStatusNote(line);

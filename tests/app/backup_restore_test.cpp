@@ -24,6 +24,7 @@
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/Money.h"
 #include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
@@ -221,25 +222,55 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   EXPECT_EQ(inYear, std::vector<std::string>{"temp"});
 }
 
-// A restore of a year a later one was made from: the later year opened
-// with the replaced books' closing figures, which the restored books may
-// not close with. Told after the restore, with how to bring them in line.
-TEST_F(BackupRestoreTest, ARestoreOfAYearALaterOneWasMadeFromTellsTheLaterYear) {
+// A restore of a year a later one was made from: what the restored books
+// close with is compared with what the later year opened with, and the
+// closing words name what differs, or say nothing when nothing does. FY09
+// made from the very books the backup holds: nothing to tell. Made after a
+// deposit the backup lacks: the checking account named with both figures.
+// A later year whose books do not read: told that they were not compared,
+// and why.
+TEST_F(BackupRestoreTest, ARestoreOfAYearALaterOneWasMadeFromNamesWhatDiffers) {
+  const std::string later = home + "/fy2009";
+  const auto listLater = [&] {
+    FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+    std::snprintf(node->folder, sizeof node->folder, "%s", later.c_str());
+    ASSERT_EQ(SortYearList(), 1);
+  };
+  const auto restore = [&] {
+    messages.clear();
+    RestoreData(YearFolder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "Fiscal year 2008 has been restored into " + YearFolder() + ".");
+  };
   BackupData(backup.c_str());
   ASSERT_TRUE(messages.empty()) << messages.front();
-  const std::string later = home + "/fy2009";
-  fs::create_directories(later);
-  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
-  std::snprintf(node->folder, sizeof node->folder, "%s", later.c_str());
-  ASSERT_EQ(SortYearList(), 1);
-  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  fixture::MakeYearRolledFrom(YearFolder(), later);
+  listLater();
+  restore();
+  EXPECT_EQ(messages.size(), 1u) << testing::PrintToString(messages);
+
+  const int balance = fixture::FiscalYear::Balance(101);
+  fixture::DepositCarWash(1000);
+  fs::remove_all(later);
+  fixture::MakeYearRolledFrom(YearFolder(), later);
+  restore();
   ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
-  EXPECT_EQ(messages[0], "Fiscal year 2008 has been restored into " + year.folder() + ".");
   EXPECT_EQ(messages[1].rfind("FY09 opens with FY08's closing figures as they stood when FY09 was made from them", 0),
             0u)
       << messages[1];
-  EXPECT_NE(messages[1].find("The restore put back FY08's books as the backup holds them, which may close otherwise, "
-                             "and FY09's openings"),
+  EXPECT_NE(messages[1].find("The restore put back FY08's books as the backup holds them. These of FY09's figures "
+                             "differ from what FY08 now closes with:\n- account 101 Checking: FY09 opens it at " +
+                             std::string(FormatCents(balance + 1000)) + ", FY08 now closes it at " +
+                             FormatCents(balance) + "\n\n"),
+            std::string::npos)
+      << messages[1];
+  EXPECT_EQ(fixture::FiscalYear::Balance(101), balance);
+
+  WriteBytes(later + "/unit409.dat", "Address     = 12 Oak Lane\r\n");
+  restore();
+  ASSERT_EQ(messages.size(), 2u) << testing::PrintToString(messages);
+  EXPECT_NE(messages[1].find("What FY09 opened with could not be compared with what they close with (Its unit file "
+                             "dates no fiscal year): compare FY09's openings with FY08's closing figures by hand."),
             std::string::npos)
       << messages[1];
 }

@@ -108,7 +108,8 @@ TEST_F(ConvertedDatesTest, ADateMendedInTheRegisterCountsThereAndTellsTheLaterYe
   for (const char* words : {"FY09 opens with FY08's closing figures as they stood when FY09 was made from them (by a "
                             "rollover, or for a year converted from the previous version's books, by that version's "
                             "rollover before the conversion)",
-                            "correct FY09's openings by hand",
+                            "These of FY09's figures differ from what FY08 now closes with:\n- account 101 ",
+                            "\n\nTo bring them in line, correct them in FY09 by hand.",
                             "it replaces FY09's books whole: every transaction entered in FY09"})
     EXPECT_NE(told[0].find(words), std::string::npos) << words << "\n" << told[0];
 }

@@ -138,12 +138,7 @@ TEST_F(RolloverLossesTest, AYearJustRolledOverLosesNothing) {
 // The store's writes of 2009's records, one change at a time.
 template <class Rec>
 void Rewrite(FILE* file, int row, const std::function<void(Rec&)>& change) {
-  Rec rec;
-  ASSERT_EQ(ReadRecord(file, rec, row), 1);
-  change(rec);
-  StoreUndo undo;
-  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
-  ASSERT_EQ(undo.Keep(1), 1);
+  fixture::RewriteRecord<Rec>(file, row, change);
 }
 
 int AccountRow(int number) {
@@ -196,7 +191,7 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
     int also = Kind::kKinds;  // a kind made with it, none made again
   } rows[] = {
       {"a scout enrolled with a passbook opening of 15.00, the dues schedule taking him in", EnrollScout,
-       Kind::kMembers, kNone, "Overwriting it drops 1 member and 1 dues entry that this rollover does not make again.",
+       Kind::kMembers, kNone, "Overwriting it drops 1 member and 1 schedule participation that this rollover does not make again.",
        Kind::kDues},
       {"a deposit entered", Deposit, -1, kNone, "Overwriting it drops the 1 entry made in FY09."},
       {"a member's address mended",
@@ -259,17 +254,24 @@ TEST_F(RolloverLossesTest, EachKindOfRecordTheLaterYearHoldsIsNamed) {
          CloseScheduleFiles();
        },
        Kind::kSchedules, kNone, "1 schedule that"},
-      {"a dues entry's opening owed changed",
+      {"a participation's opening owed changed",
        [] {
          ASSERT_EQ(OpenScheduleFiles(), 1);
          Rewrite<ParticipantRecord>(ParticipantFile, 0, [](ParticipantRecord& p) { p.initialOwed += 500; });
          CloseScheduleFiles();
        },
-       Kind::kDues, kUpdated, "it brings 1 dues entry up to date"},
+       Kind::kDues, kUpdated, "it brings 1 schedule participation up to date"},
       {"a member's opening reserve changed",
        [] {
          ASSERT_EQ(OpenReserveFile(), 1);
          Rewrite<ReserveRecord>(ReserveFile, 0, [](ReserveRecord& r) { r.amount += 500; });
+         CloseReserveFile();
+       },
+       Kind::kReserves, kUpdated, "it brings 1 member's reserve up to date"},
+      {"a member's reserve gone (the rollover makes it again)",
+       [] {
+         ASSERT_EQ(OpenReserveFile(), 1);
+         Rewrite<ReserveRecord>(ReserveFile, 0, [](ReserveRecord& r) { r.account = -1; });
          CloseReserveFile();
        },
        Kind::kReserves, kUpdated, "it brings 1 member's reserve up to date"},
@@ -343,7 +345,8 @@ TEST_F(RolloverLossesTest, WhatTheLoadedYearChangedSinceIsBroughtUpToDateNotDrop
 }
 
 // The pack's case: a scout enrolled in 2009, no transaction yet, and 2009
-// then replaced by File > New. The dialog names him with his dues entry;
+// then replaced by File > New. The dialog names him with his schedule
+// participation;
 // answered Yes, and a deposit entered in 2009 while the question waits,
 // the run asks again in the same words with the entry, and No keeps him.
 TEST_F(RolloverLossesTest, TheQuestionAndItsRecheckNameTheScout) {
@@ -374,10 +377,10 @@ TEST_F(RolloverLossesTest, TheQuestionAndItsRecheckNameTheScout) {
   automation::ClearResponder();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0],
-            "FY09 already exists.  Overwriting it drops 1 member and 1 dues entry that this rollover does not make "
-            "again.\n\nDo you wish to overwrite it?");
+            "FY09 already exists.  Overwriting it drops 1 member and 1 schedule participation that this rollover does "
+            "not make again.\n\nDo you wish to overwrite it?");
   EXPECT_NE(asked[1].find(". It holds FY09 now. Overwriting it drops the 1 entry made in FY09, and 1 member and 1 "
-                          "dues entry that this rollover does not make again. The rollover replaces it with a new "
+                          "schedule participation that this rollover does not make again. The rollover replaces it with a new "
                           "fiscal year 2009.\n\nDo you want the rollover to replace it"),
             std::string::npos)
       << asked[1];

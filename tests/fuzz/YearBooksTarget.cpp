@@ -6,7 +6,8 @@
 // whether it writes the journal or keeps it (an entry that is no whole
 // records, a file it writes into that the folder lacks), or its read says
 // why it cannot be told; and the unit file's year and the change waiting
-// are told without a fault.
+// are told without a fault, as are the openings the books hold
+// (store/CarriedFigures.h).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "common/OwnedFolder.h"
 #include "fuzz/FuzzTargets.h"
+#include "store/CarriedFigures.h"
 #include "store/DataFiles.h"
 #include "store/JournalRecovery.h"
 #include "store/UndoJournal.h"
@@ -61,6 +63,12 @@ void YearBooksRead(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(waits || !waits.Text().empty(), "a journal that cannot be read says why");
     BooksYear of;
     (void)books.OfYear("2009", "The folder", &of);
+    // What the books opened with, read from the same files by the
+    // comparison with the year they were made from.
+    CarriedFiguresOf openings;
+    std::string start;
+    const Outcome opened = OpeningsOf(books, &openings, &start);
+    FuzzCheck(opened || !opened.Text().empty(), "openings that cannot be read say why");
   }
   // Applied or kept, the files are what the look said.
   JournalRecovered what;

@@ -3,18 +3,19 @@
 // the transaction, or of a line of its support split dialog), after
 // a later year was made from the year: the later year opened with the
 // members' reserves as the year closed them, so each allocation is told,
-// whether it moves the reserve's balance or only the members' reserves
-// (an allocation of 0.00 that gives one member's reserve to the unit's
-// share, or to another member).
+// naming Anna's reserve with what the later year opened it at and what the
+// year now closes it at, whether it moves the reserve's balance or only
+// the members' reserves (an allocation of 0.00 that gives one member's
+// reserve to the unit's share, or to another member).
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/ConfigFile.h"
+#include "common/Money.h"
 #include "common/Question.h"
 #include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
@@ -28,10 +29,11 @@ using namespace typing;
 
 class LaterYearToldTest : public ScreenTest {};
 
-// The loaded FY08 listed, and FY09 after it, as a rollover lists it.
+// The loaded FY08 listed, and FY09 after it, made from it and listed as a
+// rollover makes and lists it.
 void ListTheLaterYear(const fixture::FiscalYear& fy) {
   const std::string later = fy.home() + "/fy2009";
-  std::filesystem::create_directories(later);
+  fixture::MakeYearRolledFrom(fy.folder(), later);
   for (const auto& [year, folder] : {std::pair<const char*, std::string>{"2008", fy.folder()}, {"2009", later}}) {
     FiscalYearNode* node = FindYearNode(year, 1, &YearList);
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
@@ -76,9 +78,15 @@ TEST_F(LaterYearToldTest, EveryReserveAllocationIsToldInTheFormAndTheGrid) {
       ResetXferDefaults();
       ListTheLaterYear(fy);
       const LONG anna = AnnasReserve();
+      // Told once, naming Anna's reserve with both years' figures.
+      const std::string annas = "\n- Anna Smith's reserve in 710: FY09 opens it at " + std::string(FormatCents(anna)) +
+                                ", FY08 now closes it at " + FormatCents(anna + r.annaMoves) + "\n";
       int told = 0;
       automation::SetResponder([&](const automation::ModalInfo& info) -> int {
-        if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) ++told;
+        if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) {
+          ++told;
+          EXPECT_NE(info.text.find(annas), std::string::npos) << info.text;
+        }
         return info.caption == "Question" ? ANSWER_NO : IDOK;
       });
       EXPECT_EQ(form ? RunFormOn(900, [&](HWND h) {

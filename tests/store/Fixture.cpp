@@ -8,6 +8,8 @@
 #include <cstring>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/CarriedFigures.h"
 #include "store/EquipmentAccount.h"
 #include "store/FailingCalls.h"
 #include "store/KeyTable.h"
@@ -28,6 +31,7 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
+#include "store/YearFiles.h"
 #include "store/Xfer.h"
 #include "support/WrittenApart.h"
 
@@ -440,6 +444,127 @@ void CopyFolderInPlaceAt(const FiscalYear& fy, const char* step, bool* copied) {
     std::filesystem::rename(folder, folder + ".old");
     std::filesystem::copy(folder + ".old", folder, std::filesystem::copy_options::recursive);
   });
+}
+
+namespace {
+
+template <class Rec>
+std::vector<Rec> RecordsIn(const std::string& bytes) {
+  constexpr std::size_t size = RecordSize<Rec>::value;
+  std::vector<Rec> out(bytes.size() / size);
+  for (std::size_t i = 0; i < out.size(); ++i) Unpack(reinterpret_cast<const BYTE*>(bytes.data()) + i * size, out[i]);
+  return out;
+}
+
+template <class Rec>
+std::string BytesOf(const std::vector<Rec>& records) {
+  constexpr std::size_t size = RecordSize<Rec>::value;
+  std::string out(records.size() * size, '\0');
+  for (std::size_t i = 0; i < records.size(); ++i) Pack(records[i], reinterpret_cast<BYTE*>(out.data()) + i * size);
+  return out;
+}
+
+// The figure of `key` the year closes with, or null.
+const CarriedFigure* Closing(const CarriedFiguresOf& closings, FigureKind kind, LONG a, LONG b = 0) {
+  const auto it = closings.figures.find({kind, a, b});
+  return it == closings.figures.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void DepositCarWash(int amount) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = StartTransaction(*d, NextTransId++, 11, "20081220", 1, amount, "DEP9", "Car wash");
+  d->lines[0].account = 520;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+}
+
+void AllocateReserve(const std::vector<std::pair<int, LONG>>& shares) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
+  t.account = kReserveAllocationAccount;
+  SupportLineRecord& l = d->lines[0];
+  l.account = l.reserveAccount = 710;
+  l.factor = l.reserveFactor = 1;
+  l.split = 1;
+  d->splits[0].factor = 1;
+  for (const auto& [member, amount] : shares) d->shares[0][member].accountAmount = amount;
+  ASSERT_EQ(AddLettingReservesGo(*d), 1);
+}
+
+void MakeYearRolledFrom(const std::string& from, const std::string& folder) {
+  CarryChoices choices;
+  choices.known = true;
+  choices.keepAll = true;
+  CarriedFiguresOf closings;
+  ASSERT_TRUE(ClosingsOfLoadedYear("20090101", choices, &closings));
+  std::filesystem::create_directories(folder);
+  for (const YearFileKind& kind : kYearFiles) {
+    std::string bytes;
+    {
+      std::ifstream in(from + "/" + YearFileName(kind, "08"), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (kind.rollover == RolloverUse::kEmptied) bytes.clear();
+    if (kind.path == AcctPath) {
+      std::vector<AccountRecord> accounts = RecordsIn<AccountRecord>(bytes);
+      for (AccountRecord& a : accounts)
+        if (a.status != kStatusDeleted) RollAccount(a, 1, 0);
+      bytes = BytesOf(accounts);
+    } else if (kind.path == MemberPath) {
+      std::vector<MemberRecord> members = RecordsIn<MemberRecord>(bytes);
+      for (std::size_t r = 0; r < members.size(); ++r) {
+        MemberRow m;
+        std::memset(&m, 0, sizeof m);
+        ConvertMemberRecord(&m, 4, 0, &members[r], 1);
+        const char status = MemberTable.keys[r].status;
+        if (status != kStatusDeleted) RollMember(m, status);
+        ConvertMemberRecord(&m, 0, 0, &members[r], 0);
+      }
+      bytes = BytesOf(members);
+    } else if (kind.path == ReservePath) {
+      std::vector<ReserveRecord> reserves;
+      for (const auto& [key, figure] : closings.figures)
+        if (std::get<0>(key) == FigureKind::kReserve && figure.values[0] != 0)
+          reserves.push_back({std::get<1>(key), std::get<2>(key), static_cast<LONG>(figure.values[0])});
+      bytes = BytesOf(reserves);
+    } else if (kind.path == EquipPath) {
+      std::vector<EquipmentRecord> items = RecordsIn<EquipmentRecord>(bytes);
+      for (std::size_t r = 0; r < items.size(); ++r) {
+        const CarriedFigure* f = Closing(closings, FigureKind::kItem, static_cast<LONG>(r));
+        if (f == nullptr) items[r].status = kStatusDeleted;
+        else items[r].openingValue = items[r].currentValue = static_cast<LONG>(f->values[0]);
+        items[r].lineKey = -1;
+      }
+      bytes = BytesOf(items);
+    } else if (kind.path == ParticipantPath) {
+      std::vector<ParticipantRecord> participants = RecordsIn<ParticipantRecord>(bytes);
+      for (std::size_t r = 0; r < participants.size(); ++r) {
+        ParticipantRecord& p = participants[r];
+        if (p.scheduleRow == -1) continue;
+        if (const CarriedFigure* f = Closing(closings, FigureKind::kDues, static_cast<LONG>(r))) {
+          p.initialOwed = static_cast<LONG>(f->values[0]);
+          p.initialPaid = static_cast<LONG>(f->values[1]);
+        } else {
+          p.scheduleRow = p.memberRow = -1;
+        }
+      }
+      bytes = BytesOf(participants);
+    } else if (kind.path == FriendPath) {
+      std::vector<FriendRecord> friends = RecordsIn<FriendRecord>(bytes);
+      for (FriendRecord& f : friends) RollFriend(f, 0, "2009");
+      bytes = BytesOf(friends);
+    } else if (kind.path == UnitPath) {
+      const std::size_t at = bytes.find("Fiscal Date = ");
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at + 16, 4, "2009");
+    }
+    std::ofstream out(folder + "/" + YearFileName(kind, "09"), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << YearFileName(kind, "09");
+  }
 }
 
 }  // namespace fixture

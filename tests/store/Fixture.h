@@ -7,9 +7,15 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "store/EquipmentAccount.h"
+#include "store/RecIO.h"
 #include "store/Records.h"
+#include "store/StoreUndo.h"
 #include "store/TransStore.h"
 
 namespace fixture {
@@ -47,6 +53,34 @@ class FiscalYear {
   std::string home_;
   std::string folder_;
 };
+
+// Makes `folder` hold fiscal year 2009 as a rollover of the loaded year
+// (the fixture's 2008 as it stands now, its files in `from`) with every
+// account, friend and budget kept makes it: each carried file copied with
+// the openings the year now closes with, the transactions none, the unit
+// file dated a year on. The schedules' dates stay as they are (no figure
+// of theirs is compared). Fails the test when a file cannot be made.
+void MakeYearRolledFrom(const std::string& from, const std::string& folder);
+
+// A deposit of `amount` to checking (101) from a car wash (520), dated
+// December 20.
+void DepositCarWash(int amount);
+// A reserve allocation of 0.00 (account 900), dated June 15th, whose
+// passbook split gives each member of `shares` that much of the camp
+// reserve 710 (less than nothing: takes it): it moves the members'
+// reserves and no balance.
+void AllocateReserve(const std::vector<std::pair<int, LONG>>& shares);
+// `rec` at `row` of `file` with `change` made to it, written back as one
+// store operation.
+template <class Rec, class Change>
+void RewriteRecord(FILE* file, int row, Change change) {
+  Rec rec;
+  ASSERT_EQ(ReadRecord(file, rec, row), 1);
+  change(rec);
+  StoreUndo undo;
+  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
+  ASSERT_EQ(undo.Keep(1), 1);
+}
 
 // Path of a record file of the fixture's year by stem ("acct", "trans", ...).
 std::string FilePath(const FiscalYear& fy, const char* stem);

@@ -7,10 +7,12 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "common/Dates.h"
 #include "store/AcctClass.h"
+#include "store/CarriedFigures.h"
 #include "store/CarriedShares.h"
 #include "store/Fixture.h"
 #include "store/LaterYearNotice.h"
@@ -47,18 +49,20 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
     LONG account, reserve;  // the line's account and reserve account (0: none)
     LONG factor;            // the split's
     std::vector<SubAccountRecord> shares;
-    bool scheduled;
+    bool scheduled;                // a live schedule runs on the line's account
+    std::set<LONG> participants;   // whose dues there the next year holds
     bool benDeleted;
     std::vector<CarriedShare> carried;
   } cases[] = {
-      {"a line with no reserve, no schedule on its account", 520, 0, 1, {Share(kAnna, 4000, 0)}, false, false, {}},
-      {"a line naming a reserve of no reserve account", 520, 101, 1, {Share(kAnna, 4000, 0)}, false, false, {}},
+      {"a line with no reserve, no schedule on its account", 520, 0, 1, {Share(kAnna, 4000, 0)}, false, {}, false, {}},
+      {"a line naming a reserve of no reserve account", 520, 101, 1, {Share(kAnna, 4000, 0)}, false, {}, false, {}},
       {"a reserve given on a deposit: cash and passbook alike",
        520,
        710,
        1,
        {Share(kAnna, 2500, 100), Share(kBen, 1500, 0)},
        false,
+       {},
        false,
        {{'R', 710, kAnna, 2600, 1, true}, {'R', 710, kBen, 1500, 1, true}}},
       {"a reserve spent on a check (split factor -1): the passbook amount alone",
@@ -67,6 +71,7 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
        -1,
        {Share(kAnna, 700, 2500)},
        false,
+       {},
        false,
        {{'R', 710, kAnna, 2500, -1, true}}},
       {"several shares of one member: the first alone moves the reserve",
@@ -75,6 +80,7 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
        -1,
        {Share(kAnna, 0, 1000), Share(kBen, 0, 500), Share(kAnna, 0, 700)},
        false,
+       {},
        false,
        {{'R', 710, kAnna, 1000, -1, true}, {'R', 710, kBen, 500, -1, true}}},
       {"a deleted member and one who left take nothing into the next year",
@@ -83,9 +89,10 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
        -1,
        {Share(kBen, 0, 500), Share(kCarl, 0, 300), Share(kAnna, 0, 100)},
        false,
+       {},
        true,
        {{'R', 710, kBen, 500, -1, false}, {'R', 710, kCarl, 300, -1, false}, {'R', 710, kAnna, 100, -1, true}}},
-      {"a dues line moves no reserve", kDuesAccount, 710, 1, {Share(kAnna, 1500, 0)}, false, false,
+      {"a dues line moves no reserve", kDuesAccount, 710, 1, {Share(kAnna, 1500, 0)}, false, {}, false,
        {{'R', 710, kAnna, 0, 1, true}}},
       {"an expense a schedule runs on: each share paid, turned",
        620,
@@ -93,22 +100,34 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
        -1,
        {Share(kAnna, 1500, 500), Share(kAnna, 200, 0)},
        true,
+       {kAnna},
        false,
        {{'P', 620, kAnna, -2000, -1, true}, {'P', 620, kAnna, -200, -1, true}}},
-      {"an income a schedule runs on: each share paid as it is",
+      {"an income a schedule runs on: each share paid as it is, carried for its participants alone",
        520,
        0,
        1,
        {Share(kAnna, 1500, 500), Share(kBen, 300, 0)},
        true,
-       true,
+       {kAnna},
+       false,
        {{'P', 520, kAnna, 2000, 1, true}, {'P', 520, kBen, 300, 1, false}}},
+      {"a deleted member's payment, the participation still held, is carried",
+       520,
+       0,
+       1,
+       {Share(kBen, 300, 0)},
+       true,
+       {kBen},
+       true,
+       {{'P', 520, kBen, 300, 1, true}}},
       {"a scheduled line with a reserve: both",
        620,
        710,
        -1,
        {Share(kAnna, 1000, 400), Share(kAnna, 0, 100)},
        true,
+       {kAnna},
        false,
        {{'R', 710, kAnna, 400, -1, true}, {'P', 620, kAnna, -1400, -1, true}, {'P', 620, kAnna, -100, -1, true}}},
   };
@@ -117,7 +136,8 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
     MemberTable.keys[static_cast<size_t>(kBen)].status = c.benDeleted ? kStatusDeleted : kStatusLive;
     SplitRecord split;
     split.factor = c.factor;
-    EXPECT_EQ(CarriedSharesOfLine(c.account, c.reserve, split, c.shares.data(), c.shares.size(), c.scheduled),
+    EXPECT_EQ(CarriedSharesOfLine(c.account, c.reserve, split, c.shares.data(), c.shares.size(),
+                                  c.scheduled ? &c.participants : nullptr),
               c.carried);
   }
   // Which lines count: a live line of a live transaction, and no other.
@@ -126,6 +146,55 @@ TEST(CarriedShares, WhatEachLineCarriesIntoTheNextYear) {
   EXPECT_FALSE(LineCarriesShares(kStatusDeleted, true));
   EXPECT_FALSE(TakesIntoNextYear(-1));
   EXPECT_FALSE(TakesIntoNextYear(MemberTable.rowCount));
+}
+
+// Whose participation the next year holds with its dues: the rollover
+// carries every participation of a live schedule and then drops a member
+// who left with all of them, unless a subunit; a deleted member's the
+// books still hold goes on as it stands. The notice counts the payments
+// of these participants alone (ParticipantsCarried).
+TEST(CarriedShares, TheParticipationsTheNextYearHolds) {
+  fixture::FiscalYear fy;
+  const int camp = fixture::AddCampSchedule();
+  ASSERT_GE(camp, 0);
+  const struct {
+    const char* what;
+    LONG schedule, member;
+    char status;  // the member's key status
+    LONG type;    // the member's type (2: a subunit)
+    bool carried;
+  } cases[] = {
+      {"a live scout", camp, kAnna, kStatusLive, 0, true},
+      {"a scout who left", camp, kAnna, kStatusMarked, 0, false},
+      {"a subunit that left", camp, kAnna, kStatusMarked, 2, true},
+      {"a deleted member", camp, kAnna, kStatusDeleted, 0, true},
+      {"a free record", -1, -1, kStatusLive, 0, false},
+      {"a member row past the year's", camp, 999, kStatusLive, 0, false},
+      {"a schedule row past the year's", 999, kAnna, kStatusLive, 0, false},
+  };
+  const MemberKey anna = MemberTable.keys[static_cast<size_t>(kAnna)];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemberKey& key = MemberTable.keys[static_cast<size_t>(kAnna)];
+    key.status = c.status;
+    key.type = c.type;
+    ParticipantRecord p;
+    p.scheduleRow = c.schedule;
+    p.memberRow = c.member;
+    EXPECT_EQ(ParticipationCarried(p), c.carried);
+    // Anna's participation as the file holds it, read the same way.
+    if (c.schedule == camp && c.member == kAnna) {
+      EXPECT_EQ(ParticipantsCarried()[620].count(kAnna) != 0, c.carried);
+    }
+  }
+  MemberTable.keys[static_cast<size_t>(kAnna)] = anna;
+  // A deleted schedule carries none of its participations.
+  ParticipantRecord p;
+  p.scheduleRow = camp;
+  p.memberRow = kAnna;
+  ScheduleTable.keys[static_cast<size_t>(camp)].status = kStatusDeleted;
+  EXPECT_FALSE(ParticipationCarried(p));
+  EXPECT_TRUE(ParticipantsCarried()[620].empty());
 }
 
 // The later year's notice counts what the rollover's sums count: each live

@@ -61,16 +61,13 @@ class LaterYearNoticeTest : public testing::Test {
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     ASSERT_EQ(SortYearList(), 1);
   }
-  void ListTheLaterYear() { List("2009", fy_.home() + "/fy2009"); }
-  // A deposit of 10.00 to checking from a car wash, dated December 20.
-  static void Deposit() {
-    auto d = std::make_unique<TransactionDetail>();
-    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 11, "20081220", 1, 1000, "DEP9", "Car wash");
-    d->lines[0].account = 520;
-    d->lines[0].amount = 1000;
-    d->lines[0].factor = SignedAmountByType('A', 1, 520);
-    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  // 2009 rolled over from the year as it stands now, and listed.
+  void ListTheLaterYear() {
+    fixture::MakeYearRolledFrom(fy_.folder(), fy_.home() + "/fy2009");
+    List("2009", fy_.home() + "/fy2009");
   }
+  // A deposit of 10.00 to checking from a car wash, dated December 20.
+  static void Deposit() { fixture::DepositCarWash(1000); }
   // The first transaction with only its payee and cleared mark changed.
   static void RenamePayee(const char* payee) {
     auto d = std::make_unique<TransactionDetail>();
@@ -80,17 +77,13 @@ class LaterYearNoticeTest : public testing::Test {
     d->transaction.cleared = 1;
     ASSERT_EQ(ModifyTransaction(0, &d->transaction, d->lines, d->splits, d->shares), 1);
   }
-  static void ExpectTold() {
-    automation::ExpectMessageBox(
-        "Information",
-        "FY09 opens with FY08's closing figures as they stood when FY09 was made from them (by a rollover, or for a "
-        "year converted from the previous version's books, by that version's rollover before the conversion). This "
-        "change moves those figures, and FY09's openings (the balances, passbooks, equipment and other records "
-        "carried over) do not include this change, nor any later such change made in FY08.\n\nTo bring them in "
-        "line, correct FY09's openings by hand to match FY08's closing figures. Rolling FY08 over into FY09 again "
-        "would bring them in too, but it replaces FY09's books whole: every transaction entered in FY09, and every "
-        "change made there to its accounts, members, equipment and other records, would be gone.",
-        IDOK);
+  // The notice, `part` of its words: by default the head every notice
+  // starts with.
+  static void ExpectTold(const std::string& part = "FY09 opens with FY08's closing figures as they stood when FY09 "
+                                                   "was made from them (by a rollover, or for a year converted from "
+                                                   "the previous version's books, by that version's rollover before "
+                                                   "the conversion). ") {
+    automation::ExpectMessageBox("Information", part, IDOK);
   }
   static void ExpectAllTold() { EXPECT_TRUE(automation::PendingExpectations().empty()); }
 
@@ -139,20 +132,10 @@ AccountRecord AccountAt(int number, int* row) {
   return a;
 }
 
-// Writes `rec` back at `row` of `file` with `change` made to it, as one
-// store operation.
-template <class Rec>
-void WriteChanged(FILE* file, int row, Rec rec, const std::function<void(Rec&)>& change) {
-  change(rec);
-  StoreUndo undo;
-  ASSERT_TRUE(WriteRecord(undo, file, rec, row));
-  ASSERT_EQ(undo.Keep(1), 1);
-}
-
 void ChangeAccount(const std::function<void(AccountRecord&)>& change) {
   int row = -1;
-  const AccountRecord a = AccountAt(101, &row);
-  WriteChanged(AcctFile, row, a, change);
+  (void)AccountAt(101, &row);
+  fixture::RewriteRecord<AccountRecord>(AcctFile, row, change);
 }
 
 void ChangeMember(const std::function<void(MemberRow&)>& change) {
@@ -166,9 +149,7 @@ void ChangeMember(const std::function<void(MemberRow&)>& change) {
 
 template <class Rec>
 void ChangeFirst(FILE* file, const std::function<void(Rec&)>& change) {
-  Rec rec;
-  ASSERT_EQ(ReadRecord(file, rec, 0), 1);
-  WriteChanged(file, 0, rec, change);
+  fixture::RewriteRecord<Rec>(file, 0, change);
 }
 
 // A record written with one field changed: told where the record's layout
@@ -193,6 +174,7 @@ TEST_F(LaterYearNoticeTest, EachFieldTellsAsItsLayoutSaysTheNextYearOpensWithIt)
     const char* what;
     std::function<void()> change;
     bool told;
+    const char* words = nullptr;  // told with these, beside what differed before
   } rows[] = {
       {"account: its selection for a report", [] { ChangeAccount([](AccountRecord& a) { a.selected = 1; }); }, false},
       {"account: its count of postings", [] { ChangeAccount([](AccountRecord& a) { a.usageCount += 3; }); }, false},
@@ -203,8 +185,13 @@ TEST_F(LaterYearNoticeTest, EachFieldTellsAsItsLayoutSaysTheNextYearOpensWithIt)
       {"account: its checkbook run", [] { ChangeAccount([](AccountRecord& a) { a.checkbookRun ^= 0x25; }); }, false},
       {"account: its balance", [] { ChangeAccount([](AccountRecord& a) { a.currentBalance += 100; }); }, true},
       {"account: its opening", [] { ChangeAccount([](AccountRecord& a) { a.openingBalance += 100; }); }, true},
-      {"account: its name", [] { ChangeAccount([](AccountRecord& a) { SetText(a.name, "Old checking"); }); }, true},
-      {"account: its budget", [] { ChangeAccount([](AccountRecord& a) { a.budgetRow = 4; }); }, true},
+      {"account: its name", [] { ChangeAccount([](AccountRecord& a) { SetText(a.name, "Old checking"); }); }, true,
+       "\nThis change also moves details FY09 holds as FY08 held them when FY09 was made (a name, an address, a "
+       "description, a schedule).\n\n"},
+      // FY09 kept FY08's budgets: it holds none for checking.
+      {"account: its budget, the camp's made checking's",
+       [] { ChangeAccount([](AccountRecord& a) { a.budgetRow = 0; }); }, true,
+       "\n- the budget of account 101 Old checking: FY09 holds none, FY08 now budgets 120.00\n"},
       {"member: its selection for a statement, its remarks' old tail zeroed",
        [] { ChangeMember([](MemberRow& m) { m.selected = 1; }); }, false},
       {"member: its count of postings", [] { ChangeMember([](MemberRow& m) { m.transCount += 2; }); }, false},
@@ -223,7 +210,7 @@ TEST_F(LaterYearNoticeTest, EachFieldTellsAsItsLayoutSaysTheNextYearOpensWithIt)
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    if (r.told) ExpectTold();
+    if (r.told) r.words ? ExpectTold(r.words) : ExpectTold();
     r.change();
     ExpectAllTold();
   }
@@ -365,17 +352,24 @@ void AnswerAgain(LONG id, LONG link) {
 TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
   const LONG sale = SellTheTent();
   ListTheLaterYear();
+  // What each step is told with (null: nothing, the figures in line again).
   const struct {
     const char* what;
     std::function<void()> change;
+    const char* told;
   } steps[] = {
-      {"\"Item Sold...\": the tent's sale made one of no item", [sale] { AnswerAgain(sale, kSaleOfNoItem); }},
-      {"\"Item Sold...\": the sale made the canoe's", [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Canoe"))); }},
-      {"\"Item Sold...\": the sale made the tent's again", [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Tent"))); }},
+      {"\"Item Sold...\": the tent's sale made one of no item", [sale] { AnswerAgain(sale, kSaleOfNoItem); },
+       "\n- the equipment item Tent: FY09 opens it at 100.00, FY08 now closes it at 120.00\n\n"},
+      {"\"Item Sold...\": the sale made the canoe's", [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Canoe"))); },
+       "\n- the equipment item Canoe: FY09 opens it at"},
+      {"\"Item Sold...\": the sale made the tent's again, as FY09 opened it",
+       [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Tent"))); }, nullptr},
       {"Equipment Information: the canoe's purchase moved",
-       [] { EditItem("Canoe", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080501"); }); }},
+       [] { EditItem("Canoe", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080501"); }); },
+       "This change moves details FY09 holds as FY08 held them when FY09 was made"},
       {"Equipment Information: the tent's value changed",
-       [] { EditItem("Tent", [](EquipmentRecord& e) { e.currentValue = 9000; }); }},
+       [] { EditItem("Tent", [](EquipmentRecord& e) { e.currentValue = 9000; }); },
+       "\n- the equipment item Tent: FY09 opens it at"},
       {"Equipment Information: an item entered",
        [] {
          int pos = -1;
@@ -385,13 +379,15 @@ TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
          SetText(stove.purchaseDate, "20080301");
          stove.price = stove.currentValue = 5000;
          ASSERT_EQ(XferEquipment(1, 1, &pos, nullptr, nullptr, &stove), 1);
-       }},
+       },
+       "\n- the equipment item Stove: FY09 does not hold it, FY08 now closes it at 50.00"},
       {"Equipment Information: the tent taken out of service",
-       [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080901")); }},
+       [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080901")); },
+       "\n- the equipment item Tent: FY09 opens it at 100.00, FY08 carries it no more"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    ExpectTold();
+    if (step.told) ExpectTold(step.told);
     step.change();
     ExpectAllTold();
   }
@@ -421,19 +417,11 @@ TEST_F(LaterYearNoticeTest, AWriteOfPartOfARecordIsTakenAsMovingTheOpenings) {
 
 // A reserve allocation of 0.00 (account 900) whose passbook split gives
 // `annaGives` of Anna's camp reserve (710) to Ben (`toBen`) or to the
-// unit's share: it moves the members' reserves and no balance.
+// unit's share.
 void Allocate(LONG annaGives, bool toBen) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 0, nullptr, "Allocation");
-  t.account = kReserveAllocationAccount;
-  SupportLineRecord& l = d->lines[0];
-  l.account = l.reserveAccount = 710;
-  l.factor = l.reserveFactor = 1;
-  l.split = 1;
-  d->splits[0].factor = 1;
-  d->shares[0][fixture::kAnna].accountAmount = -annaGives;
-  if (toBen) d->shares[0][fixture::kBen].accountAmount = annaGives;
-  ASSERT_EQ(fixture::AddLettingReservesGo(*d), 1);
+  std::vector<std::pair<int, LONG>> shares{{fixture::kAnna, -annaGives}};
+  if (toBen) shares.push_back({fixture::kBen, annaGives});
+  fixture::AllocateReserve(shares);
 }
 
 // The allocation of `id`, changed by `change` and saved in its place.
@@ -449,8 +437,9 @@ void ChangeAllocation(LONG id, const std::function<void(TransactionDetail&)>& ch
 
 // What the members' shares carry is compared before and after each change
 // of the transactions, whatever writes it: a reserve allocation that moves
-// only members' reserves is told as one that moves a balance; one changed
-// in its payee alone, or in shares that carry the same, is not.
+// only members' reserves is told as one that moves a balance, naming each
+// member's reserve FY09 opened otherwise than FY08 now closes it; one
+// changed in its payee alone, or in shares that carry the same, is not.
 TEST_F(LaterYearNoticeTest, AChangeOfTheMembersReservesAloneIsTold) {
   ListTheLaterYear();
   const LONG first = NextTransId;
@@ -458,9 +447,14 @@ TEST_F(LaterYearNoticeTest, AChangeOfTheMembersReservesAloneIsTold) {
     const char* what;
     std::function<void()> change;
     bool told;
+    const char* words = nullptr;  // what the notice names, all FY09 opened otherwise
   } rows[] = {
-      {"0.00: 10.00 of Anna's reserve to Ben's", [] { Allocate(1000, true); }, true},
-      {"0.00: 10.00 of Anna's reserve to the unit's share", [] { Allocate(1000, false); }, true},
+      {"0.00: 10.00 of Anna's reserve to Ben's", [] { Allocate(1000, true); }, true,
+       "\n- Anna Smith's reserve in 710: FY09 opens it at 30.00, FY08 now closes it at 20.00\n- Ben Jones's reserve "
+       "in 710: FY09 opens it at 50.00, FY08 now closes it at 60.00\n\n"},
+      {"0.00: 10.00 of Anna's reserve to the unit's share", [] { Allocate(1000, false); }, true,
+       "\n- Anna Smith's reserve in 710: FY09 opens it at 30.00, FY08 now closes it at 10.00\n- Ben Jones's reserve "
+       "in 710: FY09 opens it at 50.00, FY08 now closes it at 60.00\n\n"},
       {"the first's payee changed",
        [first] { ChangeAllocation(first, [](TransactionDetail& d) { SetText(d.transaction.payee, "Moved"); }); },
        false},
@@ -471,13 +465,16 @@ TEST_F(LaterYearNoticeTest, AChangeOfTheMembersReservesAloneIsTold) {
            d.shares[0][fixture::kBen].accountAmount = -1000;
          });
        },
-       true},
-      {"the second deleted", [first] { ASSERT_EQ(DeleteTransaction(static_cast<int>(first + 1), 0), 1); }, true},
+       true,
+       "\n- Ben Jones's reserve in 710: FY09 opens it at 50.00, FY08 now closes it at 40.00\n\n"},
+      {"the second deleted", [first] { ASSERT_EQ(DeleteTransaction(static_cast<int>(first + 1), 0), 1); }, true,
+       "\n- Anna Smith's reserve in 710: FY09 opens it at 30.00, FY08 now closes it at 40.00\n- Ben Jones's reserve "
+       "in 710: FY09 opens it at 50.00, FY08 now closes it at 40.00\n\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const SharesCarried before = SharesCarriedNow();
-    if (r.told) ExpectTold();
+    if (r.told) ExpectTold(r.words);
     r.change();
     ExpectAllTold();
     EXPECT_EQ(SharesCarriedNow() != before, r.told);
@@ -556,11 +553,11 @@ TEST_F(LaterYearNoticeTest, EveryDialogsSaveOfACarriedRecordIsToldAsItMovesTheOp
   }
 }
 
-// A duplicate of a member's share on a line of an account a schedule runs
-// on, which the integrity check removes: the rollover counts every share
-// of a member toward what the member paid there, so the repair moves what
-// the participant still owes in the later year, and no record the rollover
-// carries. Told once, as the check ends.
+// A duplicate of a participant's share on a line of an account a schedule
+// runs on, which the integrity check removes: the rollover counts every
+// share of a participant toward what the participant paid there, so the
+// repair moves what the participant still owes in the later year, and no
+// record the rollover carries. Told once, as the check ends, naming it.
 TEST_F(LaterYearNoticeTest, AnIntegrityRepairOfAShareIsToldAsItMovesWhatAParticipantPaid) {
   ASSERT_GE(fixture::AddCampSchedule(), 0);
   auto d = std::make_unique<TransactionDetail>();
@@ -571,7 +568,10 @@ TEST_F(LaterYearNoticeTest, AnIntegrityRepairOfAShareIsToldAsItMovesWhatAPartici
   // made), before any later year is listed.
   const auto check = [](int* told) {
     automation::SetResponder([told](const automation::ModalInfo& info) {
-      if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos) ++*told;
+      if (info.text.find("FY09 opens with FY08's closing figures") != std::string::npos &&
+          info.text.find("\n- Anna Smith's participation in the Summer Camp schedule: FY09 opens it at ") !=
+              std::string::npos)
+        ++*told;
       return info.caption == "Question" ? static_cast<int>(ANSWER_YESTOALL) : static_cast<int>(IDOK);
     });
     automation::AlwaysAnswer("Progress", "", IDOK);
@@ -580,8 +580,17 @@ TEST_F(LaterYearNoticeTest, AnIntegrityRepairOfAShareIsToldAsItMovesWhatAPartici
   };
   int told = 0;
   check(&told);
+  // Anna's share of the line twice: she takes part in the camp schedule.
+  // (Ben pays on the line too, but takes part in no schedule: a duplicate
+  // of his would move nothing the later year opens with.)
   SubAccountRecord share;
-  ASSERT_EQ(ReadRecord(SubAcctFile, share, SubAcctTable.rowCount - 1), 1);
+  int annas = -1;
+  for (int a = 0; a < SubAcctTable.rowCount; ++a) {
+    ASSERT_EQ(ReadRecord(SubAcctFile, share, a), 1);
+    if (share.lineKey == LineKey(t.id, 0) && share.memberRow == fixture::kAnna) annas = a;
+  }
+  ASSERT_GE(annas, 0);
+  ASSERT_EQ(ReadRecord(SubAcctFile, share, annas), 1);
   ASSERT_TRUE(WriteRecord(Apart(), SubAcctFile, share, SubAcctTable.rowCount));
   ASSERT_EQ(fy_.Reopen(), 1);
   ListTheLaterYear();

@@ -230,16 +230,16 @@ TEST_P(CarriedAsCounted, ASplitIsCarriedExactlyWhereAFigureTheOldBooksCountedWou
   }
 }
 
-// The deleted Dan still holds a reserve of 100.00 and a dues entry: the
-// status page names them, they stay his, and a scout added afterwards takes
-// another row and holds none of them.
+// The deleted Dan still holds a reserve of 100.00 and a schedule
+// participation: the status page names them, they stay his, and a scout
+// added afterwards takes another row and holds none of them.
 TEST_P(CarriedAsCounted, ADeletedMembersRecordsAreNamedAndStayHis) {
   OldInstall::Shape shape;
   shape.deletedKeepsRecords = true;
   ConvertAndOpen(shape);
   EXPECT_EQ(StatusFrom("2008 members:", 4),
             (std::vector<std::string>{"2008 members:\t1 deleted, whose records stay:",
-                                      "\t\tGone, Dan: reserve 710 100.00, 1 dues entry",
+                                      "\t\tGone, Dan: reserve 710 100.00, 1 schedule participation",
                                       "\t\tKept as the deleted member's: a member",
                                       "\t\tadded later takes another row."}))
       << ::testing::PrintToString(job_.GetStatusLines());
