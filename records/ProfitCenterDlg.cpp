@@ -1,5 +1,6 @@
 #include "records/ProfitCenterDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,8 +185,28 @@ int CProfitCenterDlg::Validate() {
   GetDlgItemText(IDC_PC_NAME, name);
   m_edited.Clear();
   m_edited.SetName(name);
+  // The centre keeps what the lists cannot show (a reserve account, the
+  // dues account added under another name): they offer income and expense
+  // accounts only, so an account of the centre that neither list holds is
+  // none the treasurer took out. Its accounts keep their order, the ones
+  // included now following.
+  std::vector<UINT> included, offered;
   for (const CString& text : Items(::GetDlgItem(GetSafeHwnd(), IDC_PC_INCL), false))
-    m_edited.AddAccount(static_cast<UINT>(std::atoi(text)));
+    included.push_back(static_cast<UINT>(std::atoi(text)));
+  offered = included;
+  for (const CString& text : Items(::GetDlgItem(GetSafeHwnd(), IDC_PC_AVAIL), false))
+    offered.push_back(static_cast<UINT>(std::atoi(text)));
+  const auto holds = [](const std::vector<UINT>& list, UINT a) {
+    return std::find(list.begin(), list.end(), a) != list.end();
+  };
+  AcctNumberList held;
+  m_loaded.CopyAccounts(&held);
+  AcctNumberList kept;
+  for (UINT account : held)
+    if (!holds(kept, account) && (holds(included, account) || !holds(offered, account))) kept.push_back(account);
+  for (UINT account : included)
+    if (!holds(kept, account)) kept.push_back(account);
+  for (UINT account : kept) m_edited.AddAccount(account);
   CString message;
   if (!m_edited.Validate())
     message = m_edited.GetErrorText();

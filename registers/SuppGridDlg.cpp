@@ -25,6 +25,7 @@
 #include "registers/AccountChoices.h"
 #include "registers/GridCellTypes.h"
 #include "registers/SplitDlg.h"
+#include "registers/ReservePart.h"
 #include "registers/TransRules.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
@@ -57,8 +58,8 @@ CString FirstWord(const CString& text) {
 
 }  // namespace
 
-CSuppGridDlg::CSuppGridDlg(TransactionDetail& detail, CWnd* parent)
-    : CDialog(IDD_SUPPGRID, parent), m_detail(detail), m_shares(std::make_unique<SubAccountRecord[]>(kMemberSlots)) {
+CSuppGridDlg::CSuppGridDlg(TransactionDetail& detail, const TransactionDetail& held, CWnd* parent)
+    : CDialog(IDD_SUPPGRID, parent), m_detail(detail), m_held(held), m_shares(std::make_unique<SubAccountRecord[]>(kMemberSlots)) {
   ResetSplitBuffers(&m_split, m_shares.get());
   m_pGridSection = OpenSettingsSection(SettingsFileName, "SGRID");
   m_pTransSection = OpenSettingsSection(SettingsFileName, "TRANS");
@@ -330,11 +331,17 @@ bool CSuppGridDlg::SaveRow() {
     DispMessage(msg, MSG_WARNING);
     return false;
   }
-  line.line = slot;
-  line.id = t.id;
   // The passbook split is kept as its cell shows it.
   line.split = Number(1) == m_grid.GetCellText(row, kSuppColPassbook) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
-  FinishLineSplit(line, m_split, m_shares.get(), t);
+  // The reserve part the books hold stays unless the amount changed, and
+  // then as the treasurer says; Cancel goes back to the amount.
+  if (!TakeReservePart(line, HeldLine(m_held, m_line.line), m_detail)) {
+    m_grid.KeysToCellAfterBox(row, kSuppColAmount);
+    return false;
+  }
+  line.line = slot;
+  line.id = t.id;
+  FinishLineSplit(line, m_split, m_shares.get(), t, &m_held, m_line.line);
   // A share taking a member's reserve below zero is asked about; No keeps
   // the line in edit and returns to its passbook split; reserves that
   // could not be read (told) keep it in edit, and nothing more opens.

@@ -21,8 +21,10 @@ struct SettingsSection;
 class CSuppGridDlg : public CDialog {
  public:
   // `detail` is the opener's working transaction: its lines, splits and
-  // shares are edited in place.
-  explicit CSuppGridDlg(TransactionDetail& detail, CWnd* parent = nullptr);
+  // shares are edited in place. `held` is the transaction as the books
+  // hold it (an empty one for a new transaction): a line saved keeps the
+  // reserve part they hold (registers/ReservePart.h).
+  CSuppGridDlg(TransactionDetail& detail, const TransactionDetail& held, CWnd* parent = nullptr);
   ~CSuppGridDlg() override;
 
   // Inputs, pointing into the opener's working data.
@@ -81,6 +83,7 @@ class CSuppGridDlg : public CDialog {
   void CreateAccountInCell();
 
   TransactionDetail& m_detail;
+  const TransactionDetail& m_held;
   SupportLineRecord m_line{};
   // The line's reserve is one the grid proposed, not one the treasurer
   // chose or the line held.

@@ -20,6 +20,7 @@
 #include "registers/AccountChoices.h"
 #include "registers/FormResize.h"
 #include "registers/SplitDlg.h"
+#include "registers/ReservePart.h"
 #include "registers/TransRules.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
@@ -40,9 +41,10 @@ CString AccountName(int number) {
 
 }  // namespace
 
-CSuppSplitDlg::CSuppSplitDlg(TransactionDetail& detail, CWnd* parent)
+CSuppSplitDlg::CSuppSplitDlg(TransactionDetail& detail, const TransactionDetail& held, CWnd* parent)
     : CTransEntryForm(IDD_SUPPSPLIT, parent),
       m_detail(detail),
+      m_held(held),
       m_shares(std::make_unique<SubAccountRecord[]>(kMemberSlots)) {
   m_pSection = OpenSettingsSection(SettingsFileName, "MULTIACT");
   LoadFormPlacement(m_pSection, &m_cx, &m_cy);
@@ -358,9 +360,15 @@ int CSuppSplitDlg::SaveLine() {
     DispMessage(msg, MSG_WARNING);
     return 0;
   }
+  // The reserve part the books hold stays unless the amount changed, and
+  // then as the treasurer says; Cancel goes back to the amount.
+  if (!TakeReservePart(line, HeldLine(m_held, m_line.line), m_detail)) {
+    ::SetFocus(Item(IDC_TRN_AMOUNT));
+    return 0;
+  }
   line.line = slot;
   line.id = m_detail.transaction.id;
-  FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction);
+  FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction, &m_held, m_line.line);
   // A share taking a member's reserve below zero is asked about; No keeps
   // the line unsaved and returns to its passbook split; reserves that
   // could not be read (told) keep it unsaved, and nothing more opens.

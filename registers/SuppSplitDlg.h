@@ -23,8 +23,10 @@ struct SettingsSection;
 class CSuppSplitDlg : public CTransEntryForm {
  public:
   // `detail` is the opener's working transaction: its lines, splits and
-  // shares are edited in place.
-  explicit CSuppSplitDlg(TransactionDetail& detail, CWnd* parent = nullptr);
+  // shares are edited in place. `held` is the transaction as the books
+  // hold it (an empty one for a new transaction): a line saved keeps the
+  // reserve part they hold (registers/ReservePart.h).
+  CSuppSplitDlg(TransactionDetail& detail, const TransactionDetail& held, CWnd* parent = nullptr);
   ~CSuppSplitDlg() override;
 
   // Inputs, all pointing into the opener's working data.
@@ -81,6 +83,7 @@ class CSuppSplitDlg : public CTransEntryForm {
   void MarkChanged();
 
   TransactionDetail& m_detail;
+  const TransactionDetail& m_held;
   CListCtrl m_list;
   CAmountEdit m_amount;
   CAccountField m_supportField, m_reserveField;

@@ -677,7 +677,7 @@ void CTransDlg::OnSplit() {
   TransactionDetail& W = *m_work;
   if (!HeaderAsTyped()) return;
   W.lines[0].id = W.transaction.id;
-  CSuppSplitDlg dlg(W, this);
+  CSuppSplitDlg dlg(W, *m_loaded, this);
   dlg.m_pAccount = &m_account;
   dlg.m_pLoadedLines = &m_nLoadedLines;
   dlg.m_pReserveList = &m_reserve;

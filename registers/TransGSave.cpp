@@ -216,7 +216,7 @@ void CTransGDlg::OnSupportGrid() {
   const ROWCOL row = CurrentRow();
   if (row < 2 || !RowAsTyped(row)) return;
   W.lines[0].id = W.transaction.id;
-  CSuppGridDlg dlg(W, this);
+  CSuppGridDlg dlg(W, *m_loaded, this);
   dlg.m_pAccount = &m_account;
   dlg.m_pLoadedLines = &m_nLineCount;
   const bool ok = dlg.DoModal() == IDOK;
@@ -434,12 +434,15 @@ bool CTransGDlg::SaveRow() {
   // The treasurer kept a passbook split from being saved so, or the
   // reserve the register proposed from being taken from.
   const bool splitKept = refused == PostingField::kSplit, reserveKept = refused == PostingField::kReserve;
+  // The question about a line's reserve part was cancelled: back to the
+  // amount.
+  const bool amountKept = told && refused == PostingField::kAmount;
   // The box about a cell leaves the keys in that cell; so does the
   // question about a reserve only proposed, whose No goes to its cell.
-  if (msg[0] || !dateOk || reserveKept) FocusCellAfterBox(row, !dateOk ? kColDate : named);
+  if (msg[0] || !dateOk || reserveKept || amountKept) FocusCellAfterBox(row, !dateOk ? kColDate : named);
   // A single support line takes the transaction's id, amount and cleared
   // mark.
-  if (!msg[0] && dateOk && single) PrepareSingleLine(W);
+  if (!msg[0] && dateOk && single) PrepareSingleLine(W, m_nCurrentIndex < 0 ? nullptr : m_loaded.get());
   ClearUnclaimedPassbookData(W);
   // The reserve account last used with this support account is proposed
   // the next time that support account is chosen.

@@ -200,7 +200,7 @@ void CTransDlg::CompleteSingleLine() {
   // The one support line carries the transaction's amount, date status and
   // clearing; its reserve moves by the whole amount (or by what the
   // passbook split reserves).
-  PrepareSingleLine(W);
+  PrepareSingleLine(W, m_nRow < 0 ? nullptr : m_loaded.get());
 }
 
 void CTransDlg::DropUnclaimedSplits() {

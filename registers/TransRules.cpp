@@ -14,6 +14,7 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "registers/ItemSoldDlg.h"
+#include "registers/ReservePart.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
@@ -55,20 +56,26 @@ CString SplitRoomError(const TransactionDetail& work, const TransactionDetail& l
   return message;
 }
 
-void PrepareSingleLine(TransactionDetail& W) {
+void PrepareSingleLine(TransactionDetail& W, const TransactionDetail* held) {
   const TransactionRecord& t = W.transaction;
   SupportLineRecord& l = W.lines[0];
+  const LONG heldLine = l.line;
   l.id = t.id;
   l.line = 0;
   l.status = kStatusLive;
   l.amount = t.amount;
-  l.reserveAmount = l.reserveAccount ? t.amount : 0;
+  // The reserve part was taken before (TakeReservePart, through
+  // CheckBeforePosting); the line's remarks are its own, kept (the books
+  // of earlier versions hold a single line with a remark of its own, which
+  // the support account's register and its detail show).
+  if (!l.reserveAccount) l.reserveAmount = 0;
   l.cleared = t.cleared;
-  l.remarks[0] = '\0';
   if (l.split) {
     const LONG key = LineKey(l.id, l.line);
     W.splits[0].factor = static_cast<LONG>(PassbookSplitFactor(t.account, t.factor));
-    l.reserveAmount = static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &W.splits[0], W.shares[0]));
+    l.reserveAmount =
+        SplitReservePart(l, W.splits[0], W.shares[0],
+                         static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &W.splits[0], W.shares[0])), held, heldLine);
     W.splits[0].lineKey = key;
     for (int m = 0; m < kMemberSlots; ++m) W.shares[0][m].lineKey = key;
   }
@@ -379,9 +386,9 @@ bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountR
   return true;
 }
 
-std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work) {
+std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work, const TransactionDetail* held) {
   auto posted = std::make_unique<TransactionDetail>(work);
-  if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
+  if (!posted->transaction.multiLine) PrepareSingleLine(*posted, held);
   ClearUnclaimedPassbookData(*posted);
   return posted;
 }
@@ -423,14 +430,15 @@ void TakeLineReserve(SupportLineRecord& line, int registerAccount, char register
 }
 
 void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares,
-                     const TransactionRecord& t) {
+                     const TransactionRecord& t, const TransactionDetail* held, LONG heldLine) {
   if (!line.split) {
     ResetSplitBuffers(&split, shares);
     return;
   }
   const LONG key = LineKey(line.id, line.line);
   split.factor = static_cast<LONG>(PassbookSplitFactor(t.account, t.factor));
-  line.reserveAmount = static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &split, shares));
+  line.reserveAmount = SplitReservePart(
+      line, split, shares, static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &split, shares)), held, heldLine);
   split.lineKey = key;
   for (int i = 0; i < kMemberSlots; ++i) shares[i].lineKey = key;
 }
@@ -466,6 +474,18 @@ ProposedReserve ProposedReserveOf(const SupportLineRecord& line, int slot, bool 
 bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, int registerAccount, bool isNew,
                         const char* remarksName, PostingProblem* problem, const ProposedReserve* proposed) {
   TransactionRecord& t = W.transaction;
+  // A single line carries the transaction's amount, and its reserve part
+  // is kept as the books hold it unless the treasurer changed what it
+  // rests on; where the amount changed, the treasurer says (Cancel goes
+  // back to the amount).
+  if (!t.multiLine) {
+    SupportLineRecord& l = W.lines[0];
+    l.amount = t.amount;
+    if (!TakeReservePart(l, isNew ? nullptr : HeldLine(loaded, l.line), W)) {
+      problem->told = true;
+      return Refuse(problem, "", PostingField::kAmount);
+    }
+  }
   // Split lines are posted only when they add up to the transaction: the
   // splits were left (or their total carried back) for another amount.
   if (t.multiLine) {
@@ -506,7 +526,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   // What the shares take of the members' reserves, judged as the
   // transaction is to be posted: its single line carries its amount, and
   // no line keeps a split its flag does not claim.
-  const auto posted = AsPosted(W);
+  const auto posted = AsPosted(W, isNew ? nullptr : &loaded);
   switch (AskReservesTakenBelowZero(posted.get(), isNew ? -1 : loaded.transaction.id, ReserveChange::kSave,
                                     &problem->line, proposed)) {
     case ReservesAsked::kAllowed: break;

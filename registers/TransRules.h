@@ -30,8 +30,12 @@ void CountSplits(const TransactionDetail& d, int* splits, int* shares);
 // than the store has room for; empty when it fits.
 CString SplitRoomError(const TransactionDetail& work, const TransactionDetail& loaded);
 // A transaction with one support line: line 0 takes the transaction's id,
-// amount and cleared mark, and its passbook split its key and factor.
-void PrepareSingleLine(TransactionDetail& work);
+// amount and cleared mark, and its passbook split its key and factor; its
+// reserve part is the split's (SplitReservePart against `held`, the
+// transaction as the books hold it, null for a new one), or as
+// CheckBeforePosting took it (TakeReservePart, registers/ReservePart.h);
+// its remarks stay its own.
+void PrepareSingleLine(TransactionDetail& work, const TransactionDetail* held);
 // Clears the split and shares of every line that is unused or unflagged.
 void ClearUnclaimedPassbookData(TransactionDetail& work);
 // Asks before line 0's passbook split is dropped; on Yes the split and its
@@ -141,27 +145,34 @@ bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountR
 int SupportLineSlot(const TransactionDetail& detail, int lineNumber);
 // The transaction `work` as its single line is posted (the line carrying
 // the transaction's amount) with no line keeping a split its flag does not
-// claim: what the members' reserves are judged by before a save.
-std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work);
+// claim: what the members' reserves are judged by before a save. `held` is
+// the transaction as the books hold it (null for a new one).
+std::unique_ptr<TransactionDetail> AsPosted(const TransactionDetail& work, const TransactionDetail* held);
 // The transaction `detail` with `line`, its passbook `split` and `shares`
 // in slot `slot`, as a support-line dialog saves the line into it.
 std::unique_ptr<TransactionDetail> WithLine(const TransactionDetail& detail, const SupportLineRecord& line,
                                             const SplitRecord& split, const SubAccountRecord* shares, int slot);
 // A reserve chosen for line 0: it moves by the transaction's amount with
-// the sign of the register's side; no reserve (0) moves nothing.
+// the sign of the register's side; no reserve (0) moves nothing. The save
+// takes the line's part again (TakeReservePart, registers/ReservePart.h),
+// which keeps a part the books hold on that very reserve.
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount);
 // The reserve of a support line saved by a support-line dialog: in the
 // reserve allocation register the line's own account with the line's sign
 // and amount; elsewhere the chosen reserve (0 for none) by the line's
-// amount with the sign of the register's side.
+// amount with the sign of the register's side. The dialog then takes the
+// line's part (TakeReservePart, registers/ReservePart.h), which keeps a
+// part the books hold on that very reserve.
 void TakeLineReserve(SupportLineRecord& line, int registerAccount, char registerClass, int factor,
                      int reserveAccount);
 // A saved support line with a passbook split: the split's factor follows
-// the transaction's side, its reserve amount is what the split reserves,
-// and the split and shares get the line's key. Without a split the line
-// carries none.
+// the transaction's side, its reserve amount is what the split reserves
+// (SplitReservePart, registers/ReservePart.h, against the line numbered
+// `heldLine` of `held`, the transaction as the books hold it; -1 for a new
+// line), and the split and shares get the line's key. Without a split the
+// line carries none.
 void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares,
-                     const TransactionRecord& transaction);
+                     const TransactionRecord& transaction, const TransactionDetail* held, LONG heldLine);
 
 // Which field a refused posting concerns, for the screen to put the focus
 // on; kSplit: the treasurer kept a passbook split from being saved as it
@@ -178,7 +189,10 @@ struct PostingProblem {
   // stops, with nothing more shown and nothing opened after it.
   bool told = false;
 };
-// The checks a transaction passes before it is posted, in this order: the
+// The checks a transaction passes before it is posted, in this order: a
+// single line takes the transaction's amount and its reserve part
+// (TakeReservePart, registers/ReservePart.h, against the line as `loaded`
+// holds it; Cancel refuses, told, kAmount); the
 // support lines of a multi-line transaction add up to its amount; an
 // equipment purchase has remarks (`remarksName` is the screen's name of
 // the field); a number typed anew is not in use in the loaded year (asks

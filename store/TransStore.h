@@ -25,6 +25,16 @@ struct TransactionDetail {
   // asked at the save of one of its lines or of the whole: the same figures
   // are not asked about again at its next save. Never stored.
   std::vector<ReserveTaken> reservesAllowed;
+  // The reserve parts the treasurer chose in this edit for a line whose
+  // amount changed, as the screens asked it: the same figures are not asked
+  // about again at its next save. Never stored.
+  struct ReservePartChosen {
+    LONG id = 0, line = 0;                  // the line asked about
+    LONG heldAmount = 0, heldPart = 0;      // as the books held it
+    LONG amount = 0, reserveAccount = 0;    // as it was to be saved
+    LONG part = 0;                          // the answer
+  };
+  std::vector<ReservePartChosen> reservePartsChosen;
 };
 
 int FindTransaction(int id, int* rowOut);

@@ -39,8 +39,10 @@ struct ReserveTaken;
 // error text.
 [[nodiscard]] int XferAccountGroup(int save, int isNew, CString* name, CAcctGroup* stored, CAcctGroup* edited);
 // Index ScheduleTable.byName (-1 none); `slots` has kMemberSlots entries
-// whose member rows the caller fills; `acct` receives the schedule's
-// account on load.
+// whose member rows the caller fills (at most the live members'); a load
+// puts the participations of members none of them names (a member deleted,
+// whose dues the books keep) into the last slots, so that a save writes
+// them back; `acct` receives the schedule's account on load.
 [[nodiscard]] int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRecord* rec,
                  ParticipantRecord* slots);
 [[nodiscard]] int XferScout(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);

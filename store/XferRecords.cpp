@@ -374,10 +374,14 @@ void CompactAndSortDueDates(ScheduleRecord& s) {
 int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRecord* rec,
                  ParticipantRecord* slots) {
   if (save == 0) {
+    // The caller's holders fill the first slots, never more than the live
+    // members; the slots past them hold what a load keeps beside them.
+    const int live = std::min(MemberTable.liveCount, kMemberSlots);
     for (int i = 0; i < kMemberSlots; ++i) {
       slots[i].scheduleRow = -1;
       slots[i].initialOwed = 0;
       slots[i].initialPaid = 0;
+      if (i >= live) slots[i].memberRow = -1;
     }
     if (isNew) {
       *rec = ScheduleRecord{};
@@ -388,18 +392,25 @@ int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRec
     ScheduleFilesUse files;
     if (!files.ok()) return 0;
     if (row < 0 || ReadRecord(ScheduleFile, *rec, row) != 1) return ShowReadFailure("schedule");
-    const int live = std::min(MemberTable.liveCount, kMemberSlots);
+    // A participation of a member no slot holds (a member deleted, whose
+    // dues the books keep, or one without a passbook) is kept in a slot
+    // from the last one down, which no screen shows and the save writes
+    // back as it was: a save frees every participation its slots leave
+    // out. The member table's capacity leaves room for each.
+    int keptAt = kMemberSlots;
     for (int r = 0;; ++r) {
       ParticipantRecord p;
       int got = ReadRecord(ParticipantFile, p, r);
       if (got == -1) break;
       if (got != 1) return ShowReadFailure("participant");
       if (p.scheduleRow != row) continue;
-      for (int i = 0; i < live; ++i)
-        if (slots[i].memberRow == p.memberRow) {
-          slots[i] = p;
-          break;
-        }
+      int i = 0;
+      while (i < live && slots[i].memberRow != p.memberRow) ++i;
+      if (i == live) {
+        if (keptAt <= live) continue;  // only a file holding one member twice gets here
+        i = --keptAt;
+      }
+      slots[i] = p;
     }
     int acctPos = -1;
     if (!FindAcctIndex(rec->account, &acctPos) || acctPos < 0) {

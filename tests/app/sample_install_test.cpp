@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,10 @@
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "platform/gfx/Dc.h"
+#include "records/AdultDlg.h"
+#include "records/RecordsTestUtil.h"
+#include "records/ScoutDlg.h"
+#include "records/SubunitDlg.h"
 #include "reports/FinancialReports.h"
 #include "reports/RptContext.h"
 #include "reports/RptDriver.h"
@@ -27,6 +32,7 @@
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "res/resource.h"
 #include "tools/sampleinst/SampleInstall.h"
 
 namespace {
@@ -134,6 +140,42 @@ TEST_F(SampleInstallTest, ScoutsAndAdultsHaveValidJoinedDates) {
     EXPECT_LT(CompareDates(m.dateJoined, "20260101", DF_YYYYMMDD), 0) << m.lastName;
   }
   EXPECT_EQ(people, 3);
+}
+
+// Every member the sample holds saves again in its own dialog with only
+// its remarks changed: the sample makes what its dialogs accept (a patrol
+// with a passbook carries the date it was opened), and nothing else of the
+// record moves.
+TEST_F(SampleInstallTest, EachMemberSavesAgainInItsOwnDialog) {
+  automation::ResetWindows();
+  int saved = 0;
+  for (int p = 0; p < MemberTable.rowCount; ++p) {
+    const int row = MemberTable.byTypeName[static_cast<size_t>(p)];
+    MemberRow before{};
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &before, 4, 1, row), 1);
+    SCOPED_TRACE(std::string(before.lastName) + " " + before.subunit);
+    int pos = p;
+    const int remarksField = before.type == 2 ? IDC_SUB_REMARKS : IDC_MEM_REMARKS;
+    const auto script = [&](HWND h) {
+      SetField(h, remarksField, "typed");
+      Click(h, IDOK);
+    };
+    if (before.type == 2)
+      RunRecordDlg<CSubunitDlg>("Information", &pos, false, script);
+    else if (before.type == 1)
+      RunRecordDlg<CAdultDlg>("Information", &pos, false, script, [](CAdultDlg& d) { d.m_nMode = 1; });
+    else
+      RunRecordDlg<CScoutDlg>("Information", &pos, false, script);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    MemberRow after{};
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &after, 4, 1, row), 1);
+    EXPECT_STREQ(after.remarks, "typed") << "saved";
+    std::memcpy(after.remarks, before.remarks, sizeof after.remarks);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "only the remarks changed";
+    ++saved;
+  }
+  EXPECT_EQ(saved, 5);
+  automation::ResetWindows();
 }
 
 // The year's folder holds its files and nothing else the program would

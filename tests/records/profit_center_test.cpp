@@ -92,12 +92,13 @@ TEST_F(ProfitCenterTest, AccountsMoveBetweenTheListsInTheOrderOfTheMoves) {
     EXPECT_EQ(FieldText(h, IDC_PC_AVAIL_LABEL), "A&vailable Accounts (0):");
     Click(h, IDOK);
   });
-  // 599 "Dues" is never offered; 710 is a reserve, not income or expense.
+  // 599 "Dues" is never offered; 710 is a reserve, not income or expense,
+  // and stays in the centre, which no list offers to take it out of.
   EXPECT_EQ(avail, (std::vector<std::string>{"520 / Fundraising"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"A&vailable Accounts (1):", "&Included Accounts (1):"}));
   EXPECT_EQ(buttons, (std::vector<bool>{false, true, false, true, false}));
   EXPECT_EQ(incl, (std::vector<std::string>{"520 / Fundraising", "620 / Camping"}));
-  EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{520, 620}));
+  EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{620, 710, 520}));
 }
 
 // A click marks or unmarks an account, so the second press of a double
@@ -115,7 +116,35 @@ TEST_F(ProfitCenterTest, ADoubleClickMovesTheAccountDoubleClicked) {
   });
   EXPECT_EQ(includedAfter, (std::vector<std::string>{"620 / Camping", "520 / Fundraising"}));
   EXPECT_EQ(availableAfter, (std::vector<std::string>{"620 / Camping"}));
-  EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{520}));
+  EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{710, 520}));
+}
+
+// A centre saved unchanged or only renamed keeps every account it holds,
+// in its order, the ones its lists do not offer too: the reserve 710, and
+// 599 added while it had another name and named "Dues" since.
+TEST_F(ProfitCenterTest, ASaveKeepsTheAccountsTheListsDoNotOffer) {
+  CAcctGroup held, with599;
+  ASSERT_EQ(TheAcctGroupDBase().Get("Camp", &held), 1);
+  with599 = held;
+  with599.AddAccount(599);
+  ASSERT_EQ(TheAcctGroupDBase().Update(held, with599), 1);
+  const struct {
+    const char* name;  // typed, or null for none
+    const char* savedAs;
+  } kCases[] = {{nullptr, "Camp"}, {"Camp Fund", "Camp Fund"}};
+  const char* name = "Camp";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.savedAs);
+    std::vector<std::string> incl;
+    RunInfo(false, name, [&](HWND h) {
+      incl = Items(h, IDC_PC_INCL);
+      if (c.name) SetField(h, IDC_PC_NAME, c.name);
+      Click(h, IDOK);
+    });
+    EXPECT_EQ(incl, (std::vector<std::string>{"620 / Camping"}));
+    EXPECT_EQ(AccountsOf(c.savedAs), (AcctNumberList{620, 710, 599}));
+    name = c.savedAs;
+  }
 }
 
 TEST_F(ProfitCenterTest, NamesAndAccountsAreCheckedWithTheirMessages) {

@@ -6,10 +6,16 @@
 // reserve's opening) done before the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/Money.h"
@@ -370,6 +376,96 @@ TEST_F(SavedAsShownTest, AnAmountPastItsLimitIsStoredAsTheLimitHoweverTheDialogI
       c.open([&](HWND h) { TypeOver(h, fieldOf[i], c.typed); }, way);
       EXPECT_EQ(c.read(), c.stored);
     }
+  }
+}
+
+// A save that changes only a text (a name, remarks) changes nothing else
+// a dialog does not show: typed and saved, then typed back and saved, the
+// year's files hold again what they held, byte for byte (balances,
+// opening reserves, totals worked out), but for the order of the members'
+// opening reserves, which an account's save writes in its holders' order.
+TEST_F(SavedAsShownTest, ATextTypedAndTypedBackLeavesTheBooksByteForByte) {
+  const auto files = [this] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& e : std::filesystem::directory_iterator(fy_->folder())) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_regular_file() || name.find(".jnl") != std::string::npos) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (name.rfind("resrv", 0) == 0) {
+        std::vector<std::string> records;
+        for (size_t at = 0; at < held.size(); at += 12) records.push_back(held.substr(at, 12));
+        std::sort(records.begin(), records.end());
+        held.clear();
+        for (const std::string& r : records) held += r;
+      }
+      bytes[name] = held;
+    }
+    return bytes;
+  };
+  // A friend's total is the sum of the four years the books hold (the
+  // integrity check sets it so); the year's books make it so.
+  const auto friendAsCounted = [] {
+    int pos = -1;
+    ASSERT_EQ(FindFriend(0, "Miller", "Dana", &pos), 1);
+    const int row = FriendTable.byName[static_cast<size_t>(pos)];
+    FriendRecord f;
+    ASSERT_EQ(ReadRecord(FriendFile, f, row), 1);
+    f.yearAmounts[3] = f.total;
+    ASSERT_EQ(ModifyFriend(&f, row), 1);
+  };
+  const auto member = [](const char* caption, int row, auto tag) {
+    return [=](const Script& script) {
+      using Dlg = typename decltype(tag)::type;
+      RunAt<Dlg>(caption, MemberPosition(row), false, script, [](Dlg& d) {
+        if constexpr (std::is_same_v<Dlg, CAdultDlg>) d.m_nMode = 1;
+        (void)d;
+      });
+    };
+  };
+  const struct Case {
+    const char* name;
+    int field;
+    std::function<void(const Script&)> open;
+  } kCases[] = {
+      {"a scout's remarks", IDC_MEM_REMARKS, member("Scout Information", fixture::kAnna, std::type_identity<CScoutDlg>{})},
+      {"an adult's remarks", IDC_MEM_REMARKS, member("Adult Information", fixture::kCarl, std::type_identity<CAdultDlg>{})},
+      {"a patrol's remarks", IDC_SUB_REMARKS,
+       member("Patrol Information", fixture::kEagles, std::type_identity<CSubunitDlg>{})},
+      {"a reserve account's name", IDC_ACCT_NAME,
+       [](const Script& script) { RunAt<CAcctDlg>("Account Information", AccountPosition(710), false, script); }},
+      {"a budgeted account's name", IDC_ACCT_NAME,
+       [](const Script& script) { RunAt<CAcctDlg>("Account Information", AccountPosition(620), false, script); }},
+      {"a friend's remarks", IDC_FOS_REMARKS,
+       [](const Script& script) {
+         int pos = -1;
+         ASSERT_EQ(FindFriend(0, "Miller", "Dana", &pos), 1);
+         RunAt<CFriendDlg>("Friend-of-Scouting Information", pos, false, script);
+       }},
+      {"an item's remarks", IDC_EQ_REMARKS,
+       [](const Script& script) {
+         int pos = -1;
+         ASSERT_EQ(FindEquipItem(0, "Tent", 1, &pos), 1);
+         RunAt<CEquipDlg>("Equipment Information", pos, false, script);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    friendAsCounted();
+    const auto before = files();
+    std::string was;
+    for (int pass = 0; pass < 2; ++pass)
+      c.open([&](HWND h) {
+        if (pass == 0) was = FieldText(h, c.field);
+        SetField(h, c.field, pass == 0 ? was + "x" : was);
+        Click(h, IDOK);
+      });
+    EXPECT_FALSE(was.empty() && c.field == IDC_ACCT_NAME) << "the name shown";
+    const auto after = files();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+    EXPECT_TRUE(automation::PendingExpectations().empty());
   }
 }
 

@@ -4,9 +4,11 @@
 // the one-schedule-per-account rule and the Initial Owed explanation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/Question.h"
@@ -19,8 +21,10 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/OtherStores.h"
+#include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "support/GoldenImage.h"
+#include "support/WrittenApart.h"
 
 namespace {
 
@@ -443,6 +447,42 @@ TEST_F(ScheduleSheetTest, AFailedLoadShowsABlankScheduleThatCannotBeSaved) {
     Click(h, IDCANCEL);
   });
   EXPECT_EQ(again, "Participants (2)");
+}
+
+// A member deleted whose dues the books keep (a conversion keeps them)
+// takes part in the schedule still after a save that changes only its
+// name: the sheet shows no row for him, and frees nothing it does not show.
+TEST_F(ScheduleSheetTest, ASaveKeepsTheDuesOfADeletedMember) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  ben.status = kStatusDeleted;
+  ASSERT_TRUE(WriteMemberRecord(Apart(), MemberFile, &ben, fixture::kBen));
+  CloseScheduleFiles();
+  ASSERT_EQ(fy.Reopen(), 1);
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  // Every participation of the schedule at `row`: member, owed, paid.
+  const auto taking = [](int row) {
+    std::vector<std::string> out;
+    ParticipantRecord p;
+    for (int r = 0; ReadRecord(ParticipantFile, p, r) == 1; ++r)
+      if (p.scheduleRow == row)
+        out.push_back(std::to_string(p.memberRow) + " " + std::to_string(p.initialOwed) + " " +
+                      std::to_string(p.initialPaid));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_EQ(FindScheduleByName(0, "Monthly Dues", &pos), 1);
+  const int row = ScheduleTable.byName[static_cast<std::size_t>(pos)];
+  const std::vector<std::string> before = taking(row);
+  ASSERT_EQ(before.size(), 2u) << "Anna's and the deleted Ben's";
+  std::string tab;
+  Run("Monthly Dues", [&](HWND h) {
+    tab = Tab(h, 2);
+    Set(h, IDC_SCH_NAME, "Dues");
+    Click(h, IDOK);
+  });
+  EXPECT_EQ(tab, "Participants (1)");
+  EXPECT_EQ(taking(row), before);
 }
 
 }  // namespace

@@ -184,13 +184,23 @@ inline std::unique_ptr<TransactionDetail> StoredTransaction(LONG id) {
   return d;
 }
 
+// A transaction the books do not hold: what a new one is saved over.
+inline const TransactionDetail& NoneHeld() {
+  static const TransactionDetail none = [] {
+    TransactionDetail d;
+    ResetTransactionDetail(d.lines, d.splits, d.shares);
+    return d;
+  }();
+  return none;
+}
+
 // Runs the support-account splits of `d` from register 101 with no lines
-// loaded before.
-inline int RunSupportSplits(TransactionDetail& d) {
+// loaded before, over `held` as the books hold it.
+inline int RunSupportSplits(TransactionDetail& d, const TransactionDetail& held = NoneHeld()) {
   AccountRecord account = fixture::FiscalYear::Account(101);
   ListOfValues reserve, nonReserve;
   int loaded = 0;
-  CSuppSplitDlg dlg(d);
+  CSuppSplitDlg dlg(d, held);
   dlg.m_pAccount = &account;
   dlg.m_pLoadedLines = &loaded;
   dlg.m_pReserveList = &reserve;
@@ -263,12 +273,13 @@ inline void ChooseFromCellList(CZanthGrid* grid, ROWCOL row, ROWCOL col, int ind
 }
 
 // Runs the support grid of `d` from register `account` with no lines loaded
-// before; the script drives it.
-inline int RunSupportGrid(TransactionDetail& d, int account, std::function<void(HWND)> script) {
+// before, over `held` as the books hold it; the script drives it.
+inline int RunSupportGrid(TransactionDetail& d, int account, std::function<void(HWND)> script,
+                          const TransactionDetail& held = NoneHeld()) {
   automation::OnDialog("Support Account", std::move(script), IDABORT);
   AccountRecord record = fixture::FiscalYear::Account(account);
   int loaded = 0;
-  CSuppGridDlg dlg(d);
+  CSuppGridDlg dlg(d, held);
   dlg.m_pAccount = &record;
   dlg.m_pLoadedLines = &loaded;
   return static_cast<int>(dlg.DoModal());

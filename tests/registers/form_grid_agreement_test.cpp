@@ -205,11 +205,14 @@ std::vector<Special> Specials() {
          ClickOn(h, IDC_TRG_SAVE);
        },
        {{101, 4000}, {520, 2000}, {201, -1000}, {620, -1000}}},
+      // The check draws 20.00 of its 50.00 from the camp reserve: asked,
+      // that part stays.
       {"row edited and saved again", 101,
        [](HWND h) {
          EditFormRow(h, "Camp store");
          TypeIntoField(h, IDC_TRN_AMOUNT, "55.00");
          ClickOn(h, IDC_TRN_REMARKS);
+         automation::ExpectMessageBox("Question", "by $20.00 of its $50.00", ANSWER_YES);
          ClickOn(h, IDC_TRN_POST);
        },
        [](HWND h) {
@@ -217,9 +220,10 @@ std::vector<Special> Specials() {
          const ROWCOL row = GridRowOf(grid, "Camp store");
          TypeIntoCell(grid, row, kColWithdrawal, "55.00");
          TypeIntoCell(grid, row, kColNotes, "");
+         automation::ExpectMessageBox("Question", "by $20.00 of its $50.00", ANSWER_YES);
          ClickOn(h, IDC_TRG_SAVE);
        },
-       {{101, -500}, {620, 500}}},
+       {{101, -500}, {620, 500}, {710, 0}}},
   };
 }
 

@@ -215,7 +215,7 @@ class MemberReservePropertyTest : public ScreenTest {
     const bool passed = CheckBeforePosting(*work, *loaded, 101, id < 0, "Remarks", &problem);
     EXPECT_EQ(passed, questions.Check()) << log_;
     if (!passed) return false;
-    PrepareSingleLine(*work);
+    PrepareSingleLine(*work, id < 0 ? nullptr : loaded.get());
     ClearUnclaimedPassbookData(*work);
     // The answers given go with the save, as the screens hand them over:
     // the store asks nothing again.

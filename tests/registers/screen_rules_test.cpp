@@ -439,8 +439,8 @@ TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve)
 }
 
 // A transaction of one line: the line takes its id, amount and cleared
-// mark; its reserve moves by the amount, or by what the passbook split
-// reserves, and nothing without a reserve.
+// mark; its reserve moves by the part taken before the save, or by what
+// the passbook split reserves, and nothing without a reserve.
 TEST_F(ScreenRulesTest, TheSingleLineTakesTheTransactionsFigures) {
   const struct {
     const char* name;
@@ -449,7 +449,7 @@ TEST_F(ScreenRulesTest, TheSingleLineTakesTheTransactionsFigures) {
     LONG reserveAmount;
   } cases[] = {
       {"no reserve", 0, false, 0},
-      {"a reserve", 710, false, 3000},
+      {"a reserve: its part as taken before the save", 710, false, 1},
       {"a reserve and a split", 710, true, 1500},
   };
   for (const auto& c : cases) {
@@ -461,7 +461,7 @@ TEST_F(ScreenRulesTest, TheSingleLineTakesTheTransactionsFigures) {
     d->lines[0].reserveAmount = 1;
     d->lines[0].reserveAccount = c.reserve;
     if (c.split) SplitLineZero(*d, 1000, 500);
-    PrepareSingleLine(*d);
+    PrepareSingleLine(*d, nullptr);
     EXPECT_EQ(d->lines[0].id, 77);
     EXPECT_EQ(d->lines[0].amount, 3000);
     EXPECT_EQ(d->lines[0].cleared, 1);
@@ -614,7 +614,7 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
         ClickOn(s, IDCANCEL);
       }, IDABORT);
       ListOfValues reserve, nonReserve;
-      CSuppSplitDlg dlg(*d);
+      CSuppSplitDlg dlg(*d, NoneHeld());
       dlg.m_pAccount = &account;
       dlg.m_pLoadedLines = &loaded;
       dlg.m_pReserveList = &reserve;

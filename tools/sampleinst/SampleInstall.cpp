@@ -110,8 +110,9 @@ std::string Date(int year, int month, int day) {
   return std::string(text, 8);
 }
 
-// Scouts and adults carry the date they joined (the member dialogs require
-// one); subunits have none.
+// Scouts and adults carry the date they joined, and subunits with a
+// passbook the date it was opened: their dialogs require them, so every
+// record the sample holds saves again as it is.
 MemberRow Member(int type, const char* last, const char* first, const char* subunit, const std::string& joined) {
   MemberRow m;
   std::memset(&m, 0, sizeof m);
@@ -158,7 +159,7 @@ bool FillSample(int year) {
   MemberRow m1 = Member(0, "Smith", "Anna", "Eagles", Date(year - 2, 9, 15));
   MemberRow m2 = Member(0, "Jones", "Ben", "Hawks", Date(year - 1, 3, 1));
   MemberRow m3 = Member(1, "Brown", "Carl", "Adults", Date(year - 3, 6, 20));
-  MemberRow s1 = Member(2, "", "", "Eagles", ""), s2 = Member(2, "", "", "Hawks", "");
+  MemberRow s1 = Member(2, "", "", "Eagles", Date(year - 2, 9, 1)), s2 = Member(2, "", "", "Hawks", Date(year - 1, 9, 1));
   if (AddMember(&m1, &anna) != 1 || AddMember(&m2, &ben) != 1 || AddAdult(&m3, &carl) != 1 ||
       AddSubunit(&s1, &eagles) != 1 || AddSubunit(&s2, &hawks) != 1)
     return Fail("members");
