@@ -122,7 +122,7 @@ class FirstCheckAfterRolloverTest : public ScreenTest {
   // A check posted in 2008 opened again is told, once a run, to be missing
   // from 2009's openings: answered whenever it comes.
   static void TellOfChangesToTheYearBeforeUnasked() {
-    automation::AlwaysAnswer("Information", "do not include this change", IDOK);
+    automation::AlwaysAnswer("Information", "closing figures as they stood when", IDOK);
   }
   fixture::FiscalYear fy;
 };
