@@ -366,11 +366,25 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words) {
     holder.taker = std::move(process);
     holder.takerUnseen = holds == HoldsOpen::kNotShown;
   }
+  // The one that took it has let the file go or ended: a program it
+  // started holds it on, one of the user's own, which the system shows as
+  // it is.
+  if (!holder.process.shown && holder.taker.id != 0 && !holder.takerUnseen) {
+    for (const long id : OwnProcessesHoldingOpen(st.st_dev, st.st_ino)) {
+      ShownProcess process = ShowProcess(id);
+      if (!process.shown) continue;
+      holder.process = std::move(process);
+      holder.heldOnPastItsTaker = true;
+      break;
+    }
+  }
   if (!holder.process.shown) return holder;
   using Kind = FolderLockHolder::Kind;
   if (holder.process.owner != ::geteuid()) holder.kind = Kind::kOthersProgram;
   else if (words == kConversionHoldsProgramFolder) holder.kind = Kind::kConversion;
-  else if (holder.NamedByItsWords() || RunsThisProgram(holder.process))
+  // One that runs this program file but holds the lock on past its taker
+  // took none: it is a copy only where the words name it.
+  else if (holder.NamedByItsWords() || (!holder.heldOnPastItsTaker && RunsThisProgram(holder.process)))
     holder.kind = Kind::kRunningCopy;
   else holder.kind = Kind::kUsersProgram;
   return holder;
@@ -402,6 +416,9 @@ std::string ProcessWords(const ShownProcess& p) {
 }  // namespace
 
 std::string FolderLockHolderWords(const FolderLockHolder& holder) {
+  if (holder.process.shown && holder.heldOnPastItsTaker)
+    return ProcessWords(holder.process) + ", which holds it on after the process that took the lock (process " +
+           std::to_string(holder.taker.id) + ") let the file go or ended";
   if (holder.process.shown) return ProcessWords(holder.process);
   const std::string unseen = "a program the system does not show";
   const ShownProcess& taker = holder.taker;
@@ -412,6 +429,23 @@ std::string FolderLockHolderWords(const FolderLockHolder& holder) {
   return unseen + ": the process that took the lock (process " + std::to_string(taker.id) +
          ") has ended or let the file go, and a program it started may hold it still";
 }
+
+namespace {
+
+// Whether the holder of the lock file of `folder` cannot be a copy of this
+// program working on its books: another user's program, not the
+// administrator's, where only this user may write in the folder; and
+// whether the lock file is this user's, so that removing it (which ends
+// every hold of it at once) is the user's to do.
+bool CannotBeACopyOnTheseBooks(const OwnedFolder& folder, const FolderLockHolder& holder) {
+  if (holder.kind != FolderLockHolder::Kind::kOthersProgram || holder.process.owner == 0) return false;
+  struct stat st {}, file {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return false;
+  if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) return false;
+  return folder.LookAt(kProgramFolderLockName, LookFor::kFile, &file).There() && file.st_uid == ::geteuid();
+}
+
+}  // namespace
 
 std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
                                           const std::string& again) {
@@ -426,6 +460,12 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
     return held + ". Other users may open the files of the drive it lies on, a new lock file too, so removing this one "
                   "would not help. " +
            MountModesAdvice(drive, "the program folder") + ", then " + again;
+  // Only the user writes the books there: that program cannot be one
+  // working on them, and the user ends its hold alone.
+  if (CannotBeACopyOnTheseBooks(folder, holder))
+    return held + ". It cannot be a copy of this program working on these books: only you may write in " +
+           folder.Path() + ". The lock file is yours: remove it (the other user's hold ends with it, and the start "
+           "makes a new one that is yours alone), then " + again;
   return held + ". Ask them, or whoever looks after this computer, to end that program, then " + again;
 }
 

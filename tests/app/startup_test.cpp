@@ -1010,8 +1010,9 @@ TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedAsWhatItIs) {
 // A lock whose taker ended while a process it started holds it on: the
 // system names the taker's process for as long as the lock lasts, and
 // another program may come to run under its number (one of the user's).
-// The start names no program that does not hold the lock file, says what
-// is known, and the way out it gives works.
+// The start names no program that does not hold the lock file, names the
+// treasurer's own process that holds it on as the system shows it, and the
+// way out it gives works.
 TEST_F(StartupTest, ALockWhoseTakerEndedNamesNoProgramThatRunsUnderItsNumber) {
   MakeSample();
   SetUnitType(0);
@@ -1045,22 +1046,25 @@ TEST_F(StartupTest, ALockWhoseTakerEndedNamesNoProgramThatRunsUnderItsNumber) {
     EXPECT_EQ(start(), 0);
     const std::vector<std::string> shown = Messages();
     ASSERT_EQ(shown.size(), before + 1);
+    // The process of the treasurer's own that holds it on is named as the
+    // system shows it, with the way that ends its hold.
+    const ShownProcess keeper = ShowProcess(kept->Keeper());
     EXPECT_EQ(shown.back(), "Warning: The books in " + home->path() + " cannot be opened: its lock file " + lock +
-                                " is held by a program the system does not show: the process that took the lock "
-                                "(process " + std::to_string(taker) +
-                                ") has ended or let the file go, and a program it started may hold it still. If no "
-                                "copy of the program runs on these books (none answered this start), remove that "
-                                "file (it is made anew), then start the program again.");
+                                " is held by the program " + keeper.program + " (process " +
+                                std::to_string(kept->Keeper()) +
+                                ") of yours, which holds it on after the process that took the lock (process " +
+                                std::to_string(taker) +
+                                ") let the file go or ended, not by a copy of this program. End that program (or "
+                                "have it let the file go), then start the program again.");
     if (other > 0) {
       ::kill(other, SIGKILL);
       ::waitpid(other, nullptr, 0);
     }
-    // The way out: the file removed, the next start holds the books while
-    // the old lock is held on.
-    std::filesystem::remove(lock);
+    // The way followed: that program ended, the next start holds the
+    // books.
+    kept.reset();
     EXPECT_EQ(start(), 1);
     EXPECT_EQ(Messages().size(), before + 1);
-    kept.reset();
   }
 }
 

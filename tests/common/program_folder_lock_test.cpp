@@ -238,6 +238,27 @@ TEST_F(ProgramFolderLockTest, ALockFileARunningProgramHoldsIsNeverReplaced) {
     EXPECT_EQ(StatOf(lock).st_mode & 07777, found.st_mode & 07777);
     EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
     EXPECT_EQ(start.Holder().kind, c.kind) << FolderLockHolderWords(start.Holder());
+    if (others) {
+      // Only the user writes in the folder: another user's program cannot
+      // be a copy working on these books, and where the lock file is the
+      // user's, its removal is the way they take alone.
+      const std::string words =
+          LockHeldByAnotherProgramWords(OwnedFolder::Open(root.path()), start.Holder(), "start again");
+      const bool removable = c.holds == Holds::kStranger;
+      EXPECT_EQ(words.find("It cannot be a copy of this program working on these books: only you may write in " +
+                           root.path() + ". The lock file is yours: remove it") != std::string::npos,
+                removable)
+          << words;
+      EXPECT_EQ(words.find("Ask them") != std::string::npos, !removable) << words;
+      if (removable) {
+        // The way followed, the stranger holding on: the next start holds
+        // the books, in a file of the user's alone.
+        fs::remove(lock);
+        ProgramFolderHold followed;
+        EXPECT_EQ(Start(followed), ProgramFolderHold::Result::kHeld) << followed.Why();
+        EXPECT_EQ(StatOf(lock).st_mode & 07777, 0600u);
+      }
+    }
     if (copy) {
       EXPECT_EQ(start.Holder().process.id, copy->Process());
     }
@@ -375,10 +396,11 @@ TEST_F(ProgramFolderLockTest, TheHolderIsTheProcessTheSystemShowsHoldingTheLock)
 
 // A process is the holder only while it holds the lock file open. The
 // system names the process that took a lock for as long as the lock lasts:
-// one that took it and ended, while a process it started holds it on
-// through their shared descriptor, is named by no program, only as what
-// is known of it; so is another user's process whose descriptors the
-// system does not show the user (looked at as a user other than root).
+// one that took it and ended, while a process of the user's it started
+// holds it on through their shared descriptor, is no holder; that process
+// is, named as the system shows it. Another user's process whose
+// descriptors the system does not show the user (looked at as a user other
+// than root) is named by no program, only as what is known of it.
 TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen) {
   using Kind = FolderLockHolder::Kind;
   const std::string words = "process " + std::to_string(::getpid());
@@ -387,17 +409,21 @@ TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen
   const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   {
-    SCOPED_TRACE("its taker ended, a process it started holds it on");
+    SCOPED_TRACE("its taker ended, a process of the user's it started holds it on");
     lock_taker::KeptPastItsTaker kept(lock);
     ASSERT_TRUE(kept.Held());
     const FolderLockHolder holder = FolderLockHolderOf(fd, words);
-    EXPECT_EQ(holder.kind, Kind::kNotShown);
-    EXPECT_FALSE(holder.process.shown);
+    EXPECT_EQ(holder.kind, Kind::kUsersProgram);
+    EXPECT_TRUE(holder.process.shown);
+    EXPECT_EQ(holder.process.id, kept.Keeper());
     EXPECT_EQ(holder.taker.id, kept.Taker());
-    EXPECT_EQ(FolderLockHolderWords(holder),
-              "a program the system does not show: the process that took the lock (process " +
-                  std::to_string(kept.Taker()) +
-                  ") has ended or let the file go, and a program it started may hold it still");
+    const std::string said = FolderLockHolderWords(holder);
+    EXPECT_NE(said.find("(process " + std::to_string(kept.Keeper()) +
+                        ") of yours, which holds it on after the process that took the lock (process " +
+                        std::to_string(kept.Taker()) + ") let the file go or ended"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("does not show"), std::string::npos) << said;
   }
   if (::geteuid() == 0) {
     SCOPED_TRACE("another user's process, its descriptors not shown");
