@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/DriveModes.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "platform/base/OwnFile.h"
 #include "platform/shell/NoOneElse.h"
@@ -59,21 +60,21 @@ std::string BooksOthersMayReadWords(const OwnedFolder& folder, int book, const s
 
 namespace {
 
-// Shows `words` (when there are any) as a warning, unless words were shown
-// for `folder` already in this run while the same drive was mounted there:
-// what it says is a fact of the folder and of its drive's mount, so a year
-// opened again (a switch back to it) says nothing more, and one whose drive
-// was mounted anew (another device number) says it again.
+// Shows `words` (when there are any) as a warning, unless the same words
+// were shown for `folder` already in this run: what they say is a fact of
+// the folder and of its drive's mount (its owner, its modes, the mount's
+// options), which they name, so a year opened again (a switch back to it,
+// a stick plugged back and mounted as before) says nothing more, and one
+// whose facts changed (a drive mounted with other modes) says what they
+// are now. Inside a screen's save that opens the year again nothing is
+// told, nor kept as told: the next open says it.
 void TellFolderOnce(const OwnedFolder& folder, const std::function<std::string()>& words) {
-  static std::vector<std::pair<std::string, dev_t>> told;
-  struct stat st {};
-  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return;
-  const std::pair<std::string, dev_t> key{folder.Path(), st.st_dev};
-  if (std::find(told.begin(), told.end(), key) != told.end()) return;
-  const std::string said = words();
-  if (said.empty()) return;
-  told.push_back(key);
-  DispMessage(said.c_str(), MSG_WARNING);
+  static std::vector<std::pair<std::string, std::string>> told;
+  if (!folder.IsOpen() || YearReopensForAScreen()) return;
+  std::pair<std::string, std::string> key{folder.Path(), words()};
+  if (key.second.empty() || std::find(told.begin(), told.end(), key) != told.end()) return;
+  DispMessage(key.second.c_str(), MSG_WARNING);
+  told.push_back(std::move(key));
 }
 
 }  // namespace

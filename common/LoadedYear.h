@@ -21,3 +21,10 @@ using YearReopener = bool (*)();
 void SetYearReopener(YearReopener reopen);
 YearReopener GetYearReopener();
 bool ReopenLoadedYear();
+// True while ReopenLoadedYear runs: the year closes and opens again inside
+// one answer of a screen's save, whose question said what happened. What
+// the close and the open would tell of the folder on their own waits for
+// words of the open's own or for a later open: the journal left on a disk
+// that went (the open that follows reads it, store/PostingJournal.h), the
+// warning that others may use the folder (common/FolderTrust.h).
+bool YearReopensForAScreen();

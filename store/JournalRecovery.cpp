@@ -227,9 +227,11 @@ bool KeptForAWriteNotTheProgramsOwn(FoundJournal* found, const std::string& name
 
 // Writes the entries of a posting journal, found to be written (kWritten),
 // into their files of `folder` and flushes them; nothing is written
-// unless every file opens. Failed when a step fails (`found` kept, with its
-// way, for a file gone since it was found).
-Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder) {
+// unless every file opens. `held` tells whether the files held every
+// entry's bytes already, as read before a byte was written. Failed when a
+// step fails (`found` kept, with its way, for a file gone since it was
+// found).
+Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder, bool* held) {
   std::map<std::string, int> files;
   const auto closeAll = [&] {
     for (auto& [name, fd] : files) ::close(fd);
@@ -255,6 +257,9 @@ Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder) {
     return error != 0 ? Outcome::Failed("cannot open " + target, error)
                       : Outcome::Failed("cannot open " + target + ": " + why);
   }
+  *held = true;
+  for (const PostingJournalEntry& e : found->entries)
+    if (*held && !FileHoldsEntry(files.at(e.name), e)) *held = false;
   Outcome ok;
   for (const PostingJournalEntry& e : found->entries) {
     ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
@@ -334,7 +339,7 @@ Outcome Recover(const OwnedFolder& folder, const std::string& yy, JournalRecover
       if (fd >= 0) ::close(fd);
       if (!failed) return failed;
     }
-    if (Outcome written = WriteBack(&found, folder); !written) {
+    if (Outcome written = WriteBack(&found, folder, &what->alreadyHeld); !written) {
       what->way = found.way;
       return written;
     }
@@ -355,6 +360,18 @@ std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) 
 }
 
 }  // namespace
+
+bool FileHoldsEntry(int fd, const PostingJournalEntry& entry) {
+  std::vector<unsigned char> bytes(entry.bytes.size());
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(entry.offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == bytes.size() && bytes == entry.bytes;
+}
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
   std::size_t end = 0;

@@ -36,6 +36,12 @@
 // read too, the folder passed over: a journal is finished where it lies.
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 
+// Whether the file open at `fd` holds the bytes `entry` writes, at its
+// place, as read now: false when they differ, the file ends before them,
+// or it cannot be read. The one comparison by which the open and the close
+// tell a change its files hold already from one they lack.
+bool FileHoldsEntry(int fd, const PostingJournalEntry& entry);
+
 // What the year's next open does with a journal of its folder, decided
 // before a byte of it is written.
 enum class JournalFate {
@@ -89,6 +95,11 @@ struct JournalRecovered {
   // The change finished (kFinished), as the register shows it
   // (store/JournalChangeWords.h).
   std::string change;
+  // kFinished: the books' files held every byte of it already, as read
+  // before the journal wrote them (the change was made whole, and only its
+  // journal was not emptied: the program stopped, or the disk went, after
+  // its records were written). Nothing of the books changed.
+  bool alreadyHeld = false;
   // Where a journal could not be applied and the books hold nothing of
   // it, what the treasurer can do (a file it writes into put back, a
   // journal that is none of the program's moved out); empty when its

@@ -692,11 +692,14 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
                                "opened again once the disk answers (end the program and start it again)",
                            journal.Error());
   if (recovered.how == JournalRecovery::kFinished &&
-      !PostingJournalChangeToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change)) {
+      !PostingJournalChangeToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change) &&
+      !recovered.alreadyHeld) {
     // Cut short by a stop, or kept after a failure whose words said it is
     // written at this open: named as the register shows it, so that the
     // treasurer knows what to look at. One the close told of (its disk
-    // went before it was emptied) was told once already.
+    // went before it was emptied) was told once already. One the books'
+    // files held whole already was made when it was made (only its
+    // journal was left): nothing of the books changed, and nothing is said.
     DispMessage(("A change of the books that was not finished when it was made (the program stopped, or the disk "
                  "failed, while it was written) has been finished from its journal, and the books hold it whole: " +
                  recovered.change)

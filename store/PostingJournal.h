@@ -154,7 +154,9 @@ std::string RunningPostingJournal();
 // no change is there, the change still held when there is one (the year's
 // next open in this run writes it without a word more:
 // PostingJournalChangeToldAtTheClose), and while it cannot be read, that
-// this is not known and what the year's next open does.
+// this is not known and what the year's next open does; nothing inside a
+// screen's save that opens the year again (YearReopensForAScreen,
+// common/LoadedYear.h), whose open reads the journal at once.
 Outcome ClosePostingJournal();
 // Whether the change `change` (as the register shows it) that an open
 // finished from the journal at `path` is the one the close of the year's

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/DiskGone.h"
 #include "common/FileUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
@@ -20,11 +22,6 @@ using namespace postingjournal;
 
 namespace {
 
-// Whether an errno says a disk answers no more: its drive pulled (a FUSE
-// driver gone with it answers "Transport endpoint is not connected"), or
-// a descriptor of a file system mounted anew.
-bool AnswersNoMore(int error) { return error == ENOTCONN || error == ENODEV || error == ENXIO || error == ESTALE; }
-
 // Whether the disk the journal's folder `held` lay on went from under it
 // (a drive pulled, or pulled and mounted again): the folder held answers
 // no more, or the path `path` of the journal now leads to another folder,
@@ -35,11 +32,11 @@ bool JournalsDiskGone(const OwnedFolder& held, const std::string& path) {
   struct stat was {}, now {};
   if (!held.IsOpen()) return true;
   const bool heldAnswers = ::fstat(held.Descriptor(), &was) == 0;
-  if (!heldAnswers && AnswersNoMore(errno)) return true;
+  if (!heldAnswers && DiskAnswersNoMore(errno)) return true;
   const OwnedFolder there = OwnedFolder::Open(FolderHolding(path));
   if (!there.IsOpen()) {
     const Look& look = there.Opened();
-    return look.NotThere() || (look.answer == LookAnswer::kCannotLook && AnswersNoMore(look.error));
+    return look.NotThere() || (look.answer == LookAnswer::kCannotLook && DiskAnswersNoMore(look.error));
   }
   if (!heldAnswers || ::fstat(there.Descriptor(), &now) != 0) return false;
   return was.st_dev != now.st_dev || was.st_ino != now.st_ino;
@@ -59,16 +56,9 @@ bool FilesHold(const OwnedFolder& folder, const std::vector<PostingJournalEntry>
   for (const PostingJournalEntry& e : entries) {
     const int fd = folder.OpenToRead(e.name);
     if (fd < 0) return false;
-    std::vector<unsigned char> bytes(e.bytes.size());
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(e.offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
+    const bool holds = FileHoldsEntry(fd, e);
     ::close(fd);
-    if (got != bytes.size() || bytes != e.bytes) return false;
+    if (!holds) return false;
   }
   return true;
 }
@@ -111,8 +101,8 @@ Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
            " still holds the last change of the books is not known: its disk went before the journal was emptied, "
            "and " + why +
            ". That change was written into the books' files before the disk went. The next open of this fiscal "
-           "year reads the journal: a change still in it is written into the books' files again, and the open says "
-           "so";
+           "year reads the journal: what of a change still in it the books' files lack then is written into them "
+           "from it, and the open says so";
   } else if (found.fate == JournalFate::kWritten) {
     const std::string change = JournalChangeWords(found.entries);
     text = "The journal " + path + " still holds the last change of the books (" + change +
@@ -154,7 +144,9 @@ Outcome ClosePostingJournal() {
   if (cut || gone) return Outcome();
   // A disk that went: what it holds is told once it can be read, never a
   // guess made while it cannot.
-  if (diskGone) return TellWhatTheDiskHolds(path, yy);
+  // Inside a screen's save that opens the year again, the open that
+  // follows at once reads it and says what it finds.
+  if (diskGone) return YearReopensForAScreen() ? Outcome() : TellWhatTheDiskHolds(path, yy);
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
   Outcome failed = Outcome::Failed("The journal " + path +

@@ -1,9 +1,9 @@
 // The way back of a register whose year lies on a drive pulled and plugged
 // back in (another device number) while a row is typed in it: the register
 // is modal, so File > Open cannot be reached. The save is refused in words
-// that say what works, the row kept; a save once the drive is back asks to
-// open the year again from it, and Yes saves the row there as typed, the
-// register then showing those books.
+// that say what works, the row kept; a save once the drive is back asks
+// first, in its one box, to open the year again from it, and Yes saves the
+// row there as typed, the register then showing those books.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -59,6 +59,7 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
       return noFirst-- > 0 ? ANSWER_NO : ANSWER_YES;
     });
     bool keptWhileOut = false, keptAfterNo = false, savedAfterYes = false;
+    std::size_t whileOut = 0, afterNo = 0;
     automation::OnDialog("Account Register", [&](HWND h) {
       CTransGrid* grid = GridOf(h);
       ClickOn(h, IDC_TRG_INSERT);
@@ -74,11 +75,14 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
       ASSERT_TRUE(drive.Pull()) << drive.Why();
       ClickOn(h, IDC_TRG_SAVE);
       keptWhileOut = !grid->IsRowClean() && CurrentRow(grid) == row;
-      // Plugged back: the save is refused again, and the register offers to
-      // open the year again from the drive. No keeps the row; Yes saves it.
+      whileOut = boxes.size();
+      // Plugged back: the register asks at once, the save's one box,
+      // whether to open the year again from the drive. No keeps the row;
+      // Yes saves it.
       ASSERT_TRUE(drive.PlugBack()) << drive.Why();
       ClickOn(h, IDC_TRG_SAVE);
       keptAfterNo = !grid->IsRowClean() && TransactionOf("Out and back") < 0;
+      afterNo = boxes.size();
       ClickOn(h, IDC_TRG_SAVE);
       savedAfterYes = TransactionOf("Out and back") >= 0;
       ClickOn(h, IDCANCEL);
@@ -96,10 +100,17 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
     // While out: what works once the drive is back.
     EXPECT_NE(all.find("The transaction was not saved: its folder " + folder + " is not there"), std::string::npos)
         << all;
-    // Back under another device number: the way on is the register's own.
-    EXPECT_NE(all.find("is not the one the year was opened from"), std::string::npos) << all;
-    EXPECT_NE(all.find("Opened again from the question that follows"), std::string::npos) << all;
     EXPECT_EQ(all.find("Try again"), std::string::npos) << all;
+    // Back under another device number: one box for each save, the
+    // register's own question, and nothing more (no refusal before it, no
+    // word of the journal or of the folder as the year opens again).
+    ASSERT_EQ(afterNo, whileOut + 1) << all;
+    ASSERT_EQ(boxes.size(), afterNo + 1) << all;
+    for (std::size_t i = whileOut; i < boxes.size(); ++i)
+      EXPECT_EQ(boxes[i].rfind("The folder " + folder + " of fiscal year 2008 is not the one the year was opened from",
+                               0),
+                0u)
+          << boxes[i];
     // Saved in the books on the drive, as the year opened again holds them.
     ASSERT_EQ(fy.Reopen(), 1);
     const int row = TransactionOf("Out and back");

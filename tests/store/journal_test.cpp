@@ -2439,7 +2439,8 @@ TEST(Journal, TheZerosAfterAJournalsMarkAreCutBeforeTheOpenWritesItsRecords) {
   EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
   CloseDataFiles();
   shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
-  EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
+  // The file held the record already: finished without a word.
+  EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
   EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
 }
