@@ -868,13 +868,16 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
 // Another user who opened the lock file while it was open to others (a
 // folder copied with its modes) and holds its lock holds the books while
 // it holds it: the start is refused naming that program and whose it is,
-// the file left as it is, never called one to remove; so is a lock file of
-// another owner that another user's program holds (one a start as
-// administrator made, and runs on). Once the holder has ended, the start
+// the file left as it is; where the folder is the treasurer's alone and
+// the file theirs, that program cannot be a copy working on these books,
+// and the way they take alone is said and works: the file removed, the
+// next start runs. A lock file of another owner that another user's
+// program holds (one a start as administrator made, and runs on) is never
+// called one to remove: they are asked to end it. Once the holder has ended, the start
 // replaces the file open to others by a private one and runs, saying
 // nothing; one of another owner is refused, naming it and what to do, and
 // that way, followed, lets the next start run.
-TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOneToRemove) {
+TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedAndToldWithTheWayThatWorks) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
   MakeSample();
   SetUnitType(0);
@@ -925,13 +928,32 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOne
       EXPECT_NE(shown[0].find("its lock file " + lock + " is held by the program "), std::string::npos) << shown[0];
       EXPECT_NE(shown[0].find("(process " + std::to_string(other) + ") of another user ("), std::string::npos)
           << shown[0];
-      EXPECT_NE(shown[0].find("Ask them, or whoever looks after this computer, to end that program"),
-                std::string::npos)
+      EXPECT_EQ(shown[0].find("Ask them, or whoever looks after this computer, to end that program") !=
+                    std::string::npos,
+                othersFile)
+          << shown[0];
+      EXPECT_EQ(shown[0].find("It cannot be a copy of this program working on these books: only you may write in " +
+                              home->path() + ". The lock file is yours: remove it") != std::string::npos,
+                !othersFile)
           << shown[0];
       EXPECT_EQ(shown[0].find("emove that file"), std::string::npos) << shown[0];
       struct stat now {};
       ASSERT_EQ(::stat(lock.c_str(), &now), 0);
       EXPECT_EQ(now.st_ino, found.st_ino) << "the held lock file was replaced";
+    }
+    if (!othersFile) {
+      // The way followed while the other user holds on: the next start
+      // runs, in a lock file of the treasurer's alone.
+      std::filesystem::remove(lock);
+      const auto [taken, shown] = start();
+      EXPECT_EQ(taken, 1);
+      EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+      struct stat st {};
+      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 077, 0u);
+      WriteBytes(lock, "process 31775");
+      ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+      ASSERT_EQ(::stat(lock.c_str(), &found), 0);
     }
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
@@ -1764,8 +1786,10 @@ TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
                 0u)
           << shown[1];
       EXPECT_FALSE(YearLoaded());
-      // The stick back, holding the change: the next File > Open opens the
-      // year and says what it found.
+      // The stick back, its journal holding the change its files hold
+      // already: the next File > Open opens the year and, as the close
+      // said, the change was in the books' files before the disk went, so
+      // it says nothing of a change "not finished when it was made".
       std::filesystem::rename(*home / "pulled", *home / "fy2026");
       holdTheChange();
       from = automation::ModalLog().size();
@@ -1773,8 +1797,7 @@ TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
       app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
       automation::PumpUntilIdle();
       shown = Messages(from);
-      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-      EXPECT_NE(shown[0].find("has been finished from its journal"), std::string::npos) << shown[0];
+      EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
     }
     // Opened again from the list, from the stick as it is now.
     EXPECT_TRUE(YearLoaded());
