@@ -178,6 +178,9 @@ class PostingStops {
     CloseDataFiles();
     if (!LockYearFolder(aside_)) problem("the year's folder not let go");
     if (drive_ && !drive_->Replug()) return {t.what + ": the drive not plugged in again: " + drive_->Why()};
+    // The books as the stop left them: a change whose records all reached
+    // their files is whole already, only its journal left.
+    const bool wholeAlready = RecordFiles(fy_->folder()) == (t.second ? afterTwo_ : afterOne_);
     std::vector<std::string> asked, told;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       if (info.caption == "Question") {
@@ -206,13 +209,14 @@ class PostingStops {
     bool finished = false;
     for (const std::string& text : told)
       finished = finished || text.find("finished from its journal") != std::string::npos;
-    if (said == Said::kKilled && !finished)
+    if (said == Said::kKilled && !finished && !wholeAlready)
       problem("the start did not say it finished the change: " + ::testing::PrintToString(told));
     for (const std::string& text : told)
       if (text.find("finished from its journal") != std::string::npos &&
           text.find("a deposit on account 101 dated 06/01/08, number DEP9, $100.00, \"Camp\"") == std::string::npos)
         problem("the start does not name the change it finished: " + text);
     if (finished && !made) problem("said finished, not in the books");
+    if (finished && wholeAlready) problem("said finished, whole in the books already: " + ::testing::PrintToString(told));
     // A later posting and a backup.
     texts_ = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
