@@ -258,8 +258,8 @@ Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder, bool* h
                       : Outcome::Failed("cannot open " + target + ": " + why);
   }
   *held = true;
-  for (const PostingJournalEntry& e : found->entries)
-    if (*held && !FileHoldsEntry(files.at(e.name), e)) *held = false;
+  for (const auto& [name, fd] : files)
+    if (*held && !FileHoldsJournalEntries(fd, found->entries, name)) *held = false;
   Outcome ok;
   for (const PostingJournalEntry& e : found->entries) {
     ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
@@ -361,16 +361,26 @@ std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) 
 
 }  // namespace
 
-bool FileHoldsEntry(int fd, const PostingJournalEntry& entry) {
-  std::vector<unsigned char> bytes(entry.bytes.size());
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(entry.offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+bool FileHoldsJournalEntries(int fd, const std::vector<PostingJournalEntry>& entries, const std::string& name) {
+  for (const PostingJournalEntry& e : entries) {
+    if (e.name != name) continue;
+    std::vector<unsigned char> bytes(e.bytes.size());
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(e.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != bytes.size()) return false;
+    // What the journal leaves there: every entry of the file laid over
+    // what is read, in its order (a later entry overlapping this one in
+    // part wins where they meet).
+    std::vector<unsigned char> left = bytes;
+    (void)LayJournalEntries(entries, name, e.offset, left.data(), left.size());
+    if (left != bytes) return false;
   }
-  return got == bytes.size() && bytes == entry.bytes;
+  return true;
 }
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {

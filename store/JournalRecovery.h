@@ -36,11 +36,15 @@
 // read too, the folder passed over: a journal is finished where it lies.
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 
-// Whether the file open at `fd` holds the bytes `entry` writes, at its
-// place, as read now: false when they differ, the file ends before them,
-// or it cannot be read. The one comparison by which the open and the close
-// tell a change its files hold already from one they lack.
-bool FileHoldsEntry(int fd, const PostingJournalEntry& entry);
+// Whether the file open at `fd`, the file the journal names `name`, holds
+// what the journal's `entries` leave in it, as read now: over the place of
+// each entry of that file, the bytes all of them laid in their order leave
+// there (LayJournalEntries: an entry a later one overlaps in part holds
+// the later one's bytes where they meet). False when they differ, the file
+// ends before them, or it cannot be read. The one comparison by which the
+// open and the close tell a change its files hold already from one they
+// lack.
+bool FileHoldsJournalEntries(int fd, const std::vector<PostingJournalEntry>& entries, const std::string& name);
 
 // What the year's next open does with a journal of its folder, decided
 // before a byte of it is written.

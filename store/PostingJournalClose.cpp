@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -42,21 +43,27 @@ bool JournalsDiskGone(const OwnedFolder& held, const std::string& path) {
   return was.st_dev != now.st_dev || was.st_ino != now.st_ino;
 }
 
-// The change a close told of as still held in a journal whose disk went
-// (its path, and the change as the register shows it): the year's next
-// open in this run writes it and says nothing more of it.
-struct ToldAtTheClose {
+// What a close told of a journal whose disk went (its path, and the change
+// still held as the register shows it; empty where the close could not
+// read the journal, or said nothing inside a screen's save that opens the
+// year again: the change was written into the books' files before the
+// disk went all the same): the year's next open in this run writes it and
+// says nothing more of it (PostingJournalToldAtTheClose).
+struct ToldOfAJournal {
   std::string path, change;
 };
-ToldAtTheClose toldAtTheClose;
+ToldOfAJournal toldAtTheClose;
 
 // Whether each of `entries` lies in its file in `folder` as the journal
 // writes it, as read now: false when one differs or cannot be read.
 bool FilesHold(const OwnedFolder& folder, const std::vector<PostingJournalEntry>& entries) {
+  std::vector<std::string> looked;
   for (const PostingJournalEntry& e : entries) {
+    if (std::find(looked.begin(), looked.end(), e.name) != looked.end()) continue;
+    looked.push_back(e.name);
     const int fd = folder.OpenToRead(e.name);
     if (fd < 0) return false;
-    const bool holds = FileHoldsEntry(fd, e);
+    const bool holds = FileHoldsJournalEntries(fd, entries, e.name);
     ::close(fd);
     if (!holds) return false;
   }
@@ -103,6 +110,7 @@ Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
            ". That change was written into the books' files before the disk went. The next open of this fiscal "
            "year reads the journal: what of a change still in it the books' files lack then is written into them "
            "from it, and the open says so";
+    toldAtTheClose = ToldOfAJournal{path, std::string()};
   } else if (found.fate == JournalFate::kWritten) {
     const std::string change = JournalChangeWords(found.entries);
     text = "The journal " + path + " still holds the last change of the books (" + change +
@@ -111,7 +119,7 @@ Outcome TellWhatTheDiskHolds(const std::string& path, const std::string& yy) {
                         "into them again"
                       : "The books' files on the disk do not all hold that change now; the next open of this fiscal "
                         "year writes it into them");
-    toldAtTheClose = ToldAtTheClose{path, change};
+    toldAtTheClose = ToldOfAJournal{path, change};
   } else {
     return Outcome();
   }
@@ -145,8 +153,12 @@ Outcome ClosePostingJournal() {
   // A disk that went: what it holds is told once it can be read, never a
   // guess made while it cannot.
   // Inside a screen's save that opens the year again, the open that
-  // follows at once reads it and says what it finds.
-  if (diskGone) return YearReopensForAScreen() ? Outcome() : TellWhatTheDiskHolds(path, yy);
+  // follows at once reads it, and says only what the books' files lack.
+  if (diskGone && YearReopensForAScreen()) {
+    toldAtTheClose = ToldOfAJournal{path, std::string()};
+    return Outcome();
+  }
+  if (diskGone) return TellWhatTheDiskHolds(path, yy);
   // Neither cut nor removed for good: after a power cut the journal may
   // come back carrying the last operation, and write it again.
   Outcome failed = Outcome::Failed("The journal " + path +
@@ -159,10 +171,12 @@ Outcome ClosePostingJournal() {
   return failed.MarkShown();
 }
 
-bool PostingJournalChangeToldAtTheClose(const std::string& path, const std::string& change) {
-  const bool told = !toldAtTheClose.path.empty() && toldAtTheClose.path == path && toldAtTheClose.change == change;
-  toldAtTheClose = ToldAtTheClose{};
-  return told;
+ToldAtTheClose PostingJournalToldAtTheClose(const std::string& path, const std::string& change) {
+  const ToldOfAJournal told = toldAtTheClose;
+  toldAtTheClose = ToldOfAJournal{};
+  if (told.path.empty() || told.path != path) return ToldAtTheClose::kNothing;
+  if (told.change.empty()) return ToldAtTheClose::kWrittenBeforeTheDiskWent;
+  return told.change == change ? ToldAtTheClose::kTheChange : ToldAtTheClose::kNothing;
 }
 
 struct OtherYearPostingJournal::Journal {

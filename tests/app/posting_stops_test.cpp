@@ -206,17 +206,25 @@ class PostingStops {
     if (Held(id) != (made ? 1 : 0)) problem("the posting held " + std::to_string(Held(id)) + " times");
     if ((said == Said::kMade || said == Said::kKilled) && !made) problem("said made, not in the books: " + words);
     if (said == Said::kUndone && made) problem("said undone, in the books: " + words);
-    bool finished = false;
-    for (const std::string& text : told)
-      finished = finished || text.find("finished from its journal") != std::string::npos;
-    if (said == Said::kKilled && !finished && !wholeAlready)
-      problem("the start did not say it finished the change: " + ::testing::PrintToString(told));
-    for (const std::string& text : told)
-      if (text.find("finished from its journal") != std::string::npos &&
+    // The start names the change a stop left in its journal: finished from
+    // it where the files lacked some of it, whole in them already where
+    // they held it (the stop came after its records' writes), never the
+    // one for the other.
+    bool finished = false, saidWhole = false;
+    for (const std::string& text : told) {
+      const bool says = text.find("finished from its journal") != std::string::npos;
+      const bool saysWhole = text.find("was whole in the books' files already") != std::string::npos;
+      finished = finished || says;
+      saidWhole = saidWhole || saysWhole;
+      if ((says || saysWhole) &&
           text.find("a deposit on account 101 dated 06/01/08, number DEP9, $100.00, \"Camp\"") == std::string::npos)
-        problem("the start does not name the change it finished: " + text);
-    if (finished && !made) problem("said finished, not in the books");
+        problem("the start does not name the change: " + text);
+    }
+    if (said == Said::kKilled && !finished && !saidWhole)
+      problem("the start did not say what became of the change: " + ::testing::PrintToString(told));
+    if ((finished || saidWhole) && !made) problem("said in the books, not there");
     if (finished && wholeAlready) problem("said finished, whole in the books already: " + ::testing::PrintToString(told));
+    if (saidWhole && !wholeAlready) problem("said whole already, its files lacked it: " + ::testing::PrintToString(told));
     // A later posting and a backup.
     texts_ = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);

@@ -151,10 +151,12 @@ TEST(JournalVerdict, WhatEveryChangeLeavesAtEveryStepIsTakenAsItsWriterMeantIt) 
       CloseDataFiles();
       const std::map<std::string, std::string> held = RecordFilesIn(folder);
       EXPECT_TRUE(held == before || held == after);
-      // Told finished only when it was, the files lacking some of it, and
-      // then the books hold it whole.
+      // Told finished only when it was, the files lacking some of it, told
+      // whole already when they held it, and then the books hold it whole.
       const bool told = shown.find("has been finished from its journal") != std::string::npos;
+      const bool toldWhole = shown.find("was whole in the books' files already") != std::string::npos;
       EXPECT_EQ(told, found.fate == JournalFate::kWritten && !wholeAlready) << FateName(found.fate) << ": " << shown;
+      EXPECT_EQ(toldWhole, found.fate == JournalFate::kWritten && wholeAlready) << FateName(found.fate) << ": " << shown;
       if (found.fate == JournalFate::kWritten) {
         EXPECT_TRUE(held == after);
       }
