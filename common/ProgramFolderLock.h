@@ -164,9 +164,12 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
 // of the program said to run), and give the way out that works: when
 // `none` is so ("no copy of the program runs on these books"), the file
 // removed, which is made anew (never where another user's living program
-// took the lock: that program ended by them); where the drive's mount lets
-// others open its files, a new one too, the drive mounted as the user's
-// alone. `again`
+// took the lock: that program ended by them, unless it is not the
+// administrator's, only the user may write in the folder and the lock
+// file is the user's: then it cannot be a copy working on these books, and
+// the file removed ends its hold, as LockHeldByAnotherProgramWords says);
+// where the drive's mount lets others open its files, a new one too, the
+// drive mounted as the user's alone. `again`
 // ends them ("start the program again").
 std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolder& holder, const std::string& none,
                                 const std::string& again);

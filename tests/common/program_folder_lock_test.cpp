@@ -447,6 +447,67 @@ TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen
   ::close(fd);
 }
 
+// Another user's program holding the treasurer's own lock file (copied in
+// open to others), looked at as the treasurer (not root), who is shown
+// that program but not which files it holds open: where only the
+// treasurer writes in the program folder it cannot be a copy working on
+// these books, and the way they take alone is said and, followed while it
+// holds on, works; where others may write there too, they are asked to
+// end it.
+TEST_F(ProgramFolderLockTest, AnotherUsersHoldOfTheTreasurersOwnLockFileTheyCannotSeeIsEndedByTheirWayAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's process is made by root only";
+  constexpr uid_t kTreasurer = 1;  // daemon
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool removable;
+  } cases[] = {
+      {"a folder only the treasurer writes in", 0711, true},
+      {"a folder others may write in", 0773, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(lock);
+    ASSERT_EQ(::chown(root.path().c_str(), kTreasurer, kTreasurer), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), c.folder), 0);
+    LayOpenLockFile();
+    ASSERT_EQ(::chown(lock.c_str(), kTreasurer, kTreasurer), 0);
+    Stranger stranger(lock);
+    ASSERT_TRUE(stranger.Opened());
+    ASSERT_TRUE(stranger.TakesTheLock());
+    // As the treasurer; root again before anything is judged.
+    ASSERT_EQ(::seteuid(kTreasurer), 0);
+    ProgramFolderHold start;
+    const ProgramFolderHold::Result found = Start(start);
+    const FolderLockHolder holder = start.Holder();
+    const std::string words = LockHeldUnseenWords(OwnedFolder::Open(root.path()), holder, "none runs", "start again");
+    ProgramFolderHold::Result followed = ProgramFolderHold::Result::kCannotOpen;
+    struct stat made {};
+    if (c.removable) {
+      // The way followed, the other user holding on.
+      (void)::unlink(lock.c_str());
+      ProgramFolderHold after;
+      followed = Start(after);
+      made = StatOf(lock);
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(found, ProgramFolderHold::Result::kHeldElsewhere);
+    EXPECT_TRUE(holder.takerUnseen) << words;
+    EXPECT_EQ(words.find("It cannot be a copy of this program working on these books: only you may write in " +
+                         root.path() + ". The lock file is yours: remove it") != std::string::npos,
+              c.removable)
+        << words;
+    EXPECT_EQ(words.find("Ask them, or whoever looks after this computer, to end that program") != std::string::npos,
+              !c.removable)
+        << words;
+    if (c.removable) {
+      EXPECT_EQ(followed, ProgramFolderHold::Result::kHeld);
+      EXPECT_EQ(made.st_mode & 07777, 0600u);
+      EXPECT_EQ(made.st_uid, kTreasurer);
+    }
+  }
+}
+
 // Where /proc hides other users' processes, another user's living holder
 // is told as living and another user's, never as ended with the file to
 // remove (kill(2) tells a process there from one ended); where it hides
