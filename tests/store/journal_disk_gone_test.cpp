@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
+#include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "support/LoopDrive.h"
 
@@ -204,6 +206,59 @@ TEST(JournalDiskGone, ADriveMountedAgainIsAnotherDiskThoughItsFolderKeepsItsInod
     EXPECT_NE(shown.find("The journal " + journal + " still holds the last change of the books"), std::string::npos)
         << shown;
     EXPECT_EQ(shown.find("could not be emptied or removed for good"), std::string::npos) << shown;
+  }
+}
+
+// A record write whose call answers that its disk went (the stick pulled,
+// and plugged back, between the look before its bytes and the call; a FUSE
+// request in flight when it went) is refused as the look then refuses it,
+// in the look's words and once, never the call's own ("cannot write" and
+// "Transport endpoint is not connected"); a disk still there that fails is
+// told as failing, by the writer's caller.
+TEST(JournalDiskGone, ARecordWriteWhoseDiskWentOnItsWayIsRefusedAsTheLookThenRefusesIt) {
+  const struct {
+    int error;
+    bool gone;
+  } cases[] = {{ENOTCONN, true}, {ECONNABORTED, true}, {ESTALE, true}, {EIO, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    fixture::FiscalYear fy;
+    static std::string folder;
+    folder = fy.folder();
+    TransactionRecord rec;
+    ASSERT_EQ(ReadRecord(TransFile, rec, 0), 1);
+    failing_calls::Watch(fs::canonical(folder).string());
+    // The disk goes as the call is made; one answers under its path again
+    // (another device number is another folder to the system).
+    failing_calls::WhenFailing([] {
+      fs::rename(folder, folder + ".pulled");
+      fs::create_directory(folder);
+    });
+    failing_calls::ArmOn("pwrite", "trans408.dat", c.error);
+    Outcome written;
+    const std::string shown = ShownWhile([&] {
+      RecordWritesNow now;
+      written = WriteRecord(now, TransFile, rec, 0);
+    });
+    EXPECT_TRUE(failing_calls::Failed());
+    failing_calls::Disarm();
+    failing_calls::WhenFailing(nullptr);
+    failing_calls::Watch("");
+    EXPECT_FALSE(written);
+    if (c.gone) {
+      EXPECT_NE(shown.find("its folder " + folder + " is not the one the year was opened from"), std::string::npos)
+          << shown;
+      EXPECT_TRUE(written.Shown());
+    } else {
+      EXPECT_EQ(shown, "");
+      EXPECT_FALSE(written.Shown());
+      EXPECT_EQ(written.Error(), EIO);
+    }
+    for (const char* never : {"cannot write", "not connected", "connection abort", "Stale file"})
+      EXPECT_EQ(shown.find(never), std::string::npos) << shown;
+    CloseDataFiles();
+    fs::remove(folder);
+    fs::rename(folder + ".pulled", folder);
   }
 }
 
