@@ -38,5 +38,9 @@ std::string BooksOthersMayReadWords(const OwnedFolder& folder, int book, const s
 // (FolderOpenToOthersWords, for "The folder of fiscal year <year>"), else
 // that others may read them (BooksOthersMayReadWords), once a run for the
 // folder while those words stand, never inside a screen's save that opens
-// the year again (TellFolderOnce).
+// the year again: held back then (TellFolderOnce).
 void TellYearOpenToOthersOnce(const OwnedFolder& folder, int book, const std::string& year);
+// Tells the words held back inside a screen's save that opened the year
+// again (YearReopensForAScreen, common/LoadedYear.h), each once, as that
+// save ends, after its own box (registers/YearOpenedAgain.h).
+void TellFolderWordsHeldBack();

@@ -436,6 +436,7 @@ void CTransGDlg::OnSave() {
   // The save, the row's place by date and the next new row are painted
   // once, when they are done.
   const CGXGridCore::DeferredUpdates defer(m_grid);
+  const SaveThatMayOpenTheYearAgain save;
   const bool newRow = CurrentRow() > 1 && m_grid.GetCellValue(CurrentRow(), kColId).IsEmpty();
   if (!m_grid.TakeCurrentCellForSave()) {
     KeysBackToRefusedCell();

@@ -219,6 +219,7 @@ int CTransDlg::PostTrans() {
   // on the way (reading the reserves, say), is told as the save refused.
   // The form offers to open the year again itself where its folder
   // changed: File > Open cannot be reached from it.
+  const SaveThatMayOpenTheYearAgain save;
   const RefusedActWords act("The transaction was not saved", "The transaction was saved", ReopenBy::kFromTheScreen);
   const PostRunning running(*this);
   // The year's folder changed under the form (a disk mounted again): asked

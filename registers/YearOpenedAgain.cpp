@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ConfigFile.h"
+#include "common/FolderTrust.h"
 #include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "store/YearFolder.h"
@@ -28,3 +29,5 @@ AskedBeforeSave OfferYearOpenedAgainBeforeSave(const char* what) {
 bool OfferYearOpenedAgain(const char* what) {
   return OfferYearOpenedAgainBeforeSave(what) == AskedBeforeSave::kOpenedAgain;
 }
+
+SaveThatMayOpenTheYearAgain::~SaveThatMayOpenTheYearAgain() { TellFolderWordsHeldBack(); }

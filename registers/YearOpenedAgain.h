@@ -26,3 +26,15 @@ bool OfferYearOpenedAgain(const char* what);
 // the program runs without a year).
 enum class AskedBeforeSave { kNotAsked, kKeptHere, kOpenedAgain, kNotOpened };
 AskedBeforeSave OfferYearOpenedAgainBeforeSave(const char* what);
+
+// Held for the whole of a screen's save that may open the year again:
+// what that open held back (the warning that others may use the year's
+// folder, common/FolderTrust.h) is told as the save ends, after the save's
+// own box, never in the middle of it.
+class SaveThatMayOpenTheYearAgain {
+ public:
+  SaveThatMayOpenTheYearAgain() = default;
+  ~SaveThatMayOpenTheYearAgain();
+  SaveThatMayOpenTheYearAgain(const SaveThatMayOpenTheYearAgain&) = delete;
+  SaveThatMayOpenTheYearAgain& operator=(const SaveThatMayOpenTheYearAgain&) = delete;
+};

@@ -47,14 +47,21 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
   const struct {
     loop_drive::Kind kind;
     bool savedWhileOut;  // a save tried while the drive was out
+    const char* backWith;  // the modes an exFAT drive comes back with (empty: its own)
   } cases[] = {
-      {loop_drive::Kind::kExt4, true},
-      {loop_drive::Kind::kExt4, false},
-      {loop_drive::Kind::kExfat, true},
-      {loop_drive::Kind::kExfat, false},
+      {loop_drive::Kind::kExt4, true, ""},
+      {loop_drive::Kind::kExt4, false, ""},
+      {loop_drive::Kind::kExfat, true, ""},
+      {loop_drive::Kind::kExfat, false, ""},
+      // Mounted back as desktops mount a stick: every user may read the
+      // books now, told once the save is done, never between its question
+      // and the save.
+      {loop_drive::Kind::kExfat, false, "fmask=0133,dmask=0022"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(loop_drive::Name(c.kind)) + (c.savedWhileOut ? ", saved while out" : ", saved once back"));
+    SCOPED_TRACE(std::string(loop_drive::Name(c.kind)) + (c.savedWhileOut ? ", saved while out" : ", saved once back") +
+                 " " + c.backWith);
+    const bool readable = c.backWith[0] != '\0';
     loop_drive::Drive drive(c.kind);
     LOOP_DRIVE_READY(drive);
     fixture::FiscalYear fy(true, drive.Path().c_str());
@@ -104,12 +111,12 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
       // Plugged back: the register asks at once, the save's one box,
       // whether to open the year again from the drive. No keeps the row;
       // Yes saves it.
-      ASSERT_TRUE(drive.PlugBack()) << drive.Why();
+      ASSERT_TRUE(drive.PlugBack(c.backWith)) << drive.Why();
       ClickOn(h, IDC_TRG_SAVE);
       keptAfterNo = !grid->IsRowClean() && TransactionOf("Out and back") < 0;
       afterNo = boxes.size();
       ClickOn(h, IDC_TRG_SAVE);
-      savedAfterYes = TransactionOf("Out and back") >= 0;
+      savedAfterYes = TransactionOf("Out and back") >= 0 && boxes.size() == afterNo + (readable ? 2 : 1);
       ClickOn(h, IDCANCEL);
     }, IDABORT);
     CTransGDlg dlg;
@@ -131,9 +138,14 @@ TEST_F(RegisterWayBack, ARowTypedWhileTheDriveWasOutIsSavedThereOnceTheYearIsOpe
     EXPECT_EQ(all.find("Try again"), std::string::npos) << all;
     // Back under another device number: one box for each save, the
     // register's own question, and nothing more (no refusal before it, no
-    // word of the journal or of the folder as the year opens again).
+    // word of the journal or of the folder as the year opens again); a
+    // drive others may read now is told once the save is done.
     ASSERT_EQ(afterNo, whileOut + 1) << all;
-    ASSERT_EQ(boxes.size(), afterNo + 1) << all;
+    ASSERT_EQ(boxes.size(), afterNo + (readable ? 2 : 1)) << all;
+    if (readable) {
+      EXPECT_NE(boxes.back().find("every user of this computer can read them"), std::string::npos) << all;
+      boxes.pop_back();
+    }
     for (std::size_t i = whileOut; i < boxes.size(); ++i)
       EXPECT_EQ(boxes[i].rfind("The folder " + folder + " of fiscal year 2008 is not the one the year was opened from",
                                0),

@@ -486,7 +486,7 @@ TEST_F(HandedNames, AFolderOthersMayWriteInIsTold) {
 
 // Told once while the words stand: not again for the same facts, again
 // once they changed; never inside a screen's save that opens the year
-// again, where nothing is kept as told, so the next open says it.
+// again: held back, and told once as that save ends.
 TEST_F(HandedNames, AFolderOthersMayWriteInIsToldOnceWhileItsWordsStand) {
   const std::string folder = dir / "told once";
   ASSERT_TRUE(fs::create_directory(folder));
@@ -510,10 +510,14 @@ TEST_F(HandedNames, AFolderOthersMayWriteInIsToldOnceWhileItsWordsStand) {
   });
   shown.clear();
   EXPECT_TRUE(ReopenLoadedYear());
+  EXPECT_TRUE(ReopenLoadedYear());
   EXPECT_EQ(shown, std::vector<std::string>{});
   SetYearReopener(nullptr);
-  EXPECT_EQ(tell(), 1u) << "not said after the save's reopen";
+  TellFolderWordsHeldBack();
+  EXPECT_EQ(shown.size(), 1u) << "not said, once, as the save that opened the year again ended";
   EXPECT_EQ(tell(), 0u) << "said again, nothing changed";
+  TellFolderWordsHeldBack();
+  EXPECT_EQ(shown, std::vector<std::string>{});
   ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
   EXPECT_EQ(tell(), 1u) << "not said once its modes changed";
   EXPECT_EQ(tell(), 0u);

@@ -372,8 +372,9 @@ bool Drive::Pull() {
   return true;
 }
 
-bool Drive::PlugBack() {
+bool Drive::PlugBack(const std::string& modes) {
   if (mounted_) return Fail("not pulled");
+  if (!modes.empty()) modes_ = modes;
   if (!Attach(-1, image_, &device_, &held_) || !Mount()) return false;
   if (Device() == pulledFrom_) return Fail("the drive came back under the same device number");
   return true;

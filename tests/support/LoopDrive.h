@@ -76,7 +76,9 @@ class Drive {
   // same path: another device number. False, with Why(), when a step
   // failed.
   bool Pull();
-  bool PlugBack();
+  // `modes` (an exFAT drive's, as for the constructor; empty: as before):
+  // the desktop may mount it back with other modes than it had.
+  bool PlugBack(const std::string& modes = "");
 
  private:
   bool Make();
