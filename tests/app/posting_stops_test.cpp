@@ -42,6 +42,7 @@
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "common/FileUtil.h"
 #include "support/LoopDrive.h"
 
 namespace fs = std::filesystem;
@@ -347,6 +348,8 @@ TEST(PostingStops, OnEveryDriveATreasurerCarriesPluggedInAgainBeforeTheNextStart
 // made at its commit and then left unwritten for want of room. With room
 // again, the year opens with nothing to finish and takes a posting.
 TEST(PostingStops, OnAFullDriveAPostingIsRefusedBeforeItsCommitOrMadeWhole) {
+  // The disk's free space asked as the program asks it.
+  SetFreeSpaceQuery(nullptr);
   for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4, loop_drive::Kind::kExfat}) {
     SCOPED_TRACE(loop_drive::Name(kind));
     loop_drive::Drive drive(kind);

@@ -151,8 +151,10 @@ class StartupTest : public testing::Test {
     PrivateRuntimeFolder();
     DrainQuit();
     // Each start is a program's first: no year another test listed stays
-    // in the list it reads its configuration into.
+    // in the list it reads its configuration into, and no command another
+    // test registered is there before the wiring registers its own.
     FreeYearList();
+    ClearCommands();
     InstallCommandStrings();
     TheShellDialogs() = ShellDialogs{};
     // The reminder stays quiet: the clock stands at the program's own date.
