@@ -691,13 +691,14 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
                                "); it waits in its journal, and the books take no change until the fiscal year is "
                                "opened again once the disk answers (end the program and start it again)",
                            journal.Error());
+  // What a close in this run told of the journal holds for this open
+  // alone, whatever it finds.
+  const ToldAtTheClose told = PostingJournalToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change);
   if (recovered.how == JournalRecovery::kFinished) {
     // One the close told of (its disk went before it was emptied) was told
     // once already: the change named as still held, or, where the close
     // could not read the journal, said to be in the books' files before
     // the disk went, which the files bear out when they held it whole.
-    const ToldAtTheClose told =
-        PostingJournalToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change);
     const bool toldAlready = told == ToldAtTheClose::kTheChange ||
                              (told == ToldAtTheClose::kWrittenBeforeTheDiskWent && recovered.alreadyHeld);
     if (!toldAlready && recovered.alreadyHeld) {
