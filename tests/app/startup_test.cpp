@@ -897,6 +897,17 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedAndToldWithT
     return std::make_pair(taken, std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
                                                           shown.end()));
   };
+  // A start that runs without a word, in a lock file of the treasurer's
+  // alone: that file as it is then.
+  const auto runsInAPrivateFile = [&] {
+    const auto [taken, shown] = start();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    struct stat st {};
+    EXPECT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    return st;
+  };
   for (const bool othersFile : {false, true}) {
     SCOPED_TRACE(othersFile ? "another user's lock file" : "a lock file open to others");
     std::filesystem::remove(lock);
@@ -947,12 +958,7 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedAndToldWithT
       // The way followed while the other user holds on: the next start
       // runs, in a lock file of the treasurer's alone.
       std::filesystem::remove(lock);
-      const auto [taken, shown] = start();
-      EXPECT_EQ(taken, 1);
-      EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
-      struct stat st {};
-      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 077, 0u);
+      (void)runsInAPrivateFile();
       WriteBytes(lock, "process 31775");
       ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
       ASSERT_EQ(::stat(lock.c_str(), &found), 0);
@@ -962,14 +968,8 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedAndToldWithT
     if (!othersFile) {
       for (const char* which : {"the first start", "a later start"}) {
         SCOPED_TRACE(which);
-        const auto [taken, shown] = start();
-        EXPECT_EQ(taken, 1);
-        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+        EXPECT_NE(runsInAPrivateFile().st_ino, found.st_ino);
       }
-      struct stat st {};
-      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 077, 0u);
-      EXPECT_NE(st.st_ino, found.st_ino);
       continue;
     }
     const auto [taken, shown] = start();
