@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DiskGone.h"
 #include "common/FileCalls.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
@@ -82,7 +83,10 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
     const OwnedFolder open = OwnedFolder::OpenPicked(where);
     if (open.IsOpen()) return FreeSpaceOf(open, freeBytes);
     const std::string above = FolderHolding(where);
-    if (!open.Opened().NotThere() || above == where) return false;
+    if (!open.Opened().NotThere() || above == where) {
+      errno = open.Opened().error;
+      return false;
+    }
     where = above;
   }
 }
@@ -217,8 +221,10 @@ bool CheckDiskSpace(const char* folder, const OwnedFolder* held, unsigned long b
     known = StatvfsQuery(where, &freeBytes);
   }
   if (!known) {
-    // A volume that cannot tell its free space is not checked again.
-    diskCheckOff = true;
+    // A volume that cannot tell its free space is not checked again; a
+    // disk that went (a stick pulled) tells nothing of the volume it comes
+    // back as, nor of another: checked again next time.
+    if (!DiskAnswersNoMore(errno)) diskCheckOff = true;
     return true;
   }
   if (freeOut) *freeOut = freeBytes;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/DriveModes.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "platform/base/OwnFile.h"
 #include "platform/shell/NoOneElse.h"
@@ -59,21 +60,29 @@ std::string BooksOthersMayReadWords(const OwnedFolder& folder, int book, const s
 
 namespace {
 
-// Shows `words` (when there are any) as a warning, unless words were shown
-// for `folder` already in this run while the same drive was mounted there:
-// what it says is a fact of the folder and of its drive's mount, so a year
-// opened again (a switch back to it) says nothing more, and one whose drive
-// was mounted anew (another device number) says it again.
+// The words told in this run, each with its folder; and those held back
+// inside a screen's save that opened the year again, told when that save
+// ends (TellFolderWordsHeldBack).
+std::vector<std::pair<std::string, std::string>> told, heldBack;
+
+// Shows `words` (when there are any) as a warning, unless the same words
+// were shown for `folder` already in this run: what they say is a fact of
+// the folder and of its drive's mount (its owner, its modes, the mount's
+// options), which they name, so a year opened again (a switch back to it,
+// a stick plugged back and mounted as before) says nothing more, and one
+// whose facts changed (a drive mounted with other modes) says what they
+// are now. Inside a screen's save that opens the year again they are held
+// back, never told in the middle of it.
 void TellFolderOnce(const OwnedFolder& folder, const std::function<std::string()>& words) {
-  static std::vector<std::pair<std::string, dev_t>> told;
-  struct stat st {};
-  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return;
-  const std::pair<std::string, dev_t> key{folder.Path(), st.st_dev};
-  if (std::find(told.begin(), told.end(), key) != told.end()) return;
-  const std::string said = words();
-  if (said.empty()) return;
-  told.push_back(key);
-  DispMessage(said.c_str(), MSG_WARNING);
+  if (!folder.IsOpen()) return;
+  std::pair<std::string, std::string> key{folder.Path(), words()};
+  if (key.second.empty() || std::find(told.begin(), told.end(), key) != told.end()) return;
+  if (YearReopensForAScreen()) {
+    if (std::find(heldBack.begin(), heldBack.end(), key) == heldBack.end()) heldBack.push_back(std::move(key));
+    return;
+  }
+  DispMessage(key.second.c_str(), MSG_WARNING);
+  told.push_back(std::move(key));
 }
 
 }  // namespace
@@ -91,4 +100,14 @@ void TellYearOpenToOthersOnce(const OwnedFolder& folder, int book, const std::st
     const std::string written = FolderOpenToOthersWords(folder, "The folder of fiscal year " + year);
     return !written.empty() ? written : BooksOthersMayReadWords(folder, book, "books of fiscal year " + year);
   });
+}
+
+void TellFolderWordsHeldBack() {
+  std::vector<std::pair<std::string, std::string>> held;
+  held.swap(heldBack);
+  for (auto& key : held) {
+    if (std::find(told.begin(), told.end(), key) != told.end()) continue;
+    DispMessage(key.second.c_str(), MSG_WARNING);
+    told.push_back(std::move(key));
+  }
 }

@@ -19,8 +19,8 @@ std::string FolderOpenToOthersWords(const std::string& folder, const std::string
 // The same for a folder held open: the folder it is, looked at through its
 // descriptor.
 std::string FolderOpenToOthersWords(const OwnedFolder& folder, const std::string& what);
-// Shows those words as a warning, once a run for each folder as it is
-// mounted (TellFolderOnce).
+// Shows those words as a warning, once a run for each folder while they
+// stand (the same words are not said again; TellFolderOnce).
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what);
 // The same for a folder held open.
 void TellFolderOpenToOthersOnce(const OwnedFolder& folder, const std::string& what);
@@ -37,5 +37,10 @@ std::string BooksOthersMayReadWords(const OwnedFolder& folder, int book, const s
 // open as `book`: says that others may write in its folder
 // (FolderOpenToOthersWords, for "The folder of fiscal year <year>"), else
 // that others may read them (BooksOthersMayReadWords), once a run for the
-// folder as it is mounted (TellFolderOnce).
+// folder while those words stand, never inside a screen's save that opens
+// the year again: held back then (TellFolderOnce).
 void TellYearOpenToOthersOnce(const OwnedFolder& folder, int book, const std::string& year);
+// Tells the words held back inside a screen's save that opened the year
+// again (YearReopensForAScreen, common/LoadedYear.h), each once, as that
+// save ends, after its own box (registers/YearOpenedAgain.h).
+void TellFolderWordsHeldBack();

@@ -3,6 +3,7 @@
 namespace {
 bool loaded = true;
 YearReopener reopener = nullptr;
+bool reopening = false;
 }  // namespace
 
 bool YearLoaded() { return loaded; }
@@ -13,4 +14,13 @@ void SetYearReopener(YearReopener reopen) { reopener = reopen; }
 
 YearReopener GetYearReopener() { return reopener; }
 
-bool ReopenLoadedYear() { return reopener != nullptr && reopener(); }
+bool ReopenLoadedYear() {
+  if (reopener == nullptr) return false;
+  const bool before = reopening;
+  reopening = true;
+  const bool opened = reopener();
+  reopening = before;
+  return opened;
+}
+
+bool YearReopensForAScreen() { return reopening; }

@@ -21,3 +21,11 @@ using YearReopener = bool (*)();
 void SetYearReopener(YearReopener reopen);
 YearReopener GetYearReopener();
 bool ReopenLoadedYear();
+// True while ReopenLoadedYear runs: the year closes and opens again inside
+// one answer of a screen's save, whose question said what happened. What
+// the close and the open would tell of the folder on their own is not told
+// in the middle of it: the journal left on a disk that went (the open that
+// follows reads it, and names only a change the books' files lack,
+// store/PostingJournal.h), the warning that others may use the folder
+// (held back until the save ends, common/FolderTrust.h).
+bool YearReopensForAScreen();

@@ -366,11 +366,25 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words) {
     holder.taker = std::move(process);
     holder.takerUnseen = holds == HoldsOpen::kNotShown;
   }
+  // The one that took it has let the file go or ended: a program it
+  // started holds it on, one of the user's own, which the system shows as
+  // it is.
+  if (!holder.process.shown && holder.taker.id != 0 && !holder.takerUnseen) {
+    for (const long id : OwnProcessesHoldingOpen(st.st_dev, st.st_ino)) {
+      ShownProcess process = ShowProcess(id);
+      if (!process.shown) continue;
+      holder.process = std::move(process);
+      holder.heldOnPastItsTaker = true;
+      break;
+    }
+  }
   if (!holder.process.shown) return holder;
   using Kind = FolderLockHolder::Kind;
   if (holder.process.owner != ::geteuid()) holder.kind = Kind::kOthersProgram;
   else if (words == kConversionHoldsProgramFolder) holder.kind = Kind::kConversion;
-  else if (holder.NamedByItsWords() || RunsThisProgram(holder.process))
+  // One that runs this program file but holds the lock on past its taker
+  // took none: it is a copy only where the words name it.
+  else if (holder.NamedByItsWords() || (!holder.heldOnPastItsTaker && RunsThisProgram(holder.process)))
     holder.kind = Kind::kRunningCopy;
   else holder.kind = Kind::kUsersProgram;
   return holder;
@@ -402,6 +416,9 @@ std::string ProcessWords(const ShownProcess& p) {
 }  // namespace
 
 std::string FolderLockHolderWords(const FolderLockHolder& holder) {
+  if (holder.process.shown && holder.heldOnPastItsTaker)
+    return ProcessWords(holder.process) + ", which holds it on after the process that took the lock (process " +
+           std::to_string(holder.taker.id) + ") let the file go or ended";
   if (holder.process.shown) return ProcessWords(holder.process);
   const std::string unseen = "a program the system does not show";
   const ShownProcess& taker = holder.taker;
@@ -412,6 +429,32 @@ std::string FolderLockHolderWords(const FolderLockHolder& holder) {
   return unseen + ": the process that took the lock (process " + std::to_string(taker.id) +
          ") has ended or let the file go, and a program it started may hold it still";
 }
+
+namespace {
+
+// Whether the program of `owner`, another user's, that holds (or took)
+// the lock of the lock file of `folder` cannot be a copy of this program
+// working on its books: not the administrator's, where only this user may
+// write in the folder; and whether the lock file is this user's, so that
+// removing it (which ends every hold of it at once) is the user's to do.
+bool CannotBeACopyOnTheseBooks(const OwnedFolder& folder, uid_t owner) {
+  if (owner == 0 || owner == ::geteuid()) return false;
+  struct stat st {}, file {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return false;
+  if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) return false;
+  return folder.LookAt(kProgramFolderLockName, LookFor::kFile, &file).There() && file.st_uid == ::geteuid();
+}
+
+// The words after `held` (the lock file and its holder named) for another
+// user's program that cannot be a copy working on the books of `folder`
+// (CannotBeACopyOnTheseBooks): the way the user takes alone.
+std::string RemoveItYourselfWords(const std::string& held, const OwnedFolder& folder, const std::string& again) {
+  return held + ". It cannot be a copy of this program working on these books: only you may write in " +
+         folder.Path() + ". The lock file is yours: remove it (the other user's hold ends with it, and the start "
+         "makes a new one that is yours alone), then " + again;
+}
+
+}  // namespace
 
 std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const FolderLockHolder& holder,
                                           const std::string& again) {
@@ -426,6 +469,9 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
     return held + ". Other users may open the files of the drive it lies on, a new lock file too, so removing this one "
                   "would not help. " +
            MountModesAdvice(drive, "the program folder") + ", then " + again;
+  // Only the user writes the books there: that program cannot be one
+  // working on them, and the user ends its hold alone.
+  if (CannotBeACopyOnTheseBooks(folder, holder.process.owner)) return RemoveItYourselfWords(held, folder, again);
   return held + ". Ask them, or whoever looks after this computer, to end that program, then " + again;
 }
 
@@ -439,11 +485,17 @@ std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolde
   // this one), it is never called one to remove: its holder ends it.
   const std::string held =
       "its lock file " + folder.PathOf(kProgramFolderLockName) + " is held by " + FolderLockHolderWords(holder);
+  const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor());
+  // Another user's program took it whose descriptors the system does not
+  // show: where only the user writes the books there, it is no copy
+  // working on them, and the user ends its hold alone.
+  if (holder.takerUnseen && drive.empty() && CannotBeACopyOnTheseBooks(folder, holder.taker.owner))
+    return RemoveItYourselfWords(held, folder, again);
   const std::string words =
       holder.takerUnseen
           ? held + ". Ask them, or whoever looks after this computer, to end that program, then " + again
           : held + ". If " + none + ", remove that file (it is made anew), then " + again;
-  if (const std::string drive = DriveWhoseMountSetsModes(folder.Descriptor()); !drive.empty())
+  if (!drive.empty())
     return words + ". Other users may open the files of the drive it lies on, a new lock file too. " +
            MountModesAdvice(drive, "the program folder");
   return words;

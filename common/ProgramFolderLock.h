@@ -64,6 +64,10 @@ struct FolderLockHolder {
   // not show this user (`takerUnseen`: another user's).
   ShownProcess taker;
   bool takerUnseen = false;
+  // `process` holds the lock on after the process the system names as the
+  // one that took it (`taker`) let the file go or ended: a process of the
+  // user's own holding the file open (a program the taker started).
+  bool heldOnPastItsTaker = false;
   std::string words;  // what the file holds
   // Whether the running program's words in the file ("process <id>") name
   // the process shown holding it.
@@ -129,7 +133,9 @@ FolderLockHolder FolderLockHolderOf(int fd, const std::string& words);
 // The holder named as the system shows it: "the program /usr/bin/flock
 // (process 4242) of another user (nobody)", "a program named cat (process
 // 4242) of another user (nobody)" where the system does not show another
-// user's program file, "the program /usr/bin/flock (process 4242) of yours";
+// user's program file, "the program /usr/bin/flock (process 4242) of yours"
+// (with ", which holds it on after the process that took the lock (process
+// 4241) let the file go or ended" for one that holds it past its taker);
 // one it does not show as what is known of it ("a program the system does
 // not show: the process that took the lock (process 6341) has ended or let
 // the file go, and a program it started may hold it still"; one of another
@@ -140,7 +146,11 @@ std::string FolderLockHolderWords(const FolderLockHolder& holder);
 // (kUsersProgram, kOthersProgram): the words after "... cannot be ...:"
 // that name the lock file of `folder` and its holder, say that it is no
 // copy of the program, and give a way on that lasts: the user's own
-// program ended; another user's ended by them, or, where the drive's mount
+// program ended; another user's (not the administrator's) where only the
+// user may write in the folder and the lock file is the user's, so that it
+// cannot be a copy of the program working on these books: the file
+// removed, which ends its hold at once (the start makes a private one
+// anew); else another user's ended by them, or, where the drive's mount
 // lets others open its files (a new lock file too, so a removal buys one
 // run), the drive mounted as the user's alone or the program folder kept
 // on a drive that keeps modes. `again` ends them ("start the program
@@ -154,9 +164,12 @@ std::string LockHeldByAnotherProgramWords(const OwnedFolder& folder, const Folde
 // of the program said to run), and give the way out that works: when
 // `none` is so ("no copy of the program runs on these books"), the file
 // removed, which is made anew (never where another user's living program
-// took the lock: that program ended by them); where the drive's mount lets
-// others open its files, a new one too, the drive mounted as the user's
-// alone. `again`
+// took the lock: that program ended by them, unless it is not the
+// administrator's, only the user may write in the folder and the lock
+// file is the user's: then it cannot be a copy working on these books, and
+// the file removed ends its hold, as LockHeldByAnotherProgramWords says);
+// where the drive's mount lets others open its files, a new one too, the
+// drive mounted as the user's alone. `again`
 // ends them ("start the program again").
 std::string LockHeldUnseenWords(const OwnedFolder& folder, const FolderLockHolder& holder, const std::string& none,
                                 const std::string& again);

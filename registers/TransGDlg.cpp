@@ -436,6 +436,7 @@ void CTransGDlg::OnSave() {
   // The save, the row's place by date and the next new row are painted
   // once, when they are done.
   const CGXGridCore::DeferredUpdates defer(m_grid);
+  const SaveThatMayOpenTheYearAgain save;
   const bool newRow = CurrentRow() > 1 && m_grid.GetCellValue(CurrentRow(), kColId).IsEmpty();
   if (!m_grid.TakeCurrentCellForSave()) {
     KeysBackToRefusedCell();
@@ -445,13 +446,24 @@ void CTransGDlg::OnSave() {
   // The save takes the row as it shows: a payee typed for it brings in no
   // default, then or as the keys go on after a refusal.
   m_grid.ForgetDescriptionLeft();
-  bool saved = SaveRow();
   // The year's folder changed under the register (a disk mounted again):
-  // opened again from there where the treasurer says so, the row is saved
-  // in those books as typed, and the register then shows them.
-  if (!saved && OfferYearOpenedAgain("the transaction")) {
+  // asked first, the save's one box, since a save there could only be
+  // refused; opened again from there where the treasurer says so, the row
+  // is saved in those books as typed, and the register then shows them.
+  const AskedBeforeSave asked = OfferYearOpenedAgainBeforeSave("the transaction");
+  if (asked == AskedBeforeSave::kKeptHere) {
+    m_grid.SetValidityFlag(2);
+    return;
+  }
+  if (asked == AskedBeforeSave::kOpenedAgain) {
     m_reloadRows = true;
     // The members' reserves are asked about again, on the books now open.
+    m_edit->reservesAllowed.clear();
+  }
+  bool saved = asked != AskedBeforeSave::kNotOpened && SaveRow();
+  // Changed while the save ran: offered after its refusal.
+  if (!saved && asked == AskedBeforeSave::kNotAsked && OfferYearOpenedAgain("the transaction")) {
+    m_reloadRows = true;
     m_edit->reservesAllowed.clear();
     saved = SaveRow();
   }

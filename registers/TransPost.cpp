@@ -219,20 +219,34 @@ int CTransDlg::PostTrans() {
   // on the way (reading the reserves, say), is told as the save refused.
   // The form offers to open the year again itself where its folder
   // changed: File > Open cannot be reached from it.
+  const SaveThatMayOpenTheYearAgain save;
   const RefusedActWords act("The transaction was not saved", "The transaction was saved", ReopenBy::kFromTheScreen);
   const PostRunning running(*this);
-  if (!Validate()) {
-    // The year's folder changed under the form (a disk mounted again):
-    // opened again from there where the treasurer says so, the entry is
-    // posted in those books as typed, and the list then shows them.
+  // The year's folder changed under the form (a disk mounted again): asked
+  // first, the post's one box, since a post there could only be refused;
+  // opened again from there where the treasurer says so, the entry is
+  // posted in those books as typed, and the list then shows them.
+  const AskedBeforeSave asked = OfferYearOpenedAgainBeforeSave("the transaction");
+  if (asked == AskedBeforeSave::kKeptHere) return 0;
+  if (asked == AskedBeforeSave::kNotOpened) {
+    if (!YearLoaded()) EndDialog(m_bPosted ? IDOK : IDCANCEL);
+    return 0;
+  }
+  if (asked == AskedBeforeSave::kOpenedAgain) m_work->reservesAllowed.clear();
+  bool posted = Validate();
+  // Changed while the post ran: offered after its refusal.
+  if (!posted && asked == AskedBeforeSave::kNotAsked) {
     if (!OfferYearOpenedAgain("the transaction")) {
       if (!YearLoaded()) EndDialog(m_bPosted ? IDOK : IDCANCEL);
       return 0;
     }
     m_work->reservesAllowed.clear();
-    if (!Validate()) return 0;
+    posted = Validate();
+    if (posted) FillList(false);
+  } else if (posted && asked == AskedBeforeSave::kOpenedAgain) {
     FillList(false);
   }
+  if (!posted) return 0;
   m_bChanged = 0;
   m_bPosted = 1;
   const TransactionDetail& W = *m_work;

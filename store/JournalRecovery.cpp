@@ -227,9 +227,11 @@ bool KeptForAWriteNotTheProgramsOwn(FoundJournal* found, const std::string& name
 
 // Writes the entries of a posting journal, found to be written (kWritten),
 // into their files of `folder` and flushes them; nothing is written
-// unless every file opens. Failed when a step fails (`found` kept, with its
-// way, for a file gone since it was found).
-Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder) {
+// unless every file opens. `held` tells whether the files held every
+// entry's bytes already, as read before a byte was written. Failed when a
+// step fails (`found` kept, with its way, for a file gone since it was
+// found).
+Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder, bool* held) {
   std::map<std::string, int> files;
   const auto closeAll = [&] {
     for (auto& [name, fd] : files) ::close(fd);
@@ -255,6 +257,9 @@ Outcome WriteBack(FoundPostingJournal* found, const OwnedFolder& folder) {
     return error != 0 ? Outcome::Failed("cannot open " + target, error)
                       : Outcome::Failed("cannot open " + target + ": " + why);
   }
+  *held = true;
+  for (const auto& [name, fd] : files)
+    if (*held && !FileHoldsJournalEntries(fd, found->entries, name)) *held = false;
   Outcome ok;
   for (const PostingJournalEntry& e : found->entries) {
     ok = WriteAllAt(files.at(e.name), e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset));
@@ -334,7 +339,7 @@ Outcome Recover(const OwnedFolder& folder, const std::string& yy, JournalRecover
       if (fd >= 0) ::close(fd);
       if (!failed) return failed;
     }
-    if (Outcome written = WriteBack(&found, folder); !written) {
+    if (Outcome written = WriteBack(&found, folder, &what->alreadyHeld); !written) {
       what->way = found.way;
       return written;
     }
@@ -355,6 +360,28 @@ std::string UnfinishedAtTheOpen(const std::string& path, const Outcome& failed) 
 }
 
 }  // namespace
+
+bool FileHoldsJournalEntries(int fd, const std::vector<PostingJournalEntry>& entries, const std::string& name) {
+  for (const PostingJournalEntry& e : entries) {
+    if (e.name != name) continue;
+    std::vector<unsigned char> bytes(e.bytes.size());
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(e.offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != bytes.size()) return false;
+    // What the journal leaves there: every entry of the file laid over
+    // what is read, in its order (a later entry overlapping this one in
+    // part wins where they meet).
+    std::vector<unsigned char> left = bytes;
+    (void)LayJournalEntries(entries, name, e.offset, left.data(), left.size());
+    if (left != bytes) return false;
+  }
+  return true;
+}
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
   std::size_t end = 0;

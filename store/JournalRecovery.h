@@ -36,6 +36,16 @@
 // read too, the folder passed over: a journal is finished where it lies.
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
 
+// Whether the file open at `fd`, the file the journal names `name`, holds
+// what the journal's `entries` leave in it, as read now: over the place of
+// each entry of that file, the bytes all of them laid in their order leave
+// there (LayJournalEntries: an entry a later one overlaps in part holds
+// the later one's bytes where they meet). False when they differ, the file
+// ends before them, or it cannot be read. The one comparison by which the
+// open and the close tell a change its files hold already from one they
+// lack.
+bool FileHoldsJournalEntries(int fd, const std::vector<PostingJournalEntry>& entries, const std::string& name);
+
 // What the year's next open does with a journal of its folder, decided
 // before a byte of it is written.
 enum class JournalFate {
@@ -89,6 +99,11 @@ struct JournalRecovered {
   // The change finished (kFinished), as the register shows it
   // (store/JournalChangeWords.h).
   std::string change;
+  // kFinished: the books' files held every byte of it already, as read
+  // before the journal wrote them (the change was made whole, and only its
+  // journal was not emptied: the program stopped, or the disk went, after
+  // its records were written). Nothing of the books changed.
+  bool alreadyHeld = false;
   // Where a journal could not be applied and the books hold nothing of
   // it, what the treasurer can do (a file it writes into put back, a
   // journal that is none of the program's moved out); empty when its

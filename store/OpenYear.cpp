@@ -691,17 +691,38 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
                                "); it waits in its journal, and the books take no change until the fiscal year is "
                                "opened again once the disk answers (end the program and start it again)",
                            journal.Error());
-  if (recovered.how == JournalRecovery::kFinished &&
-      !PostingJournalChangeToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change)) {
-    // Cut short by a stop, or kept after a failure whose words said it is
-    // written at this open: named as the register shows it, so that the
-    // treasurer knows what to look at. One the close told of (its disk
-    // went before it was emptied) was told once already.
-    DispMessage(("A change of the books that was not finished when it was made (the program stopped, or the disk "
-                 "failed, while it was written) has been finished from its journal, and the books hold it whole: " +
-                 recovered.change)
-                    .c_str(),
-                MSG_INFORMATION);
+  // What a close in this run told of the journal holds for this open
+  // alone, whatever it finds.
+  const ToldAtTheClose told = PostingJournalToldAtTheClose(folder.PathOf(PostingJournalFileName(yy)), recovered.change);
+  if (recovered.how == JournalRecovery::kFinished) {
+    // One the close told of (its disk went before it was emptied) was told
+    // once already: the change named as still held, or, where the close
+    // could not read the journal, said to be in the books' files before
+    // the disk went, which the files bear out when they held it whole.
+    const bool toldAlready = told == ToldAtTheClose::kTheChange ||
+                             (told == ToldAtTheClose::kWrittenBeforeTheDiskWent && recovered.alreadyHeld);
+    if (!toldAlready && recovered.alreadyHeld) {
+      // Made whole before the stop (or before a disk that went, after a
+      // close that said so), only its journal left: named, as made then,
+      // so that the treasurer whose save never said it was done knows it
+      // is in the books, and never as finished now.
+      DispMessage(("The last change of the books was whole in the books' files already; only its journal was left "
+                   "(the program stopped, or the disk went or failed, before the journal was emptied), and the "
+                   "books hold the change: " +
+                   recovered.change)
+                      .c_str(),
+                  MSG_INFORMATION);
+    } else if (!toldAlready) {
+      // Cut short by a stop, or kept after a failure whose words said it
+      // is written at this open: named as the register shows it, so that
+      // the treasurer knows what to look at.
+      DispMessage(("A change of the books that was not finished when it was made (the program stopped, or the "
+                   "disk failed, while it was written) has been finished from its journal, and the books hold it "
+                   "whole: " +
+                   recovered.change)
+                      .c_str(),
+                  MSG_INFORMATION);
+    }
   } else if (recovered.how == JournalRecovery::kUndone) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
                 "and the books are as they were before it",

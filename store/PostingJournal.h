@@ -153,14 +153,23 @@ std::string RunningPostingJournal();
 // once, is what the journal's path holds once it can be read: nothing when
 // no change is there, the change still held when there is one (the year's
 // next open in this run writes it without a word more:
-// PostingJournalChangeToldAtTheClose), and while it cannot be read, that
-// this is not known and what the year's next open does.
+// PostingJournalToldAtTheClose), and while it cannot be read, that this is
+// not known, that the change was written into the books' files before the
+// disk went, and what the year's next open does; nothing inside a
+// screen's save that opens the year again (YearReopensForAScreen,
+// common/LoadedYear.h), whose open reads the journal at once.
 Outcome ClosePostingJournal();
-// Whether the change `change` (as the register shows it) that an open
-// finished from the journal at `path` is the one the close of the year's
-// files told of as still held there: the open then says nothing more of
-// it. Forgets what the close told.
-bool PostingJournalChangeToldAtTheClose(const std::string& path, const std::string& change);
+// What the close of the year's files in this run told of the journal at
+// `path` whose disk went, for the change `change` (as the register shows
+// it) that an open finished from it: kTheChange, that very change as still
+// held there (the open says nothing more of it); kWrittenBeforeTheDiskWent,
+// that the last change was written into the books' files before the disk
+// went, the journal not read (or nothing, inside a screen's save that
+// opens the year again): the open says nothing of a change the files held
+// whole, as that close said, and names one they lacked; kNothing: the
+// close told nothing of it. Forgets what the close told.
+enum class ToldAtTheClose { kNothing, kTheChange, kWrittenBeforeTheDiskWent };
+ToldAtTheClose PostingJournalToldAtTheClose(const std::string& path, const std::string& change);
 // A year is opened (store/JournalRecovery.h): the journal of the year opened
 // before lets go, and nothing waits any more; what waited for this open is
 // written by it, or waits on.

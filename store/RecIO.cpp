@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DiskGone.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
@@ -314,6 +315,19 @@ bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positio
   return ok;
 }
 
+// A call of a record write failed (`failed`): where its answer says the
+// disk went (common/DiskGone.h), the write is refused as the look at the
+// books' folder refuses it (where the folder stands now, and the way on),
+// told once by the change, never by the call's own answer ("Failed write:
+// transaction" and "Transport endpoint is not connected" say neither).
+Outcome DiskGoneToldAsTheLook(YearChange& look, const Outcome& failed) {
+  if (failed || !DiskAnswersNoMore(failed.Error())) return failed;
+  Outcome there = look.Look();
+  if (there) return failed;
+  RecordWriteRefusedAndTold();
+  return there;
+}
+
 // Writes (or, in a change that holds its writes, holds) the record of
 // `row` at `at`; failed (the file, the failed call's errno) when it did not
 // happen.
@@ -330,7 +344,7 @@ Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, i
   const Outcome kept = change.Before(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
   // What the write replaces could not be kept: it does not happen.
-  if (!kept) return kept;
+  if (!kept) return DiskGoneToldAsTheLook(look, kept);
   if (!HasRoomFor(static_cast<unsigned long>(size))) return Outcome::Failed("no room for a record", ENOSPC);
   if (writeGate && !writeGate->Admits(file, row)) return Outcome::Failed("a record write refused", EIO);
   if (hold) {
@@ -344,13 +358,13 @@ Outcome WritePlacedRecord(BooksChange& change, FILE* file, const void* buffer, i
   errno = 0;
   const bool written = positioned ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
                                   : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
-  if (!written) return FailedOnFile("cannot write ", fileno(file));
+  if (!written) return DiskGoneToldAsTheLook(look, FailedOnFile("cannot write ", fileno(file)));
   Outcome committed = Commit(file);
   if (committed) {
     look.Made();
     change.Wrote(file, at, buffer, size);
   }
-  return committed;
+  return DiskGoneToldAsTheLook(look, committed);
 }
 
 // The file's copy in memory follows a write of `row`.

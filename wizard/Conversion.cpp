@@ -245,19 +245,32 @@ int CConversion::GetResult() const {
   return kStatusError;
 }
 
-void StatusFile::Write(int code) const {
-  if (name.empty()) return;
+Outcome StatusFile::Write(int code) const {
+  if (name.empty()) return written = Outcome();
   // Written whole beside its name and renamed over it: never through a
   // link or into a FIFO someone put under the name the installer chose.
   const std::string line = std::to_string(code) + "\n";
-  (void)OwnedFolder::OpenPicked(FolderHolding(name)).WriteWhole(NameIn(name), line.data(), line.size());
+  const std::string folderName = FolderHolding(name);
+  const OwnedFolder folder = OwnedFolder::OpenPicked(folderName);
+  if (!folder.IsOpen()) {
+    const Look& look = folder.Opened();
+    if (look.NotThere())
+      return written = Outcome::Failed("The status file " + name + " could not be written in " + folderName, ENOENT);
+    const std::string why = LookText(folderName, look);
+    return written = Outcome::Failed("The status file " + name + " could not be written: " +
+                                         (why.empty() ? folderName + " cannot be opened" : why),
+                                     look.error);
+  }
+  if (!folder.WriteWhole(NameIn(name), line.data(), line.size()))
+    return written = Outcome::FailedCall("The status file " + name + " could not be written");
+  return written = Outcome();
 }
 
-void CConversion::WriteStatusFile() const {
+Outcome CConversion::WriteStatusFile() const {
   // The code is the base-2 logarithm of the result, less one.
   int code = -1;
   for (int r = GetResult(); r > 1; r >>= 1) ++code;
-  statusFile_.Write(code);
+  return statusFile_.Write(code);
 }
 
 std::string CConversion::YearYY(int yearIndex) const {

@@ -67,9 +67,14 @@ inline constexpr int kCapMembers = 325;
 // of the result's code (-1 cancelled, 0 successful, 1 error, 2 failed).
 struct StatusFile {
   std::string name;
-  // Replaces the file with the code's line; nothing without a name, and
-  // nothing reported when the file cannot be made.
-  void Write(int code) const;
+  // How its last write went: done while none failed (none without a
+  // name), else failed naming the file, with the failed call's errno.
+  mutable Outcome written;
+  // Replaces the file with the code's line; nothing without a name.
+  // Failed, kept in `written`, when the file cannot be written: the
+  // installer that named it learns nothing from it, so the program says
+  // so and ends with a status of its own (wizard/main.cpp).
+  Outcome Write(int code) const;
 };
 
 class CConversion {
@@ -140,8 +145,11 @@ class CConversion {
   // A line of its own on the status page (capacity cuts).
   void AddStatusNote(const std::string& line) { statusLines_.push_back(line); }
   int GetResult() const;
-  // The result code into the status file, when one was named.
-  void WriteStatusFile() const;
+  // The result code into the status file, when one was named (failed when
+  // it cannot be written; StatusFile::Write).
+  Outcome WriteStatusFile() const;
+  // How the last write of the status file went (done when none failed).
+  const Outcome& StatusFileWritten() const { return statusFile_.written; }
 
   // ---- Command line ----
   int ParseCommandLine(const std::string& commandLine);

@@ -28,7 +28,20 @@ const char kUsage[] =
     "             configuration's paths\n"
     "  --headless runs without a display\n"
     "  --help     shows this text, as -h and -? do\n"
-    "Without a display no one can answer the pages: the conversion then ends as cancelled.\n";
+    "Without a display no one can answer the pages: the conversion then ends as cancelled.\n"
+    "It ends with 2 for an argument it does not know, and with 3 when the status file named\n"
+    "cannot be written.\n";
+
+// The status file the installer named could not be written: it learns
+// nothing from it, so the program says so on the standard error and ends
+// with a status of its own (nothing else tells the installer). `status`:
+// the status it would end with otherwise.
+int EndTellingTheStatusFile(const CConversion& job, int status) {
+  const Outcome& written = job.StatusFileWritten();
+  if (written) return status;
+  std::fputs(("movrane: " + Cp1252ToUtf8(written.TextWithReason()) + "\n").c_str(), stderr);
+  return status != 0 ? status : 3;
+}
 
 }  // namespace
 
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
     failed.SetStatusFile(status);
     failed.SetStatus(kStatusFailed);
     failed.WriteStatusFile();
-    return 2;
+    return EndTellingTheStatusFile(failed, 2);
   }
   // Asked for its usage, it says it and converts nothing, whether or not
   // a display is there.
@@ -67,5 +80,5 @@ int main(int argc, char** argv) {
   DialogFolderPicker picker;
   CMovraneApp app(TheConversion(), &picker, arguments);
   app.InitInstance();
-  return 0;
+  return EndTellingTheStatusFile(TheConversion(), 0);
 }

@@ -129,6 +129,22 @@ HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode) {
   return holds;
 }
 
+std::vector<long> OwnProcessesHoldingOpen(dev_t device, ino_t inode) {
+  std::vector<long> holding;
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return holding;
+  const long self = static_cast<long>(::getpid());
+  while (const struct dirent* entry = ::readdir(processes)) {
+    unsigned long long id = 0;
+    if (!WholeNumber(entry->d_name, 10, &id) || id == 0 || static_cast<long>(id) == self) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(processes), entry->d_name, &st, 0) != 0 || st.st_uid != ::geteuid()) continue;
+    if (HoldsFileOpen(static_cast<long>(id), device, inode) == HoldsOpen::kYes) holding.push_back(static_cast<long>(id));
+  }
+  ::closedir(processes);
+  return holding;
+}
+
 bool RunsThisProgram(const ShownProcess& process) {
   struct stat own {};
   return process.programShown && ::stat("/proc/self/exe", &own) == 0 && own.st_dev == process.programDevice &&

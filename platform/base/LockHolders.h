@@ -53,6 +53,13 @@ ShownProcess ShowProcess(long id);
 enum class HoldsOpen { kYes, kNo, kNotShown };
 HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode);
 
+// The processes of this process's own user, this one aside, that hold the
+// file (`device`, `inode`) open now (HoldsFileOpen): where the process
+// that took a lock has let the file go or ended, the lock lives on in a
+// descriptor one of them holds (a program it started), whom the system
+// shows the user as it is.
+std::vector<long> OwnProcessesHoldingOpen(dev_t device, ino_t inode);
+
 // Whether the process `process` runs the very program file this process
 // runs (false where the system does not show it).
 bool RunsThisProgram(const ShownProcess& process);

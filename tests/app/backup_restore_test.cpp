@@ -66,6 +66,8 @@ Snapshot Take(const std::string& folder) {
 class BackupRestoreTest : public testing::Test {
  protected:
   void SetUp() override {
+    // No window, nor a quit another test posted, left to the dialogs.
+    automation::ResetWindows();
     home = year.home();
     backup = home + "/backup";
     std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());

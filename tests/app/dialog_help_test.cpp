@@ -51,6 +51,7 @@
 #include "grid/core/GXGridCore.h"
 #include "common/TempFolder.h"
 #include "common/TextViewDlg.h"
+#include "common/UnitVocab.h"
 #include "platform/base/HelpDefs.h"
 #include "platform/base/Resources.h"
 #include "platform/commctrl/ListView.h"
@@ -176,6 +177,9 @@ class DialogHelpTest : public testing::Test {
  protected:
   void SetUp() override {
     automation::ResetWindows();
+    // The manual describes a troop: its screens and menus in a troop's
+    // words, whatever unit another test left.
+    SetUnitType(0);
     MakeYearCurrent(fy_);
     WireProgram();
     GXInitLibrary(new CGXControlFactory);

@@ -234,8 +234,8 @@ TEST(DriveModes, OnAStickOthersMayOpenTheNotesAreNeverHanded) {
 // read its files (as desktops mount one: files 0644, folders 0755) are
 // told to be readable by all, with the mount options that keep them the
 // treasurer's, in the words the notes' refusal gives: once for each year
-// as the stick is mounted, not again when the treasurer switches back to
-// it, again once the stick is pulled and plugged back. Mounted as those words say,
+// while those words stand, not again when the treasurer switches back to
+// it, nor once the stick is pulled and plugged back as it was mounted. Mounted as those words say,
 // or where others may write (told as that), nothing more is said.
 TEST(DriveModes, TheBooksOfAYearOnAStickEveryUserMayReadAreToldOnce) {
   for (const StickModes& m : {kDesktopModes, kOpenModes, kAdvisedModes}) {
@@ -271,7 +271,7 @@ TEST(DriveModes, TheBooksOfAYearOnAStickEveryUserMayReadAreToldOnce) {
         EXPECT_EQ(again, std::vector<std::string>{});
         ASSERT_TRUE(drive.Pull()) << drive.Why();
         ASSERT_TRUE(drive.PlugBack()) << drive.Why();
-        EXPECT_EQ(open("2008"), std::vector<std::string>{words[0]}) << "not said once the stick was plugged back";
+        EXPECT_EQ(open("2008"), std::vector<std::string>{}) << "said again once the stick was plugged back as it was";
       } else if (std::string(m.options) == kOpenModes.options) {
         // Others may write in the year's folder: said as that, once.
         ASSERT_EQ(first.size(), 1u) << testing::PrintToString(first);

@@ -42,6 +42,7 @@
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "common/FileUtil.h"
 #include "support/LoopDrive.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,9 @@ class PostingStops {
     CloseDataFiles();
     if (!LockYearFolder(aside_)) problem("the year's folder not let go");
     if (drive_ && !drive_->Replug()) return {t.what + ": the drive not plugged in again: " + drive_->Why()};
+    // The books as the stop left them: a change whose records all reached
+    // their files is whole already, only its journal left.
+    const bool wholeAlready = RecordFiles(fy_->folder()) == (t.second ? afterTwo_ : afterOne_);
     std::vector<std::string> asked, told;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       if (info.caption == "Question") {
@@ -203,16 +207,25 @@ class PostingStops {
     if (Held(id) != (made ? 1 : 0)) problem("the posting held " + std::to_string(Held(id)) + " times");
     if ((said == Said::kMade || said == Said::kKilled) && !made) problem("said made, not in the books: " + words);
     if (said == Said::kUndone && made) problem("said undone, in the books: " + words);
-    bool finished = false;
-    for (const std::string& text : told)
-      finished = finished || text.find("finished from its journal") != std::string::npos;
-    if (said == Said::kKilled && !finished)
-      problem("the start did not say it finished the change: " + ::testing::PrintToString(told));
-    for (const std::string& text : told)
-      if (text.find("finished from its journal") != std::string::npos &&
+    // The start names the change a stop left in its journal: finished from
+    // it where the files lacked some of it, whole in them already where
+    // they held it (the stop came after its records' writes), never the
+    // one for the other.
+    bool finished = false, saidWhole = false;
+    for (const std::string& text : told) {
+      const bool says = text.find("finished from its journal") != std::string::npos;
+      const bool saysWhole = text.find("was whole in the books' files already") != std::string::npos;
+      finished = finished || says;
+      saidWhole = saidWhole || saysWhole;
+      if ((says || saysWhole) &&
           text.find("a deposit on account 101 dated 06/01/08, number DEP9, $100.00, \"Camp\"") == std::string::npos)
-        problem("the start does not name the change it finished: " + text);
-    if (finished && !made) problem("said finished, not in the books");
+        problem("the start does not name the change: " + text);
+    }
+    if (said == Said::kKilled && !finished && !saidWhole)
+      problem("the start did not say what became of the change: " + ::testing::PrintToString(told));
+    if ((finished || saidWhole) && !made) problem("said in the books, not there");
+    if (finished && wholeAlready) problem("said finished, whole in the books already: " + ::testing::PrintToString(told));
+    if (saidWhole && !wholeAlready) problem("said whole already, its files lacked it: " + ::testing::PrintToString(told));
     // A later posting and a backup.
     texts_ = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
@@ -335,6 +348,8 @@ TEST(PostingStops, OnEveryDriveATreasurerCarriesPluggedInAgainBeforeTheNextStart
 // made at its commit and then left unwritten for want of room. With room
 // again, the year opens with nothing to finish and takes a posting.
 TEST(PostingStops, OnAFullDriveAPostingIsRefusedBeforeItsCommitOrMadeWhole) {
+  // The disk's free space asked as the program asks it.
+  SetFreeSpaceQuery(nullptr);
   for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4, loop_drive::Kind::kExfat}) {
     SCOPED_TRACE(loop_drive::Name(kind));
     loop_drive::Drive drive(kind);

@@ -151,8 +151,10 @@ class StartupTest : public testing::Test {
     PrivateRuntimeFolder();
     DrainQuit();
     // Each start is a program's first: no year another test listed stays
-    // in the list it reads its configuration into.
+    // in the list it reads its configuration into, and no command another
+    // test registered is there before the wiring registers its own.
     FreeYearList();
+    ClearCommands();
     InstallCommandStrings();
     TheShellDialogs() = ShellDialogs{};
     // The reminder stays quiet: the clock stands at the program's own date.
@@ -868,13 +870,16 @@ TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo
 // Another user who opened the lock file while it was open to others (a
 // folder copied with its modes) and holds its lock holds the books while
 // it holds it: the start is refused naming that program and whose it is,
-// the file left as it is, never called one to remove; so is a lock file of
-// another owner that another user's program holds (one a start as
-// administrator made, and runs on). Once the holder has ended, the start
+// the file left as it is; where the folder is the treasurer's alone and
+// the file theirs, that program cannot be a copy working on these books,
+// and the way they take alone is said and works: the file removed, the
+// next start runs. A lock file of another owner that another user's
+// program holds (one a start as administrator made, and runs on) is never
+// called one to remove: they are asked to end it. Once the holder has ended, the start
 // replaces the file open to others by a private one and runs, saying
 // nothing; one of another owner is refused, naming it and what to do, and
 // that way, followed, lets the next start run.
-TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOneToRemove) {
+TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedAndToldWithTheWayThatWorks) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: another user's process and file are made by setuid and chown";
   MakeSample();
   SetUnitType(0);
@@ -891,6 +896,17 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOne
     const std::vector<std::string> shown = Messages();
     return std::make_pair(taken, std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
                                                           shown.end()));
+  };
+  // A start that runs without a word, in a lock file of the treasurer's
+  // alone: that file as it is then.
+  const auto runsInAPrivateFile = [&] {
+    const auto [taken, shown] = start();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    struct stat st {};
+    EXPECT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    return st;
   };
   for (const bool othersFile : {false, true}) {
     SCOPED_TRACE(othersFile ? "another user's lock file" : "a lock file open to others");
@@ -925,27 +941,35 @@ TEST_F(StartupTest, ALockFileAnotherUsersProgramHoldsIsNeverReplacedNorCalledOne
       EXPECT_NE(shown[0].find("its lock file " + lock + " is held by the program "), std::string::npos) << shown[0];
       EXPECT_NE(shown[0].find("(process " + std::to_string(other) + ") of another user ("), std::string::npos)
           << shown[0];
-      EXPECT_NE(shown[0].find("Ask them, or whoever looks after this computer, to end that program"),
-                std::string::npos)
+      EXPECT_EQ(shown[0].find("Ask them, or whoever looks after this computer, to end that program") !=
+                    std::string::npos,
+                othersFile)
+          << shown[0];
+      EXPECT_EQ(shown[0].find("It cannot be a copy of this program working on these books: only you may write in " +
+                              home->path() + ". The lock file is yours: remove it") != std::string::npos,
+                !othersFile)
           << shown[0];
       EXPECT_EQ(shown[0].find("emove that file"), std::string::npos) << shown[0];
       struct stat now {};
       ASSERT_EQ(::stat(lock.c_str(), &now), 0);
       EXPECT_EQ(now.st_ino, found.st_ino) << "the held lock file was replaced";
     }
+    if (!othersFile) {
+      // The way followed while the other user holds on: the next start
+      // runs, in a lock file of the treasurer's alone.
+      std::filesystem::remove(lock);
+      (void)runsInAPrivateFile();
+      WriteBytes(lock, "process 31775");
+      ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+      ASSERT_EQ(::stat(lock.c_str(), &found), 0);
+    }
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
     if (!othersFile) {
       for (const char* which : {"the first start", "a later start"}) {
         SCOPED_TRACE(which);
-        const auto [taken, shown] = start();
-        EXPECT_EQ(taken, 1);
-        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+        EXPECT_NE(runsInAPrivateFile().st_ino, found.st_ino);
       }
-      struct stat st {};
-      ASSERT_EQ(::stat(lock.c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 077, 0u);
-      EXPECT_NE(st.st_ino, found.st_ino);
       continue;
     }
     const auto [taken, shown] = start();
@@ -1010,8 +1034,9 @@ TEST_F(StartupTest, ALockFileHeldByNoCopyIsNamedAsWhatItIs) {
 // A lock whose taker ended while a process it started holds it on: the
 // system names the taker's process for as long as the lock lasts, and
 // another program may come to run under its number (one of the user's).
-// The start names no program that does not hold the lock file, says what
-// is known, and the way out it gives works.
+// The start names no program that does not hold the lock file, names the
+// treasurer's own process that holds it on as the system shows it, and the
+// way out it gives works.
 TEST_F(StartupTest, ALockWhoseTakerEndedNamesNoProgramThatRunsUnderItsNumber) {
   MakeSample();
   SetUnitType(0);
@@ -1045,22 +1070,25 @@ TEST_F(StartupTest, ALockWhoseTakerEndedNamesNoProgramThatRunsUnderItsNumber) {
     EXPECT_EQ(start(), 0);
     const std::vector<std::string> shown = Messages();
     ASSERT_EQ(shown.size(), before + 1);
+    // The process of the treasurer's own that holds it on is named as the
+    // system shows it, with the way that ends its hold.
+    const ShownProcess keeper = ShowProcess(kept->Keeper());
     EXPECT_EQ(shown.back(), "Warning: The books in " + home->path() + " cannot be opened: its lock file " + lock +
-                                " is held by a program the system does not show: the process that took the lock "
-                                "(process " + std::to_string(taker) +
-                                ") has ended or let the file go, and a program it started may hold it still. If no "
-                                "copy of the program runs on these books (none answered this start), remove that "
-                                "file (it is made anew), then start the program again.");
+                                " is held by the program " + keeper.program + " (process " +
+                                std::to_string(kept->Keeper()) +
+                                ") of yours, which holds it on after the process that took the lock (process " +
+                                std::to_string(taker) +
+                                ") let the file go or ended, not by a copy of this program. End that program (or "
+                                "have it let the file go), then start the program again.");
     if (other > 0) {
       ::kill(other, SIGKILL);
       ::waitpid(other, nullptr, 0);
     }
-    // The way out: the file removed, the next start holds the books while
-    // the old lock is held on.
-    std::filesystem::remove(lock);
+    // The way followed: that program ended, the next start holds the
+    // books.
+    kept.reset();
     EXPECT_EQ(start(), 1);
     EXPECT_EQ(Messages().size(), before + 1);
-    kept.reset();
   }
 }
 
@@ -1760,8 +1788,10 @@ TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
                 0u)
           << shown[1];
       EXPECT_FALSE(YearLoaded());
-      // The stick back, holding the change: the next File > Open opens the
-      // year and says what it found.
+      // The stick back, its journal holding the change its files hold
+      // already: the next File > Open opens the year and, as the close
+      // said, the change was in the books' files before the disk went, so
+      // it says nothing of a change "not finished when it was made".
       std::filesystem::rename(*home / "pulled", *home / "fy2026");
       holdTheChange();
       from = automation::ModalLog().size();
@@ -1769,8 +1799,7 @@ TEST_F(StartupTest, OneFileOpenReachesTheListAfterAStickPulledAndMountedAgain) {
       app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
       automation::PumpUntilIdle();
       shown = Messages(from);
-      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-      EXPECT_NE(shown[0].find("has been finished from its journal"), std::string::npos) << shown[0];
+      EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
     }
     // Opened again from the list, from the stick as it is now.
     EXPECT_TRUE(YearLoaded());

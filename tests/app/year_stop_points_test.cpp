@@ -146,6 +146,12 @@ class YearStopPointsTest : public testing::Test {
       if (t.find(words) != std::string::npos) return true;
     return false;
   }
+  // Whether a box said the change a stop left in its journal is in the
+  // books: finished from it, or whole in the files already (a stop after
+  // its records' writes; posting_stops_test tells the two apart).
+  bool ToldInTheBooks() const {
+    return Shown("has been finished") || Shown("was whole in the books' files already");
+  }
 
   void TearDown() override {
     SetStopPointHook(nullptr);
@@ -1398,7 +1404,7 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
       // finished it. A record reaches its file only after the commit.
       if (finished > 0 || where.find("record") != std::string::npos) {
         EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
-        EXPECT_TRUE(Shown("has been finished"));
+        EXPECT_TRUE(ToldInTheBooks());
       } else if (now != before) {
         EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
       }
@@ -1452,10 +1458,10 @@ TEST_F(YearStopPointsTest, EveryOtherChangeOfTheBooksStoppedAnywhereIsUndoneOrFi
         break;
       }
       if (now == before) {
-        EXPECT_FALSE(Shown("has been finished"));
+        EXPECT_FALSE(ToldInTheBooks());
       } else {
         EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
-        EXPECT_TRUE(Shown("has been finished"));
+        EXPECT_TRUE(ToldInTheBooks());
         ++finished;
       }
       ++stops;

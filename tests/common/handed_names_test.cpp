@@ -24,6 +24,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderTrust.h"
 #include "common/LabelStocks.h"
+#include "common/LoadedYear.h"
 #include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
 #include "common/Settings.h"
@@ -481,6 +482,48 @@ TEST_F(HandedNames, AFolderOthersMayWriteInIsTold) {
               std::string::npos);
     ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
   }
+}
+
+// Told once while the words stand: not again for the same facts, again
+// once they changed; never inside a screen's save that opens the year
+// again: held back, and told once as that save ends.
+TEST_F(HandedNames, AFolderOthersMayWriteInIsToldOnceWhileItsWordsStand) {
+  const std::string folder = dir / "told once";
+  ASSERT_TRUE(fs::create_directory(folder));
+  static std::string where;
+  where = folder;
+  std::vector<std::string> shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return IDOK;
+  });
+  const auto tell = [&] {
+    shown.clear();
+    TellFolderOpenToOthersOnce(folder, "The program folder");
+    return shown.size();
+  };
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  // Inside a screen's save that opens the year again: nothing.
+  SetYearReopener([] {
+    TellFolderOpenToOthersOnce(where, "The program folder");
+    return true;
+  });
+  shown.clear();
+  EXPECT_TRUE(ReopenLoadedYear());
+  EXPECT_TRUE(ReopenLoadedYear());
+  EXPECT_EQ(shown, std::vector<std::string>{});
+  SetYearReopener(nullptr);
+  TellFolderWordsHeldBack();
+  EXPECT_EQ(shown.size(), 1u) << "not said, once, as the save that opened the year again ended";
+  EXPECT_EQ(tell(), 0u) << "said again, nothing changed";
+  TellFolderWordsHeldBack();
+  EXPECT_EQ(shown, std::vector<std::string>{});
+  ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+  EXPECT_EQ(tell(), 1u) << "not said once its modes changed";
+  EXPECT_EQ(tell(), 0u);
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_EQ(tell(), 0u);
+  automation::ClearResponder();
 }
 
 }  // namespace

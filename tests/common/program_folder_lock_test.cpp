@@ -238,6 +238,27 @@ TEST_F(ProgramFolderLockTest, ALockFileARunningProgramHoldsIsNeverReplaced) {
     EXPECT_EQ(StatOf(lock).st_mode & 07777, found.st_mode & 07777);
     EXPECT_FALSE(fs::exists(root / "tornel.lock.new"));
     EXPECT_EQ(start.Holder().kind, c.kind) << FolderLockHolderWords(start.Holder());
+    if (others) {
+      // Only the user writes in the folder: another user's program cannot
+      // be a copy working on these books, and where the lock file is the
+      // user's, its removal is the way they take alone.
+      const std::string words =
+          LockHeldByAnotherProgramWords(OwnedFolder::Open(root.path()), start.Holder(), "start again");
+      const bool removable = c.holds == Holds::kStranger;
+      EXPECT_EQ(words.find("It cannot be a copy of this program working on these books: only you may write in " +
+                           root.path() + ". The lock file is yours: remove it") != std::string::npos,
+                removable)
+          << words;
+      EXPECT_EQ(words.find("Ask them") != std::string::npos, !removable) << words;
+      if (removable) {
+        // The way followed, the stranger holding on: the next start holds
+        // the books, in a file of the user's alone.
+        fs::remove(lock);
+        ProgramFolderHold followed;
+        EXPECT_EQ(Start(followed), ProgramFolderHold::Result::kHeld) << followed.Why();
+        EXPECT_EQ(StatOf(lock).st_mode & 07777, 0600u);
+      }
+    }
     if (copy) {
       EXPECT_EQ(start.Holder().process.id, copy->Process());
     }
@@ -375,10 +396,11 @@ TEST_F(ProgramFolderLockTest, TheHolderIsTheProcessTheSystemShowsHoldingTheLock)
 
 // A process is the holder only while it holds the lock file open. The
 // system names the process that took a lock for as long as the lock lasts:
-// one that took it and ended, while a process it started holds it on
-// through their shared descriptor, is named by no program, only as what
-// is known of it; so is another user's process whose descriptors the
-// system does not show the user (looked at as a user other than root).
+// one that took it and ended, while a process of the user's it started
+// holds it on through their shared descriptor, is no holder; that process
+// is, named as the system shows it. Another user's process whose
+// descriptors the system does not show the user (looked at as a user other
+// than root) is named by no program, only as what is known of it.
 TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen) {
   using Kind = FolderLockHolder::Kind;
   const std::string words = "process " + std::to_string(::getpid());
@@ -387,17 +409,21 @@ TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen
   const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   {
-    SCOPED_TRACE("its taker ended, a process it started holds it on");
+    SCOPED_TRACE("its taker ended, a process of the user's it started holds it on");
     lock_taker::KeptPastItsTaker kept(lock);
     ASSERT_TRUE(kept.Held());
     const FolderLockHolder holder = FolderLockHolderOf(fd, words);
-    EXPECT_EQ(holder.kind, Kind::kNotShown);
-    EXPECT_FALSE(holder.process.shown);
+    EXPECT_EQ(holder.kind, Kind::kUsersProgram);
+    EXPECT_TRUE(holder.process.shown);
+    EXPECT_EQ(holder.process.id, kept.Keeper());
     EXPECT_EQ(holder.taker.id, kept.Taker());
-    EXPECT_EQ(FolderLockHolderWords(holder),
-              "a program the system does not show: the process that took the lock (process " +
-                  std::to_string(kept.Taker()) +
-                  ") has ended or let the file go, and a program it started may hold it still");
+    const std::string said = FolderLockHolderWords(holder);
+    EXPECT_NE(said.find("(process " + std::to_string(kept.Keeper()) +
+                        ") of yours, which holds it on after the process that took the lock (process " +
+                        std::to_string(kept.Taker()) + ") let the file go or ended"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("does not show"), std::string::npos) << said;
   }
   if (::geteuid() == 0) {
     SCOPED_TRACE("another user's process, its descriptors not shown");
@@ -419,6 +445,67 @@ TEST_F(ProgramFolderLockTest, AProcessIsTheHolderOnlyWhileItHoldsTheLockFileOpen
         << said;
   }
   ::close(fd);
+}
+
+// Another user's program holding the treasurer's own lock file (copied in
+// open to others), looked at as the treasurer (not root), who is shown
+// that program but not which files it holds open: where only the
+// treasurer writes in the program folder it cannot be a copy working on
+// these books, and the way they take alone is said and, followed while it
+// holds on, works; where others may write there too, they are asked to
+// end it.
+TEST_F(ProgramFolderLockTest, AnotherUsersHoldOfTheTreasurersOwnLockFileTheyCannotSeeIsEndedByTheirWayAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's process is made by root only";
+  constexpr uid_t kTreasurer = 1;  // daemon
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool removable;
+  } cases[] = {
+      {"a folder only the treasurer writes in", 0711, true},
+      {"a folder others may write in", 0773, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(lock);
+    ASSERT_EQ(::chown(root.path().c_str(), kTreasurer, kTreasurer), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), c.folder), 0);
+    LayOpenLockFile();
+    ASSERT_EQ(::chown(lock.c_str(), kTreasurer, kTreasurer), 0);
+    Stranger stranger(lock);
+    ASSERT_TRUE(stranger.Opened());
+    ASSERT_TRUE(stranger.TakesTheLock());
+    // As the treasurer; root again before anything is judged.
+    ASSERT_EQ(::seteuid(kTreasurer), 0);
+    ProgramFolderHold start;
+    const ProgramFolderHold::Result found = Start(start);
+    const FolderLockHolder holder = start.Holder();
+    const std::string words = LockHeldUnseenWords(OwnedFolder::Open(root.path()), holder, "none runs", "start again");
+    ProgramFolderHold::Result followed = ProgramFolderHold::Result::kCannotOpen;
+    struct stat made {};
+    if (c.removable) {
+      // The way followed, the other user holding on.
+      (void)::unlink(lock.c_str());
+      ProgramFolderHold after;
+      followed = Start(after);
+      made = StatOf(lock);
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(found, ProgramFolderHold::Result::kHeldElsewhere);
+    EXPECT_TRUE(holder.takerUnseen) << words;
+    EXPECT_EQ(words.find("It cannot be a copy of this program working on these books: only you may write in " +
+                         root.path() + ". The lock file is yours: remove it") != std::string::npos,
+              c.removable)
+        << words;
+    EXPECT_EQ(words.find("Ask them, or whoever looks after this computer, to end that program") != std::string::npos,
+              !c.removable)
+        << words;
+    if (c.removable) {
+      EXPECT_EQ(followed, ProgramFolderHold::Result::kHeld);
+      EXPECT_EQ(made.st_mode & 07777, 0600u);
+      EXPECT_EQ(made.st_uid, kTreasurer);
+    }
+  }
 }
 
 // Where /proc hides other users' processes, another user's living holder

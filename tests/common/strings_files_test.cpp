@@ -299,9 +299,28 @@ TEST(Disk, FreeSpaceCheck) {
   EXPECT_FALSE(CheckDiskSpace("/data/fy2004", 72));
   freeBytes = 1u << 30;
   EXPECT_TRUE(CheckDiskSpace("/data/fy2004", 72));
-  // A volume that cannot tell is not checked any more.
-  SetFreeSpaceQuery([](const char*, unsigned long long*) { return false; });
-  EXPECT_TRUE(CheckDiskSpace("/data/fy2004", 72));
+  // A volume that cannot tell is not checked any more; one whose disk
+  // went (a stick pulled) is checked again once it answers.
+  const struct {
+    int error;
+    bool checkedAgain;
+  } answers[] = {{ENOSYS, false}, {EIO, false}, {ENOTCONN, true}, {ECONNABORTED, true}, {ESTALE, true}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(std::strerror(a.error));
+    int asked = 0;
+    SetFreeSpaceQuery([&](const char*, unsigned long long* out) {
+      if (asked++ == 0) {
+        errno = a.error;
+        return false;
+      }
+      *out = 50;
+      return true;
+    });
+    EXPECT_TRUE(CheckDiskSpace("/data/fy2004", 72));
+    if (a.checkedAgain) automation::ExpectMessageBox("Error", "Not enough disk space for operation.", IDOK);
+    EXPECT_EQ(CheckDiskSpace("/data/fy2004", 72), !a.checkedAgain);
+    EXPECT_EQ(asked, a.checkedAgain ? 2 : 1);
+  }
   SetFreeSpaceQuery(nullptr);
   EXPECT_TRUE(CheckDiskSpace("/", 1));
   // A year folder not made yet is checked on the volume that will hold it.

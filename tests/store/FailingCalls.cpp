@@ -30,6 +30,8 @@ constexpr int kMaxStreams = 256;
 FILE* watchedStreams[kMaxStreams];
 
 bool armed = false;
+// Run as a call is about to fail (the world changing at that moment).
+void (*whenFailing)() = nullptr;
 bool onward = false;
 int failAt = 0;
 int failError = 0;
@@ -127,6 +129,12 @@ bool Fails(const char* call, const char* path) {
   if (picked || also || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
+    if (whenFailing != nullptr) {
+      // Its own calls are neither counted nor failed.
+      armed = false;
+      whenFailing();
+      armed = true;
+    }
     errno = also ? alsoError : failError;
     return true;
   }
@@ -327,6 +335,8 @@ int Disarm() {
   armed = false;
   return counted;
 }
+
+void WhenFailing(void (*hook)()) { whenFailing = hook; }
 
 bool Failed() { return failed; }
 

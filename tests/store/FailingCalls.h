@@ -37,6 +37,10 @@ enum class ReadFails { kAtOpen, kAtRead, kAtLook };
 void Unreadable(const std::string& part, int error, ReadFails at = ReadFails::kAtOpen);
 // Stops failing; answers how many calls were counted while armed.
 int Disarm();
+// From now on (until called with nullptr) `hook` runs as an armed call is
+// about to fail, its own calls neither counted nor failed: what happened
+// to the disk at that moment (a stick pulled and plugged back).
+void WhenFailing(void (*hook)());
 // Whether a call failed since the last Arm, and which one ("rename /p/x").
 bool Failed();
 const std::string& FailedCall();

@@ -2417,6 +2417,43 @@ TEST(HeldBytes, EachPieceLiesOverThePartOfTheReadItCoversInTheOrderWritten) {
   EXPECT_EQ(buffer, "..ac....");
 }
 
+// Whether a file holds what a journal leaves in it, as the open and the
+// close judge a change made whole already: over each entry's place, what
+// all the file's entries leave there in their order, a later entry
+// overlapping an earlier one in part winning where they meet.
+TEST(HeldBytes, AFileHoldsAJournalsChangeWhenItHoldsWhatAllItsEntriesLeave) {
+  const std::vector<PostingJournalEntry> entries = {Entry("acct408.dat", 2, "aaaa"), Entry("trans408.dat", 0, "zz"),
+                                                    Entry("acct408.dat", 4, "bb")};
+  const struct {
+    const char* what;
+    std::string file;
+    bool holds;
+  } cases[] = {
+      {"what they leave, the later entry over the earlier", "..aabb..", true},
+      {"the earlier entry alone where the later overlaps it", "..aaaa..", false},
+      {"the later entry alone", "....bb..", false},
+      {"what they leave, ending with them", "..aabb", true},
+      {"ending inside the last entry", "..aab", false},
+      {"empty", "", false},
+  };
+  std::string dir = (std::filesystem::temp_directory_path() / "held-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/acct408.dat";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(FileHoldsJournalEntries(fd, entries, "acct408.dat"), c.holds);
+    // Another file's entries ask nothing of this one.
+    EXPECT_TRUE(FileHoldsJournalEntries(fd, entries, "budg408.dat"));
+    ::close(fd);
+  }
+  // A file that cannot be read holds nothing.
+  EXPECT_FALSE(FileHoldsJournalEntries(-1, entries, "acct408.dat"));
+  std::filesystem::remove_all(dir);
+}
+
 // Zeros after a journal's commit mark held the room its records take on a
 // drive that reserves none; a stop before they were cut leaves them. The
 // open cuts them off before it writes a record, so that on a full disk the
@@ -2439,7 +2476,10 @@ TEST(Journal, TheZerosAfterAJournalsMarkAreCutBeforeTheOpenWritesItsRecords) {
   EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
   CloseDataFiles();
   shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
-  EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
+  // The file held the record already: named as whole there, never as
+  // finished now.
+  EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("was whole in the books' files already"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
   EXPECT_EQ(Bytes(fy.folder() + "/trans408.dat").substr(0, trans.size()), trans);
 }

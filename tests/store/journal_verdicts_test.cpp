@@ -142,15 +142,21 @@ TEST(JournalVerdict, WhatEveryChangeLeavesAtEveryStepIsTakenAsItsWriterMeantIt) 
       }
       EXPECT_NE(found.fate, JournalFate::kKept) << found.why;
       written += found.fate == JournalFate::kWritten;
+      // A stop after the last record reached its file leaves the change
+      // whole already, only its journal left.
+      const bool wholeAlready = RecordFilesIn(folder) == after;
       CloseDataFiles();
       std::string shown;
       shown = ShownWhile([&] { EXPECT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1); });
       CloseDataFiles();
       const std::map<std::string, std::string> held = RecordFilesIn(folder);
       EXPECT_TRUE(held == before || held == after);
-      // Told finished only when it was, and then the books hold it whole.
+      // Told finished only when it was, the files lacking some of it, told
+      // whole already when they held it, and then the books hold it whole.
       const bool told = shown.find("has been finished from its journal") != std::string::npos;
-      EXPECT_EQ(told, found.fate == JournalFate::kWritten) << FateName(found.fate) << ": " << shown;
+      const bool toldWhole = shown.find("was whole in the books' files already") != std::string::npos;
+      EXPECT_EQ(told, found.fate == JournalFate::kWritten && !wholeAlready) << FateName(found.fate) << ": " << shown;
+      EXPECT_EQ(toldWhole, found.fate == JournalFate::kWritten && wholeAlready) << FateName(found.fate) << ": " << shown;
       if (found.fate == JournalFate::kWritten) {
         EXPECT_TRUE(held == after);
       }

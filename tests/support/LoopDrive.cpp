@@ -8,15 +8,18 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -308,9 +311,59 @@ bool Drive::Replug() {
   return true;
 }
 
+namespace {
+
+// The processes whose command line holds `argument` and whose program is
+// named `program`: the FUSE driver serving a mount point.
+std::vector<pid_t> ProcessesServing(const std::string& program, const std::string& argument) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    for (std::size_t from = 0; from < line.size();) {
+      const std::size_t end = std::min(line.find('\0', from), line.size());
+      args.push_back(line.substr(from, end - from));
+      from = end + 1;
+    }
+    if (args.empty() || std::filesystem::path(args[0]).filename() != program) continue;
+    for (const std::string& a : args)
+      if (a == argument) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+// Whether the process `pid` has ended (gone, or a zombie whose files the
+// kernel has let go).
+bool Ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return true;
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+}  // namespace
+
 bool Drive::Pull() {
   if (!mounted_) return Fail("not mounted");
   pulledFrom_ = Device();
+  // A stick pulled takes its FUSE driver with it: every call on the mount
+  // answers "Transport endpoint is not connected" from then on, and one in
+  // flight "Software caused connection abort".
+  if (kind_ == Kind::kExfat) {
+    const std::vector<pid_t> drivers = ProcessesServing("mount.exfat-fuse", mountPoint_);
+    if (drivers.empty()) return Fail("no FUSE driver serves " + mountPoint_);
+    for (const pid_t pid : drivers) ::kill(pid, SIGKILL);
+    const auto end = Clock::now() + seconds(10);
+    for (const pid_t pid : drivers)
+      while (!Ended(pid)) {
+        if (Clock::now() > end) return Fail("the FUSE driver of " + mountPoint_ + " did not end");
+        std::this_thread::sleep_for(milliseconds(10));
+      }
+  }
   if (::umount2(mountPoint_.c_str(), MNT_DETACH) != 0)
     return Fail("cannot take " + mountPoint_ + " off: " + std::strerror(errno));
   mounted_ = false;
@@ -319,8 +372,9 @@ bool Drive::Pull() {
   return true;
 }
 
-bool Drive::PlugBack() {
+bool Drive::PlugBack(const std::string& modes) {
   if (mounted_) return Fail("not pulled");
+  if (!modes.empty()) modes_ = modes;
   if (!Attach(-1, image_, &device_, &held_) || !Mount()) return false;
   if (Device() == pulledFrom_) return Fail("the drive came back under the same device number");
   return true;

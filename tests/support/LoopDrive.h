@@ -69,12 +69,16 @@ class Drive {
   bool Replug();
   // Pulled while a program still holds files of it (the year's folder it
   // opened): taken off its mount point at once, as a drive pulled goes,
-  // while what holds it keeps the old mount until it lets go. PlugBack
+  // while what holds it keeps the old mount until it lets go (an exFAT
+  // drive's FUSE driver ends with it, as a stick pulled takes it along:
+  // what holds it gets "Transport endpoint is not connected"). PlugBack
   // then attaches the image to another loop device and mounts it at the
   // same path: another device number. False, with Why(), when a step
   // failed.
   bool Pull();
-  bool PlugBack();
+  // `modes` (an exFAT drive's, as for the constructor; empty: as before):
+  // the desktop may mount it back with other modes than it had.
+  bool PlugBack(const std::string& modes = "");
 
  private:
   bool Make();

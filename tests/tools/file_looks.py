@@ -187,6 +187,9 @@ ALLOWED = {
     "platform/base/LockHolders.cpp:HoldsOpen HoldsFileOpen(long id, dev_t device, ino_t inode)":
         "opens a process's list of descriptors the kernel makes (/proc/<id>/fd) and looks at the file each is open "
         "on, to compare it with the lock file held open; nothing of the books",
+    "platform/base/LockHolders.cpp:std::vector<long> OwnProcessesHoldingOpen(dev_t device, ino_t inode)":
+        "lists the processes the kernel makes an entry for (/proc) and looks at whose each is, to find the user's "
+        "own that hold the lock file open; nothing of the books",
     "platform/base/LockHolders.cpp:bool RunsThisProgram(const ShownProcess& process)":
         "looks at the kernel's name of the running program's file, which nothing can swap, to compare it with "
         "another process's",

@@ -5,11 +5,15 @@
 # also over one an earlier run left. Without a display (none there, or
 # --headless), whatever the switches answer, no one can answer the pages:
 # the run ends as a cancelled one does, status 0 and the status file
-# saying "-1", over one an earlier run left.
+# saying "-1", over one an earlier run left. A status file it cannot
+# write (its folder not there) is said on the standard error, and the run
+# ends with 3, or with the 2 of an argument it does not know.
 # cmake -DMOVRANE=<path> -P movrane_arguments.cmake
 #
 # Each case: "usage" or "refused" and the arguments named, then "|" and the
-# arguments, each separated by a blank. STATUS stands for a status file.
+# arguments, each separated by a blank. STATUS stands for a status file,
+# NOWHERE for one in a folder that is not there ("unwritten" and the
+# status expected).
 set(cases
     "usage|--help"
     "usage|-h"
@@ -26,13 +30,19 @@ set(cases
     "cancelled|--headless -s STATUS"
     "cancelled|-s STATUS"
     "cancelled|-t 7 -s STATUS --headless"
-    "cancelled|-t 1 -o /no/such -n /no/new -i /no/import -a Adults -s STATUS -r /no/root --headless")
+    "cancelled|-t 1 -o /no/such -n /no/new -i /no/import -a Adults -s STATUS -r /no/root --headless"
+    "unwritten 3|-s NOWHERE"
+    "unwritten 3|--headless -s NOWHERE"
+    "unwritten 2|-s NOWHERE --bogus")
 set(status "${CMAKE_CURRENT_BINARY_DIR}/movrane_arguments_status.txt")
+set(nowhere "${CMAKE_CURRENT_BINARY_DIR}/movrane_arguments_no_folder/status.txt")
+file(REMOVE_RECURSE "${CMAKE_CURRENT_BINARY_DIR}/movrane_arguments_no_folder")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 expected)
   list(GET parts 1 given)
   string(REPLACE "STATUS" "${status}" given "${given}")
+  string(REPLACE "NOWHERE" "${nowhere}" given "${given}")
   separate_arguments(arguments UNIX_COMMAND "${given}")
   separate_arguments(expected UNIX_COMMAND "${expected}")
   list(POP_FRONT expected kind)
@@ -40,7 +50,14 @@ foreach(case IN LISTS cases)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=KESTROVA_HEADLESS
                           ${MOVRANE} ${arguments}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(kind STREQUAL "cancelled")
+  if(kind STREQUAL "unwritten")
+    list(GET expected 0 ends)
+    string(FIND "${err}" "movrane: The status file ${nowhere} could not be written" at)
+    if(NOT rc EQUAL ends OR at EQUAL -1 OR EXISTS "${nowhere}")
+      message(FATAL_ERROR "movrane ${given} exited with ${rc}, not ${ends} saying the status file was not written:\n"
+                          "${out}${err}")
+    endif()
+  elseif(kind STREQUAL "cancelled")
     file(READ "${status}" written)
     string(FIND "${err}" "the conversion ends as cancelled, nothing converted" at)
     if(NOT rc EQUAL 0 OR at EQUAL -1 OR NOT written STREQUAL "-1\n")
