@@ -185,7 +185,8 @@ CRestoreDlg::CRestoreDlg(CWnd* parent) : CDialog(IDD_RESTORE, parent) {}
 
 BOOL CRestoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SendDlgItemMessage(IDC_RESTORE_YEAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+  // The listed years, and nothing else to choose: an empty entry would
+  // leave the dialog without a year.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     SendDlgItemMessage(IDC_RESTORE_YEAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(node->year));
   SetDlgItemText(IDC_RESTORE_YEAR, m_szYear);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AppTestUtil.h"
+#include "platform/window/CtlDefs.h"
 #include "app/BackupDlg.h"
 #include "app/BackupManifest.h"
 #include "common/CommandIds.h"
@@ -123,6 +125,29 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
     }
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
+}
+
+// The year list offers the listed years, each once, and nothing else:
+// no empty entry that would leave the dialog without a year.
+TEST_F(BackupDialogsTest, RestoreOffersTheListedYearsOnly) {
+  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", Folder("fy2009").c_str());
+  SortYearList();
+  std::vector<std::string> offered;
+  CRestoreDlg dlg;
+  automation::OnDialog(
+      "Restore",
+      [&](HWND h) {
+        const int count = static_cast<int>(SendDlgItemMessage(h, IDC_RESTORE_YEAR, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char text[16] = "";
+          SendDlgItemMessage(h, IDC_RESTORE_YEAR, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+          offered.push_back(text);
+        }
+      },
+      IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(offered, (std::vector<std::string>{"2008", "2009"}));
 }
 
 // A year's folder the restore could not change is told before the
