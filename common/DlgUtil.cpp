@@ -235,8 +235,7 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
 
 bool ValidateField(const char* name, char* text, int required, int kind, int flags, const char* min,
                    const char* max, char* message, size_t size) {
-  // Room for words that name a path whole.
-  char problem[kPathTextRoom + 512] = "";
+  char problem[kFieldMessageRoom] = "";
   bool ok = true;
   if (!text || IsBlankText(text)) {
     if (required) {

@@ -18,10 +18,7 @@ std::string PathField::Taken(const std::string& shown) const { return path_.Take
 std::string PathField::Read(const CWnd* dialog, int id) const {
   CString text;
   dialog->GetDlgItemText(id, text);
-  std::string shown(static_cast<const char*>(text));
-  const std::size_t first = shown.find_first_not_of(" \t");
-  shown = first == std::string::npos ? std::string() : shown.substr(first, shown.find_last_not_of(" \t") - first + 1);
-  return Taken(shown);
+  return Taken(static_cast<const char*>(text));
 }
 
 std::string QuestionMarkWords(const std::string& path) {

@@ -21,7 +21,7 @@ class PathField {
   void Fill(CWnd* dialog, int id, const std::string& path);
   // The path the field's text `shown` (its blanks taken off) stands for.
   std::string Taken(const std::string& shown) const;
-  // The path the field `id` of `dialog` stands for, its blanks taken off.
+  // The path the field `id` of `dialog` stands for, as its text stands.
   std::string Read(const CWnd* dialog, int id) const;
 
  private:

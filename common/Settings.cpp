@@ -431,7 +431,10 @@ void GetPathOf(SettingsSection* handle, char key, const char* item, const char* 
   }
   char stored[kSettingsValueMax + 1];
   CopyField(stored, sizeof stored, handle->buffer[r.matchIndex] + kSettingsValueOffset);
-  std::snprintf(out, size, "%s", PathTextOf(stored).c_str());
+  // Never a path cut to the room given (a byte the text carries takes
+  // three characters): one that does not fit reads as none kept.
+  const std::string path = PathTextOf(stored);
+  std::snprintf(out, size, "%s", path.size() < size ? path.c_str() : def ? def : "");
 }
 
 }  // namespace

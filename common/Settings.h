@@ -86,7 +86,9 @@ void DeleteSettingKey(SettingsSection* handle, char key);
 // A path kept in the settings (a tool's program, a picture): the disk's
 // bytes, as every file of the program's own keeps a name, given and taken
 // as text (platform/base/DiskName.h). Without a match `def` (text) as it
-// is.
+// is; so too where the path does not fit `out` whole (its text takes up to
+// three characters a byte kept: kPathTextRoom holds every one), never a
+// path cut.
 void GetSettingPath(SettingsSection* handle, char key, const char* def, char* out, size_t size);
 template <size_t N>
 void GetSettingPath(SettingsSection* handle, char key, const char* def, char (&out)[N]) {
