@@ -411,23 +411,28 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
 
 // File > New's folder, offered beside the loaded year's folder on the
 // stick, shows it as words do; OK takes the folder it was filled with, on
-// the stick by its own bytes.
+// the stick by its own bytes, and so it does with the new folder's name
+// edited beside the "?".
 TEST_F(LastVersionTyped, FileNewOffersTheNewYearsFolderBesideItWithoutTheCarryingByte) {
   CTornelApp app;
   ASSERT_TRUE(Start(app));
   ASSERT_TRUE(YearLoaded());
   automation::ClearResponder();
   automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? ANSWER_YES : IDOK; });
-  std::string field;
-  automation::OnDialog("Fiscal Year Rollover", [&](HWND d) {
-    field = FieldText(d, IDC_RO_FOLDER);
-    Press(d, IDOK);
-  }, IDABORT);
-  CRolloverDlg dlg;
-  XferRollover(0, dlg.m_fields);
-  EXPECT_EQ(static_cast<int>(dlg.DoModal()), IDOK);
-  EXPECT_EQ(field, root_ + "/Stick ?mlaut/fy2026");
-  EXPECT_EQ(std::string(dlg.m_fields.folder), Stick() + "/fy2026");
+  for (const char* added : {"", "b"}) {
+    SCOPED_TRACE(added);
+    std::string field;
+    automation::OnDialog("Fiscal Year Rollover", [&](HWND d) {
+      field = FieldText(d, IDC_RO_FOLDER);
+      SetField(d, IDC_RO_FOLDER, field + added);
+      Press(d, IDOK);
+    }, IDABORT);
+    CRolloverDlg dlg;
+    XferRollover(0, dlg.m_fields);
+    EXPECT_EQ(static_cast<int>(dlg.DoModal()), IDOK);
+    EXPECT_EQ(field, root_ + "/Stick ?mlaut/fy2026");
+    EXPECT_EQ(std::string(dlg.m_fields.folder), Stick() + "/fy2026" + added);
+  }
   EXPECT_FALSE(fs::exists(root_ + "/Stick \xC3\x9Cmlaut"));
   Close(app);
 }

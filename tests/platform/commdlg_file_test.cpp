@@ -445,10 +445,13 @@ TEST_F(FileDialogTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTak
   struct Case {
     const char* what;
     const char* lpstrFile;  // empty: the start folder alone
+    const char* typed;      // the name field as the treasurer leaves it (null: as filled)
     std::string returned;
   };
-  for (const Case& c : {Case{"the folder to start in", "", carried + "/notes.txt"},
-                        Case{"the name given", given.c_str(), given}}) {
+  for (const Case& c : {Case{"the folder to start in", "", "notes.txt", carried + "/notes.txt"},
+                        Case{"the name given", given.c_str(), nullptr, given},
+                        Case{"the name given, edited beside the \"?\"", given.c_str(), "Bericht ?2.txt",
+                             carried + "/Bericht \x81" "DC2.txt"}}) {
     SCOPED_TRACE(c.what);
     OPENFILENAME ofn = Block(OFN_HIDEREADONLY);
     ofn.lpstrInitialDir = carried.c_str();
@@ -459,7 +462,7 @@ TEST_F(FileDialogTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTak
       current = ItemText(h, stc1);
       folders = ListTexts(h, lst2);
       edit = ItemText(h, edt1);
-      if (!*c.lpstrFile) SetDlgItemText(h, edt1, "notes.txt");
+      if (c.typed) SetDlgItemText(h, edt1, c.typed);
       automation::PressKey(VK_RETURN);
       automation::PumpUntilIdle();
     }, IDCANCEL);
