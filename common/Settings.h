@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/base/types.h"
@@ -109,6 +110,15 @@ void GetSettingPathChosenHere(SettingsSection* handle, char key, const char* ite
                               size_t size);
 // 1 when both the path and this computer were written.
 int PutSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* path);
+
+// Every path kept in the file `fileName`, whatever its section (each
+// value read as GetSettingPath reads it), becomes what `follow` makes of
+// it, in one batch that lands whole or not at all (BeginSettingsBatch): a
+// value `follow` leaves as it is is left, and so is one whose new path
+// would not fit a value. True when done (nothing to change among it);
+// false, `reason` saying why, when the file is as it was.
+bool FollowSettingPaths(const char* fileName, const std::function<std::string(const std::string&)>& follow,
+                        std::string* reason);
 
 // Number of open sections sharing the file's stream (0 when not open).
 int SettingsFileUseCount(const char* fileName);
