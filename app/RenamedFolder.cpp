@@ -1,6 +1,7 @@
 #include "app/RenamedFolder.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/Backup.h"
 #include "app/Preferences.h"
 #include "app/ToolPrograms.h"
+#include "common/ConfigFile.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
@@ -58,6 +60,21 @@ std::string Followed(const std::string& path, const Renamed& renamed) {
   return path;
 }
 
+// The other years the list has in the renamed folder are listed where they
+// lie now; false, every entry as it was, when the configuration could not
+// be written.
+bool FollowListedYears(const Renamed& renamed) {
+  std::vector<std::pair<FiscalYearNode*, std::string>> was;
+  for (FiscalYearNode* node = YearList; node; node = node->next)
+    if (const std::string now = Followed(node->folder, renamed); now != node->folder && now.size() < sizeof node->folder) {
+      was.emplace_back(node, node->folder);
+      std::snprintf(node->folder, sizeof node->folder, "%s", now.c_str());
+    }
+  if (was.empty() || ReadWriteConfig(1) == 1) return true;
+  for (const auto& [node, folder] : was) std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
+  return false;
+}
+
 }  // namespace
 
 void FollowRenamedFolder(const std::string& before, const std::string& after) {
@@ -82,4 +99,11 @@ void FollowRenamedFolder(const std::string& before, const std::string& after) {
   // What the program holds of them, read again as the settings name them.
   XferConfig(0);
   ReadRememberedBackupFolder();
+  if (!FollowListedYears(renamed)) {
+    const std::string text = "The other fiscal years the list has in " + renamed.back().first +
+                             ", which was renamed to " + renamed.back().second +
+                             ", are still listed there: the configuration could not be written. Give each year's "
+                             "folder to File > Restore, which lists the year where it lies";
+    DispMessage(text.c_str(), MSG_WARNING);
+  }
 }

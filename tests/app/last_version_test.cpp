@@ -411,8 +411,9 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
 
 // The stick's folder renamed to its letters and the year listed there
 // again as the start's words say: every path the program remembers into
-// the renamed folder follows it (each read back as its dialog reads it),
-// a tool chosen here stays chosen, a path elsewhere stays; File > Backup
+// the renamed folder follows it (each read back as its dialog reads it,
+// and the other year the list has there), a tool chosen here stays
+// chosen, a path elsewhere stays; File > Backup
 // offers the renamed folder and writes the set there, and File > New the
 // year's new folder beside it, never making the old name again.
 TEST_F(LastVersionTyped, AFolderRenamedToItsLettersTakesTheRememberedPathsAlong) {
@@ -455,6 +456,13 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersTakesTheRememberedPathsAlong)
     CloseSettingsSection(s);
   }
   ASSERT_TRUE(ConfirmTool(Stick() + "/tools/calc"));
+  // Another year the list has on the stick, as that version listed it.
+  fs::create_directory(StickOnDisk() + "/fy2024");
+  std::string config = Bytes(Config());
+  const std::string listed = "Data Folder\t= 2025/" + StickOnDisk() + "/fy2025\r\n";
+  ASSERT_NE(config.find(listed), std::string::npos) << config;
+  config.insert(config.find(listed), "Data Folder\t= 2024/" + StickOnDisk() + "/fy2024\r\n");
+  std::ofstream(Config(), std::ios::binary | std::ios::trunc) << config;
   fs::rename(StickOnDisk(), renamedOnDisk);
   CTornelApp app;
   ASSERT_TRUE(Start(app));
@@ -473,6 +481,10 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersTakesTheRememberedPathsAlong)
   EXPECT_EQ(std::string(ImportFolder), renamed + "/Mitglieder");
   EXPECT_EQ(std::string(UserPictureFile), renamed + "/tools/logo.bmp");
   EXPECT_EQ(ToolChoiceOf(CalculatorPath), ToolChoice::kChosenHere);
+  ASSERT_NE(FindYearNode("2024", 0, &YearList), nullptr);
+  EXPECT_EQ(std::string(FindYearNode("2024", 0, &YearList)->folder), renamed + "/fy2024");
+  EXPECT_NE(Bytes(Config()).find("Data Folder\t= 2024/" + renamedOnDisk + "/fy2024\r\n"), std::string::npos)
+      << Bytes(Config());
   // File > Backup as the treasurer runs it, every question answered Yes.
   automation::ClearResponder();
   automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? ANSWER_YES : IDOK; });
