@@ -160,11 +160,13 @@ void CBackupDlg::OnOK() {
   const int flags = VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE;
   char message[kFieldMessageRoom] = "";
   const bool valid = ValidateDlgField("Backup Path", folder, 1, FIELD_PATH, flags, nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_BACKUP_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     WarnPath(message, folder, flags);
     return;
   }
+  m_field.Fill(this, IDC_BACKUP_FOLDER, folder);
   const char* problem = nullptr;
   if (CurrentYearNode && SameFolderPath(folder, CurrentYearNode->folder))
     problem = "Backup Path:  May not be the same as the original data path";
@@ -272,11 +274,13 @@ void CRestoreDlg::OnOK() {
     return;
   const bool valid =
       ValidateDlgField("Restore Path", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_RESTORE_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     Warn(message);
     return;
   }
+  m_field.Fill(this, IDC_RESTORE_FOLDER, folder);
   if (node && SameFolderPath(node->folder, folder)) {
     Warn("Restore Path:  May not be the same as the original data path");
     ::SetFocus(edit);

@@ -197,7 +197,9 @@ void CExportDlg::OnOK() {
     // further word.
     valid = ValidateDlgField("Export File", c.file, 1, FIELD_PATH, VP_FOLDER | VP_FILE | VP_OFFER_CREATE | VP_ASK_OVERWRITE,
                              nullptr, nullptr, focus(IDC_EXP_FILE), message);
-    m_field.Fill(this, IDC_EXP_FILE, c.file);
+    // Refused, the field keeps what was typed and what it was filled
+    // with, so that a "?" it showed still stands for its name.
+    if (valid) m_field.Fill(this, IDC_EXP_FILE, c.file);
     if (!valid && (std::strstr(message, "does not exist") || std::strstr(message, "already exists"))) return;
   }
   if (!valid) {

@@ -104,12 +104,14 @@ void CTransferDlg::OnOK() {
   HWND edit = GetDlgItem(IDC_XFR_FOLDER)->GetSafeHwnd();
   const bool valid = ValidateDlgField("Data Folder", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
                                       nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_XFR_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     // A declined offer to create the folder needs no further word.
     if (!std::strstr(message, "does not exist")) DispMessage(message, MSG_WARNING);
     return;
   }
+  m_field.Fill(this, IDC_XFR_FOLDER, folder);
   std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder);
   char item[8];
   std::snprintf(item, sizeof item, "%d", m_nType);

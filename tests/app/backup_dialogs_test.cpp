@@ -127,6 +127,37 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
   }
 }
 
+// A field showing "?" for a name the program cannot show, changed on both
+// sides of it: its text does not say the "?" was left, so the check says
+// what "?" stands for, and the field keeps what it was filled with: put
+// back beside the "?", it reaches the folder by its bytes.
+TEST_F(BackupDialogsTest, ARefusedFieldStillStandsForTheNameItShowedWithAQuestionMark) {
+  const std::string stick = Folder("Stick \xDC");                 // the disk's bytes
+  const std::string carried = year.home() + "/Stick \x81" "DC";  // as the program holds it
+  CBackupDlg dlg;
+  std::snprintf(dlg.m_szFolder, sizeof dlg.m_szFolder, "%s", (carried + "/backup").c_str());
+  automation::OnDialog(
+      "Backup",
+      [&](HWND h) {
+        const std::string shown = FieldText(h, IDC_BACKUP_FOLDER);
+        EXPECT_EQ(shown, year.home() + "/Stick ?/backup");
+        SetField(h, IDC_BACKUP_FOLDER, "/" + shown + "2");
+        automation::ExpectMessageBox("Warning", "Backup Path:  \"?\" stands for a character the program cannot show of "
+                                     "the name \"Stick ?\" in " + year.home(), IDOK);
+        Press(h, IDOK);
+        EXPECT_EQ(FieldText(h, IDC_BACKUP_FOLDER), "/" + shown + "2");
+        SetField(h, IDC_BACKUP_FOLDER, shown + "2");
+        automation::ExpectMessageBox("Question", "Folder does not exist:  \"" + year.home() + "/Stick ?/backup2\"",
+                                     ANSWER_YES);
+        Press(h, IDOK);
+      },
+      IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(std::string(dlg.m_szFolder), carried + "/backup2");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_FALSE(fs::exists(year.home() + "/Stick ?"));
+}
+
 // The year list offers the listed years, each once, and nothing else:
 // no empty entry that would leave the dialog without a year.
 TEST_F(BackupDialogsTest, RestoreOffersTheListedYearsOnly) {
