@@ -86,8 +86,9 @@ std::string PathShown(std::string_view text);
 // treasurer changed (added "2" at the end, a folder's name replaced, a
 // part cut). Where the text does not tell which "?" was left (one of two
 // that stand for other bytes cut beside the same letters), nothing is
-// guessed: the text is taken as typed, its "?" naming no name, and the
-// field's check says what "?" stands for.
+// guessed: the text is taken as typed, its "?" naming no name (a path
+// field's check says what "?" stands for; the file dialog's name takes it
+// as a pattern, whose list shows the name).
 class ShownPath {
  public:
   std::string Fill(std::string path) {
