@@ -10,6 +10,7 @@
 // succeeded, and put back when one fails).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,11 +95,21 @@ std::string RestoredNotLookedAtText(const char* year, const std::string& folder,
 bool ReopenLoadedYearOrQuit(const char* failureText);
 
 // Settings of the two dialogs (section "BACKUP"): 0 loads, 1 stores and runs.
-// `folder` holds MAX_PATH bytes, `year` five. The backup's is true once
-// the set is in place in `folder`, made whole as it is stored
-// (BackupData).
-bool XferBackup(int save, char* folder);
-void XferRestore(int save, char* year, char* folder, int* systemFiles, const std::string* asked = nullptr);
+// `folder` holds `size` bytes (the dialogs give kPathTextRoom: a path
+// whole), `year` five; a remembered folder that does not fit it whole is
+// none. The backup's is true once the set is in place in `folder`, made
+// whole as it is stored (BackupData).
+bool XferBackup(int save, char* folder, std::size_t size);
+void XferRestore(int save, char* year, char* folder, std::size_t size, int* systemFiles,
+                 const std::string* asked = nullptr);
+template <std::size_t N>
+bool XferBackup(int save, char (&folder)[N]) {
+  return XferBackup(save, folder, N);
+}
+template <std::size_t N>
+void XferRestore(int save, char* year, char (&folder)[N], int* systemFiles, const std::string* asked = nullptr) {
+  XferRestore(save, year, folder, N, systemFiles, asked);
+}
 // The backup folder as the settings name it (the one the two dialogs last
 // used), kept as they read and store it; read at the start by
 // ReadRememberedBackupFolder. Empty when none is named.

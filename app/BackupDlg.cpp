@@ -42,8 +42,8 @@ void TrimBlanks(char* text) {
   text[end - start] = '\0';
 }
 
-// The path field `editId` stands for, its blanks taken off.
-void ReadPathField(CWnd* dlg, int editId, const PathField& field, char (&folder)[MAX_PATH]) {
+// The path field `editId` stands for, its blanks taken off, whole.
+void ReadPathField(CWnd* dlg, int editId, const PathField& field, char (&folder)[kPathTextRoom]) {
   dlg->GetDlgItemText(editId, folder, sizeof folder);
   TrimBlanks(folder);
   std::snprintf(folder, sizeof folder, "%s", field.Taken(folder).c_str());
@@ -51,7 +51,7 @@ void ReadPathField(CWnd* dlg, int editId, const PathField& field, char (&folder)
 
 // The picker starts at `edit`'s folder and puts the chosen one back.
 void BrowseFolder(CWnd* dlg, int editId, PathField& field) {
-  char start[MAX_PATH] = "";
+  char start[kPathTextRoom] = "";
   ReadPathField(dlg, editId, field, start);
   CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, dlg);
   picker.Prepare(start);
@@ -154,17 +154,19 @@ void CBackupDlg::OnOK() {
     Warn(missing.c_str());
     return;
   }
-  char folder[MAX_PATH] = "";
+  char folder[kPathTextRoom] = "";
   ReadPathField(this, IDC_BACKUP_FOLDER, m_field, folder);
   HWND edit = GetDlgItem(IDC_BACKUP_FOLDER)->GetSafeHwnd();
   const int flags = VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE;
-  char message[MAX_PATH + 64] = "";
+  char message[kFieldMessageRoom] = "";
   const bool valid = ValidateDlgField("Backup Path", folder, 1, FIELD_PATH, flags, nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_BACKUP_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     WarnPath(message, folder, flags);
     return;
   }
+  m_field.Fill(this, IDC_BACKUP_FOLDER, folder);
   const char* problem = nullptr;
   if (CurrentYearNode && SameFolderPath(folder, CurrentYearNode->folder))
     problem = "Backup Path:  May not be the same as the original data path";
@@ -185,7 +187,8 @@ CRestoreDlg::CRestoreDlg(CWnd* parent) : CDialog(IDD_RESTORE, parent) {}
 
 BOOL CRestoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SendDlgItemMessage(IDC_RESTORE_YEAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+  // The listed years, and nothing else to choose: an empty entry would
+  // leave the dialog without a year.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     SendDlgItemMessage(IDC_RESTORE_YEAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(node->year));
   SetDlgItemText(IDC_RESTORE_YEAR, m_szYear);
@@ -227,7 +230,7 @@ BOOL CRestoreDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 // two).
 bool CRestoreDlg::ReadYear(char (&year)[16]) {
   ExpandTypedYear();
-  char message[MAX_PATH + 64] = "";
+  char message[kFieldMessageRoom] = "";
   GetDlgItemText(IDC_RESTORE_YEAR, year, sizeof year);
   TrimBlanks(year);
   HWND yearBox = GetDlgItem(IDC_RESTORE_YEAR)->GetSafeHwnd();
@@ -260,7 +263,7 @@ bool CRestoreDlg::TakenAsOwnFolder(const char* year, const char* folder) {
 }
 
 void CRestoreDlg::OnOK() {
-  char year[16] = "", folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
+  char year[16] = "", folder[kPathTextRoom] = "", message[kFieldMessageRoom] = "";
   if (!ReadYear(year)) return;
   ReadPathField(this, IDC_RESTORE_FOLDER, m_field, folder);
   const int system = IsDlgButtonChecked(IDC_RESTORE_SYSTEM) == BST_CHECKED;
@@ -271,11 +274,13 @@ void CRestoreDlg::OnOK() {
     return;
   const bool valid =
       ValidateDlgField("Restore Path", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_RESTORE_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     Warn(message);
     return;
   }
+  m_field.Fill(this, IDC_RESTORE_FOLDER, folder);
   if (node && SameFolderPath(node->folder, folder)) {
     Warn("Restore Path:  May not be the same as the original data path");
     ::SetFocus(edit);
@@ -288,9 +293,7 @@ void CRestoreDlg::OnOK() {
     return;
   }
   if (accounts.NotThere()) {
-    char text[MAX_PATH + 80];
-    std::snprintf(text, sizeof text, "There are no backup files for fiscal year %s \nin folder %s", year, folder);
-    Warn(text);
+    Warn(("There are no backup files for fiscal year " + std::string(year) + " \nin folder " + folder).c_str());
     ::SetFocus(edit);
     return;
   }

@@ -7,6 +7,7 @@
 #include "common/BmpButton.h"
 #include "common/PathField.h"
 #include "platform/base/CString.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -14,7 +15,7 @@ class CBackupDlg : public CDialog {
  public:
   explicit CBackupDlg(CWnd* parent = nullptr);
 
-  char m_szFolder[MAX_PATH] = {};  // the backup folder, in and out
+  char m_szFolder[kPathTextRoom] = {};  // the backup folder, in and out, whole
 
  protected:
   BOOL OnInitDialog() override;
@@ -31,7 +32,7 @@ class CRestoreDlg : public CDialog {
   explicit CRestoreDlg(CWnd* parent = nullptr);
 
   char m_szYear[5] = {};           // four digits
-  char m_szFolder[MAX_PATH] = {};  // the restore folder
+  char m_szFolder[kPathTextRoom] = {};  // the restore folder, whole
   int m_bSystemFiles = 0;
   // What the question answered Yes before a listed year's books are
   // replaced said they lose (empty: none was asked), which the restore

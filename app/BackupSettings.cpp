@@ -10,6 +10,7 @@
 #include "common/ConfigFile.h"
 #include "common/FolderPaths.h"
 #include "common/Settings.h"
+#include "platform/base/DiskName.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string& Remembered() {
 // The folder the settings name, whichever computer chose it: a set may be
 // written there (the books' folders leave it out of a tool's search).
 void Remember(SettingsSection* section) {
-  char named[MAX_PATH] = "";
+  char named[kPathTextRoom] = "";
   GetSettingPath(section, 'A', "", named, sizeof named);
   Remembered() = named;
 }
@@ -44,19 +45,19 @@ void Remember(SettingsSection* section) {
 const std::string& RememberedBackupFolder() { return Remembered(); }
 
 void ReadRememberedBackupFolder() {
-  char folder[MAX_PATH] = "";
+  char folder[kPathTextRoom] = "";
   XferBackup(0, folder);
 }
 
-bool XferBackup(int save, char* folder) {
+bool XferBackup(int save, char* folder, std::size_t size) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     Remember(section);
-    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, MAX_PATH);
+    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, size);
     CloseSettingsSection(section);
     return false;
   }
-  MakeAbsolute(folder, MAX_PATH);
+  MakeAbsolute(folder, size);
   PutSettingPathChosenHere(section, 'A', nullptr, folder);
   CloseSettingsSection(section);
   Remembered() = folder;
@@ -64,17 +65,17 @@ bool XferBackup(int save, char* folder) {
   return BackupData(folder);
 }
 
-void XferRestore(int save, char* year, char* folder, int* systemFiles, const std::string* asked) {
+void XferRestore(int save, char* year, char* folder, std::size_t size, int* systemFiles, const std::string* asked) {
   SettingsSection* section = OpenSettingsSection(SettingsFileName, "BACKUP");
   if (!save) {
     std::snprintf(year, 5, "%s", CurrentFiscalYear);
     Remember(section);
-    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, MAX_PATH);
+    GetSettingPathChosenHere(section, 'A', nullptr, "", folder, size);
     *systemFiles = GetSettingFlag(section, 'B', 0) ? 1 : 0;
     CloseSettingsSection(section);
     return;
   }
-  MakeAbsolute(folder, MAX_PATH);
+  MakeAbsolute(folder, size);
   PutSettingPathChosenHere(section, 'A', nullptr, folder);
   PutSettingFlag(section, 'B', *systemFiles);
   CloseSettingsSection(section);

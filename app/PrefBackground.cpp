@@ -52,7 +52,7 @@ void CPrefBack::StoreValues() {
 
 bool CPrefBack::Check(CString& error) {
   if (m_nImageMode != 1) return true;
-  char path[MAX_PATH], message[MAX_PATH + 64] = "";
+  char path[kPathTextRoom], message[kFieldMessageRoom] = "";
   std::snprintf(path, sizeof path, "%s", static_cast<const char*>(m_strPicture));
   CWnd* edit = GetDlgItem(IDC_PREF_PICTURE);
   if (ValidateDlgField("Display Another Image", path, 1, FIELD_PATH, VP_FILE | VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr,
@@ -182,14 +182,10 @@ void CPrefBack::DrawPreview(CDC* dc, const RECT& rect) {
   mem.SelectObject(old);
 }
 
-std::string CPrefBack::FieldPath() const {
-  char typed[MAX_PATH] = "";
-  GetDlgItemText(IDC_PREF_PICTURE, typed, sizeof typed);
-  return m_pictureField.Taken(typed);
-}
+std::string CPrefBack::FieldPath() const { return m_pictureField.Read(this, IDC_PREF_PICTURE); }
 
 void CPrefBack::Browse() {
-  char current[MAX_PATH] = "";
+  char current[kPathTextRoom] = "";
   std::snprintf(current, sizeof current, "%s", FieldPath().c_str());
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.bmp", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                      "Bitmaps|*.bmp||", this);

@@ -55,7 +55,7 @@ void CPrefTool::StoreValues() {
 bool CPrefTool::Check(CString& error) {
   CString* values[3] = {&m_strNotepad, &m_strCalculator, &m_strCalendar};
   for (int i = 0; i < 3; ++i) {
-    char path[MAX_PATH], message[MAX_PATH + 64] = "";
+    char path[kPathTextRoom], message[kFieldMessageRoom] = "";
     std::snprintf(path, sizeof path, "%s", static_cast<const char*>(*values[i]));
     CWnd* edit = GetDlgItem(kTools[i].editId);
     if (!ValidateDlgField(ToolName(kTools[i].tool), path, 0, FIELD_PATH, VP_FILE | VP_FOLDER | VP_MUST_EXIST, nullptr,
@@ -125,16 +125,12 @@ void CPrefTool::DoDataExchange(CDataExchange* pDX) {
   }
 }
 
-std::string CPrefTool::FieldPath(int i) const {
-  char typed[MAX_PATH] = "";
-  GetDlgItemText(kTools[i].editId, typed, sizeof typed);
-  return fields_[i].Taken(typed);
-}
+std::string CPrefTool::FieldPath(int i) const { return fields_[i].Read(this, kTools[i].editId); }
 
 void CPrefTool::Browse(int i) {
   // A path that came with the settings is never offered for a second OK:
   // the dialog starts as for an empty field, and picking it is going to it.
-  char current[MAX_PATH] = "";
+  char current[kPathTextRoom] = "";
   std::snprintf(current, sizeof current, "%s", FieldPath(i).c_str());
   if (!chosen_[i] && ToolChoiceOf(current) != ToolChoice::kChosenHere) current[0] = '\0';
   CFileDialog dialog(TRUE, nullptr, current[0] ? current : "*.txt", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,

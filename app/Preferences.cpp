@@ -11,6 +11,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+#include "platform/base/DiskName.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDates.h"
 
@@ -34,8 +35,8 @@ void Copy(char (&dst)[N], const char* src) {
 
 // A tool path read back: the "x" that marks a path the user cleared, or a
 // path that names no existing file, leaves the tool without a program.
-void LoadToolPath(SettingsSection* config, char key, const char* def, char (&path)[MAX_PATH]) {
-  char value[MAX_PATH];
+void LoadToolPath(SettingsSection* config, char key, const char* def, char (&path)[kPathTextRoom]) {
+  char value[kPathTextRoom];
   GetSettingPath(config, key, def, value);
   if (std::strcmp(value, "x") == 0 || LookAtPicked(value, LookFor::kFile).NotThere()) value[0] = '\0';
   Copy(path, value);
@@ -112,10 +113,8 @@ int XferConfig(int save) {
     LoadToolPath(config, 'C', "c:\\windows\\notepad.exe", NotepadPath);
     BackupMode = GetSettingInt(config, 'D', 0);
     IntegrityCheckMode = GetSettingInt(config, 'E', 0);
-    GetSettingPathChosenHere(config, 'F', nullptr, "A:\\", value, sizeof value);
-    Copy(ImportFolder, value);
-    GetSettingPath(config, 'G', "", value);
-    Copy(UserPictureFile, value);
+    GetSettingPathChosenHere(config, 'F', nullptr, "A:\\", ImportFolder, sizeof ImportFolder);
+    GetSettingPath(config, 'G', "", UserPictureFile);
     StretchPicture = GetSettingInt(config, 'H', 0);
     BackgroundColour = static_cast<COLORREF>(GetSettingInt(config, 'I', static_cast<int>(kDefaultBackgroundColour)));
     GetSettingText(config, 'J', "", value);

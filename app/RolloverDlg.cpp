@@ -389,7 +389,7 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
 // and taken as its absolute path into the fields; empty, told, where it
 // cannot be the new year's folder.
 std::string CRolloverDlg::TakeFolderField() {
-  char message[320], field[300];
+  char message[kFieldMessageRoom], field[kPathTextRoom];
   CopyText(field, sizeof field, m_strFolder);
   // Whether anything stood under the name before the field's check (which
   // may make the folder), as the treasurer sees it: the folder above opened

@@ -14,6 +14,7 @@
 #include "app/BackupManifest.h"
 #include "app/BooksApart.h"
 #include "app/PostingsApart.h"
+#include "app/RenamedFolder.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
@@ -637,7 +638,12 @@ Outcome ListInConfiguration(const Candidate& c, const std::string& changed) {
   StopPoint(ConfigFileName);
   // The path listed leads to the folder checked, at the last moment.
   const Outcome still = StillTheFolderAsked(c, changed);
-  if (still && ReadWriteConfig(1) == 1) return Outcome();
+  if (still && ReadWriteConfig(1) == 1) {
+    // Listed again at its name renamed to its letters: what the program
+    // remembers in the renamed folder follows it.
+    FollowRenamedFolder(before, c.folder);
+    return Outcome();
+  }
   if (before.empty()) RemoveYearNode(c.year.c_str());
   else std::snprintf(node->folder, sizeof node->folder, "%s", before.c_str());
   SortYearList();

@@ -12,6 +12,7 @@
 #include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
 #include "common/OwnedFolder.h"
+#include "common/PathField.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
@@ -180,7 +181,9 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   for (const char* p = name; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
     if (std::isalnum(c) || c >= 0x80 || allowed.find(*p) != std::string::npos) continue;
-    SetProblem(message, size, "Invalid characters found");
+    // A "?" is what the program's own words and fields show for a
+    // character of a name it cannot show: it is said what it stands for.
+    SetProblem(message, size, *p == '?' ? QuestionMarkWords(name).c_str() : "Invalid characters found");
     return false;
   }
   std::string path = NormalizePath(name);
@@ -199,29 +202,32 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
     SetProblem(message, size, problem.c_str());
     return false;
   };
+  // Each names the folder or file it speaks of: the answer makes or
+  // replaces that one.
+  const auto named = [](const char* what, const char* state, const std::string& which) {
+    return std::string(what) + " " + state + ":  \"" + which + "\"";
+  };
   if ((flags & VP_FILE) && !exists) {
     std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !LookAtPicked(path.substr(0, slash), LookFor::kFolder).There()) {
-      if (flags & VP_OFFER_CREATE) return ask("Folder does not exist", ".\n\nDo you wish to create it");
-      SetProblem(message, size, "Folder does not exist");
+      const std::string text = named("Folder", "does not exist", path.substr(0, slash));
+      if (flags & VP_OFFER_CREATE) return ask(text, ".\n\nDo you wish to create it");
+      SetProblem(message, size, text.c_str());
       return false;
     }
   }
-  char text[256];
   if ((flags & VP_MUST_EXIST) && !exists) {
-    std::snprintf(text, sizeof text, "%s does not exist", kind);
+    const std::string text = named(kind, "does not exist", path);
     if (flags & VP_OFFER_CREATE) {
       if (!ask(text, ".\n\nDo you wish to create it")) return false;
     } else {
-      SetProblem(message, size, text);
+      SetProblem(message, size, text.c_str());
       return false;
     }
   } else if ((flags & VP_ASK_OVERWRITE) && exists) {
-    std::snprintf(text, sizeof text, "%s already exists", kind);
-    if (!ask(text, ".\n\nDo you wish to overwrite it")) return false;
+    if (!ask(named(kind, "already exists", path), ".\n\nDo you wish to overwrite it")) return false;
   } else if ((flags & VP_MUST_NOT_EXIST) && exists) {
-    std::snprintf(text, sizeof text, "%s already exists", kind);
-    SetProblem(message, size, text);
+    SetProblem(message, size, named(kind, "already exists", path).c_str());
     return false;
   }
   return true;
@@ -229,7 +235,7 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
 
 bool ValidateField(const char* name, char* text, int required, int kind, int flags, const char* min,
                    const char* max, char* message, size_t size) {
-  char problem[256] = "";
+  char problem[kFieldMessageRoom] = "";
   bool ok = true;
   if (!text || IsBlankText(text)) {
     if (required) {

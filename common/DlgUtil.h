@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/base/CString.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 #include "platform/commdlg/PrintDlg.h"
 
@@ -24,6 +25,9 @@ inline constexpr int VP_MUST_EXIST = 0x20;
 inline constexpr int VP_MUST_NOT_EXIST = 0x40;
 inline constexpr int VP_ASK_OVERWRITE = 0x400;
 inline constexpr int VP_OFFER_CREATE = 0x800;
+
+// The room of a field check's message: its words name a path whole.
+inline constexpr std::size_t kFieldMessageRoom = kPathTextRoom + 512;
 
 // `message` (may be null) of `size` bytes receives "Name:  Problem". A
 // text the rules rewrite (upper case, path separators) is rewritten in

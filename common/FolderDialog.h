@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
+#include "platform/base/DiskName.h"
 #include "platform/commdlg/FileDialog.h"
 
 class CFolderDialog : public CFileDialog {
@@ -28,5 +29,7 @@ class CFolderDialog : public CFileDialog {
 
  private:
   int m_bFirstPaint = 0;
-  char m_szPath[260] = {};
+  // The start path and the folder chosen, whole (kPathTextRoom): a
+  // folder's name the program cannot show takes three characters a byte.
+  char m_szPath[kPathTextRoom] = {};
 };

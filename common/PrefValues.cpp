@@ -1,12 +1,12 @@
 #include "common/PrefValues.h"
 
-char CalculatorPath[MAX_PATH];
-char CalendarPath[MAX_PATH];
-char NotepadPath[MAX_PATH];
+char CalculatorPath[kPathTextRoom];
+char CalendarPath[kPathTextRoom];
+char NotepadPath[kPathTextRoom];
 int BackupMode = 0;
 int IntegrityCheckMode = 0;
-char ImportFolder[MAX_PATH];
-char UserPictureFile[MAX_PATH];
+char ImportFolder[kPathTextRoom];
+char UserPictureFile[kPathTextRoom];
 int StretchPicture = 0;
 COLORREF BackgroundColour = kDefaultBackgroundColour;
 char BackgroundColourName[64];

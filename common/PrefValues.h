@@ -6,18 +6,21 @@
 // the shell and the record and transaction screens alike.
 #pragma once
 
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 
+// Paths are held whole (kPathTextRoom): a name the program cannot show
+// takes three characters a byte.
 // Tool programs; empty when none (the Tools item is then disabled).
-extern char CalculatorPath[MAX_PATH];  // 'A'
-extern char CalendarPath[MAX_PATH];    // 'B'
-extern char NotepadPath[MAX_PATH];     // 'C'
+extern char CalculatorPath[kPathTextRoom];  // 'A'
+extern char CalendarPath[kPathTextRoom];    // 'B'
+extern char NotepadPath[kPathTextRoom];     // 'C'
 // Closing modes: 0 always, 1 ask, 2 never.
 extern int BackupMode;          // 'D'
 extern int IntegrityCheckMode;  // 'E'
 // Default data folder of the sibling membership program (read only here).
-extern char ImportFolder[MAX_PATH];  // 'F'
-extern char UserPictureFile[MAX_PATH];      // 'G'
+extern char ImportFolder[kPathTextRoom];  // 'F'
+extern char UserPictureFile[kPathTextRoom];      // 'G'
 extern int StretchPicture;                  // 'H'
 extern COLORREF BackgroundColour;           // 'I', red in the low byte
 extern char BackgroundColourName[64];       // 'J'

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -330,6 +331,43 @@ bool EndSettingsBatch(SettingsSection* handle, bool keep, std::string* reason) {
   return true;
 }
 
+bool FollowSettingPaths(const char* fileName, const std::function<std::string(const std::string&)>& follow,
+                        std::string* reason) {
+  SettingsSection* handle = OpenSettingsSection(fileName, "");
+  if (!BeginSettingsBatch(handle, reason)) {
+    CloseSettingsSection(handle);
+    return false;
+  }
+  bool written = true, changed = false;
+  for (long offset = 0; written; offset += kBlockBytes) {
+    bool readFailed = false;
+    const int count = ReadBlock(handle, offset, &readFailed);
+    if (count < 0 || readFailed) {
+      if (reason) *reason = "the settings file could not be read";
+      written = false;
+      break;
+    }
+    for (int i = 0; i < count && written; ++i) {
+      unsigned char rec[kSettingsRecordSize];
+      std::memcpy(rec, handle->buffer[i], sizeof rec);
+      if (rec[0] == 0) continue;
+      char stored[kSettingsValueMax + 1];
+      CopyField(stored, sizeof stored, rec + kSettingsValueOffset);
+      const std::string path = PathTextOf(stored);
+      const std::string followed = DiskBytesOf(follow(path));
+      if (followed == stored || followed.size() > static_cast<std::size_t>(kSettingsValueMax)) continue;
+      PutField(rec + kSettingsValueOffset, kSettingsValueWrite, followed.c_str());
+      written = WriteRecord(handle, offset + static_cast<long>(i) * static_cast<long>(kSettingsRecordSize), rec);
+      if (!written && reason) *reason = std::strerror(errno);
+      changed = true;
+    }
+    if (count < kSettingsBlockRecords) break;
+  }
+  const bool kept = EndSettingsBatch(handle, written && changed, reason) && written;
+  CloseSettingsSection(handle);
+  return kept;
+}
+
 int SettingsFileUseCount(const char* fileName) {
   for (SettingsFileNode* n = listHead.next; n; n = n->next)
     if (fileName && std::strcmp(n->fileName, fileName) == 0) return n->useCount;
@@ -431,7 +469,10 @@ void GetPathOf(SettingsSection* handle, char key, const char* item, const char* 
   }
   char stored[kSettingsValueMax + 1];
   CopyField(stored, sizeof stored, handle->buffer[r.matchIndex] + kSettingsValueOffset);
-  std::snprintf(out, size, "%s", PathTextOf(stored).c_str());
+  // Never a path cut to the room given (a byte the text carries takes
+  // three characters): one that does not fit reads as none kept.
+  const std::string path = PathTextOf(stored);
+  std::snprintf(out, size, "%s", path.size() < size ? path.c_str() : def ? def : "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/base/types.h"
@@ -86,7 +87,9 @@ void DeleteSettingKey(SettingsSection* handle, char key);
 // A path kept in the settings (a tool's program, a picture): the disk's
 // bytes, as every file of the program's own keeps a name, given and taken
 // as text (platform/base/DiskName.h). Without a match `def` (text) as it
-// is.
+// is; so too where the path does not fit `out` whole (its text takes up to
+// three characters a byte kept: kPathTextRoom holds every one), never a
+// path cut.
 void GetSettingPath(SettingsSection* handle, char key, const char* def, char* out, size_t size);
 template <size_t N>
 void GetSettingPath(SettingsSection* handle, char key, const char* def, char (&out)[N]) {
@@ -107,6 +110,15 @@ void GetSettingPathChosenHere(SettingsSection* handle, char key, const char* ite
                               size_t size);
 // 1 when both the path and this computer were written.
 int PutSettingPathChosenHere(SettingsSection* handle, char key, const char* item, const char* path);
+
+// Every path kept in the file `fileName`, whatever its section (each
+// value read as GetSettingPath reads it), becomes what `follow` makes of
+// it, in one batch that lands whole or not at all (BeginSettingsBatch): a
+// value `follow` leaves as it is is left, and so is one whose new path
+// would not fit a value. True when done (nothing to change among it);
+// false, `reason` saying why, when the file is as it was.
+bool FollowSettingPaths(const char* fileName, const std::function<std::string(const std::string&)>& follow,
+                        std::string* reason);
 
 // Number of open sections sharing the file's stream (0 when not open).
 int SettingsFileUseCount(const char* fileName);

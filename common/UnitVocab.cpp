@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/Settings.h"
 #include "common/Version.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -163,7 +164,7 @@ void ExpandTextMacros(char* text, std::size_t size) {
 CString GetBackgroundImagePath(bool unitPicture) {
   SettingsSection* config = OpenSettingsSection(SettingsFileName, "CONFIG");
   int mode = GetSettingInt(config, 'K', 0);
-  char picture[MAX_PATH] = "";
+  char picture[kPathTextRoom] = "";
   GetSettingPath(config, 'G', "", picture);
   CloseSettingsSection(config);
   if (unitPicture || mode == 0) return UnitBitmapPath;

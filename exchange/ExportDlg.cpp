@@ -153,9 +153,7 @@ BOOL CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CExportDlg::Browse() {
-  char typed[MAX_PATH] = "";
-  GetDlgItemText(IDC_EXP_FILE, typed, sizeof typed);
-  const std::string path = m_field.Taken(typed);
+  const std::string path = m_field.Read(this, IDC_EXP_FILE);
   std::string folder = ProgramFolder, name;
   if (!path.empty()) {
     const std::string& p = path;
@@ -179,10 +177,9 @@ void CExportDlg::OnOK() {
   std::snprintf(c.account, sizeof c.account, "%s", static_cast<const char*>(ComboText(IDC_EXP_ACCOUNT)));
   GetDlgItemText(IDC_EXP_DELIMITER, c.delimiter, sizeof c.delimiter);
   GetDlgItemText(IDC_EXP_QUALIFIER, c.qualifier, sizeof c.qualifier);
-  GetDlgItemText(IDC_EXP_FILE, c.file, sizeof c.file);
-  std::snprintf(c.file, sizeof c.file, "%s", m_field.Taken(c.file).c_str());
+  std::snprintf(c.file, sizeof c.file, "%s", m_field.Read(this, IDC_EXP_FILE).c_str());
   c.namesRow = IsDlgButtonChecked(IDC_EXP_NAMES) == BST_CHECKED ? 1 : 0;
-  char message[MAX_PATH + 64] = "";
+  char message[kFieldMessageRoom] = "";
   auto focus = [this](int id) { return GetDlgItem(id)->GetSafeHwnd(); };
   bool valid = ValidateDlgField("Data", c.dataSet, 1, FIELD_TEXT, 0, nullptr, nullptr, focus(IDC_EXP_DATA), message);
   if (valid) {
@@ -200,7 +197,9 @@ void CExportDlg::OnOK() {
     // further word.
     valid = ValidateDlgField("Export File", c.file, 1, FIELD_PATH, VP_FOLDER | VP_FILE | VP_OFFER_CREATE | VP_ASK_OVERWRITE,
                              nullptr, nullptr, focus(IDC_EXP_FILE), message);
-    m_field.Fill(this, IDC_EXP_FILE, c.file);
+    // Refused, the field keeps what was typed and what it was filled
+    // with, so that a "?" it showed still stands for its name.
+    if (valid) m_field.Fill(this, IDC_EXP_FILE, c.file);
     if (!valid && (std::strstr(message, "does not exist") || std::strstr(message, "already exists"))) return;
   }
   if (!valid) {

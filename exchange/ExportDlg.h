@@ -4,6 +4,7 @@
 
 #include "common/BmpButton.h"
 #include "common/PathField.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 #include "store/Queries.h"
@@ -14,7 +15,7 @@ struct ExportChoices {
   char delimiter[2] = "";
   char qualifier[2] = "";
   char account[32] = "";
-  char file[MAX_PATH] = "";
+  char file[kPathTextRoom] = "";  // whole
   int namesRow = 1;
   // The asset and liability accounts ("%d / %s"); may be empty.
   ListOfValues accounts;

@@ -80,9 +80,7 @@ BOOL CImportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if ((id == IDC_IMP_FOLDER && code == EN_CHANGE) || (id == IDC_IMP_ADULTS && code == BN_CLICKED && !loading_))
     m_changed = true;
   if (id == IDC_XCH_BROWSE && code == BN_CLICKED) {
-    char typed[MAX_PATH] = "";
-    GetDlgItemText(IDC_IMP_FOLDER, typed, sizeof typed);
-    const std::string start = m_field.Taken(typed);
+    const std::string start = m_field.Read(this, IDC_IMP_FOLDER);
     CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
     picker.Prepare(!start.empty() ? start.c_str() : ImportFolder);
     if (picker.DoModal() == IDOK) m_field.Fill(this, IDC_IMP_FOLDER, std::string(picker.GetFolder()));
@@ -92,9 +90,8 @@ BOOL CImportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CImportDlg::OnOK() {
-  char folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
-  GetDlgItemText(IDC_IMP_FOLDER, folder, sizeof folder);
-  std::snprintf(folder, sizeof folder, "%s", m_field.Taken(folder).c_str());
+  char folder[kPathTextRoom] = "", message[kFieldMessageRoom] = "";
+  std::snprintf(folder, sizeof folder, "%s", m_field.Read(this, IDC_IMP_FOLDER).c_str());
   HWND edit = GetDlgItem(IDC_IMP_FOLDER)->GetSafeHwnd();
   if (!ValidateDlgField("Data Folder", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST, nullptr, nullptr, edit,
                         message)) {

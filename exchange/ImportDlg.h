@@ -5,6 +5,7 @@
 
 #include "common/BmpButton.h"
 #include "common/PathField.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -12,7 +13,7 @@ class CImportDlg : public CDialog {
  public:
   explicit CImportDlg(CWnd* parent = nullptr);
 
-  char m_szFolder[MAX_PATH] = {};
+  char m_szFolder[kPathTextRoom] = {};  // whole
   int m_bAdults = 0;
 
  protected:

@@ -59,7 +59,7 @@ BOOL CTransferDlg::OnInitDialog() {
 // The chosen type's folder and what the transfer will do.
 void CTransferDlg::ShowType() {
   m_nType = IsDlgButtonChecked(IDC_XFR_DISTRICT) == BST_CHECKED ? 1 : 0;
-  char folder[MAX_PATH] = "";
+  char folder[kPathTextRoom] = "";
   TransferFolder(m_section, m_nType, folder, sizeof folder);
   m_field.Fill(this, IDC_XFR_FOLDER, folder);
   // Loading a folder into the box counts as a change.
@@ -89,10 +89,8 @@ BOOL CTransferDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == IDC_XFR_FOLDER && code == EN_CHANGE) m_changed = true;
   if (id == IDC_XCH_BROWSE && code == BN_CLICKED) {
-    char start[MAX_PATH] = "";
-    GetDlgItemText(IDC_XFR_FOLDER, start, sizeof start);
     CFolderDialog picker(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
-    picker.Prepare(m_field.Taken(start).c_str());
+    picker.Prepare(m_field.Read(this, IDC_XFR_FOLDER).c_str());
     if (picker.DoModal() == IDOK) m_field.Fill(this, IDC_XFR_FOLDER, std::string(picker.GetFolder()));
     return TRUE;
   }
@@ -101,18 +99,19 @@ BOOL CTransferDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTransferDlg::OnOK() {
   m_nType = IsDlgButtonChecked(IDC_XFR_DISTRICT) == BST_CHECKED ? 1 : 0;
-  char folder[MAX_PATH] = "", message[MAX_PATH + 64] = "";
-  GetDlgItemText(IDC_XFR_FOLDER, folder, sizeof folder);
-  std::snprintf(folder, sizeof folder, "%s", m_field.Taken(folder).c_str());
+  char folder[kPathTextRoom] = "", message[kFieldMessageRoom] = "";
+  std::snprintf(folder, sizeof folder, "%s", m_field.Read(this, IDC_XFR_FOLDER).c_str());
   HWND edit = GetDlgItem(IDC_XFR_FOLDER)->GetSafeHwnd();
   const bool valid = ValidateDlgField("Data Folder", folder, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
                                       nullptr, nullptr, edit, message);
-  m_field.Fill(this, IDC_XFR_FOLDER, folder);
+  // Refused, the field keeps what was typed and what it was filled with,
+  // so that a "?" it showed still stands for its name.
   if (!valid) {
     // A declined offer to create the folder needs no further word.
     if (!std::strstr(message, "does not exist")) DispMessage(message, MSG_WARNING);
     return;
   }
+  m_field.Fill(this, IDC_XFR_FOLDER, folder);
   std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder);
   char item[8];
   std::snprintf(item, sizeof item, "%d", m_nType);

@@ -5,6 +5,7 @@
 
 #include "common/BmpButton.h"
 #include "common/PathField.h"
+#include "platform/base/DiskName.h"
 #include "platform/base/types.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -16,7 +17,7 @@ class CTransferDlg : public CDialog {
   ~CTransferDlg() override;
 
   int m_nType = 0;                 // 0 the sibling program, 1 the district
-  char m_szFolder[MAX_PATH] = {};  // out: the validated folder
+  char m_szFolder[kPathTextRoom] = {};  // out: the validated folder, whole
 
  protected:
   BOOL OnInitDialog() override;

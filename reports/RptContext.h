@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/DiskName.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/GdiObject.h"
 
@@ -42,8 +43,8 @@ struct RptContext {
   // Non-zero: every text segment is clipped to its column cell when drawn.
   int clipText = 0;
   // Output file of the plain-text export; when not empty, printing passes
-  // it as the print job's output file.
-  char saveAsName[260] = {};
+  // it as the print job's output file. Whole, as the file dialog gives it.
+  char saveAsName[kPathTextRoom] = {};
   // Label position (from 1) at which label output starts on the first sheet.
   int firstLabel = 1;
   // The caller's argument to ReportDriver, carried unchanged (report 91: the

@@ -9,6 +9,7 @@
 
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/PathField.h"
 #include "common/PathText.h"
 #include "common/KeyValueLines.h"
 #include "store/DayCounted.h"
@@ -103,7 +104,10 @@ int CConversion::SetOldFolder(const std::string& folder) {
         path = JoinPath(FolderHolding(path), listed);
   }
   if (const Look look = LookAtPicked(path, LookFor::kFolder); look.NotThere()) {
-    Fail("The previous installation folder does not exist");
+    // Named; a "?" in it is said what it stands for, never made a name.
+    std::string text = "The previous installation folder does not exist:  \"" + path + "\"";
+    if (path.find('?') != std::string::npos) text += ". " + QuestionMarkWords(path);
+    Fail(text);
     return 0;
   } else if (!look.There()) {
     last_ = Outcome::Failed("The previous installation folder " + LookText(path, look),

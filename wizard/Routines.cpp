@@ -13,6 +13,7 @@
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/PathField.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "platform/base/CString.h"
@@ -146,6 +147,9 @@ Outcome ValidatePath(std::string& path, int flags) {
   if (const std::string why = unread(path); !why.empty()) return Outcome::Failed(why);
   for (unsigned char c : path) {
     if (std::isalnum(c) || c >= 0x80) continue;
+    // A "?" is what the program's words and fields show for a character
+    // of a name it cannot show: it is said what it stands for.
+    if (c == '?') return Outcome::Failed(std::string(kind) + " name:  \"" + path + "\": " + QuestionMarkWords(path));
     if (allowed.find(static_cast<char>(c)) == std::string::npos)
       return Outcome::Failed(std::string("Invalid characters in ") + kind + " name:  \"" + path + "\"");
   }

@@ -1,9 +1,11 @@
 #include "platform/base/DiskName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/base/Codepage.h"
 
@@ -98,25 +100,69 @@ bool DiskNameOf(std::string_view text, std::string* disk) {
   return true;
 }
 
-std::string PathShown(std::string_view text) {
-  std::string shown;
+namespace {
+
+// `text` as the characters words show it by, each with the text it stands
+// for: a run of carried bytes gives one per character its bytes make (or
+// per byte that makes none), a stray mark one of its own, every other byte
+// one.
+std::vector<std::string_view> ShownUnits(std::string_view text) {
+  std::vector<std::string_view> units;
   for (std::size_t at = 0; at < text.size();) {
     std::string run;
-    for (; CarriedAt(text, at) >= 0; at += 3) run += static_cast<char>(CarriedAt(text, at));
-    // A character of several bytes shows as one "?", each other byte as one.
+    for (std::size_t i = at; CarriedAt(text, i) >= 0; i += 3) run += static_cast<char>(CarriedAt(text, i));
+    if (run.empty()) {
+      units.push_back(text.substr(at++, 1));
+      continue;
+    }
     for (std::size_t i = 0; i < run.size();) {
       char32_t cp = 0;
-      const std::size_t length = Utf8CharAt(run, i, &cp);
-      i += length == 0 ? 1 : length;
-      shown += '?';
+      std::size_t length = Utf8CharAt(run, i, &cp);
+      if (length == 0) length = 1;
+      units.push_back(text.substr(at + 3 * i, 3 * length));
+      i += length;
     }
-    // A stray mark is shown as what it is: a byte the text cannot show.
-    if (at < text.size() && CarriedAt(text, at) < 0) {
-      shown += text[at] == kUnshownByte ? '?' : text[at];
-      ++at;
-    }
+    at += 3 * run.size();
   }
+  return units;
+}
+
+// The character a unit shows: "?" for a name's character the text cannot
+// show, and for a stray mark, which is a byte the text cannot show either.
+char ShownChar(std::string_view unit) { return unit.size() > 1 || unit[0] == kUnshownByte ? '?' : unit[0]; }
+
+}  // namespace
+
+std::string PathShown(std::string_view text) {
+  std::string shown;
+  for (const std::string_view unit : ShownUnits(text)) shown += ShownChar(unit);
   return shown;
+}
+
+std::string ShownPath::Taken(const std::string& shown) const {
+  if (!HoldsUnshownName(filled_)) return shown;
+  const std::vector<std::string_view> units = ShownUnits(filled_);
+  std::string was;
+  for (const std::string_view unit : units) was += ShownChar(unit);
+  if (shown == was) return filled_;
+  // What the field showed before and after the stretch the treasurer
+  // changed is left as it was filled.
+  const std::size_t n = was.size(), m = shown.size(), most = std::min(n, m);
+  std::size_t head = 0, tail = 0;
+  while (head < most && was[head] == shown[head]) ++head;
+  while (tail < most && was[n - 1 - tail] == shown[m - 1 - tail]) ++tail;
+  const auto taken = [&](std::size_t left, std::size_t right) {
+    std::string path;
+    for (std::size_t i = 0; i < left; ++i) path += units[i];
+    path += shown.substr(left, m - left - right);
+    for (std::size_t i = n - right; i < n; ++i) path += units[i];
+    return path;
+  };
+  // Where the two agree on both sides of it, the stretch may lie further
+  // on or further back: both must stand for the same path.
+  const std::string late = taken(head, std::min(tail, most - head));
+  const std::string early = taken(std::min(head, most - tail), tail);
+  return late == early ? late : shown;
 }
 
 std::string PathAsLetters(std::string_view text) {

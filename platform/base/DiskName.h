@@ -28,12 +28,22 @@
 // EILSEQ (UnshownNameWords says so), never named to the system.
 #pragma once
 
+#include <limits.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
 // The byte that carries a byte of a name the program cannot show.
 inline constexpr char kUnshownByte = '\x81';
+
+// The room a buffer gives a path's text: the longest path the system
+// names (PATH_MAX bytes, its end among them) with each byte carried in
+// three characters. A field's text, in which each carried character shows
+// as one "?", stands for a path that fits it whole, and so does every path
+// a listing or a picker gives: a path kept in such a buffer is never cut.
+inline constexpr std::size_t kPathTextRoom = 3 * PATH_MAX;
 
 // The program's text of the name or path `disk`, as the system or a file
 // of the program's own gives it: each UTF-8 character Windows-1252 holds
@@ -69,18 +79,23 @@ std::string PathShown(std::string_view text);
 // A field filled with a path's text, the one rule of every path field (the
 // dialogs' own, common/PathField.h, and the file dialog's): Fill gives what
 // the field shows (PathShown); Taken gives the path the field's text
-// `shown` stands for: the path it was filled with while it shows it so (a
-// name the program cannot show is reached by its own bytes), else the text
-// as typed.
+// `shown` stands for. Each character the treasurer left as it was filled
+// stands for what it showed: a "?" for the bytes of the name the program
+// cannot show, as the disk holds them; what was typed is taken as typed.
+// The part left is the field's text before and after the one stretch the
+// treasurer changed (added "2" at the end, a folder's name replaced, a
+// part cut). Where the text does not tell which "?" was left (one of two
+// that stand for other bytes cut beside the same letters), nothing is
+// guessed: the text is taken as typed, its "?" naming no name (a path
+// field's check says what "?" stands for; the file dialog's name takes it
+// as a pattern, whose list shows the name).
 class ShownPath {
  public:
   std::string Fill(std::string path) {
     filled_ = std::move(path);
     return PathShown(filled_);
   }
-  std::string Taken(const std::string& shown) const {
-    return HoldsUnshownName(filled_) && shown == PathShown(filled_) ? filled_ : shown;
-  }
+  std::string Taken(const std::string& shown) const;
 
  private:
   std::string filled_;

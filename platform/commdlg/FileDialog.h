@@ -66,8 +66,9 @@ class CFileDialog : public CDialog {
   void ShowMessage(const std::string& text, UINT type = MB_OK | MB_ICONEXCLAMATION);
   int Ask(const std::string& text);
 
-  char m_fileBuffer[260] = {};
-  char m_titleBuffer[260] = {};
+  // Room for any path a listing gives, never cut (kPathTextRoom).
+  char m_fileBuffer[kPathTextRoom] = {};
+  char m_titleBuffer[kPathTextRoom] = {};
   std::string m_filterZero;  // the filter given to the constructor, in zero-separated form
   std::string m_defExt;
   std::vector<std::pair<std::string, std::string>> m_filters;

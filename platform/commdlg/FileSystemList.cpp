@@ -123,9 +123,9 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
   while (dirent* e = ::readdir(dir)) {
     const std::string native = e->d_name;
     if (native == "." || native == "..") continue;
-    // A name the program's text cannot show could be chosen by no name.
+    // A name the program's text cannot show is listed as well: its entry
+    // shows it with "?" and stands for its own bytes.
     const std::string name = PathTextOf(native);
-    if (HoldsUnshownName(name)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), native.c_str(), &st, 0) != 0) continue;  // gone, or a link to nothing
     const PathKind kind = KindOfStat(st);
@@ -133,8 +133,11 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
       if (name[0] != '.') out.folders.push_back(name);
     } else if (kind == PathKind::File) {
       if (name[0] == '.' && !showHidden) continue;
+      // Matched as it is shown: a "?" of the pattern takes a character
+      // shown as "?" as it takes any other.
+      const std::string shown = PathShown(name);
       for (const std::string& p : pats)
-        if (MatchPattern(name, p)) {
+        if (MatchPattern(shown, p)) {
           out.files.push_back(name);
           break;
         }

@@ -2,7 +2,8 @@
 // folder, pattern matching, and the path arithmetic of typed names. Names
 // and paths here are the program's Windows-1252 text, named to the file
 // system as every path is (platform/base/DiskName.h); a name that text
-// cannot show is not listed (no name would choose it).
+// cannot show is listed carried, as the text holds it, and reached by its
+// own bytes.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ bool HasWildcard(std::string_view text);
 
 struct FolderListing {
   std::vector<std::string> folders;  // sorted without regard to case
-  std::vector<std::string> files;    // those matching the patterns, sorted likewise
+  std::vector<std::string> files;    // those matching the patterns as shown (PathShown), sorted likewise
   int error = 0;                     // errno when the folder could not be read
 };
 // Names starting with "." are left out unless a pattern asks for them.

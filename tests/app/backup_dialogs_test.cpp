@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AppTestUtil.h"
+#include "platform/window/CtlDefs.h"
 #include "app/BackupDlg.h"
 #include "app/BackupManifest.h"
 #include "common/CommandIds.h"
@@ -123,6 +125,60 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
     }
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
+}
+
+// A field showing "?" for a name the program cannot show, changed on both
+// sides of it: its text does not say the "?" was left, so the check says
+// what "?" stands for, and the field keeps what it was filled with: put
+// back beside the "?", it reaches the folder by its bytes.
+TEST_F(BackupDialogsTest, ARefusedFieldStillStandsForTheNameItShowedWithAQuestionMark) {
+  const std::string stick = Folder("Stick \xDC");                 // the disk's bytes
+  const std::string carried = year.home() + "/Stick \x81" "DC";  // as the program holds it
+  CBackupDlg dlg;
+  std::snprintf(dlg.m_szFolder, sizeof dlg.m_szFolder, "%s", (carried + "/backup").c_str());
+  automation::OnDialog(
+      "Backup",
+      [&](HWND h) {
+        const std::string shown = FieldText(h, IDC_BACKUP_FOLDER);
+        EXPECT_EQ(shown, year.home() + "/Stick ?/backup");
+        SetField(h, IDC_BACKUP_FOLDER, "/" + shown + "2");
+        automation::ExpectMessageBox("Warning", "Backup Path:  \"?\" stands for a character the program cannot show of "
+                                     "the name \"Stick ?\" in " + year.home(), IDOK);
+        Press(h, IDOK);
+        EXPECT_EQ(FieldText(h, IDC_BACKUP_FOLDER), "/" + shown + "2");
+        SetField(h, IDC_BACKUP_FOLDER, shown + "2");
+        automation::ExpectMessageBox("Question", "Folder does not exist:  \"" + year.home() + "/Stick ?/backup2\"",
+                                     ANSWER_YES);
+        Press(h, IDOK);
+      },
+      IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(std::string(dlg.m_szFolder), carried + "/backup2");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_FALSE(fs::exists(year.home() + "/Stick ?"));
+}
+
+// The year list offers the listed years, each once, and nothing else:
+// no empty entry that would leave the dialog without a year.
+TEST_F(BackupDialogsTest, RestoreOffersTheListedYearsOnly) {
+  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", Folder("fy2009").c_str());
+  SortYearList();
+  std::vector<std::string> offered;
+  CRestoreDlg dlg;
+  automation::OnDialog(
+      "Restore",
+      [&](HWND h) {
+        const int count = static_cast<int>(SendDlgItemMessage(h, IDC_RESTORE_YEAR, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char text[16] = "";
+          SendDlgItemMessage(h, IDC_RESTORE_YEAR, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+          offered.push_back(text);
+        }
+      },
+      IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(offered, (std::vector<std::string>{"2008", "2009"}));
 }
 
 // A year's folder the restore could not change is told before the

@@ -345,6 +345,56 @@ TEST_F(BackupRestoreTest, FileBackupSaysTheSetWasMadeAndWhereOnceItIs) {
   EXPECT_TRUE(fs::exists(backup + ".away/manifest4.bu"));
 }
 
+// File > Backup and File > Restore, their field filled with the folder
+// remembered on a stick whose name the disk holds in bytes that are no
+// UTF-8: shown with "?", edited beside it, the set goes into that very
+// folder and comes back from it; the question names the folder as shown,
+// and nothing named with a literal "?" is made.
+TEST_F(BackupRestoreTest, AnEditedFieldReachesTheFolderItShowedWithAQuestionMark) {
+  const std::string stick = home + "/Stick \xDC";           // the disk's bytes
+  const std::string carried = home + "/Stick \x81" "DC";  // as the program holds it
+  fs::create_directory(stick);
+  SettingsSection* s = OpenSettingsSection(SettingsFileName, "BACKUP");
+  PutSettingPathChosenHere(s, 'A', nullptr, (carried + "/backup").c_str());
+  CloseSettingsSection(s);
+  const struct {
+    const char* caption;
+    int field;
+    std::string shown;      // the field as filled
+    const char* added;      // typed at the end of the field
+    std::string question;   // asked first, as shown ("": none)
+    void (*run)();
+    std::string said;       // the word at the end
+  } rows[] = {
+      {"Backup", IDC_BACKUP_FOLDER, home + "/Stick ?/backup", "2",
+       "Folder does not exist:  \"" + home + "/Stick ?/backup2\".\n\nDo you wish to create it?", RunBackupDialog,
+       BackedUpText("2008", carried + "/backup2") + "."},
+      {"Restore", IDC_RESTORE_FOLDER, home + "/Stick ?/backup2", "/", "", RunRestoreDialog,
+       "Fiscal year 2008 has been restored into " + year.folder() + "."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.caption);
+    messages.clear();
+    std::string shown;
+    automation::AlwaysAnswer("", "Fiscal year 2008 exists.", ANSWER_YES);
+    automation::OnDialog(r.caption, [&](HWND d) {
+      shown = FieldText(d, r.field);
+      SetField(d, r.field, shown + r.added);
+      if (!r.question.empty()) automation::ExpectMessageBox("Question", r.question, ANSWER_YES);
+      Press(d, IDOK);
+    }, IDCANCEL);
+    r.run();
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    EXPECT_EQ(shown, r.shown);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(PathShown(messages.back()), PathShown(r.said)) << testing::PrintToString(messages);
+    EXPECT_TRUE(fs::exists(stick + "/backup2/manifest4.bu"));
+    EXPECT_EQ(RememberedBackupFolder(), carried + "/backup2");
+  }
+  for (const auto& e : fs::recursive_directory_iterator(home))
+    EXPECT_EQ(e.path().filename().string().find('?'), std::string::npos) << e.path();
+}
+
 TEST_F(BackupRestoreTest, RestoreReplacesAYearFileWhoseNameDiffersInCase) {
   BackupData(backup.c_str());
   CloseDataFiles();

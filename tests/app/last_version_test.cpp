@@ -409,25 +409,131 @@ TEST_F(LastVersionTyped, AFolderRenamedToItsLettersIsNamedAndFileRestoreGivenItO
   Close(app);
 }
 
+// The stick's folder renamed to its letters and the year listed there
+// again as the start's words say: every path the program remembers into
+// the renamed folder follows it (each read back as its dialog reads it,
+// and the other year the list has there), a tool chosen here stays
+// chosen, a path elsewhere stays; File > Backup
+// offers the renamed folder and writes the set there, and File > New the
+// year's new folder beside it, never making the old name again.
+TEST_F(LastVersionTyped, AFolderRenamedToItsLettersTakesTheRememberedPathsAlong) {
+  const std::string renamed = root_ + "/Stick \xDCmlaut";  // as typed: its letters
+  const std::string renamedOnDisk = root_ + "/Stick \xC3\x9Cmlaut";
+  fs::create_directories(StickOnDisk() + "/tools");
+  for (const char* file : {"/tools/calc", "/tools/logo.bmp"}) std::ofstream(StickOnDisk() + file) << "x";
+  ::chmod((StickOnDisk() + "/tools/calc").c_str(), 0700);
+  const struct {
+    const char* section;
+    char key;
+    const char* item;  // null: a path kept without its computer
+    std::string path;  // remembered before the rename
+    std::string now;   // after it
+  } kept[] = {
+      {"IMPORT", 'A', "", Stick() + "/Mitglieder", renamed + "/Mitglieder"},
+      {"TRANSFER", 'A', "0", Stick() + "/transfer", renamed + "/transfer"},
+      {"TRANSFER", 'A', "1", root_ + "/district", root_ + "/district"},
+      {"EXPORT", 'D', "Accounts", Stick() + "/export/accounts.txt", renamed + "/export/accounts.txt"},
+      {"PREVIEW", 'B', "", Stick() + "/reports", renamed + "/reports"},
+      {"CONFIG", 'F', "", Stick() + "/Mitglieder", renamed + "/Mitglieder"},
+      {"CONFIG", 'A', nullptr, Stick() + "/tools/calc", renamed + "/tools/calc"},
+      {"CONFIG", 'G', nullptr, Stick() + "/tools/logo.bmp", renamed + "/tools/logo.bmp"},
+  };
+  const std::string settings = root_ + "/Kasse \xDCmlaut/udata4.dat";
+  const auto read = [&](const auto& k) {
+    SettingsSection* s = OpenSettingsSection(settings.c_str(), k.section);
+    char path[kPathTextRoom] = "";
+    if (k.item) GetSettingPathChosenHere(s, k.key, *k.item ? k.item : nullptr, "", path, sizeof path);
+    else GetSettingPath(s, k.key, "", path);
+    CloseSettingsSection(s);
+    return std::string(path);
+  };
+  for (const auto& k : kept) {
+    SettingsSection* s = OpenSettingsSection(settings.c_str(), k.section);
+    // The path's record before its computer's, as the dialogs write them.
+    if (k.item && !*k.item) DeleteSettingKey(s, k.key);
+    if (k.item) PutSettingPathChosenHere(s, k.key, *k.item ? k.item : nullptr, k.path.c_str());
+    else PutSettingPath(s, k.key, k.path.c_str());
+    CloseSettingsSection(s);
+  }
+  ASSERT_TRUE(ConfirmTool(Stick() + "/tools/calc"));
+  // Another year the list has on the stick, as that version listed it.
+  fs::create_directory(StickOnDisk() + "/fy2024");
+  std::string config = Bytes(Config());
+  const std::string listed = "Data Folder\t= 2025/" + StickOnDisk() + "/fy2025\r\n";
+  ASSERT_NE(config.find(listed), std::string::npos) << config;
+  config.insert(config.find(listed), "Data Folder\t= 2024/" + StickOnDisk() + "/fy2024\r\n");
+  std::ofstream(Config(), std::ios::binary | std::ios::trunc) << config;
+  fs::rename(StickOnDisk(), renamedOnDisk);
+  CTornelApp app;
+  ASSERT_TRUE(Start(app));
+  ASSERT_FALSE(YearLoaded());
+  const std::vector<std::string> shown = FileRestore(app, [&](HWND d) {
+    SetField(d, IDC_RESTORE_YEAR, "2025");
+    SetField(d, IDC_RESTORE_FOLDER, renamed + "/fy2025");
+  }, ANSWER_YES);
+  ASSERT_TRUE(YearLoaded()) << testing::PrintToString(shown);
+  for (const auto& k : kept) {
+    SCOPED_TRACE(std::string(k.section) + " " + k.key + " " + (k.item ? k.item : ""));
+    EXPECT_EQ(read(k), k.now);
+  }
+  EXPECT_EQ(RememberedBackupFolder(), renamed + "/backup");
+  EXPECT_EQ(std::string(CalculatorPath), renamed + "/tools/calc");
+  EXPECT_EQ(std::string(ImportFolder), renamed + "/Mitglieder");
+  EXPECT_EQ(std::string(UserPictureFile), renamed + "/tools/logo.bmp");
+  EXPECT_EQ(ToolChoiceOf(CalculatorPath), ToolChoice::kChosenHere);
+  ASSERT_NE(FindYearNode("2024", 0, &YearList), nullptr);
+  EXPECT_EQ(std::string(FindYearNode("2024", 0, &YearList)->folder), renamed + "/fy2024");
+  EXPECT_NE(Bytes(Config()).find("Data Folder\t= 2024/" + renamedOnDisk + "/fy2024\r\n"), std::string::npos)
+      << Bytes(Config());
+  // File > Backup as the treasurer runs it, every question answered Yes.
+  automation::ClearResponder();
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? ANSWER_YES : IDOK; });
+  std::string field;
+  automation::OnDialog("Backup", [&](HWND d) {
+    field = FieldText(d, IDC_BACKUP_FOLDER);
+    Press(d, IDOK);
+  }, IDCANCEL);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_BACKUP, 0);
+  automation::PumpUntilIdle();
+  EXPECT_EQ(field, renamed + "/backup");
+  BackupManifest manifest;
+  const Outcome set = CheckBackupSet(renamed + "/backup", "2025", std::string(DataFormatMajor()) + "25", &manifest);
+  EXPECT_TRUE(set) << set.TextWithReason();
+  // File > New's folder beside the year's.
+  field.clear();
+  automation::OnDialog("Fiscal Year Rollover", [&](HWND d) { field = FieldText(d, IDC_RO_FOLDER); }, IDCANCEL);
+  CRolloverDlg dlg;
+  XferRollover(0, dlg.m_fields);
+  dlg.DoModal();
+  EXPECT_EQ(field, renamed + "/fy2026");
+  EXPECT_FALSE(fs::exists(StickOnDisk()));
+  Close(app);
+}
+
 // File > New's folder, offered beside the loaded year's folder on the
 // stick, shows it as words do; OK takes the folder it was filled with, on
-// the stick by its own bytes.
+// the stick by its own bytes, and so it does with the new folder's name
+// edited beside the "?".
 TEST_F(LastVersionTyped, FileNewOffersTheNewYearsFolderBesideItWithoutTheCarryingByte) {
   CTornelApp app;
   ASSERT_TRUE(Start(app));
   ASSERT_TRUE(YearLoaded());
   automation::ClearResponder();
   automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? ANSWER_YES : IDOK; });
-  std::string field;
-  automation::OnDialog("Fiscal Year Rollover", [&](HWND d) {
-    field = FieldText(d, IDC_RO_FOLDER);
-    Press(d, IDOK);
-  }, IDABORT);
-  CRolloverDlg dlg;
-  XferRollover(0, dlg.m_fields);
-  EXPECT_EQ(static_cast<int>(dlg.DoModal()), IDOK);
-  EXPECT_EQ(field, root_ + "/Stick ?mlaut/fy2026");
-  EXPECT_EQ(std::string(dlg.m_fields.folder), Stick() + "/fy2026");
+  for (const char* added : {"", "b"}) {
+    SCOPED_TRACE(added);
+    std::string field;
+    automation::OnDialog("Fiscal Year Rollover", [&](HWND d) {
+      field = FieldText(d, IDC_RO_FOLDER);
+      SetField(d, IDC_RO_FOLDER, field + added);
+      Press(d, IDOK);
+    }, IDABORT);
+    CRolloverDlg dlg;
+    XferRollover(0, dlg.m_fields);
+    EXPECT_EQ(static_cast<int>(dlg.DoModal()), IDOK);
+    EXPECT_EQ(field, root_ + "/Stick ?mlaut/fy2026");
+    EXPECT_EQ(std::string(dlg.m_fields.folder), Stick() + "/fy2026" + added);
+  }
   EXPECT_FALSE(fs::exists(root_ + "/Stick \xC3\x9Cmlaut"));
   Close(app);
 }

@@ -653,47 +653,63 @@ TEST_F(PreferencesSheetTest, GridColoursAreEditedPerElementAndDefaultRestoresOne
 // A tool whose folder the disk names in bytes that are no UTF-8 (the last
 // version took it typed in Windows-1252): its field shows it with "?",
 // never the byte that carries it; its mark is read for the program itself,
-// and OK keeps that program, not the text shown.
+// and OK keeps that program, not the text shown, also with the program's
+// name edited beside the "?".
 TEST_F(PreferencesSheetTest, AToolAtANameTheProgramCannotShowIsShownWithAQuestionMarkAndKept) {
   const std::string folder = tools / "Outils \xE9";  // the disk's bytes: 0xE9
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-  WriteBytes(folder + "/calc", "#!/bin/sh\n");
-  ::chmod((folder + "/calc").c_str(), 0700);
+  for (const char* name : {"/calc", "/calc2"}) {
+    WriteBytes(folder + name, "#!/bin/sh\n");
+    ::chmod((folder + name).c_str(), 0700);
+  }
   const std::string program = tools / "Outils \x81" "E9/calc";  // as the program holds it
   KeepToolChosenHere(program.c_str());
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", program.c_str());
-  CPrefDlg sheet;
-  Run(sheet, [&](HWND h) {
-    sheet.SetActivePage(&sheet.m_tools);
-    automation::PumpUntilIdle();
-    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR), tools / "Outils ?/calc");
-    EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), "Chosen on this computer.");
-    Press(h, IDOK);
-  });
-  EXPECT_EQ(sheet.m_bSaved, 1);
-  EXPECT_EQ(std::string(CalculatorPath), program);
+  for (const char* added : {"", "2"}) {
+    SCOPED_TRACE(added);
+    CPrefDlg sheet;
+    Run(sheet, [&](HWND h) {
+      sheet.SetActivePage(&sheet.m_tools);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR), tools / "Outils ?/calc");
+      EXPECT_EQ(Text(sheet.m_tools, IDC_PREF_CALCULATOR_MARK), "Chosen on this computer.");
+      if (*added) SetWindowText(Item(sheet.m_tools, IDC_PREF_CALCULATOR), (tools / "Outils ?/calc" + added).c_str());
+      Press(h, IDOK);
+    });
+    EXPECT_EQ(sheet.m_bSaved, 1);
+    EXPECT_EQ(std::string(CalculatorPath), program + added);
+    std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", program.c_str());
+  }
+  EXPECT_EQ(ToolChoiceOf((program + "2").c_str()), ToolChoice::kChosenHere);
 }
 
 // A picture whose folder the disk names in bytes that are no UTF-8: the
 // Background page's field shows it with "?", never the byte that carries
-// it, and OK keeps the picture there, not the text shown.
+// it, and OK keeps the picture there, not the text shown, also with the
+// picture's name edited beside the "?".
 TEST_F(PreferencesSheetTest, APictureAtANameTheProgramCannotShowIsShownWithAQuestionMarkAndKept) {
   const std::string folder = tools / "Bilder \xDC";  // the disk's bytes: 0xDC
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   WriteBytes(folder + "/logo.bmp", "BM");
+  WriteBytes(folder + "/logo2.bmp", "BM");
   const std::string picture = tools / "Bilder \x81" "DC/logo.bmp";  // as the program holds it
+  const std::string edited = tools / "Bilder \x81" "DC/logo2.bmp";
   BackgroundMode = 1;
-  std::snprintf(UserPictureFile, sizeof UserPictureFile, "%s", picture.c_str());
-  CPrefDlg sheet;
-  Run(sheet, [&](HWND h) {
-    sheet.SetActivePage(&sheet.m_background);
-    automation::PumpUntilIdle();
-    EXPECT_EQ(Text(sheet.m_background, IDC_PREF_PICTURE), tools / "Bilder ?/logo.bmp");
-    // Left as it was filled, the field's leaving keeps the picture there.
-    Notify(sheet.m_background, IDC_PREF_PICTURE, EN_KILLFOCUS);
-    EXPECT_EQ(std::string(sheet.m_background.m_strPicture), picture);
-    Press(h, IDOK);
-  });
-  EXPECT_EQ(sheet.m_bSaved, 1);
-  EXPECT_EQ(std::string(UserPictureFile), picture);
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit);
+    std::snprintf(UserPictureFile, sizeof UserPictureFile, "%s", picture.c_str());
+    CPrefDlg sheet;
+    Run(sheet, [&](HWND h) {
+      sheet.SetActivePage(&sheet.m_background);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(sheet.m_background, IDC_PREF_PICTURE), tools / "Bilder ?/logo.bmp");
+      if (edit) SetWindowText(Item(sheet.m_background, IDC_PREF_PICTURE), (tools / "Bilder ?/logo2.bmp").c_str());
+      // The field's leaving keeps the picture it stands for.
+      Notify(sheet.m_background, IDC_PREF_PICTURE, EN_KILLFOCUS);
+      EXPECT_EQ(std::string(sheet.m_background.m_strPicture), edit ? edited : picture);
+      Press(h, IDOK);
+    });
+    EXPECT_EQ(sheet.m_bSaved, 1);
+    EXPECT_EQ(std::string(UserPictureFile), edit ? edited : picture);
+  }
 }

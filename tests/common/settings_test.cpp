@@ -5,9 +5,11 @@
 #include <string>
 
 #include "CommonTestUtil.h"
+#include "common/FolderPaths.h"
 #include "common/Settings.h"
 #include "common/ThisComputer.h"
 #include "platform/base/Collections.h"
+#include "platform/base/DiskName.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "support/FailingCalls.h"
@@ -330,4 +332,43 @@ TEST_F(SettingsTest, APathIsKeptAsTheDisksBytesWhicheverVersionWroteIt) {
     CloseSettingsSection(s);
     EXPECT_EQ(ReadBytes(file()), Record("BACKUP", 'A', "", r.kept));
   }
+}
+
+// A path kept is read whole or not at all: one whose text (a byte the
+// program cannot show takes three characters) does not fit the room given
+// reads as none kept, never cut to another folder.
+TEST_F(SettingsTest, APathKeptIsNeverCutToTheRoomItIsReadInto) {
+  const std::string kept = "/media/" + std::string(200, '\xDC');
+  SettingsSection* s = Open("BACKUP");
+  ASSERT_EQ(PutSettingString(s, 'A', nullptr, kept.c_str()), 1);
+  char small[MAX_PATH] = "", whole[kPathTextRoom] = "";
+  GetSettingPath(s, 'A', "none", small, sizeof small);
+  GetSettingPath(s, 'A', "none", whole, sizeof whole);
+  CloseSettingsSection(s);
+  EXPECT_STREQ(small, "none");
+  EXPECT_EQ(DiskBytesOf(whole), kept);
+}
+
+// A folder renamed: every value of the file, whatever its section, that is
+// that folder or a path in it follows it, as the disk's bytes; a value
+// that is no path, a path beside it, and one that would no longer fit a
+// value stay as they were.
+TEST_F(SettingsTest, FollowingARenamedFolderChangesThePathsInItAndNothingElse) {
+  const std::string tail(254 - std::string("/m/Stick \xDC/").size(), 'a');
+  const std::string before = Record("BACKUP", 'A', "", "/m/Stick \xDC/backup") +
+                             Record("BACKUP", 'A', "(computer)", "3d1219c7") + Record("EXPORT", 'B', "", "/") +
+                             Record("PREVIEW", 'B', "", "/m/Stick \xDC") + Record("CONFIG", 'H', "", "1") +
+                             Record("TRANSFER", 'A', "1", "/m/Stick \xDCx/district") +
+                             Record("IMPORT", 'A', "", "/m/Stick \xDC/" + tail);
+  WriteBytes(file(), before);
+  const std::string from = "/m/Stick \x81" "DC", to = "/m/Stick \xDC";
+  std::string reason;
+  ASSERT_TRUE(FollowSettingPaths(file().c_str(), [&](const std::string& path) {
+    return !path.empty() && path[0] == '/' ? TakenUnder(path, from, to) : path;
+  }, &reason)) << reason;
+  EXPECT_EQ(ReadBytes(file()), Record("BACKUP", 'A', "", "/m/Stick \xC3\x9C/backup") +
+                                   Record("BACKUP", 'A', "(computer)", "3d1219c7") + Record("EXPORT", 'B', "", "/") +
+                                   Record("PREVIEW", 'B', "", "/m/Stick \xC3\x9C") + Record("CONFIG", 'H', "", "1") +
+                                   Record("TRANSFER", 'A', "1", "/m/Stick \xDCx/district") +
+                                   Record("IMPORT", 'A', "", "/m/Stick \xDC/" + tail));
 }

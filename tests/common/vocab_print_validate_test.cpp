@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CommonTestUtil.h"
@@ -191,22 +193,60 @@ TEST(Validation, DatePairWithinTheFiscalYear) {
 
 TEST(Validation, PathsKeepTheirCaseAndAskAsTheFlagsSay) {
   TempFolder dir;
-  char message[256];
+  char message[512];
   char path[MAX_PATH];
+  // Each box names the folder or file it speaks of.
   std::snprintf(path, sizeof path, "%s/Backup/", dir.path().c_str());
-  automation::ExpectMessageBox("Question", "Folder does not exist.\n\nDo you wish to create it?", 2);
+  automation::ExpectMessageBox(
+      "Question", "Folder does not exist:  \"" + dir.path() + "/Backup\".\n\nDo you wish to create it?", 2);
   EXPECT_TRUE(ValidatePath(path, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE, message));
   EXPECT_EQ(std::string(path), dir.path() + "/Backup");  // case kept, trailing "/" dropped
   EXPECT_FALSE(ValidatePath(path, VP_FOLDER | VP_MUST_EXIST, message));
-  EXPECT_STREQ(message, "Folder does not exist");
+  EXPECT_EQ(std::string(message), "Folder does not exist:  \"" + dir.path() + "/Backup\"");
   std::snprintf(path, sizeof path, "%s", dir.path().c_str());
   EXPECT_FALSE(ValidatePath(path, VP_FOLDER | VP_MUST_NOT_EXIST, message));
-  EXPECT_STREQ(message, "Folder already exists");
+  EXPECT_EQ(std::string(message), "Folder already exists:  \"" + dir.path() + "\"");
   std::snprintf(path, sizeof path, "%s/a*b", dir.path().c_str());
   EXPECT_FALSE(ValidatePath(path, VP_FOLDER, message));
   EXPECT_STREQ(message, "Invalid characters found");
   std::snprintf(path, sizeof path, "%s/none/file.txt", dir.path().c_str());
   EXPECT_FALSE(ValidatePath(path, VP_FOLDER | VP_FILE, message));
-  EXPECT_STREQ(message, "Folder does not exist");
+  EXPECT_EQ(std::string(message), "Folder does not exist:  \"" + dir.path() + "/none\"");
+  std::ofstream(dir / "kept.txt") << "x";
+  std::snprintf(path, sizeof path, "%s/kept.txt", dir.path().c_str());
+  automation::ExpectMessageBox(
+      "Question", "File already exists:  \"" + dir.path() + "/kept.txt\".\n\nDo you wish to overwrite it?", 2);
+  EXPECT_TRUE(ValidatePath(path, VP_FOLDER | VP_FILE | VP_ASK_OVERWRITE, message));
   EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// A "?" is what the program shows for a character of a name it cannot
+// show: the check of a path holding one says what it stands for, naming
+// the name where the folder above lists one shown so, never "Invalid
+// characters found".
+TEST(Validation, AQuestionMarkInAPathIsSaidToStandForANameTheProgramCannotShow) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "Stick \xDCmlaut");
+  const struct {
+    const char* what;
+    std::string path;
+    std::string says;
+  } rows[] = {
+      {"a name the folder above lists", dir / "Stick ?mlaut/backup2",
+       "\"?\" stands for a character the program cannot show of the name \"Stick ?mlaut\" in " + dir.path() +
+           " (its name on the disk holds bytes that are no UTF-8 text (0xDC)"},
+      {"none that shows so", dir / "Other ?/backup", "\"?\" names no character of a file or folder"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    char path[MAX_PATH], message[1024] = "";
+    std::snprintf(path, sizeof path, "%s", r.path.c_str());
+    EXPECT_FALSE(ValidateField("Backup Path", path, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE, nullptr,
+                               nullptr, message));
+    const std::string said = message;
+    EXPECT_EQ(said.rfind("Backup Path:  " + r.says, 0), 0u) << said;
+    EXPECT_NE(said.find("leave that part of the path as"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Invalid characters"), std::string::npos) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "Stick ?mlaut"));
 }

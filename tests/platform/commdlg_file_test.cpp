@@ -284,32 +284,37 @@ TEST_F(FileDialogTest, ANameHoldingALineBreakIsRefusedWhereItIsPicked) {
 }
 
 TEST_F(FileDialogTest, NamesAreShownAndReturnedInTheProgramsText) {
-  // On disk in UTF-8; the program sees Windows-1252, and a name it cannot
-  // hold (another code page's byte, a character it lacks) is not offered
-  // at all. A folder named so is gone into by its letters.
+  // On disk in UTF-8; the program sees Windows-1252. A name it cannot hold
+  // (another code page's byte, a character it lacks) is listed with "?",
+  // and its entry reaches it by its own bytes: a "?" of a pattern takes it
+  // as it takes any character.
   dir.Folder("Stick \xC3\x9Cmlaut");
   dir.Folder("Stick \xDCmlaut");
   dir.File("Stick \xC3\x9Cmlaut/\xC3\x89t\xC3\xA9.txt");
   dir.File("Stick \xC3\x9Cmlaut/\xE6\x97\xA5\xE6\x9C\xAC.txt");
+  dir.File("Stick \xDCmlaut/Kasse \xDC.txt");
   OPENFILENAME ofn = Block(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
-  std::vector<std::string> folders, files;
+  std::vector<std::string> folders, files, other, matched;
   automation::OnDialog("Pick", [&](HWND h) {
     folders = ListTexts(h, lst2);
     DoubleClickEntry(h, lst2, "Stick \xDCmlaut");
     files = ListTexts(h, lst1);
-    SendDlgItemMessage(h, lst1, LB_SETCURSEL, 0, 0);
-    DoubleClickEntry(h, lst1, "\xC9t\xE9.txt");
+    TypeAndEnter(h, edt1, "??.txt");
+    matched = ListTexts(h, lst1);
+    TypeAndEnter(h, edt1, "*.txt");
+    DoubleClickEntry(h, lst2, dir.path().substr(dir.path().rfind('/') + 1));
+    DoubleClickEntry(h, lst2, "Stick ?mlaut");
+    other = ListTexts(h, lst1);
+    DoubleClickEntry(h, lst1, "Kasse ?.txt");
   }, IDCANCEL);
   EXPECT_TRUE(GetOpenFileName(&ofn));
-  // Listed indented below the folder it is in, once: the other code page's
-  // name is not.
-  EXPECT_EQ(std::count_if(folders.begin(), folders.end(),
-                          [](const std::string& f) { return f.find("Stick ") != std::string::npos; }),
-            1)
-      << testing::PrintToString(folders);
+  // Each listed once, indented below the folder it is in.
   EXPECT_EQ(std::count(folders.begin(), folders.end(), "      Stick \xDCmlaut"), 1) << testing::PrintToString(folders);
-  EXPECT_EQ(files, (std::vector<std::string>{"\xC9t\xE9.txt"}));
-  EXPECT_EQ(std::string(file), dir / "Stick \xDCmlaut/\xC9t\xE9.txt");
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), "      Stick ?mlaut"), 1) << testing::PrintToString(folders);
+  EXPECT_EQ(files, (std::vector<std::string>{"??.txt", "\xC9t\xE9.txt"}));
+  EXPECT_EQ(matched, (std::vector<std::string>{"??.txt"}));
+  EXPECT_EQ(other, (std::vector<std::string>{"Kasse ?.txt"}));
+  EXPECT_EQ(std::string(file), dir / "Stick \x81" "DCmlaut/Kasse \x81" "DC.txt");
 }
 
 TEST_F(FileDialogTest, AMissingInitialFolderStartsOnTheNearestOneAndReadOnlyComesBack) {
@@ -440,10 +445,13 @@ TEST_F(FileDialogTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTak
   struct Case {
     const char* what;
     const char* lpstrFile;  // empty: the start folder alone
+    const char* typed;      // the name field as the treasurer leaves it (null: as filled)
     std::string returned;
   };
-  for (const Case& c : {Case{"the folder to start in", "", carried + "/notes.txt"},
-                        Case{"the name given", given.c_str(), given}}) {
+  for (const Case& c : {Case{"the folder to start in", "", "notes.txt", carried + "/notes.txt"},
+                        Case{"the name given", given.c_str(), nullptr, given},
+                        Case{"the name given, edited beside the \"?\"", given.c_str(), "Bericht ?2.txt",
+                             carried + "/Bericht \x81" "DC2.txt"}}) {
     SCOPED_TRACE(c.what);
     OPENFILENAME ofn = Block(OFN_HIDEREADONLY);
     ofn.lpstrInitialDir = carried.c_str();
@@ -454,7 +462,7 @@ TEST_F(FileDialogTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTak
       current = ItemText(h, stc1);
       folders = ListTexts(h, lst2);
       edit = ItemText(h, edt1);
-      if (!*c.lpstrFile) SetDlgItemText(h, edt1, "notes.txt");
+      if (c.typed) SetDlgItemText(h, edt1, c.typed);
       automation::PressKey(VK_RETURN);
       automation::PumpUntilIdle();
     }, IDCANCEL);

@@ -60,6 +60,9 @@ TEST(DiskName, ThePathsTextAndTheDisksBytesNameTheSameFile) {
     std::string named = "stale";
     EXPECT_TRUE(DiskNameOf(r.text, &named));
     EXPECT_EQ(named, r.disk);
+    // A field filled with it and left so stands for it.
+    ShownPath field;
+    EXPECT_EQ(field.Taken(field.Fill(r.text)), r.text);
     const std::string words = UnshownNameWords(r.text);
     EXPECT_EQ(words.empty(), !unshown);
     if (unshown) {
@@ -86,6 +89,45 @@ TEST(DiskName, AMarkThatCarriesNoByteTheDiskGaveIsRefused) {
     EXPECT_NE(UnshownNameWords(text).find("names no letter"), std::string::npos) << UnshownNameWords(text);
     // Never read back from the disk's bytes of it either.
     EXPECT_NE(PathTextOf(DiskBytesOf(text)), text);
+  }
+}
+
+// A path field that shows "?" for a name the program cannot show stands for
+// that name wherever the treasurer left it as it was: an edit elsewhere in
+// the field keeps it as the disk's bytes, and only what was typed is taken
+// as typed. Where the text does not tell which "?" was left, nothing is
+// guessed.
+TEST(DiskName, AnEditedPathFieldKeepsTheNameItShowedWithAQuestionMark) {
+  const std::string stick = "/m/Stick \x81" "DCmlaut";  // shown "/m/Stick ?mlaut"
+  const std::string days = "/d/\x81" "E6\x81" "97\x81" "A5 books";  // a character the code page lacks
+  const std::string two = "/d/\x81" "DC\x81" "E4";  // shown "/d/??", two other bytes
+  const struct {
+    const char* what;
+    std::string filled;
+    std::string shown;  // the field's text as the treasurer left it
+    std::string taken;
+  } rows[] = {
+      {"left as it was", stick + "/backup", "/m/Stick ?mlaut/backup", stick + "/backup"},
+      {"a letter added at the end", stick + "/backup", "/m/Stick ?mlaut/backup2", stick + "/backup2"},
+      {"the last folder typed anew", stick + "/backup", "/m/Stick ?mlaut/sets", stick + "/sets"},
+      {"a folder put before it", stick + "/backup", "/m/new/Stick ?mlaut/backup", "/m/new/Stick \x81" "DCmlaut/backup"},
+      {"a part cut", stick + "/backup/old", "/m/Stick ?mlaut/old", stick + "/old"},
+      {"the folder at the end cut", stick + "/backup", "/m/Stick ?mlaut", stick},
+      {"a character of several bytes kept", days, "/d/? books 2", days + " 2"},
+      {"the \"?\" typed over with a letter", stick + "/backup", "/m/Stick \xDCmlaut/backup", "/m/Stick \xDCmlaut/backup"},
+      {"another path typed", stick + "/backup", "/home/kassier/backup", "/home/kassier/backup"},
+      {"a \"?\" in what was typed", stick + "/backup", "/m/Other ?/backup", "/m/Other ?/backup"},
+      {"changed on both sides of it", stick + "/backup", "/n/Stick ?mlaut/backup2", "/n/Stick ?mlaut/backup2"},
+      {"one of two that stand for other bytes cut", two, "/d/?", "/d/?"},
+      {"one of two that stand for the same bytes cut", "/d/\x81" "DC\x81" "DC", "/d/?", "/d/\x81" "DC"},
+      {"emptied", stick, "", ""},
+      {"a field filled with a name it shows", "/data/fy2026", "/data/fy2026?", "/data/fy2026?"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ShownPath field;
+    field.Fill(r.filled);
+    EXPECT_EQ(field.Taken(r.shown), r.taken);
   }
 }
 

@@ -99,7 +99,7 @@ TEST(CmdLine, AppliesEverySwitchAndReadsTheOldInstallation) {
 TEST(CmdLine, RefusedValuesAreShownAndLeaveTheFieldAsItWas) {
   CConversion job;
   automation::ExpectMessageBox("Error", "Invalid application type - 7.", IDOK);
-  automation::ExpectMessageBox("Error", "The previous installation folder does not exist.", IDOK);
+  automation::ExpectMessageBox("Error", "The previous installation folder does not exist:  \"/no/such/folder\".", IDOK);
   job.ParseCommandLine("-t 7 -o /no/such/folder -t 2");
   EXPECT_EQ(job.GetAppType(), 5);
   EXPECT_EQ(job.GetOldFolder(), "");

@@ -203,6 +203,11 @@ TEST(Routines, ValidatePath) {
   EXPECT_EQ(path, "C:/Old/FY98");
   path = "a*b";
   EXPECT_EQ(refusal(wiz::kPathFolder), "Invalid characters in Folder name:  \"a*b\"");
+  // A "?" is said what it stands for: the program shows it for a character
+  // of a name it cannot show.
+  path = inst.NewFolder() + "/Alt ?";
+  EXPECT_EQ(refusal(wiz::kPathFolder).rfind("Folder name:  \"" + path + "\": \"?\" names no character", 0), 0u)
+      << refusal(wiz::kPathFolder);
   path = inst.NewFolder();
   EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustNotExist), "Folder already exists");
   path = inst.NewFolder() + "/missing";

@@ -302,7 +302,8 @@ TEST_F(SheetTest, AnOldFolderWithAnApostropheIsTakenAndTheStatusFileWritten) {
 // The old installation's folder named by the disk in bytes that are no
 // UTF-8 (a version before this one made it from letters typed in
 // Windows-1252), as the picker gives it: the field shows it with "?",
-// never the byte that carries it, and Next takes the folder itself.
+// never the byte that carries it, and Next takes the folder itself, also
+// once the treasurer cut the part after it.
 TEST_F(SheetTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTaken) {
   Install(2);
   std::filesystem::create_directory_symlink(inst_->OldFolder(), inst_->Base() + "/Alt \xDC");
@@ -317,7 +318,7 @@ TEST_F(SheetTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTaken) {
 
    private:
     std::string folder_;
-  } picker(carried);
+  } picker(carried + "/Daten");
   Open(Switches("tnias"), &picker);
   for (int guard = 0; guard < kSlotCount && sheet_->ActiveSlot() != kSlotSource; ++guard) {
     Answer(sheet_->ActiveSlot());
@@ -326,7 +327,8 @@ TEST_F(SheetTest, AFolderTheProgramCannotShowIsShownWithAQuestionMarkAndTaken) {
   ASSERT_EQ(sheet_->ActiveSlot(), kSlotSource);
   ::SendMessage(Item(IDC_WIZ_BROWSE), BM_CLICK, 0, 0);
   automation::PumpUntilIdle();
-  EXPECT_EQ(Text(IDC_WIZ_SOURCE_FOLDER), inst_->Base() + "/Alt ?");
+  EXPECT_EQ(Text(IDC_WIZ_SOURCE_FOLDER), inst_->Base() + "/Alt ?/Daten");
+  ::SetWindowText(Item(IDC_WIZ_SOURCE_FOLDER), (inst_->Base() + "/Alt ?").c_str());
   Press(ID_WIZNEXT);
   EXPECT_NE(sheet_->ActiveSlot(), kSlotSource) << job_.GetErrorText();
   EXPECT_EQ(job_.GetOldFolder(), carried);
