@@ -4,7 +4,9 @@
 # the blanked header's flush after it passing; its journal's flush and both flushes of the void after it (the
 # header blanked, the journal cut). Then the next start (verify).
 # Whole: after the commit the posting is reported done and its box says it is written into the files as soon as the
-# disk takes it, or at the next open, which writes it once and names it; the commit's flush failing, the box says "undone" only when the void reached the
+# disk takes it, or at the next open, which writes it once and names it (as finished from its journal where the
+# files lacked some of it, or as whole in the files already where they held it as read: a record whose flush failed
+# may still be read back whole); the commit's flush failing, the box says "undone" only when the void reached the
 # disk, and otherwise that the change is written whole at the next open if the journal reached the disk whole; the
 # next start agrees with every box; 2026 is clean after it.
 # shellcheck source=../common.sh
@@ -43,13 +45,15 @@ for way in record:2 journal:1 voids:1,2,3; do
   esac
   run "$DRV" verify >"$D/verify.out" 2>&1
   nst=$(grep -ao 'Stop test' "$D/fy2026/trans426.dat" | wc -l)
-  finished=0
-  grep -a '^BOX' "$D/verify.out" | grep -aq 'finished from its journal, and the books hold it whole: ' && finished=1
-  echo "  the next start: 'Stop test' $nst (before $nst0), finished told $finished; $(yearline "$D/verify.out" 2026)"
+  named=0
+  grep -a '^BOX' "$D/verify.out" |
+    grep -aqE "(finished from its journal, and the books hold it whole|was whole in the books' files already; .*the books hold the change): .*\"Stop test\"" &&
+    named=1
+  echo "  the next start: 'Stop test' $nst (before $nst0), the change named $named; $(yearline "$D/verify.out" 2026)"
   case $said in
-    saved) [ "$nst" = $((nst0 + 1)) ] && [ "$finished" = 1 ] || verdicts="$verdicts [$name: told saved, the next start did not write it once and say so]" ;;
+    saved) [ "$nst" = $((nst0 + 1)) ] && [ "$named" = 1 ] || verdicts="$verdicts [$name: told saved, the next start did not write it once and say so]" ;;
     undone) [ "$nst" = "$nst0" ] || verdicts="$verdicts [$name: told undone, in the books after the next start]" ;;
-    maybe) { [ "$nst" = "$nst0" ] && [ "$finished" = 0 ]; } || { [ "$nst" = $((nst0 + 1)) ] && [ "$finished" = 1 ]; } ||
+    maybe) { [ "$nst" = "$nst0" ] && [ "$named" = 0 ]; } || { [ "$nst" = $((nst0 + 1)) ] && [ "$named" = 1 ]; } ||
       verdicts="$verdicts [$name: the next start's words and books disagree]" ;;
   esac
   run "$DRV" verify >"$D/verify2.out" 2>&1
