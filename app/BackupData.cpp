@@ -17,6 +17,7 @@
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
@@ -42,6 +43,16 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
   if (OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 0)) return true;
   // Never run on tables loaded half-way.
   CloseLoadedYearFiles();
+  // A year whose disk went, or whose folder does not answer with its books
+  // now (a stick pulled), is no reason to quit: the window runs without a
+  // year, and File > Open opens it again once its disk is back (the open
+  // said why it could not; an operation whose disk went says it all in its
+  // own box).
+  if (YearAwaitsItsDisk(CurrentYearNode->year, CurrentYearNode->folder)) {
+    SetYearLoaded(false);
+    SetMainTitle(0);
+    return false;
+  }
   if (failureText) DispMessage(failureText, MSG_ERROR);
   DispMessage("No database loaded... shutting application down", MSG_ERROR);
   ::PostQuitMessage(1);

@@ -19,6 +19,7 @@
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/LoadedYear.h"
@@ -46,8 +47,12 @@ int SwitchFiscalYear(FiscalYearNode* node) {
   char oldYY[3], year[5];
   std::snprintf(oldYY, sizeof oldYY, "%s", FiscalYearYY);
   std::snprintf(year, sizeof year, "%s", node->year);
+  const std::string oldYear = CurrentFiscalYear;
   const std::string oldFolder = CurrentYearNode->folder;
   const std::string folder = node->folder;
+  // A drive that goes while the years change (a stick pulled) is told once,
+  // with what stands then.
+  DiskGoneWatch watch;
   ShowWaitCursor(1);
   CloseDataFiles();
   int result;
@@ -60,12 +65,29 @@ int SwitchFiscalYear(FiscalYearNode* node) {
   } else {
     CloseDataFiles();
     if (OpenDatabase(oldFolder.c_str(), oldYY, 0)) {
-      DispMessage("Original year is now loaded", MSG_INFORMATION);
+      if (watch.Went())
+        watch.Tell("The drive of " + folder + " went while fiscal year " + year + " was opened: it was not opened, "
+                   "and the opening changed nothing of the books. Fiscal year " + oldYear + " is open again as it "
+                   "was. Once the drive is plugged back in, choose File > Open again");
+      else DispMessage("Original year is now loaded", MSG_INFORMATION);
       result = 0;
     } else {
-      DispMessage("No database loaded... shutting application down", MSG_ERROR);
-      ::PostQuitMessage(1);
-      result = -1;
+      CloseLoadedYearFiles();
+      if (YearAwaitsItsDisk(oldYear.c_str(), oldFolder.c_str())) {
+        // Without a year the window still runs: File > Open opens either
+        // year once its drive is back (the open said why it could not,
+        // unless the drive went while they were opened: told once here).
+        SetYearLoaded(false);
+        if (watch.Went())
+          watch.Tell("The drive of " + folder + " went while fiscal year " + year + " was opened: neither it nor "
+                     "fiscal year " + oldYear + " is open now, and the opening changed nothing of the books. Plug "
+                     "the drive back in, then open the year with File > Open");
+        result = 0;
+      } else {
+        DispMessage("No database loaded... shutting application down", MSG_ERROR);
+        ::PostQuitMessage(1);
+        result = -1;
+      }
     }
   }
   ShowWaitCursor(0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/BoxCount.h"
+#include "common/DiskGoneWatch.h"
 #include "common/Question.h"
 #include "common/Trace.h"
 #include "platform/base/DiskName.h"
@@ -49,6 +50,12 @@ void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = prese
 
 void DispMessage(const char* text, int kind) {
   const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure
+  // Told by the year operation whose disk went, in one box of its own.
+  if (BoxHeldForDiskGone(savedErrno)) {
+    TheTraceLog().Write("held back, the disk gone: %s", text ? text : "");
+    if (kind == MSG_PROMPT) PromptAnswerOk = 0;
+    return;
+  }
   CountBoxShown();
   CTraceScope scope("DispMessage");
   if (kind < 0 || kind > MSG_FAILURE) kind = 0;
