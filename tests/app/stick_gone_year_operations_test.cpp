@@ -86,7 +86,7 @@ TEST(StickGoneDuringAYearOperation, OneFailureIsOneBoxThatSaysWhatHappenedAndThe
        [](const Stick&) { SwitchFiscalYear(FindYearNode("2009", 0, &YearList)); },
        {"went while fiscal year 2009 was opened"}},
   };
-  for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4}) {
+  for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4, loop_drive::Kind::kExfat}) {
     SCOPED_TRACE(loop_drive::Name(kind));
     for (const bool plugBack : {false, true}) {
       SCOPED_TRACE(plugBack ? "plugged back" : "not plugged back");

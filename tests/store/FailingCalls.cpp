@@ -64,6 +64,10 @@ int refusedError = 0;
 bool goneMode = false;
 bool gone = false;
 char goneFd[kMaxFd];
+// What each of those descriptors was open on, so that a number the system
+// gave again to another file (closed by a call not watched) is not taken
+// for it.
+struct stat goneFile[kMaxFd];
 
 // Unreadable's part of a path, its error and where it fails; empty: none.
 char unreadablePart[512];
@@ -138,7 +142,8 @@ bool Fails(const char* call, const char* path) {
     failed = true;
     if (goneMode && !gone) {
       gone = true;
-      for (int fd = 0; fd < kMaxFd; ++fd) goneFd[fd] = watchedFd[fd] != 0 ? 1 : 0;
+      for (int fd = 0; fd < kMaxFd; ++fd)
+        goneFd[fd] = watchedFd[fd] != 0 && ::fstat(fd, &goneFile[fd]) == 0 ? 1 : 0;
     }
     if (whenFailing != nullptr) {
       // Its own calls are neither counted nor failed.
@@ -156,6 +161,13 @@ bool Fails(const char* call, const char* path) {
 // one, answers as a pulled stick's does.
 bool GoneOn(int fd) {
   if (!gone || fd < 0 || fd >= kMaxFd || goneFd[fd] == 0) return false;
+  // (A descriptor of a FUSE drive whose driver went cannot even be looked
+  // at.)
+  struct stat now;
+  if (::fstat(fd, &now) == 0 && (now.st_dev != goneFile[fd].st_dev || now.st_ino != goneFile[fd].st_ino)) {
+    goneFd[fd] = 0;
+    return false;
+  }
   errno = ENOTCONN;
   return true;
 }
@@ -552,7 +564,7 @@ int fallocate64(int fd, int mode, off64_t at, off64_t size) {
 // the close of a descriptor that wrote can fail.
 int close(int fd) {
   NEXT(close);
-  if (fd >= 0 && fd < kMaxFd && gone && goneFd[fd] != 0) {
+  if (GoneOn(fd)) {
     MarkFd(fd, 0);
     next_close(fd);
     errno = ENOTCONN;
