@@ -13,10 +13,12 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/BackupWorkFolder.h"
+#include "app/DiskGoneWords.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
@@ -304,8 +306,20 @@ bool BackupData(const char* folderText) {
   const std::string folder = AbsoluteFolder(folderText);
   if (!BackupFolderAccepted(folder, &f.backup)) return false;
   YearJournal journal;
+  // A drive that goes while the set is written (a stick pulled) is told
+  // once, at the end, with what stands then.
+  DiskGoneWatch watch([&] { return DriveWentUnder(f.year.Owner()) || DriveWentUnder(f.backup); });
+  const std::string act = "the backup of fiscal year " + std::string(CurrentFiscalYear);
+  const auto toldIfWent = [&](bool made) {
+    if (watch.Went())
+      watch.Tell(DiskGoneText({act, folder,
+                               made ? "the backup was made there, whole" : "no backup was made there, and a "
+                               "backup writes nothing into the books",
+                               "choose File > Backup again", journal.id}));
+  };
   if (!BeginBackup(f, &journal)) {
     ReopenLoadedYearOrQuit(kReopenFailed);
+    toldIfWent(false);
     return false;
   }
   CloseDataFiles();
@@ -324,5 +338,6 @@ bool BackupData(const char* folderText) {
     }
   }
   ReopenLoadedYearOrQuit(kReopenFailed);
+  toldIfWent(made);
   return made;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/DiskGoneWords.h"
 #include "app/RolloverLosses.h"
 #include "app/RolloverRules.h"
 #include "store/YearAsListed.h"
@@ -139,7 +140,6 @@ struct RolloverRun {
   const char* errorText = nullptr;  // shown when the rollover ends in failure
   bool lookTold = false;            // the look at the new year's folder refused it, told
   bool closed = false;              // the old year's files are closed
-  bool undoLeft = false;            // what it did in the new year's folder is put back at the next start
   bool configChanged = false;       // the list and configuration name the new year
   bool nodeExisted = false;
   char nodeOldFolder[sizeof(FiscalYearNode::folder)] = "";
@@ -691,7 +691,6 @@ bool ReturnToOldYear(RolloverRun& run) {
       undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
     if (!undone) {
-      run.undoLeft = true;
       undone
           .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
               " could not all be put back now; they are put back at the next start")
@@ -780,22 +779,20 @@ bool EndRun(RolloverRun& run, bool committed) {
   return true;
 }
 
-// The one box of a rollover whose disk went while it ran (a stick pulled):
-// what happened, what of the books is as it was as the disk shows it now,
-// and the way.
-std::string DiskWentText(const RolloverRun& run, bool tookEffect) {
+// The one box of a rollover whose drive went while it ran (a stick
+// pulled): what happened, what of the books is as it was, and the way.
+std::string DiskWentText(const RolloverRun& run) {
   const std::string act = "the rollover into fiscal year " + std::string(run.newYearText);
-  std::string text = "The drive of " + run.folder + " went while " + act + " was written: ";
-  if (tookEffect)
-    return text + act + " has taken effect, and fiscal year " + run.newYearText +
-           " is the current year. Plug the drive back in, then open it with File > Open";
-  text += act + " was not made; it wrote nothing into fiscal year " + std::string(run.oldYear) + "'s books";
-  text += run.undoLeft ? ", and what it began in " + run.folder + " is put back at the next start. " : ". ";
-  if (YearLoaded() && std::strcmp(CurrentFiscalYear, run.oldYear) == 0)
-    return text + "Fiscal year " + run.oldYear + " is open again as it was. Choose File > New again to make the "
-                  "rollover";
-  return text + "Fiscal year " + run.oldYear + " cannot be opened while its drive is out. Plug the drive back in, "
-                "then open the year with File > Open and choose File > New again";
+  if (std::strcmp(CurrentFiscalYear, run.newYearText) == 0)
+    return "The drive went while " + act + " was written into " + run.folder + ": the rollover has taken effect, "
+           "and fiscal year " + run.newYearText + " is the current year" +
+           (YearLoaded() ? ", open now"
+                         : ", but it cannot be opened while its drive is out. Plug the drive back in, then open it "
+                           "with File > Open");
+  return DiskGoneText({act, run.folder,
+                       "the rollover was not made, and it writes nothing into fiscal year " +
+                           std::string(run.oldYear) + "'s books",
+                       "choose File > New again", run.journal.id});
 }
 
 }  // namespace
@@ -816,11 +813,14 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   }
   // A drive that goes while it runs (a stick pulled) is told once, at the
   // end, with what stands then.
-  DiskGoneWatch watch;
+  DiskGoneWatch watch([&] {
+    return DriveWentUnder(run.oldHeld.Owner()) || DriveWentUnder(run.folders.year.Owner()) ||
+           DriveWentUnder(run.folders.work);
+  });
   const bool committed = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
                          BuildNewYear(run, firstMonth, firstMonthYear) && CommitNewYear(run);
   const bool ok = EndRun(run, committed);
-  if (watch.Went()) watch.Tell(DiskWentText(run, ok || std::strcmp(CurrentFiscalYear, run.newYearText) == 0));
+  if (watch.Went()) watch.Tell(DiskWentText(run));
   if (ok && freed) *freed = run.freed;
   SetMainTitle(0);
   return ok ? 1 : 0;

@@ -1,23 +1,51 @@
 #include "common/DiskGoneWatch.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+
 #include "common/DiskGone.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 
 namespace {
 
 int depth = 0;
 bool went = false;
+std::function<bool()> wentUnder;
+
+// Once an answer says the disk went, and the drive under the operation's
+// folders did.
+void Note(int error) {
+  if (!went && DiskAnswersNoMore(error) && wentUnder && wentUnder()) went = true;
+}
+
+// The message display's hold while a watch runs: a box whose error says
+// the disk went, and every later one, is held back.
+bool HeldForDiskGone(int error) {
+  Note(error);
+  return went;
+}
 
 }  // namespace
 
-DiskGoneWatch::DiskGoneWatch() : outer_(depth == 0) {
-  if (outer_) went = false;
+DiskGoneWatch::DiskGoneWatch(std::function<bool()> under) : outer_(depth == 0) {
+  if (outer_) {
+    went = false;
+    wentUnder = std::move(under);
+    SetBoxHold(&HeldForDiskGone);
+  }
   ++depth;
 }
 
 DiskGoneWatch::~DiskGoneWatch() {
   --depth;
-  if (outer_) went = false;
+  if (outer_) {
+    went = false;
+    wentUnder = nullptr;
+    SetBoxHold(nullptr);
+  }
 }
 
 bool DiskGoneWatch::Went() const { return went; }
@@ -25,16 +53,32 @@ bool DiskGoneWatch::Went() const { return went; }
 void DiskGoneWatch::Tell(const std::string& text) {
   if (!outer_) return;
   // The box of the operation itself is never held.
-  const int held = depth;
-  depth = 0;
+  SetBoxHold(nullptr);
+  errno = 0;
   DispMessage(text.c_str(), MSG_ERROR);
-  depth = held;
+  SetBoxHold(&HeldForDiskGone);
 }
 
 bool DiskWentDuringOperation() { return depth > 0 && went; }
 
-bool BoxHeldForDiskGone(int error) {
-  if (depth == 0) return false;
-  if (!went && DiskAnswersNoMore(error)) went = true;
-  return went;
+void NoteFailedAnswer(int error) {
+  if (depth > 0) Note(error);
 }
+
+bool DriveWentUnder(const OwnedFolder& folder) {
+  if (!folder.IsOpen()) return false;
+  struct stat held;
+  if (::fstat(folder.Descriptor(), &held) != 0) return DiskAnswersNoMore(errno);
+  // What its path leads to now, or the nearest folder above it that is
+  // there.
+  std::string path = folder.Path();
+  struct stat now;
+  while (::stat(path.c_str(), &now) != 0) {
+    if (DiskAnswersNoMore(errno)) return true;
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    path.resize(slash);
+  }
+  return now.st_dev != held.st_dev;
+}
+

@@ -8,13 +8,19 @@
 // once, what happened, what of the books is as it was, and the way.
 #pragma once
 
+#include <functional>
 #include <string>
+
+class OwnedFolder;
 
 class DiskGoneWatch {
  public:
   // Watches until destroyed; a watch begun while another runs belongs to
-  // that one (the outer operation tells).
-  DiskGoneWatch();
+  // that one (the outer operation tells). `wentUnder` says, asked once an
+  // answer says the disk went, whether a drive the operation works on
+  // truly went (DriveWentUnder): the program also answers a folder moved or
+  // replaced with one of those errors, and that is told in its own words.
+  explicit DiskGoneWatch(std::function<bool()> wentUnder);
   ~DiskGoneWatch();
   DiskGoneWatch(const DiskGoneWatch&) = delete;
   DiskGoneWatch& operator=(const DiskGoneWatch&) = delete;
@@ -29,9 +35,18 @@ class DiskGoneWatch {
   bool outer_;
 };
 
+// Whether the drive under the open folder `folder` went: its descriptor
+// answers so (DiskAnswersNoMore), or its path now leads onto another
+// device than the one it was opened on (the empty mount point left, or the
+// drive mounted anew). A folder moved or replaced on its own drive is no
+// drive gone.
+bool DriveWentUnder(const OwnedFolder& folder);
+
 // Whether a year operation running now saw its disk go.
 bool DiskWentDuringOperation();
 
-// Asked by the message display before each box with the error the box
-// tells (errno, 0 for none): true when the box is held back.
-bool BoxHeldForDiskGone(int error);
+// Told of every failure a step gives back with the error of its call
+// (common/Outcome.h): one that says the disk went marks the running
+// operation's disk gone even when its words are never shown (a failure
+// told as another, a removal whose failure is kept for later).
+void NoteFailedAnswer(int error);
