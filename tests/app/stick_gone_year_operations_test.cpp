@@ -31,9 +31,6 @@
 #include "store/Fixture.h"
 #include "support/LoopDrive.h"
 
-int SwitchFiscalYear(FiscalYearNode* node);
-int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsFound* asFound);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,6 +70,9 @@ struct Operation {
   bool needs2009;
   bool needsBackup;
   std::function<void(const Stick&)> run;
+  // The folder whose files go once the act takes effect at the next start
+  // (empty: the act leaves the books as they were).
+  const char* goesAtNextStart;
   // Words the one box says (what happened; the way).
   std::vector<std::string> says;
 };
@@ -80,11 +80,23 @@ struct Operation {
 TEST(StickGoneDuringAYearOperation, OneFailureIsOneBoxThatSaysWhatHappenedAndTheWay) {
   const std::vector<Operation> operations = {
       {"File > New", "openat", ".rollover-", false, false,
-       [](const Stick& s) { DoRollover((s.books + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 0); },
+       [](const Stick& s) { DoRollover((s.books + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 0); }, "",
        {"went while the rollover into fiscal year 2009 was written"}},
       {"File > Open of another year", "openat", "fy2009/", true, false,
-       [](const Stick&) { SwitchFiscalYear(FindYearNode("2009", 0, &YearList)); },
+       [](const Stick&) { SwitchFiscalYear(FindYearNode("2009", 0, &YearList)); }, "",
        {"went while fiscal year 2009 was opened"}},
+      {"File > Backup", "openat", "backup08/", false, false,
+       [](const Stick& s) { BackupData(s.backup.c_str()); }, "",
+       {"went while the backup of fiscal year 2008 was written"}},
+      {"File > Restore", "openat", "fy2008/.", false, true,
+       [](const Stick& s) {
+         RestoreData((s.books + "/fy2008").c_str(), s.backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+       },
+       "",
+       {"went while the restore of fiscal year 2008 was written"}},
+      {"File > Delete", "unlinkat", "fy2009/", true, false,
+       [](const Stick&) { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }, "fy2009/",
+       {"went while the deletion of fiscal year 2009 was written", "its start finishes the deletion"}},
   };
   for (const loop_drive::Kind kind : {loop_drive::Kind::kExt4, loop_drive::Kind::kExfat}) {
     SCOPED_TRACE(loop_drive::Name(kind));
@@ -114,6 +126,9 @@ TEST(StickGoneDuringAYearOperation, OneFailureIsOneBoxThatSaysWhatHappenedAndThe
             MakeNextYear(s.books);
             ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
           }
+          if (op.needsBackup) {
+            ASSERT_TRUE(BackupData(s.backup.c_str()));
+          }
           SetYearLoaded(true);
           ::sync();
           const std::map<std::string, std::string> before = Tree(s.books);
@@ -136,6 +151,7 @@ TEST(StickGoneDuringAYearOperation, OneFailureIsOneBoxThatSaysWhatHappenedAndThe
           const std::string all = JoinedBoxTexts(boxes);
           EXPECT_EQ(boxes.size(), 1u) << all;
           for (const std::string& words : op.says) EXPECT_NE(all.find(words), std::string::npos) << all;
+          EXPECT_NE(all.find("back in"), std::string::npos) << all;
           for (const char* never : {"Transport endpoint", "Software caused", "Stale file", "shutting application down"})
             EXPECT_EQ(all.find(never), std::string::npos) << all;
           CloseLoadedYearFiles();
@@ -143,7 +159,15 @@ TEST(StickGoneDuringAYearOperation, OneFailureIsOneBoxThatSaysWhatHappenedAndThe
           if (!plugBack) {
             ASSERT_TRUE(drive.PlugBack()) << drive.Why();
           }
-          EXPECT_TRUE(Tree(s.books) == before) << "the books changed: " << all;
+          // The way followed: the drive back, the next start.
+          std::map<std::string, std::string> after = before;
+          if (op.goesAtNextStart[0] != '\0') {
+            AnswerEveryBox();
+            NextStart();
+            automation::ClearResponder();
+            std::erase_if(after, [&](const auto& f) { return f.first.rfind(op.goesAtNextStart, 0) == 0; });
+          }
+          EXPECT_TRUE(Tree(s.books) == after) << "the books are neither as before nor as after: " << all;
         }
         fs::remove_all(local);
       }

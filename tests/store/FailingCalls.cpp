@@ -172,6 +172,8 @@ bool GoneOn(int fd) {
   return true;
 }
 
+bool GoneStream(FILE* f) { return f != nullptr && GoneOn(::fileno(f)); }
+
 bool FailsOnFd(const char* call, int fd) { return GoneOn(fd) || (WatchedFd(fd) && Fails(call, fdPath[fd])); }
 
 // The observer hears of the changes below the watched folder.
@@ -842,7 +844,7 @@ FILE* fopen64(const char* path, const char* mode) {
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
   NEXT(fwrite);
-  if (GoneOn(::fileno(f)) || (WatchedStream(f) && Fails("fwrite", fdPath[::fileno(f)]))) return 0;
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fwrite", fdPath[::fileno(f)]))) return 0;
   if (!WatchedStream(f) || observer == nullptr) return next_fwrite(data, size, count, f);
   // A stream's bytes are told as written where it stands when they are
   // handed to it (they reach the file at the latest at its flush).
@@ -854,7 +856,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
 
 int fputs(const char* text, FILE* f) {
   NEXT(fputs);
-  if (GoneOn(::fileno(f)) || (WatchedStream(f) && Fails("fputs", fdPath[::fileno(f)]))) return EOF;
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fputs", fdPath[::fileno(f)]))) return EOF;
   if (!WatchedStream(f) || observer == nullptr) return next_fputs(text, f);
   const long long at = StreamOffset(f);
   const int n = next_fputs(text, f);
@@ -864,14 +866,14 @@ int fputs(const char* text, FILE* f) {
 
 int fflush(FILE* f) {
   NEXT(fflush);
-  if (GoneOn(::fileno(f)) || (WatchedStream(f) && Fails("fflush", fdPath[::fileno(f)]))) return FailStream(f);
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fflush", fdPath[::fileno(f)]))) return FailStream(f);
   return next_fflush(f);
 }
 
 // The stream is closed even when its last write fails; what it held is lost.
 int fclose(FILE* f) {
   NEXT(fclose);
-  if (GoneOn(::fileno(f))) {
+  if (GoneStream(f)) {
     MarkStream(f, false);
     MarkFd(::fileno(f), 0);
     __fpurge(f);
