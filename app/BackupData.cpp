@@ -308,7 +308,7 @@ bool BackupData(const char* folderText) {
   YearJournal journal;
   // A drive that goes while the set is written (a stick pulled) is told
   // once, at the end, with what stands then.
-  DiskGoneWatch watch([&] { return DriveWentUnder(f.year.Owner()) || DriveWentUnder(f.backup); });
+  DiskGoneWatch watch([&] { return f.year.Owner().DriveWent() || f.backup.DriveWent(); });
   const std::string act = "the backup of fiscal year " + std::string(CurrentFiscalYear);
   const auto toldIfWent = [&](bool made) {
     if (watch.Went())

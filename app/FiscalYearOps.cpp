@@ -54,7 +54,7 @@ int SwitchFiscalYear(FiscalYearNode* node) {
   // A drive that goes while the years change (a stick pulled) is told once,
   // with what stands then.
   const OwnedFolder oldOne = OwnedFolder::Open(oldFolder), newOne = OwnedFolder::Open(folder);
-  DiskGoneWatch watch([&] { return DriveWentUnder(oldOne) || DriveWentUnder(newOne); });
+  DiskGoneWatch watch([&] { return oldOne.DriveWent() || newOne.DriveWent(); });
   ShowWaitCursor(1);
   CloseDataFiles();
   int result;
@@ -502,7 +502,7 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   if (journal.overKept) journal.names = names;
   // A drive that goes while the deletion is written (a stick pulled) is
   // told once, at the end, with what stands then.
-  DiskGoneWatch watch([&] { return DriveWentUnder(folders.year.Owner()); });
+  DiskGoneWatch watch([&] { return folders.year.Owner().DriveWent(); });
   const int left = CarryOutDeletion(journal, folders, names, refused, listOnlyText);
   if (watch.Went())
     watch.Tell(DiskGoneText({"the deletion of fiscal year " + journal.year, journal.folder,

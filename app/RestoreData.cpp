@@ -375,7 +375,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   // A drive that goes while the restore is written (a stick pulled) is
   // told once, at the end, with what stands then.
-  DiskGoneWatch watch([&] { return DriveWentUnder(folders.year.Owner()) || DriveWentUnder(set); });
+  DiskGoneWatch watch([&] { return folders.year.Owner().DriveWent() || set.DriveWent(); });
   const auto toldIfWent = [&](const std::string& books) {
     if (watch.Went())
       watch.Tell(DiskGoneText({"the restore of fiscal year " + std::string(year), dataFolder, books,

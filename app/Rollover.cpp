@@ -814,8 +814,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   // A drive that goes while it runs (a stick pulled) is told once, at the
   // end, with what stands then.
   DiskGoneWatch watch([&] {
-    return DriveWentUnder(run.oldHeld.Owner()) || DriveWentUnder(run.folders.year.Owner()) ||
-           DriveWentUnder(run.folders.work);
+    return run.oldHeld.Owner().DriveWent() || run.folders.year.Owner().DriveWent() ||
+           run.folders.work.DriveWent();
   });
   const bool committed = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
                          BuildNewYear(run, firstMonth, firstMonthYear) && CommitNewYear(run);

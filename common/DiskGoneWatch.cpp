@@ -1,13 +1,10 @@
 #include "common/DiskGoneWatch.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <utility>
 
 #include "common/DiskGone.h"
 #include "common/Messages.h"
-#include "common/OwnedFolder.h"
 
 namespace {
 
@@ -64,21 +61,3 @@ bool DiskWentDuringOperation() { return depth > 0 && went; }
 void NoteFailedAnswer(int error) {
   if (depth > 0) Note(error);
 }
-
-bool DriveWentUnder(const OwnedFolder& folder) {
-  if (!folder.IsOpen()) return false;
-  struct stat held;
-  if (::fstat(folder.Descriptor(), &held) != 0) return DiskAnswersNoMore(errno);
-  // What its path leads to now, or the nearest folder above it that is
-  // there.
-  std::string path = folder.Path();
-  struct stat now;
-  while (::stat(path.c_str(), &now) != 0) {
-    if (DiskAnswersNoMore(errno)) return true;
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) return false;
-    path.resize(slash);
-  }
-  return now.st_dev != held.st_dev;
-}
-

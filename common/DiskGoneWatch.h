@@ -11,15 +11,13 @@
 #include <functional>
 #include <string>
 
-class OwnedFolder;
-
 class DiskGoneWatch {
  public:
   // Watches until destroyed; a watch begun while another runs belongs to
   // that one (the outer operation tells). `wentUnder` says, asked once an
   // answer says the disk went, whether a drive the operation works on
-  // truly went (DriveWentUnder): the program also answers a folder moved or
-  // replaced with one of those errors, and that is told in its own words.
+  // truly went (OwnedFolder::DriveWent): the program also answers a folder
+  // moved or replaced with one of those errors, told in its own words.
   explicit DiskGoneWatch(std::function<bool()> wentUnder);
   ~DiskGoneWatch();
   DiskGoneWatch(const DiskGoneWatch&) = delete;
@@ -34,13 +32,6 @@ class DiskGoneWatch {
  private:
   bool outer_;
 };
-
-// Whether the drive under the open folder `folder` went: its descriptor
-// answers so (DiskAnswersNoMore), or its path now leads onto another
-// device than the one it was opened on (the empty mount point left, or the
-// drive mounted anew). A folder moved or replaced on its own drive is no
-// drive gone.
-bool DriveWentUnder(const OwnedFolder& folder);
 
 // Whether a year operation running now saw its disk go.
 bool DiskWentDuringOperation();
