@@ -89,7 +89,10 @@ std::string RestoredMovedText(const char* year, const std::string& folder);
 std::string RestoredNotLookedAtText(const char* year, const std::string& folder, const FolderLead& look);
 
 // Opens the loaded year again; when it does not open, no table stays half
-// loaded: the files are closed and the program quits with code 1 after
+// loaded: the files are closed. A year whose disk went during the
+// operation, or whose folder does not answer with its books now (its stick
+// pulled), leaves the window without a year (File > Open opens it again);
+// any other year that will not open has the program quit with code 1 after
 // `failureText` (when given) and "No database loaded... shutting
 // application down".
 bool ReopenLoadedYearOrQuit(const char* failureText);

@@ -13,10 +13,13 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/BackupWorkFolder.h"
+#include "app/DiskGoneWords.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
+#include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
@@ -42,6 +45,16 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
   if (OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 0)) return true;
   // Never run on tables loaded half-way.
   CloseLoadedYearFiles();
+  // A year whose disk went, or whose folder does not answer with its books
+  // now (a stick pulled), is no reason to quit: the window runs without a
+  // year, and File > Open opens it again once its disk is back (the open
+  // said why it could not; an operation whose disk went says it all in its
+  // own box).
+  if (YearAwaitsItsDisk(CurrentYearNode->year, CurrentYearNode->folder)) {
+    SetYearLoaded(false);
+    SetMainTitle(0);
+    return false;
+  }
   if (failureText) DispMessage(failureText, MSG_ERROR);
   DispMessage("No database loaded... shutting application down", MSG_ERROR);
   ::PostQuitMessage(1);
@@ -293,8 +306,20 @@ bool BackupData(const char* folderText) {
   const std::string folder = AbsoluteFolder(folderText);
   if (!BackupFolderAccepted(folder, &f.backup)) return false;
   YearJournal journal;
+  // A drive that goes while the set is written (a stick pulled) is told
+  // once, at the end, with what stands then.
+  DiskGoneWatch watch([&] { return f.year.Owner().DriveWent() || f.backup.DriveWent(); });
+  const std::string act = "the backup of fiscal year " + std::string(CurrentFiscalYear);
+  const auto toldIfWent = [&](bool made) {
+    if (watch.Went())
+      watch.Tell(DiskGoneText({act, folder,
+                               made ? "the backup was made there, whole" : "no backup was made there, and a "
+                               "backup writes nothing into the books",
+                               "choose File > Backup again", journal.id}));
+  };
   if (!BeginBackup(f, &journal)) {
     ReopenLoadedYearOrQuit(kReopenFailed);
+    toldIfWent(false);
     return false;
   }
   CloseDataFiles();
@@ -313,5 +338,6 @@ bool BackupData(const char* folderText) {
     }
   }
   ReopenLoadedYearOrQuit(kReopenFailed);
+  toldIfWent(made);
   return made;
 }

@@ -41,8 +41,11 @@ class CFiscalYearDlg : public CDialog {
 };
 
 // Closes the loaded year and opens `node`'s. 1: the chosen year is loaded
-// and recorded as current; 0: it could not be opened and the old year is
-// loaded again; -1: neither opens and the program is asked to quit.
+// and recorded as current; 0: it could not be opened, and the old year is
+// loaded again or, when it will not open either because its disk went or
+// its folder does not answer (a stick pulled), the window runs without a
+// year; -1: neither opens otherwise and the program is asked to quit. A
+// drive that went while they were opened is told in one box.
 int SwitchFiscalYear(FiscalYearNode* node);
 
 // The question asked before `node`'s year is deleted, as its folder looks

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/DiskGoneWords.h"
 #include "store/YearBooks.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/LoadedYear.h"
@@ -46,8 +48,13 @@ int SwitchFiscalYear(FiscalYearNode* node) {
   char oldYY[3], year[5];
   std::snprintf(oldYY, sizeof oldYY, "%s", FiscalYearYY);
   std::snprintf(year, sizeof year, "%s", node->year);
+  const std::string oldYear = CurrentFiscalYear;
   const std::string oldFolder = CurrentYearNode->folder;
   const std::string folder = node->folder;
+  // A drive that goes while the years change (a stick pulled) is told once,
+  // with what stands then.
+  const OwnedFolder oldOne = OwnedFolder::Open(oldFolder), newOne = OwnedFolder::Open(folder);
+  DiskGoneWatch watch([&] { return oldOne.DriveWent() || newOne.DriveWent(); });
   ShowWaitCursor(1);
   CloseDataFiles();
   int result;
@@ -60,12 +67,29 @@ int SwitchFiscalYear(FiscalYearNode* node) {
   } else {
     CloseDataFiles();
     if (OpenDatabase(oldFolder.c_str(), oldYY, 0)) {
-      DispMessage("Original year is now loaded", MSG_INFORMATION);
+      if (watch.Went())
+        watch.Tell("The drive went while fiscal year " + std::string(year) + " was opened from " + folder +
+                   ": it was not opened, and the opening changed nothing of the books. Fiscal year " + oldYear +
+                   " is open again as it was. Once the drive is plugged back in, choose File > Open again");
+      else DispMessage("Original year is now loaded", MSG_INFORMATION);
       result = 0;
     } else {
-      DispMessage("No database loaded... shutting application down", MSG_ERROR);
-      ::PostQuitMessage(1);
-      result = -1;
+      CloseLoadedYearFiles();
+      if (YearAwaitsItsDisk(oldYear.c_str(), oldFolder.c_str())) {
+        // Without a year the window still runs: File > Open opens either
+        // year once its drive is back (the open said why it could not,
+        // unless the drive went while they were opened: told once here).
+        SetYearLoaded(false);
+        if (watch.Went())
+          watch.Tell("The drive went while fiscal year " + std::string(year) + " was opened from " + folder +
+                     ": neither it nor fiscal year " + oldYear + " is open now, and the opening changed nothing of "
+                     "the books. Plug the drive back in, then open either with File > Open");
+        result = 0;
+      } else {
+        DispMessage("No database loaded... shutting application down", MSG_ERROR);
+        ::PostQuitMessage(1);
+        result = -1;
+      }
     }
   }
   ShowWaitCursor(0);
@@ -405,6 +429,10 @@ int CarryOutDeletion(YearJournal& journal, OperationFolders& folders, const std:
   const Outcome removed = left ? FinishYearDeletion(journal, folders, &lead) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;
+  // A drive that went while the files went (a stick pulled) is no folder
+  // moved: nothing more of it is known now, so both journals stay, and the
+  // next start finishes the deletion once the folder answers again.
+  if (DiskWentDuringOperation() && lead == LeadAnswer::kMoved) lead = LeadAnswer::kCannotLook;
   if (lead == LeadAnswer::kCannotLook) {
     // Out of the list, nothing removed yet: both journals stay, and the
     // next start finishes the deletion once a look at the folder answers.
@@ -472,7 +500,19 @@ int DeleteFiscalYear(FiscalYearNode* node, DeletionAgreed agreed, const BooksAsF
   const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node, folders.year);
   // Over a journal kept there, its own names the files its commit removes.
   if (journal.overKept) journal.names = names;
-  return CarryOutDeletion(journal, folders, names, refused, listOnlyText);
+  // A drive that goes while the deletion is written (a stick pulled) is
+  // told once, at the end, with what stands then.
+  DiskGoneWatch watch([&] { return folders.year.Owner().DriveWent(); });
+  const int left = CarryOutDeletion(journal, folders, names, refused, listOnlyText);
+  if (watch.Went())
+    watch.Tell(DiskGoneText({"the deletion of fiscal year " + journal.year, journal.folder,
+                             left ? "FY" + journal.year.substr(2) + " is no longer in the list, and its files there "
+                                    "were not removed yet"
+                                  : "the year stays in the list, and nothing of it was removed",
+                             left ? "exit and re-enter the program: its start finishes the deletion"
+                                  : "choose File > Delete again",
+                             left ? std::string() : journal.id}));
+  return left;
 }
 
 void RunFiscalYearCommand(int mode, CWnd* parent) {

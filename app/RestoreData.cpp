@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/DiskGoneWords.h"
 #include "app/BackupManifest.h"
 #include "app/BackupWorkFolder.h"
 #include "app/RestoreAgreement.h"
@@ -17,6 +18,7 @@
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
@@ -371,6 +373,14 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
+  // A drive that goes while the restore is written (a stick pulled) is
+  // told once, at the end, with what stands then.
+  DiskGoneWatch watch([&] { return folders.year.Owner().DriveWent() || set.DriveWent(); });
+  const auto toldIfWent = [&](const std::string& books) {
+    if (watch.Went())
+      watch.Tell(DiskGoneText({"the restore of fiscal year " + std::string(year), dataFolder, books,
+                               "choose File > Restore again", journal.id}));
+  };
   const Outcome copied = CopyStillAgreed(
       CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest, refused), folders,
       agreed, refused);
@@ -385,7 +395,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     // a cancel or a copy already shown, as a warning.
     restored.Show(restored.Error() ? MSG_FATAL : MSG_WARNING);
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
+    toldIfWent("the restore was not made, and it had replaced nothing of fiscal year " + std::string(year) + "'s books");
     return;
   }
   FinishRestoreAndTell(journal, folders, year, listedBefore, PasswordChangedText(agreed.change), later);
+  toldIfWent("the restore has taken effect, and fiscal year " + std::string(year) + "'s books are the backup's "
+             "once it is finished");
 }

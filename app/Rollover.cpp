@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/DiskGoneWords.h"
 #include "app/RolloverLosses.h"
 #include "app/RolloverRules.h"
 #include "store/YearAsListed.h"
@@ -26,6 +27,8 @@
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
+#include "common/LoadedYear.h"
 #include "common/DlgUtil.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
@@ -776,6 +779,22 @@ bool EndRun(RolloverRun& run, bool committed) {
   return true;
 }
 
+// The one box of a rollover whose drive went while it ran (a stick
+// pulled): what happened, what of the books is as it was, and the way.
+std::string DiskWentText(const RolloverRun& run) {
+  const std::string act = "the rollover into fiscal year " + std::string(run.newYearText);
+  if (std::strcmp(CurrentFiscalYear, run.newYearText) == 0)
+    return "The drive went while " + act + " was written into " + run.folder + ": the rollover has taken effect, "
+           "and fiscal year " + run.newYearText + " is the current year" +
+           (YearLoaded() ? ", open now"
+                         : ", but it cannot be opened while its drive is out. Plug the drive back in, then open it "
+                           "with File > Open");
+  return DiskGoneText({act, run.folder,
+                       "the rollover was not made, and it writes nothing into fiscal year " +
+                           std::string(run.oldYear) + "'s books",
+                       "choose File > New again", run.journal.id});
+}
+
 }  // namespace
 
 int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, int newYear, int keepAllAccounts,
@@ -792,9 +811,16 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     DispMessage("The new data folder's name is too long", MSG_WARNING);
     return 0;
   }
+  // A drive that goes while it runs (a stick pulled) is told once, at the
+  // end, with what stands then.
+  DiskGoneWatch watch([&] {
+    return run.oldHeld.Owner().DriveWent() || run.folders.year.Owner().DriveWent() ||
+           run.folders.work.DriveWent();
+  });
   const bool committed = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
                          BuildNewYear(run, firstMonth, firstMonthYear) && CommitNewYear(run);
   const bool ok = EndRun(run, committed);
+  if (watch.Went()) watch.Tell(DiskWentText(run));
   if (ok && freed) *freed = run.freed;
   SetMainTitle(0);
   return ok ? 1 : 0;

@@ -8,6 +8,7 @@
 
 #include "app/RestoreQuestion.h"
 #include "common/ConfigFile.h"
+#include "common/DiskGoneWatch.h"
 #include "common/DlgUtil.h"
 #include "common/FolderTrust.h"
 #include "common/LoadedYear.h"
@@ -142,6 +143,10 @@ bool OpenLoadedYearAgain() {
   CloseLoadedYearFiles();
   SetYearLoaded(false);
   return LoadListedYear(CurrentYearNode, false);
+}
+
+bool YearAwaitsItsDisk(const char* year, const char* folder) {
+  return DiskWentDuringOperation() || !YearFolderUnreachableText(year, folder).empty();
 }
 
 void CloseLoadedYearFiles() {

@@ -68,6 +68,13 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
 enum class LoadedYearAsks { kUse, kFileOpen, kFileRestore, kFileDelete, kExit };
 bool LoadedYearStillThere(LoadedYearAsks asks = LoadedYearAsks::kUse);
 
+// Whether the year of `year` in `folder`, which did not open again, may
+// leave the window without a year rather than have the program quit: its
+// disk went during the operation now running (common/DiskGoneWatch.h), or
+// its folder does not answer with its books now (a stick pulled). File >
+// Open opens it again once it is back.
+bool YearAwaitsItsDisk(const char* year, const char* folder);
+
 // Closes every file of the loaded year the program keeps open: its tables,
 // its schedules and its reserves.
 void CloseLoadedYearFiles();

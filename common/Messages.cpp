@@ -32,6 +32,7 @@ const KindInfo kKinds[6] = {
 };
 
 MessagePresenter* messagePresenter = nullptr;
+BoxHold boxHold = nullptr;
 
 // Without a window presenter the box goes to the host without an owner
 // window: the headless host hands it to the test responder.
@@ -47,8 +48,16 @@ int ShowBox(const char* text, const char* caption, UINT type) {
 
 void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = presenter; }
 
+void SetBoxHold(BoxHold hold) { boxHold = hold; }
+
 void DispMessage(const char* text, int kind) {
   const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure
+  // Told by the year operation whose disk went, in one box of its own.
+  if (boxHold != nullptr && boxHold(savedErrno)) {
+    TheTraceLog().Write("held back, the disk gone: %s", text ? text : "");
+    if (kind == MSG_PROMPT) PromptAnswerOk = 0;
+    return;
+  }
   CountBoxShown();
   CTraceScope scope("DispMessage");
   if (kind < 0 || kind > MSG_FAILURE) kind = 0;

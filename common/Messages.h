@@ -30,6 +30,12 @@ extern int PromptAnswerOk;
 
 void DispMessage(const char* text, int kind);
 
+// While set, asked before each box with the error it tells (errno, 0 for
+// none): true holds the box back (it goes to the trace file alone). Set by
+// a year operation whose disk may go (common/DiskGoneWatch.h).
+using BoxHold = bool (*)(int error);
+void SetBoxHold(BoxHold hold);
+
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/DiskGoneWatch.h"
 #include "common/Messages.h"
 
 Outcome Outcome::Failed(std::string text, int error) {
@@ -11,6 +12,7 @@ Outcome Outcome::Failed(std::string text, int error) {
   failed.done_ = false;
   failed.error_ = error;
   failed.text_ = std::move(text);
+  NoteFailedAnswer(error);
   return failed;
 }
 

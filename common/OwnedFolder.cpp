@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/DiskGone.h"
 #include "common/FileCalls.h"
 #include "common/PathText.h"
 #include "common/RegularFile.h"
@@ -739,4 +740,19 @@ bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long lo
   text->clear();
   if (!folder.IsOpen()) return RefusedAsOpened(folder, reason);
   return ReadRegularFileAt(folder.Descriptor(), name, limit, text, reason);
+}
+
+bool OwnedFolder::DriveWent() const {
+  if (fd_ < 0) return false;
+  struct stat held;
+  if (::fstat(fd_, &held) != 0) return DiskAnswersNoMore(errno);
+  std::string path = path_;
+  struct stat now;
+  while (::stat(path.c_str(), &now) != 0) {
+    if (DiskAnswersNoMore(errno)) return true;
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    path.resize(slash);
+  }
+  return now.st_dev != held.st_dev;
 }

@@ -238,6 +238,13 @@ class OwnedFolder {
   // leads to this very folder (its device and inode): one of three answers
   // (FolderLead). A folder not open answers what its open answered.
   FolderLead Leads(const std::string& path) const;
+  // Whether the drive it lies on went (a stick pulled): its descriptor
+  // answers so (common/DiskGone.h), or its path now leads onto another
+  // device than the one it was opened on (the empty mount point left, or
+  // the drive mounted anew), looked at up to the nearest folder there. A
+  // folder moved or replaced on its own drive is no drive gone; a folder
+  // not open, neither.
+  bool DriveWent() const;
 
   // The changes, each through the seam and a stop point naming the path
   // it changes. False (errno set) when it failed.

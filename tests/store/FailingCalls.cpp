@@ -59,6 +59,16 @@ char refused[4096];
 std::size_t refusedLength = 0;
 int refusedError = 0;
 
+// ArmGone's disk: whether it went, and the descriptors open below the
+// watched folder when it did (each answers ENOTCONN until closed).
+bool goneMode = false;
+bool gone = false;
+char goneFd[kMaxFd];
+// What each of those descriptors was open on, so that a number the system
+// gave again to another file (closed by a call not watched) is not taken
+// for it.
+struct stat goneFile[kMaxFd];
+
 // Unreadable's part of a path, its error and where it fails; empty: none.
 char unreadablePart[512];
 int unreadableError = 0;
@@ -94,6 +104,7 @@ bool WatchedFd(int fd) { return fd >= 0 && fd < kMaxFd && watchedFd[fd] != 0; }
 bool WritingFd(int fd) { return fd >= 0 && fd < kMaxFd && watchedFd[fd] == 2; }
 void MarkFd(int fd, char how, const char* path = nullptr) {
   if (fd < 0 || fd >= kMaxFd) return;
+  goneFd[fd] = 0;
   watchedFd[fd] = how;
   std::snprintf(fdPath[fd], sizeof fdPath[fd], "%s", path ? path : "");
 }
@@ -129,6 +140,11 @@ bool Fails(const char* call, const char* path) {
   if (picked || also || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
+    if (goneMode && !gone) {
+      gone = true;
+      for (int fd = 0; fd < kMaxFd; ++fd)
+        goneFd[fd] = watchedFd[fd] != 0 && ::fstat(fd, &goneFile[fd]) == 0 ? 1 : 0;
+    }
     if (whenFailing != nullptr) {
       // Its own calls are neither counted nor failed.
       armed = false;
@@ -141,7 +157,24 @@ bool Fails(const char* call, const char* path) {
   return false;
 }
 
-bool FailsOnFd(const char* call, int fd) { return WatchedFd(fd) && Fails(call, fdPath[fd]); }
+// A call on a descriptor of a disk that went (ArmGone), or relative to
+// one, answers as a pulled stick's does.
+bool GoneOn(int fd) {
+  if (!gone || fd < 0 || fd >= kMaxFd || goneFd[fd] == 0) return false;
+  // (A descriptor of a FUSE drive whose driver went cannot even be looked
+  // at.)
+  struct stat now;
+  if (::fstat(fd, &now) == 0 && (now.st_dev != goneFile[fd].st_dev || now.st_ino != goneFile[fd].st_ino)) {
+    goneFd[fd] = 0;
+    return false;
+  }
+  errno = ENOTCONN;
+  return true;
+}
+
+bool GoneStream(FILE* f) { return f != nullptr && GoneOn(::fileno(f)); }
+
+bool FailsOnFd(const char* call, int fd) { return GoneOn(fd) || (WatchedFd(fd) && Fails(call, fdPath[fd])); }
 
 // The observer hears of the changes below the watched folder.
 bool Observed(const char* path) { return observer != nullptr && Below(path); }
@@ -300,6 +333,8 @@ void Watch(const std::string& folder) {
 }
 
 void Arm(int n, int error, bool from) {
+  goneMode = false;
+  gone = false;
   onCall[0] = '\0';
   alsoCall[0] = '\0';
   failAt = n;
@@ -331,8 +366,15 @@ void ArmOn(const char* call, const std::string& part, int error, int times) {
   std::snprintf(onPart, sizeof onPart, "%s", part.c_str());
 }
 
+void ArmGone(const char* call, const std::string& part) {
+  ArmOn(call, part, ECONNABORTED);
+  goneMode = true;
+}
+
 int Disarm() {
   armed = false;
+  goneMode = false;
+  gone = false;
   return counted;
 }
 
@@ -404,6 +446,7 @@ int open64(const char* path, int flags, ...) {
 int openat(int dir, const char* relative, int flags, ...) {
   NEXT(openat);
   char full[4096];
+  if (GoneOn(dir)) return -1;
   const char* path = AtPath(dir, relative, full);
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) {
@@ -523,6 +566,12 @@ int fallocate64(int fd, int mode, off64_t at, off64_t size) {
 // the close of a descriptor that wrote can fail.
 int close(int fd) {
   NEXT(close);
+  if (GoneOn(fd)) {
+    MarkFd(fd, 0);
+    next_close(fd);
+    errno = ENOTCONN;
+    return -1;
+  }
   const bool fails = WritingFd(fd) && Fails("close", fdPath[fd]);
   if (WatchedFd(fd)) MarkFd(fd, 0);
   const int result = next_close(fd);
@@ -585,6 +634,7 @@ int rename(const char* from, const char* to) noexcept {
 int renameat(int fromDir, const char* fromName, int toDir, const char* toName) noexcept {
   NEXT(renameat);
   char fromFull[4096], toFull[4096];
+  if (GoneOn(fromDir) || GoneOn(toDir)) return -1;
   const char* from = AtPath(fromDir, fromName, fromFull);
   const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("renameat", to)) return -1;
@@ -596,6 +646,7 @@ int renameat(int fromDir, const char* fromName, int toDir, const char* toName) n
 int renameat2(int fromDir, const char* fromName, int toDir, const char* toName, unsigned flags) noexcept {
   NEXT(renameat2);
   char fromFull[4096], toFull[4096];
+  if (GoneOn(fromDir) || GoneOn(toDir)) return -1;
   const char* from = AtPath(fromDir, fromName, fromFull);
   const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("renameat2", to)) return -1;
@@ -623,6 +674,7 @@ int link(const char* from, const char* to) noexcept {
 int linkat(int fromDir, const char* fromName, int toDir, const char* toName, int flags) noexcept {
   NEXT(linkat);
   char fromFull[4096], toFull[4096];
+  if (GoneOn(fromDir) || GoneOn(toDir)) return -1;
   const char* from = AtPath(fromDir, fromName, fromFull);
   const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("linkat", to)) return -1;
@@ -646,6 +698,7 @@ int unlink(const char* path) noexcept {
 int unlinkat(int dir, const char* name, int flags) noexcept {
   NEXT(unlinkat);
   char full[4096];
+  if (GoneOn(dir)) return -1;
   const char* path = AtPath(dir, name, full);
   if (Below(path) && Fails("unlinkat", path)) return -1;
   const int result = next_unlinkat(dir, name, flags);
@@ -671,6 +724,7 @@ int mkdir(const char* path, mode_t mode) noexcept {
 
 ssize_t read(int fd, void* into, size_t size) {
   NEXT(read);
+  if (GoneOn(fd)) return -1;
   if (fd >= 0 && fd < kMaxFd && UnreadablePath(fdPath[fd], failing_calls::ReadFails::kAtRead)) {
     errno = unreadableError;
     return -1;
@@ -717,6 +771,7 @@ int stat(const char* path, struct stat* st) noexcept {
 // file is only counted.
 int fstatat(int dir, const char* relative, struct stat* st, int flags) noexcept {
   NEXT(fstatat);
+  if (GoneOn(dir)) return -1;
   if ((flags & AT_EMPTY_PATH) == 0 || relative[0] != '\0') {
     CountLook(relative);
     char full[4096];
@@ -728,12 +783,14 @@ int fstatat(int dir, const char* relative, struct stat* st, int flags) noexcept 
 }
 int faccessat(int dir, const char* relative, int how, int flags) noexcept {
   NEXT(faccessat);
+  if (GoneOn(dir)) return -1;
   char full[4096];
   if (Refused(AtPath(dir, relative, full))) return -1;
   return next_faccessat(dir, relative, how, flags);
 }
 int mkdirat(int dir, const char* relative, mode_t mode) noexcept {
   NEXT(mkdirat);
+  if (GoneOn(dir)) return -1;
   char full[4096];
   const char* path = AtPath(dir, relative, full);
   if ((Refused(path) && std::strlen(path) > refusedLength) || (Below(path) && Fails("mkdirat", path))) return -1;
@@ -787,7 +844,7 @@ FILE* fopen64(const char* path, const char* mode) {
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
   NEXT(fwrite);
-  if (WatchedStream(f) && Fails("fwrite", fdPath[::fileno(f)])) return 0;
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fwrite", fdPath[::fileno(f)]))) return 0;
   if (!WatchedStream(f) || observer == nullptr) return next_fwrite(data, size, count, f);
   // A stream's bytes are told as written where it stands when they are
   // handed to it (they reach the file at the latest at its flush).
@@ -799,7 +856,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
 
 int fputs(const char* text, FILE* f) {
   NEXT(fputs);
-  if (WatchedStream(f) && Fails("fputs", fdPath[::fileno(f)])) return EOF;
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fputs", fdPath[::fileno(f)]))) return EOF;
   if (!WatchedStream(f) || observer == nullptr) return next_fputs(text, f);
   const long long at = StreamOffset(f);
   const int n = next_fputs(text, f);
@@ -809,13 +866,21 @@ int fputs(const char* text, FILE* f) {
 
 int fflush(FILE* f) {
   NEXT(fflush);
-  if (WatchedStream(f) && Fails("fflush", fdPath[::fileno(f)])) return FailStream(f);
+  if (GoneStream(f) || (WatchedStream(f) && Fails("fflush", fdPath[::fileno(f)]))) return FailStream(f);
   return next_fflush(f);
 }
 
 // The stream is closed even when its last write fails; what it held is lost.
 int fclose(FILE* f) {
   NEXT(fclose);
+  if (GoneStream(f)) {
+    MarkStream(f, false);
+    MarkFd(::fileno(f), 0);
+    __fpurge(f);
+    next_fclose(f);
+    errno = ENOTCONN;
+    return EOF;
+  }
   if (!WatchedStream(f)) return next_fclose(f);
   MarkStream(f, false);
   const bool fails = Fails("fclose", fdPath[::fileno(f)]);

@@ -35,6 +35,14 @@ enum class ReadFails { kAtOpen, kAtRead, kAtLook };
 // holding `part` fails with `error` where `at` says, armed or not, and is
 // not counted: a file that cannot be read while the rest of the disk works.
 void Unreadable(const std::string& part, int error, ReadFails at = ReadFails::kAtOpen);
+// A disk that goes in the middle of a call (a stick pulled): the next call
+// named `call` on a path holding `part` answers ECONNABORTED, as a FUSE
+// request in flight when its driver went does (WhenFailing's hook runs
+// then: the drive pulled, and plugged back or not); from then on every call
+// on a descriptor that was open below the watched folder at that moment,
+// or relative to one, answers ENOTCONN, as a pulled stick's do, while calls
+// by path reach whatever lies under it now. Until the next Arm or Disarm.
+void ArmGone(const char* call, const std::string& part);
 // Stops failing; answers how many calls were counted while armed.
 int Disarm();
 // From now on (until called with nullptr) `hook` runs as an armed call is
