@@ -91,11 +91,12 @@ std::string RestoredNotLookedAtText(const char* year, const std::string& folder,
 // Opens the loaded year again; when it does not open, no table stays half
 // loaded: the files are closed. A year whose disk went during the
 // operation, or whose folder does not answer with its books now (its stick
-// pulled), leaves the window without a year (File > Open opens it again);
-// any other year that will not open has the program quit with code 1 after
-// `failureText` (when given) and "No database loaded... shutting
-// application down".
-bool ReopenLoadedYearOrQuit(const char* failureText);
+// pulled), leaves the window without a year (File > Open opens it again),
+// telling `withoutYearText` (when given) unless the box of a disk that
+// went tells it all; any other year that will not open has the program
+// quit with code 1 after `failureText` (when given) and "No database
+// loaded... shutting application down".
+bool ReopenLoadedYearOrQuit(const char* failureText, const char* withoutYearText = nullptr);
 
 // Settings of the two dialogs (section "BACKUP"): 0 loads, 1 stores and runs.
 // `folder` holds `size` bytes (the dialogs give kPathTextRoom: a path

@@ -39,7 +39,7 @@
 
 using namespace backupdata;
 
-bool ReopenLoadedYearOrQuit(const char* failureText) {
+bool ReopenLoadedYearOrQuit(const char* failureText, const char* withoutYearText) {
   // Without a year loaded the window goes on without one.
   if (!CurrentYearNode || !YearLoaded()) return false;
   if (OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 0)) return true;
@@ -53,6 +53,7 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
   if (YearAwaitsItsDisk(CurrentYearNode->year, CurrentYearNode->folder)) {
     SetYearLoaded(false);
     SetMainTitle(0);
+    if (withoutYearText && !DiskWentDuringOperation()) DispMessage(withoutYearText, MSG_ERROR);
     return false;
   }
   if (failureText) DispMessage(failureText, MSG_ERROR);

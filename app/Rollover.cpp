@@ -646,12 +646,18 @@ bool RolloverStands(RolloverRun& run) {
   // left of it that cannot go now is told, never left to a start that
   // would tell the rollover as stopped part-way.
   ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
-  char text[256];
+  char text[256], withoutYear[256];
   std::snprintf(text, sizeof text,
                 "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
                 "not be opened now. Exit and re-enter the program to open it",
                 run.newYearText);
-  if (!ReopenLoadedYearOrQuit(text)) return false;
+  // Its folder not answering now (moved, or its drive out): the window
+  // stays without a year, and the rollover is still told as done.
+  std::snprintf(withoutYear, sizeof withoutYear,
+                "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
+                "not be opened now. Once its folder answers, open it with File > Open",
+                run.newYearText);
+  if (!ReopenLoadedYearOrQuit(text, withoutYear)) return false;
   std::snprintf(text, sizeof text,
                 "The rollover into fiscal year %s has taken effect, although a step after it failed: it is the "
                 "current fiscal year",

@@ -20,6 +20,7 @@
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/AccountStore.h"
@@ -820,6 +821,27 @@ TEST_F(RolloverTest, ARolloverWhoseYearWouldNotOpenIsNotToldAsStoppedAtTheNextSt
   shown.clear();
   ASSERT_NO_FATAL_FAILURE(NextStart());
   EXPECT_EQ(JoinedBoxTexts(shown).find("stopped part-way"), std::string::npos) << JoinedBoxTexts(shown);
+}
+
+// A rollover that took effect and whose new year's folder then does not
+// answer (moved away before it is opened) leaves the window without a year,
+// and still says the rollover is done, with the way to open it.
+TEST_F(RolloverTest, ARolloverWhoseFolderWentAwayAfterItTookEffectIsToldDone) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  const std::string config = ConfigFileName;
+  const std::string away = newFolder + ".away";
+  SetStopPointHook([&](const char* what) {
+    if (config == what && !std::filesystem::exists(away)) std::filesystem::rename(newFolder, away);
+  });
+  (void)DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+  SetStopPointHook(nullptr);
+  const std::string all = JoinedBoxTexts(shown);
+  EXPECT_NE(all.find("rollover into fiscal year 2009 has taken effect"), std::string::npos) << all;
+  EXPECT_NE(all.find("open it with File > Open"), std::string::npos) << all;
+  EXPECT_EQ(all.find("shutting application down"), std::string::npos) << all;
+  EXPECT_FALSE(YearLoaded());
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  SetYearLoaded(true);
 }
 
 RolloverFaultGate MakeGate(int failing) {
