@@ -192,6 +192,11 @@ void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::
   }
 }
 
+bool YearsBesideMayTell(const BooksYear& found) {
+  const bool dated = found.verdict == BooksVerdict::kAsDated && !found.otherReading;
+  return !(dated && (found.transactions == 0 || found.outside < found.transactions));
+}
+
 std::string BooksYearText(const BooksYear& f, const std::string& where, const std::string& year) {
   const int asked = std::atoi(year.c_str());
   const std::string unitSays = "its unit file " + f.unitFile + " dates them " + f.months;

@@ -120,6 +120,12 @@ std::string FiscalMonthsText(int firstMonth, int startYear, int endYear);
 void JudgeBooksYear(int year, const UnitFileLines& unit, const std::vector<std::string>& dates, BooksYear* found,
                     const std::vector<ListedYearMonths>& beside = {}, const std::vector<std::string>& held = {});
 
+// Whether the years beside could change `found`, a judgement made without
+// them: books whose unit file dates the year asked and that hold no
+// transaction, or one in those months, are the year as dated whatever the
+// years beside run; every other judgement may name or avoid one of them.
+bool YearsBesideMayTell(const BooksYear& found);
+
 // The dates the books' equipment and schedules are held on, from the
 // bytes of their files (whole live records only): each item's purchase and
 // removal, each schedule's first, second and due dates; calendar days

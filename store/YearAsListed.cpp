@@ -153,9 +153,14 @@ Outcome BooksDatedAsListed(const OwnedFolder& folder, const char* yy) {
   if (OpensCopyAsNewYear::Active()) return Outcome();
   const std::string year = std::to_string(ExpandYear(std::atoi(yy)));
   // The books as this open read them, which every figure is taken from,
-  // beside the years listed.
-  const std::vector<ListedYearMonths> beside = YearsListedBeside(std::atoi(year.c_str()));
-  BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()), beside);
+  // beside the years listed: their books are read only where they may
+  // tell (an ordinary open, its transactions in its months, reads none).
+  BooksYear of = JudgeLoadedBooksYear(std::atoi(year.c_str()));
+  std::vector<ListedYearMonths> beside;
+  if (YearsBesideMayTell(of)) {
+    beside = YearsListedBeside(std::atoi(year.c_str()));
+    of = JudgeLoadedBooksYear(std::atoi(year.c_str()), beside);
+  }
   // Books that read either way: whether the other reading moves the year
   // away from its equipment and schedules is read from their files, only
   // then (an ordinary open reads no file it loads a second time).
